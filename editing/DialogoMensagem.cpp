@@ -1,0 +1,137 @@
+#include "DialogoMensagem.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+std::function<void(qint32)>& AbreAjuda() {
+    static std::function<void(qint32)> Funcao;
+    return Funcao;
+}
+
+struct TBotaoDef {
+    TBotaoDialogo Botao;
+    const char* Texto;
+    int Resultado;
+};
+
+// In the order the buttons stand in the dialog.
+constexpr std::array<TBotaoDef, 11> Botoes = {{
+    {mbYes, "&Sim", mrYes},
+    {mbNo, "&Não", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancelar", mrCancel},
+    {mbAbort, "&Abortar", mrAbort},
+    {mbRetry, "&Repetir", mrRetry},
+    {mbIgnore, "&Ignorar", mrIgnore},
+    {mbAll, "&Todos", mrAll},
+    {mbNoToAll, "N&ão para todos", mrNoToAll},
+    {mbYesToAll, "Sim para &todos", mrYesToAll},
+    {mbHelp, "Aj&uda", mrNone},
+}};
+
+QStyle::StandardPixmap IconeDoTipo(int Tipo) {
+    switch (Tipo) {
+    case mtWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case mtError:
+        return QStyle::SP_MessageBoxCritical;
+    case mtConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    default:
+        return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+} // namespace
+
+QString TituloDialogo(int Tipo) {
+    switch (Tipo) {
+    case mtWarning:
+        return QStringLiteral("Atenção");
+    case mtError:
+        return QStringLiteral("Erro");
+    case mtInformation:
+        return QStringLiteral("Informação");
+    case mtConfirmation:
+        return QStringLiteral("Confirmação");
+    default:
+        return QApplication::applicationDisplayName();
+    }
+}
+
+int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara, qint32 ContextoAjuda) {
+    if (ContextoAjuda > 0)
+        Mascara |= mbHelp;
+    if ((Mascara & ~mbHelp) == 0)
+        Mascara |= mbOK;
+
+    QDialog Dialogo(QApplication::activeWindow());
+    Dialogo.setWindowTitle(TituloDialogo(Tipo));
+    auto* Icone = new QLabel;
+    const int Lado = Dialogo.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    Icone->setPixmap(Dialogo.style()->standardIcon(IconeDoTipo(Tipo)).pixmap(Lado, Lado));
+    Icone->setAlignment(Qt::AlignTop);
+    auto* Rotulo = new QLabel(Texto);
+    Rotulo->setTextFormat(Qt::PlainText);
+    Rotulo->setWordWrap(true);
+    Rotulo->setMinimumWidth(320);
+
+    auto* Caixa = new QDialogButtonBox;
+    int Resultado = mrNone;
+    bool PrimeiroBotao = true;
+    for (const TBotaoDef& b : Botoes) {
+        if (!(Mascara & b.Botao))
+            continue;
+        auto* Botao = Caixa->addButton(QString::fromUtf8(b.Texto), b.Botao == mbHelp
+                                                                       ? QDialogButtonBox::HelpRole
+                                                                       : QDialogButtonBox::ActionRole);
+        if (b.Botao == mbHelp) {
+            QObject::connect(Botao, &QPushButton::clicked, [ContextoAjuda] {
+                if (AbreAjuda())
+                    AbreAjuda()(ContextoAjuda);
+            });
+            continue;
+        }
+        if (PrimeiroBotao) {
+            Botao->setDefault(true);
+            PrimeiroBotao = false;
+        }
+        const int r = b.Resultado;
+        QObject::connect(Botao, &QPushButton::clicked, &Dialogo, [&Dialogo, &Resultado, r] {
+            Resultado = r;
+            Dialogo.accept();
+        });
+    }
+
+    auto* Linha = new QHBoxLayout;
+    Linha->addWidget(Icone);
+    Linha->addWidget(Rotulo, 1);
+    auto* Layout = new QVBoxLayout(&Dialogo);
+    Layout->addLayout(Linha);
+    Layout->addWidget(Caixa);
+    // Esc answers Cancel (or No) when the dialog has it, as the platform dialog does.
+    Dialogo.exec();
+    if (Resultado == mrNone) {
+        if (Mascara & mbCancel)
+            Resultado = mrCancel;
+        else if (Mascara & mbNo)
+            Resultado = mrNo;
+        else if (Mascara & mbOK)
+            Resultado = mrOk;
+    }
+    return Resultado;
+}
+
+void InstalaDialogoMensagem() { DefineExibeMensagem(ExibeDialogoMensagem); }
+
+void DefineAbreAjuda(std::function<void(qint32)> Funcao) { AbreAjuda() = std::move(Funcao); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program folder for one test: VELT2007_PASTA points at it while the object lives.
+class TPastaTemporaria {
+public:
+    TPastaTemporaria();
+    ~TPastaTemporaria();
+    TPastaTemporaria(const TPastaTemporaria&) = delete;
+    TPastaTemporaria& operator=(const TPastaTemporaria&) = delete;
+
+    QString Caminho() const { return FPasta.path(); }
+    // A path inside the folder.
+    QString Arquivo(const QString& Relativo) const { return FPasta.filePath(Relativo); }
+    // Writes bytes as they are (creating the folders of the path).
+    void Grava(const QString& Relativo, const QByteArray& Conteudo) const;
+    QByteArray Le(const QString& Relativo) const;
+
+private:
+    QTemporaryDir FPasta;
+    QByteArray FAnterior;
+    bool FHaviaAnterior = false;
+};
