@@ -1,4 +1,5 @@
 #include "Ni.h"
+#include "CodigosErros.h"
 #include "Erros.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +8,8 @@
 
 namespace {
 
-std::vector<quint16> Codigos(const TErros& Erros) {
-    std::vector<quint16> Lista;
-    for (quint16 i = 0; i < Erros.QtdeErros(); ++i)
-        Lista.push_back(Erros.GetErro(i)->Codigo);
-    return Lista;
-}
-
-// Runs the strict setter and returns the message number it raised, 0 when it accepted the text.
-template <class Item> quint16 CodigoRecusa(Item& Ni, const QString& Texto) {
-    try {
-        Ni.SetNi(Texto);
-    } catch (const EContribuinteInvalido& Erro) {
-        return Erro.Codigo;
-    }
-    return 0;
+quint16 CodigoRecusa(TNi& Ni, const QString& Texto) {
+    return CodigoRecusado<EContribuinteInvalido>([&] { Ni.SetNi(Texto); });
 }
 
 } // namespace
@@ -32,9 +20,16 @@ TEST(DigitosVerificadores, CpfECnpjPorModulo11) {
         QString Cpf;
     };
     const Caso Cpfs[] = {
-        {"111444777", "35"}, {"529982247", "25"}, {"123456789", "09"}, {"987654321", "00"}, // remainders 0
-                                                                                            // and 1 give 0
-        {"000000001", "91"}, {"11144477", ""},    {"1114447770", ""},  {"11144477A", ""},   {"", ""},
+        {"111444777", "35"},
+        {"529982247", "25"},
+        {"123456789", "09"},
+        {"987654321", "00"}, // remainders 0
+                             // and 1 give 0
+        {"000000001", "91"},
+        {"11144477", ""},
+        {"1114447770", ""},
+        {"11144477A", ""},
+        {"", ""},
     };
     for (const auto& c : Cpfs)
         EXPECT_EQ(TCpf::CalculaDVCpf(c.Base), c.Cpf) << c.Base;
