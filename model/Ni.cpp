@@ -205,6 +205,32 @@ quint16 TProcessoNi::ValidaProcesso(const QString& Texto, bool PermiteVazio) {
     return 0;
 }
 
+// ---- kinds of identifier
+
+namespace {
+
+QString FormataPorTipo(quint8 Tipo, QString& Texto) {
+    switch (Tipo) {
+    case NiCpf:
+        return TCpf::FormataCpf(Texto);
+    case NiCnpj:
+        return TCnpj::FormataCnpj(Texto);
+    }
+    return Texto;
+}
+
+QString CalculaDVPorTipo(quint8 Tipo, const QString& Base) {
+    switch (Tipo) {
+    case NiCpf:
+        return TCpf::CalculaDVCpf(Base);
+    case NiCnpj:
+        return TCnpj::CalculaDVCnpj(Base);
+    }
+    return {};
+}
+
+} // namespace
+
 // ---- TNiContribuinte
 
 void TNiContribuinte::SetNi(const QString& Texto) {
@@ -240,37 +266,19 @@ void TNiContribuinte::ExtraiBase(QString& Texto) const {
 }
 
 quint16 TNiContribuinte::ValidaTexto(const QString& Texto) const {
-    switch (ObtemTipoTexto(Texto)) {
-    case NiCpf:
-        return TCpf::ValidaCpf(Texto, PermiteVazio);
-    case NiCnpj:
-        return TCnpj::ValidaCnpj(Texto, SomenteMatriz, PermiteVazio);
-    case NiProcesso:
-        return TProcessoNi::ValidaProcesso(Texto, PermiteVazio);
-    }
+    const quint8 Tipo = ObtemTipoTexto(Texto);
+    if (Tipo != NiIndeterminado)
+        return ValidaNi(Texto, Tipo, SomenteMatriz, PermiteVazio);
     // Without a kind an empty identifier is refused even where empty values are allowed.
     return Texto.isEmpty() ? 82 : 75;
 }
 
 void TNiContribuinte::FormataTexto(QString& Texto) const {
-    switch (ObtemTipoTexto(Texto)) {
-    case NiCpf:
-        TCpf::FormataCpf(Texto);
-        break;
-    case NiCnpj:
-        TCnpj::FormataCnpj(Texto);
-        break;
-    }
+    FormataPorTipo(ObtemTipoTexto(Texto), Texto);
 }
 
 QString TNiContribuinte::CalculaDV(const QString& Base) const {
-    switch (ObtemTipoTexto(Base)) {
-    case NiCpf:
-        return TCpf::CalculaDVCpf(Base);
-    case NiCnpj:
-        return TCnpj::CalculaDVCnpj(Base);
-    }
-    return {};
+    return CalculaDVPorTipo(ObtemTipoTexto(Base), Base);
 }
 
 void TNiContribuinte::RegistraErrosEvento(TErros& Erros, const QString& AQuemPertence, const QString& QuemEh,
@@ -305,16 +313,6 @@ quint8 TNiContribuinte::DeduzTipoNi(const QString& Texto) {
     return NiIndeterminado;
 }
 
-QString TNiContribuinte::FormataNi(QString& Texto) {
-    switch (DeduzTipoNi(Texto)) {
-    case NiCpf:
-        return TCpf::FormataCpf(Texto);
-    case NiCnpj:
-        return TCnpj::FormataCnpj(Texto);
-    }
-    return Texto;
-}
-
 quint16 TNiContribuinte::ValidaNi(const QString& Texto, quint8 Tipo, bool SomenteMatriz, bool PermiteVazio) {
     switch (Tipo == NiIndeterminado ? DeduzTipoNi(Texto) : Tipo) {
     case NiCpf:
@@ -327,14 +325,12 @@ quint16 TNiContribuinte::ValidaNi(const QString& Texto, quint8 Tipo, bool Soment
     return 75;
 }
 
+QString TNiContribuinte::FormataNi(QString& Texto) {
+    return FormataPorTipo(DeduzTipoNi(Texto), Texto);
+}
+
 QString TNiContribuinte::CalculaDVNi(const QString& Base) {
-    switch (DeduzTipoNi(Base)) {
-    case NiCpf:
-        return TCpf::CalculaDVCpf(Base);
-    case NiCnpj:
-        return TCnpj::CalculaDVCnpj(Base);
-    }
-    return {};
+    return CalculaDVPorTipo(DeduzTipoNi(Base), Base);
 }
 
 QString TNiContribuinte::FormataNiArquivo(const QString& Texto) {
