@@ -5,6 +5,7 @@
 #include "Util.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
