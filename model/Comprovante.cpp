@@ -2,10 +2,21 @@
 
 #include "RendimentosTributaveis.h"
 
+#include <initializer_list>
+
 namespace {
 
 bool TemRegime(const TCodigoRetencao& Codigo, QStringView Letra) {
     return Codigo.GetRegime() == Letra;
+}
+
+// Makes the amounts parts of a sum, the first ones added, the others subtracted.
+void Liga(TMonetarioTotal& Soma, std::initializer_list<TMonetario*> Somadas,
+          std::initializer_list<TMonetario*> Subtraidas = {}) {
+    for (TMonetario* Parte : Somadas)
+        Soma.AdicionaParcela(Parte);
+    for (TMonetario* Parte : Subtraidas)
+        Soma.SubtraiParcela(Parte);
 }
 
 } // namespace
@@ -85,29 +96,20 @@ void TComprovantePF::AdicionaTotais(std::unique_ptr<TTotaisVeltItem> Totais) {
     TQuadroRendTributaveis& Q3 = QuadroTributaveis;
     TQuadroTribExclusiva& Q5 = QuadroExclusiva;
     if (TemRegime(T.Codigo, u"C")) {
-        Q3.BaseRendimentos.AdicionaParcela(&T.Rendimento);
-        Q3.BaseRendimentos.AdicionaParcela(&T.RendimentoSubJudice);
-        Q3.BaseImposto.AdicionaParcela(&T.ImpostoRetido);
-        Q3.BaseImposto.AdicionaParcela(&T.DepositoJudicial);
-        Q3.DeducoesDeclaracao.AdicionaParcela(&T.Deducoes);
-        Q3.DeducoesDeclaracao.AdicionaParcela(&T.DeducoesSubJudice);
+        Liga(Q3.BaseRendimentos, {&T.Rendimento, &T.RendimentoSubJudice});
+        Liga(Q3.BaseImposto, {&T.ImpostoRetido, &T.DepositoJudicial});
+        Liga(Q3.DeducoesDeclaracao, {&T.Deducoes, &T.DeducoesSubJudice});
     } else if (TemRegime(T.Codigo, u"E")) {
-        Q5.BaseOutros.AdicionaParcela(&T.Rendimento);
-        Q5.BaseOutros.SubtraiParcela(&T.Deducoes);
-        Q5.BaseOutros.SubtraiParcela(&T.ImpostoRetido);
-        Q5.BaseOutros.AdicionaParcela(&T.RendimentoSubJudice);
-        Q5.BaseOutros.SubtraiParcela(&T.DeducoesSubJudice);
-        Q5.BaseOutros.SubtraiParcela(&T.DepositoJudicial);
+        Liga(Q5.BaseOutros, {&T.Rendimento, &T.RendimentoSubJudice},
+             {&T.Deducoes, &T.ImpostoRetido, &T.DeducoesSubJudice, &T.DepositoJudicial});
     } else if (TemRegime(T.Codigo, u"P")) {
         RendimentosParciais.push_back(std::make_unique<TRendimentoParcial>(T));
         TRendimentoParcial& Parcial = *RendimentosParciais.back();
-        Q3.TotRend.AdicionaParcela(&Parcial.RendCompensavel);
-        Q3.ImpostoRetido.AdicionaParcela(&Parcial.IrrfCompensavel);
-        Q5.ExclusivaOutros.AdicionaParcela(&Parcial.RendimentoRestante);
-        Q5.ExclusivaOutros.SubtraiParcela(&Parcial.ImpostoRestante);
+        Liga(Q3.TotRend, {&Parcial.RendCompensavel});
+        Liga(Q3.ImpostoRetido, {&Parcial.IrrfCompensavel});
+        Liga(Q5.ExclusivaOutros, {&Parcial.RendimentoRestante}, {&Parcial.ImpostoRestante});
     }
-    Q5.DecimoTerceiro.AdicionaParcela(&T.DecimoTerceiro);
-    Q5.DecimoTerceiro.AdicionaParcela(&T.DecimoTerceiroSubJudice);
+    Liga(Q5.DecimoTerceiro, {&T.DecimoTerceiro, &T.DecimoTerceiroSubJudice});
 }
 
 int TComprovantePF::BuscaRendimentoParcial(const QString& Codigo) const {
