@@ -1,5 +1,7 @@
 #include "DialogoMensagem.h"
 
+#include "UtilInterface.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,7 +16,7 @@
 namespace {
 
 std::function<void(qint32)>& AbreAjuda() {
-    static std::function<void(qint32)> Funcao;
+    static std::function<void(qint32)> Funcao = [](qint32 Contexto) { AbrePaginaAjuda(Contexto); };
     return Funcao;
 }
 

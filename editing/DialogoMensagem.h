@@ -13,7 +13,7 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Botoes, 
 // Registers the dialog as the program's message display.
 void InstalaDialogoMensagem();
 
-// What the Help button does with the context (opens the help page); nothing by default.
+// What the Help button does with the context; by default it opens the help page of that context.
 void DefineAbreAjuda(std::function<void(qint32 Contexto)> Funcao);
 
 // The caption of a dialog type ("Atenção", "Erro", "Informação", "Confirmação").

@@ -28,44 +28,15 @@ QString PreencheTextoNumero(QString Texto, int Largura) {
     return Sinal + Texto;
 }
 
-// Accent folding of the declaration-file names; 0 leaves the character as it is.
+// Accent folding of the declaration-file names: each accented letter and its plain letter.
+constexpr QStringView Acentuadas = u"ÀÁÂÃàáâãÇçÉÊéêÍíÓÔÕóôõÚÜúü";
+constexpr QStringView SemAcento = u"AAAAAAAACCEEEEIIOOOOOOUUUU";
+static_assert(Acentuadas.size() == SemAcento.size());
+
+// 0 leaves the character as it is.
 char16_t LetraNormalizada(char16_t c) {
-    switch (c) {
-    case u'À':
-    case u'Á':
-    case u'Â':
-    case u'Ã':
-    case u'à':
-    case u'á':
-    case u'â':
-    case u'ã':
-        return u'A';
-    case u'Ç':
-    case u'ç':
-        return u'C';
-    case u'É':
-    case u'Ê':
-    case u'é':
-    case u'ê':
-        return u'E';
-    case u'Í':
-    case u'í':
-        return u'I';
-    case u'Ó':
-    case u'Ô':
-    case u'Õ':
-    case u'ó':
-    case u'ô':
-    case u'õ':
-        return u'O';
-    case u'Ú':
-    case u'Ü':
-    case u'ú':
-    case u'ü':
-        return u'U';
-    default:
-        return 0;
-    }
+    const qsizetype i = Acentuadas.indexOf(QChar(c));
+    return i < 0 ? 0 : SemAcento[i].unicode();
 }
 
 // Accent folding of the search, by code-page code: ranges of codes and their plain letter.
@@ -74,7 +45,7 @@ struct TFaixaAcento {
     int Ate;
     char16_t Letra;
 };
-constexpr std::array<TFaixaAcento, 16> FaixasAcentos = {{
+constexpr std::array<TFaixaAcento, 18> FaixasAcentos = {{
     {0xC0, 0xC5, u'A'},
     {0xE0, 0xE5, u'A'},
     {0xC7, 0xC7, u'C'},
@@ -90,6 +61,8 @@ constexpr std::array<TFaixaAcento, 16> FaixasAcentos = {{
     {0xD9, 0xDC, u'U'},
     {0xF9, 0xFC, u'U'},
     {0xDD, 0xDD, u'Y'},
+    {0xFD, 0xFD, u'Y'},
+    {0xFF, 0xFF, u'Y'},
     {0x9F, 0x9F, u'Y'},
 }};
 
@@ -97,8 +70,6 @@ char16_t LetraSemAcento(QChar c) {
     const int Codigo = CodigoCp1252(c);
     if (Codigo >= 0 && Codigo < 128)
         return (Codigo >= 'a' && Codigo <= 'z') ? char16_t(Codigo - 'a' + 'A') : char16_t(Codigo);
-    if (Codigo == 0xFD || Codigo == 0xFF)
-        return u'Y';
     for (const TFaixaAcento& f : FaixasAcentos) {
         if (Codigo >= f.De && Codigo <= f.Ate)
             return f.Letra;
@@ -107,19 +78,7 @@ char16_t LetraSemAcento(QChar c) {
 }
 
 bool EhSeparadorPalavra(QChar c) {
-    switch (c.unicode()) {
-    case u' ':
-    case u'\'':
-    case u',':
-    case u'-':
-    case u'.':
-    case u'/':
-    case u':':
-    case u';':
-        return true;
-    default:
-        return false;
-    }
+    return QStringView(u" ',-./:;").contains(c);
 }
 
 bool EhParticula(const QString& Palavra) {

@@ -1,3 +1,4 @@
+#include "AplicacaoTeste.h"
 #include "DialogoMensagem.h"
 
 #include <QApplication>
@@ -9,13 +10,7 @@
 
 namespace {
 
-QApplication& Aplicacao() {
-    static int argc = 1;
-    static char Nome[] = "testes";
-    static char* argv[] = {Nome, nullptr};
-    static QApplication App(argc, argv);
-    return App;
-}
+QApplication& Aplicacao() { return AplicacaoTeste(); }
 
 // Presses the button with that text in the dialog that is about to open; records what it saw.
 void PressionaQuandoAbrir(const QString& TextoBotao, QString* Titulo, QStringList* Textos) {

@@ -1,0 +1,173 @@
+#include "UtilInterface.h"
+
+#include "ArquivoIni.h"
+#include "DialogoMensagem.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "Util.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+constexpr QStringView PastaAjuda = u"ajuda";
+constexpr QStringView SecaoInternet = u"Internet";
+constexpr QStringView ChaveSite = u"Site";
+// A placeholder of the installation; the real host goes into the settings file.
+constexpr QStringView SitePadrao = u"www.okv.example";
+
+TAbreEndereco& AbreEndereco() {
+    static TAbreEndereco Funcao;
+    return Funcao;
+}
+
+bool Abre(const QUrl& Endereco) {
+    if (const auto& f = AbreEndereco())
+        return f(Endereco);
+    return QDesktopServices::openUrl(Endereco);
+}
+
+QPointer<QWidget>& JanelaPrincipal() {
+    static QPointer<QWidget> Janela;
+    return Janela;
+}
+
+// F1 anywhere opens the help of the focused widget.
+class TFiltroAjuda : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() == QEvent::KeyPress) {
+            const auto* Tecla = static_cast<QKeyEvent*>(Evento);
+            if (Tecla->key() == Qt::Key_F1 && Tecla->modifiers() == Qt::NoModifier) {
+                QWidget* Foco = QApplication::focusWidget();
+                AbrePaginaAjuda(ObtemContextoAjuda(Foco ? Foco : qobject_cast<QWidget*>(Objeto)));
+                return true;
+            }
+        }
+        return QObject::eventFilter(Objeto, Evento);
+    }
+};
+
+bool EhEnderecoWeb(const QString& Nome) {
+    const QString Esquema = QUrl(Nome).scheme().toLower();
+    return Esquema == u"http" || Esquema == u"https" || Esquema == u"mailto";
+}
+
+} // namespace
+
+void DefineContextoAjuda(QWidget* Controle, qint32 Contexto) {
+    if (Controle)
+        Controle->setProperty(PropriedadeContextoAjuda, Contexto);
+}
+
+qint32 ObtemContextoAjuda(const QWidget* Controle) {
+    for (const QWidget* w = Controle; w; w = w->parentWidget()) {
+        const qint32 Contexto = w->property(PropriedadeContextoAjuda).toInt();
+        if (Contexto != 0)
+            return Contexto;
+    }
+    return ContextoAjudaPadrao;
+}
+
+QString LocalizaPaginaAjuda(qint32 Contexto) {
+    if (Contexto <= 0)
+        return {};
+    const QString Pasta = LocalizaPasta(ObtemPastaPrograma(), PastaAjuda.toString());
+    if (Pasta.isEmpty())
+        return {};
+    for (const char* Extensao : {".html", ".htm"}) {
+        const QString Pagina = LocalizaArquivo(Pasta, QString::number(Contexto) + QLatin1String(Extensao));
+        if (!Pagina.isEmpty())
+            return Pagina;
+    }
+    return {};
+}
+
+bool AbrePaginaAjuda(qint32 Contexto) {
+    const QString Pagina = LocalizaPaginaAjuda(Contexto);
+    return !Pagina.isEmpty() && Abre(QUrl::fromLocalFile(Pagina));
+}
+
+void InstalaAjuda() {
+    DefineAbreAjuda([](qint32 Contexto) { AbrePaginaAjuda(Contexto); });
+    static QPointer<TFiltroAjuda> Filtro;
+    if (!Filtro && qApp) {
+        Filtro = new TFiltroAjuda(qApp);
+        qApp->installEventFilter(Filtro);
+    }
+}
+
+void DefineJanelaPrincipal(QWidget* Janela) {
+    JanelaPrincipal() = Janela;
+}
+
+QString MontaTituloPrograma(const QString& Nome) {
+    if (Nome.isEmpty())
+        return NomePrograma.toString() + QStringLiteral(" - ") + VersaoPrograma.toString();
+    // Three blanks and then " - ": four blanks stand before the hyphen.
+    return NomePrograma.toString() + QStringLiteral(" - ") + Nome + QStringLiteral("   ") +
+           QStringLiteral(" - ") + VersaoPrograma.toString();
+}
+
+void AtualizaTituloPrograma(const QString& Nome) {
+    const QString Titulo = MontaTituloPrograma(Nome);
+    // The name first: a caption that holds it gets nothing appended by the platform.
+    QGuiApplication::setApplicationDisplayName(Titulo);
+    if (QWidget* Janela = JanelaPrincipal())
+        Janela->setWindowTitle(Titulo);
+}
+
+void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4) {
+    for (QWidget* b : {B1, B2, B3, B4}) {
+        if (b && b->isEnabled() && b->isVisibleTo(b->window()) && b->focusPolicy() != Qt::NoFocus) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool ExecutaPrograma(const QString& Nome, const QStringList& Argumentos) {
+    if (Nome.isEmpty())
+        return false;
+    if (EhEnderecoWeb(Nome))
+        return Abre(QUrl(Nome));
+    const QFileInfo Info(Nome);
+    if (Info.isFile() && Info.isExecutable())
+        return QProcess::startDetached(Info.absoluteFilePath(), Argumentos);
+    return Abre(QUrl::fromLocalFile(Info.absoluteFilePath()));
+}
+
+QString ObtemEnderecoSite() {
+    return TArquivoIni::BuscaValor(SecaoInternet.toString(), ChaveSite.toString(), SitePadrao.toString());
+}
+
+QUrl MontaEnderecoSite(const QString& Caminho, bool Seguro) {
+    QString Base = RetiraBarraFinal(ObtemEnderecoSite());
+    if (!Base.contains(QStringLiteral("://")))
+        Base.prepend(Seguro ? QStringLiteral("https://") : QStringLiteral("http://"));
+    return QUrl(Base + Caminho);
+}
+
+bool AbreSiteInternet(bool Abrir) {
+    const bool TemNavegador = AbreEndereco() || !QStandardPaths::findExecutable("xdg-open").isEmpty();
+    if (!TemNavegador || !Abrir)
+        return TemNavegador;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool Aberto = Abre(MontaEnderecoSite(QStringLiteral("/")));
+    QGuiApplication::restoreOverrideCursor();
+    return Aberto;
+}
+
+void DefineAbreEndereco(TAbreEndereco Funcao) {
+    AbreEndereco() = std::move(Funcao);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+// Help contexts live on the widgets as the dynamic property "ContextoAjuda" (an integer).
+inline constexpr char PropriedadeContextoAjuda[] = "ContextoAjuda";
+inline constexpr qint32 ContextoAjudaPadrao = 10000;
+void DefineContextoAjuda(QWidget* Controle, qint32 Contexto);
+// The widget's own context when not 0, else that of its nearest parent that has one, else 10000.
+qint32 ObtemContextoAjuda(const QWidget* Controle);
+
+// The help page of a context: "ajuda/<context>.html" (or ".htm") of the program folder, found in
+// any case; empty when there is none.
+QString LocalizaPaginaAjuda(qint32 Contexto);
+// Opens that page when it exists; false when there is none or it could not be opened.
+bool AbrePaginaAjuda(qint32 Contexto);
+// F1 opens the page of the focused widget's context, and the message dialog's Help button that of
+// the message.
+void InstalaAjuda();
+
+// The window whose caption AtualizaTituloPrograma sets.
+void DefineJanelaPrincipal(QWidget* Janela);
+// "Velt 2007 - <Nome>    - Versão 1.3", or "Velt 2007 - Versão 1.3" without a name.
+QString MontaTituloPrograma(const QString& Nome);
+// Sets the main window's caption and the application's name to that title.
+void AtualizaTituloPrograma(const QString& Nome);
+
+// Gives the focus to the first of the buttons that can take it (null ones are skipped).
+void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4);
+
+// Opens a web address or a document with the program the desktop associates with it, or starts an
+// executable file with the arguments given (never through a shell). False when nothing was started.
+bool ExecutaPrograma(const QString& Nome, const QStringList& Argumentos = {});
+
+// The agency's site: the setting "Site" of section "Internet" of Velt2007.ini (a host, or an address
+// with its scheme).
+QString ObtemEnderecoSite();
+// The address of a page of the site; Seguro asks for https when the setting names only the host.
+QUrl MontaEnderecoSite(const QString& Caminho, bool Seguro = false);
+// Whether a web browser is there; with Abrir it also opens the site (hourglass meanwhile) and
+// answers whether that worked.
+bool AbreSiteInternet(bool Abrir);
+
+// What opens addresses and documents; tests replace it (an empty function puts the desktop's back).
+using TAbreEndereco = std::function<bool(const QUrl& Endereco)>;
+void DefineAbreEndereco(TAbreEndereco Funcao);

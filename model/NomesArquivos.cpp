@@ -1,0 +1,115 @@
+#include "NomesArquivos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QStringList EntradasComNome(const QString& Pasta, const QString& Nome, QDir::Filters Tipo) {
+    QStringList Achadas;
+    if (Nome.isEmpty() || Nome.contains(u'/'))
+        return Achadas;
+    const QDir Dir(Pasta.isEmpty() ? QStringLiteral("/") : Pasta);
+    const QStringList Nomes =
+        Dir.entryList(Tipo | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& n : Nomes) {
+        if (n.compare(Nome, Qt::CaseInsensitive) == 0)
+            Achadas.append(JuntaCaminho(Pasta, n));
+    }
+    return Achadas;
+}
+
+QString Localiza(const QString& Pasta, const QString& Nome, QDir::Filters Tipo) {
+    const QString Exato = JuntaCaminho(Pasta, Nome);
+    const QFileInfo Info(Exato);
+    if (Info.exists() && (Tipo == QDir::Dirs ? Info.isDir() : !Info.isDir()))
+        return Exato;
+    const QStringList Achadas = EntradasComNome(Pasta, Nome, Tipo);
+    return Achadas.isEmpty() ? QString() : Achadas.first();
+}
+
+bool Apaga(const QStringList& Caminhos) {
+    bool Tudo = true;
+    for (const QString& c : Caminhos)
+        Tudo = QFile::remove(c) && Tudo;
+    return Tudo;
+}
+
+} // namespace
+
+QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano) {
+    return PrefixoBancoDeclaracao.toString() + Identificador + Ano + ExtensaoBanco.toString();
+}
+
+QString JuntaCaminho(const QString& Pasta, const QString& Nome) {
+    if (Pasta.endsWith(u'/'))
+        return Pasta + Nome;
+    return Pasta + u'/' + Nome;
+}
+
+QString LocalizaArquivo(const QString& Pasta, const QString& Nome) {
+    return Localiza(Pasta, Nome, QDir::Files);
+}
+QString LocalizaPasta(const QString& Pasta, const QString& Nome) {
+    return Localiza(Pasta, Nome, QDir::Dirs);
+}
+
+QString LocalizaCaminho(const QString& Caminho) {
+    if (QFileInfo::exists(Caminho))
+        return Caminho;
+    const qsizetype Barra = Caminho.lastIndexOf(u'/');
+    const QString Pasta = Barra < 0 ? QStringLiteral(".") : Caminho.left(Barra);
+    const QString Achado = Localiza(Pasta, Caminho.mid(Barra + 1), QDir::Files | QDir::Dirs);
+    if (Achado.isEmpty())
+        return Caminho;
+    return Barra < 0 ? QFileInfo(Achado).fileName() : Achado;
+}
+
+QString CaminhoArquivo(const QString& Pasta, const QString& Nome) {
+    const QString Achado = LocalizaArquivo(Pasta, Nome);
+    return Achado.isEmpty() ? JuntaCaminho(Pasta, Nome) : Achado;
+}
+
+QString CaminhoPasta(const QString& Pasta, const QString& Nome) {
+    const QString Achado = LocalizaPasta(Pasta, Nome);
+    return Achado.isEmpty() ? JuntaCaminho(Pasta, Nome) : Achado;
+}
+
+bool ArquivoExiste(const QString& Pasta, const QString& Nome) {
+    return !LocalizaArquivo(Pasta, Nome).isEmpty();
+}
+
+bool ArquivoExiste(const QString& Caminho) {
+    const QFileInfo Info(LocalizaCaminho(Caminho));
+    return Info.exists() && !Info.isDir();
+}
+
+QStringList ListaArquivos(const QString& Pasta, const QString& Mascara) {
+    QStringList Achados;
+    if (Mascara.isEmpty() || Mascara.contains(u'/'))
+        return Achados;
+    const QString Padrao = Mascara == u"*.*" ? QStringLiteral("*") : Mascara;
+    const QRegularExpression Expressao(QRegularExpression::wildcardToRegularExpression(Padrao),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QDir Dir(Pasta.isEmpty() ? QStringLiteral("/") : Pasta);
+    for (const QString& n : Dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (Expressao.match(n).hasMatch())
+            Achados.append(JuntaCaminho(Pasta, n));
+    }
+    return Achados;
+}
+
+bool ApagaArquivo(const QString& Pasta, const QString& Nome) {
+    return Apaga(EntradasComNome(Pasta, Nome, QDir::Files));
+}
+
+bool ApagaArquivo(const QString& Caminho) {
+    const qsizetype Barra = Caminho.lastIndexOf(u'/');
+    return ApagaArquivo(Barra < 0 ? QStringLiteral(".") : Caminho.left(Barra), Caminho.mid(Barra + 1));
+}
+
+bool ApagaArquivos(const QString& Pasta, const QString& Mascara) {
+    return Apaga(ListaArquivos(Pasta, Mascara));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The one spelling of every folder and file the program writes. Names are case-sensitive here,
+// while older copies and other programs may have written them in another case: every test for
+// existence, open of such a file and deletion goes through the finder below.
+
+inline constexpr QStringView NomePastaDados = u"DADOS";
+inline constexpr QStringView NomePastaTemp = u"TEMP";
+inline constexpr QStringView NomePastaErroImp = u"ErroImp";
+inline constexpr QStringView NomePastaCopiaSeguranca = u"CopSeg";
+
+inline constexpr QStringView NomeBancoCatalogo = u"Velt.FDB";
+inline constexpr QStringView NomeBancoModelo = u"VELT2007PD.FDB";
+inline constexpr QStringView PrefixoBancoDeclaracao = u"Velt2007";
+inline constexpr QStringView ExtensaoBanco = u".FDB";
+
+inline constexpr QStringView NomeArquivoDeclaracao = u"Declar.txt";
+inline constexpr QStringView NomeArquivoRecibo = u"Recibo.ini";
+inline constexpr QStringView NomeArquivoConfiguracao = u"Velt2007.ini";
+inline constexpr QStringView NomeArquivoOpcoesRelatorio = u"Velt.ini";
+inline constexpr QStringView NomeArquivoConfiguracaoFirebird = u"Firebird.conf";
+
+inline constexpr QStringView ExtensaoDeclaracao = u".dec";
+inline constexpr QStringView ExtensaoRecibo = u".rec";
+inline constexpr QStringView ExtensaoCopiaSeguranca = u".cmp";
+inline constexpr QStringView ExtensaoCopiaBanco = u".dbk";
+
+// "Velt2007" + identifier + year + ".FDB": the database of one declaration.
+QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano);
+
+// Pasta/Nome without a doubled separator (an empty Pasta is the root).
+QString JuntaCaminho(const QString& Pasta, const QString& Nome);
+
+// The path of the file (or folder) of Pasta named Nome in any case: the exact spelling when it
+// exists, else the first match in name order; empty when there is none.
+QString LocalizaArquivo(const QString& Pasta, const QString& Nome);
+QString LocalizaPasta(const QString& Pasta, const QString& Nome);
+// Caminho with its last component as it exists on disk in any case; Caminho itself when none does.
+QString LocalizaCaminho(const QString& Caminho);
+// Pasta/Nome as it exists in any case, else in the spelling given (for a file about to be written).
+QString CaminhoArquivo(const QString& Pasta, const QString& Nome);
+QString CaminhoPasta(const QString& Pasta, const QString& Nome);
+
+bool ArquivoExiste(const QString& Pasta, const QString& Nome);
+bool ArquivoExiste(const QString& Caminho);
+
+// The files of Pasta whose names match a mask of "*" and "?" in any case ("*.*" is every file),
+// as full paths in name order. A mask holding a separator matches nothing.
+QStringList ListaArquivos(const QString& Pasta, const QString& Mascara);
+// Deletes every file of Pasta named Nome in any case; true when none of them is left.
+bool ApagaArquivo(const QString& Pasta, const QString& Nome);
+bool ApagaArquivo(const QString& Caminho);
+// Deletes the files matching the mask; true when none of them is left.
+bool ApagaArquivos(const QString& Pasta, const QString& Mascara);

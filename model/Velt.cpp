@@ -1,0 +1,581 @@
+#include "Velt.h"
+
+#include "Erros.h"
+#include "Util.h"
+#include "VeltItem.h"
+
+#include <array>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------- TResumo
+
+namespace {
+
+// Months 1 to 13 of a row, each read as every caller reads money (a negative amount reads 0).
+qint64 SomaAno(const TValoresMensais& Valores) {
+    qint64 Soma = 0;
+    for (const TMonetario& Valor : Valores)
+        Soma += Valor.GetValor();
+    return Soma;
+}
+
+void SomaDiferenca(TMonetario& Total, const TValoresMensais& Antes, const TValoresMensais& Depois) {
+    Total.SetValor(Total.GetValorComSinal() + SomaAno(Depois) - SomaAno(Antes));
+}
+
+// The count and the nine totals, in the order of the summary table.
+template <class M, class R> std::array<M*, 10> ValoresDe(R& Resumo) {
+    return {&Resumo.TotBenef,      &Resumo.TotRend,     &Resumo.TotDed,        &Resumo.TotIrrf,
+            &Resumo.TotAnoAtu,     &Resumo.TotAnoAnt,   &Resumo.TotRendSubjud, &Resumo.TotDedSubjud,
+            &Resumo.TotIrrfSubjud, &Resumo.TotDepSubjud};
+}
+
+QString AnoDoItem(const TVeltItem& Item) {
+    return Item.GetVelt() ? Item.GetVelt()->GetAnoRetencao() : QString();
+}
+
+} // namespace
+
+void TResumo::Zera() {
+    OK = true;
+    for (TMonetario* Valor : ValoresDe<TMonetario>(*this))
+        Valor->SetValor(0);
+}
+
+void TResumo::CopiaPara(TResumo& Destino) const {
+    const auto Origem = ValoresDe<const TMonetario>(*this);
+    const auto Alvo = ValoresDe<TMonetario>(Destino);
+    for (std::size_t i = 0; i < Origem.size(); ++i)
+        Alvo[i]->SetValor(Origem[i]->GetValorComSinal());
+    Destino.OK = OK;
+}
+
+bool TResumo::TemValoresJudiciais() {
+    FTemValoresJudiciais = false;
+    for (const TMonetario* Valor :
+         {&TotRendSubjud, &TotDedSubjud, &TotIrrfSubjud, &TotDepSubjud, &TotAnoAtu, &TotAnoAnt})
+        if (Valor->GetValor() > 0)
+            FTemValoresJudiciais = true;
+    return FTemValoresJudiciais;
+}
+
+void TResumo::AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
+    const bool AntesGravado = !Antes.GetItemDK().isEmpty();
+    const bool DepoisGravado = !Depois.GetItemDK().isEmpty();
+    const bool Soma = Depois.Acao == 3;
+    int Diferenca = 0;
+    if (!AntesGravado && !DepoisGravado && !Soma)
+        Diferenca = 1;
+    else if (!DepoisGravado && (AntesGravado || Soma))
+        Diferenca = -1;
+    else if (!AntesGravado && DepoisGravado && !Soma)
+        Diferenca = 1;
+    if (Diferenca != 0)
+        TotBenef.SetValor(TotBenef.GetValorComSinal() + Diferenca * TMonetario::Escala);
+
+    SomaDiferenca(TotRend, Antes.Tributaveis.Rendimento, Depois.Tributaveis.Rendimento);
+    SomaDiferenca(TotDed, Antes.Tributaveis.Deducao, Depois.Tributaveis.Deducao);
+    SomaDiferenca(TotIrrf, Antes.Tributaveis.Imposto, Depois.Tributaveis.Imposto);
+    SomaDiferenca(TotAnoAtu, Antes.Compensacao.AnoCalendario, Depois.Compensacao.AnoCalendario);
+    SomaDiferenca(TotAnoAnt, Antes.Compensacao.AnosAnteriores, Depois.Compensacao.AnosAnteriores);
+
+    // Suspended taxation exists from 2001 on.
+    const QString Ano = AnoDoItem(Depois).isEmpty() ? AnoDoItem(Antes) : AnoDoItem(Depois);
+    if (!Ano.isEmpty() && Ano < u"2001")
+        return;
+    SomaDiferenca(TotRendSubjud, Antes.SubJudice.Rendimento, Depois.SubJudice.Rendimento);
+    SomaDiferenca(TotDedSubjud, Antes.SubJudice.Deducao, Depois.SubJudice.Deducao);
+    SomaDiferenca(TotIrrfSubjud, Antes.SubJudice.Imposto, Depois.SubJudice.Imposto);
+    SomaDiferenca(TotDepSubjud, Antes.SubJudice.Deposito, Depois.SubJudice.Deposito);
+}
+
+// ------------------------------------------------------------------------------------------- TVeltAnexo
+
+TVeltAnexo::TVeltAnexo() : Resumo(std::make_unique<TResumo>(this)) {}
+
+// Members go in reverse order: the item collection, the code collection, the summary, the declarant.
+TVeltAnexo::~TVeltAnexo() = default;
+
+TColecaoCodigoRetencao* TVeltAnexo::GetColecaoCodigos() {
+    if (!ColecaoCodigos)
+        ColecaoCodigos = FabricaColecoes().CriaColecaoCodigos(*this);
+    return ColecaoCodigos.get();
+}
+
+TResumo* TVeltAnexo::GetResumo() const {
+    if (!Resumo)
+        Resumo = std::make_unique<TResumo>(const_cast<TVeltAnexo*>(this));
+    return Resumo.get();
+}
+
+void TVeltAnexo::Limpa() {
+    ColecaoItens.reset();
+    Resumo.reset();
+    Declarante->LimpaTudo();
+    FonteDK.clear();
+}
+
+void TVeltAnexo::LiberaColecoes() {
+    ColecaoItens.reset();
+}
+
+void TVeltAnexo::CopiaPara(TVeltAnexo& Destino) const {
+    Destino.FonteDK = FonteDK;
+    Declarante->CopiaPara(*Destino.Declarante);
+    GetResumo()->CopiaPara(*Destino.GetResumo());
+}
+
+// ------------------------------------------------------------------------------------------------ TVelt
+
+namespace {
+
+constexpr quint8 NaturezaNenhuma = 8; // the empty nature
+constexpr quint8 NaturezaPessoaFisica = 5;
+constexpr int NatDeclarantePessoa = 9;
+
+bool Entre(const QString& Ano, QStringView De, QStringView Ate) {
+    return Ano >= De && Ano <= Ate;
+}
+
+} // namespace
+
+TVelt::TVelt() {
+    Declarante = std::make_unique<TContribuinte>(NiIndeterminado);
+    SetFonteDK(QStringLiteral("1"));
+    Natureza = NaturezaVazia();
+    AtualizaLeiaute2006();
+}
+
+TVelt::~TVelt() {
+    // The collections close on the shared database objects, and the item collections store their
+    // summaries through the summaries collection: both go last, in that order.
+    ColecaoBeneficiarios.reset();
+    ColecaoAnexos.reset();
+    ColecaoComprovantes.reset();
+    ResumoTotal.reset();
+    ColecaoItens.reset();
+    ColecaoCodigos.reset();
+    ColecaoResumos.reset();
+    RecursosBanco.reset();
+}
+
+TColecaoVeltItem* TVelt::GetColecaoItens() {
+    if (!ColecaoItens)
+        ColecaoItens = FabricaColecoes().CriaColecaoItens(*this, *this);
+    return ColecaoItens.get();
+}
+
+TColecaoBeneficiario* TVelt::GetColecaoBeneficiarios() {
+    if (!ColecaoBeneficiarios)
+        ColecaoBeneficiarios = FabricaColecoes().CriaColecaoBeneficiarios(*this);
+    return ColecaoBeneficiarios.get();
+}
+
+TColecaoAnexo* TVelt::GetColecaoAnexos() {
+    if (!ColecaoAnexos)
+        ColecaoAnexos = FabricaColecoes().CriaColecaoAnexos(*this, TipoAnexoColecao);
+    return ColecaoAnexos.get();
+}
+
+TColecaoComprovante* TVelt::GetColecaoComprovantes() {
+    if (!ColecaoComprovantes)
+        ColecaoComprovantes = FabricaColecoes().CriaColecaoComprovantes(*this);
+    return ColecaoComprovantes.get();
+}
+
+TColecaoResumo* TVelt::GetColecaoResumos() {
+    if (!ColecaoResumos)
+        ColecaoResumos = FabricaColecoes().CriaColecaoResumos(*this);
+    return ColecaoResumos.get();
+}
+
+TResumo* TVelt::GetResumoTotal() const {
+    if (!ResumoTotal)
+        ResumoTotal = std::make_unique<TResumo>(const_cast<TVelt*>(this));
+    return ResumoTotal.get();
+}
+
+void TVelt::SetErros(TErros* Valor) {
+    Erros = Valor;
+    Estabelecimento.SetErros(Valor);
+    Responsavel.SetErros(Valor);
+    RespCnpj.SetErros(Valor);
+    Declarante->SetErros(Valor);
+}
+
+void TVelt::Limpa() {
+    TVeltAnexo::Limpa();
+    Estabelecimento.Limpa();
+    RespCnpj.Limpa();
+    Naturezas.LimpaPermitidas();
+    Natureza = NaturezaVazia();
+    Responsavel.LimpaTudo();
+    DataGeracao = {};
+    InRetific = QStringLiteral("O");
+    InEncerra = 0;
+    SetNrDisquetes(0);
+    SetNrEstabes(0);
+    if (Erros)
+        Erros->Limpa();
+    LiberaColecoes();
+    ResumoTotal.reset();
+    AnoRetencao = GetAnoCalendarioAtual();
+    VeltDK.clear();
+    // A reused object must not point at the database file of the declaration it held.
+    Arquivo.clear();
+    ArquivoAlterado = false;
+    ArquivoAnterior.clear();
+    AtualizaLeiaute2006();
+}
+
+void TVelt::LiberaColecoes() {
+    TVeltAnexo::LiberaColecoes();
+    ColecaoBeneficiarios.reset();
+    ColecaoCodigos.reset();
+    ColecaoAnexos.reset();
+    ColecaoComprovantes.reset();
+    ColecaoResumos.reset();
+}
+
+void TVelt::CopiaPara(TVeltAnexo& DestinoAnexo) const {
+    auto* Destino = dynamic_cast<TVelt*>(&DestinoAnexo);
+    if (!Destino) {
+        TVeltAnexo::CopiaPara(DestinoAnexo);
+        return;
+    }
+    Destino->VeltDK = VeltDK;
+    // What this declaration holds leniently reaches the copy the same way: a copy never raises.
+    if (ValidaAnoRetencao(AnoRetencao, false) == 0)
+        Destino->SetAnoRetencao(AnoRetencao);
+    else
+        Destino->CarregaAnoRetencao(AnoRetencao);
+    Destino->SetInAdmFC(InAdmFC);
+    Destino->SetInAdvogado(InAdvogado);
+    GetResumoTotal()->CopiaPara(*Destino->GetResumoTotal());
+    TVeltAnexo::CopiaPara(*Destino);
+    // The declarant came after the year: its natures are those of the new declarant.
+    Destino->MontaNaturezasPermitidas();
+    if (Destino->ValidaNatureza(Natureza, true) == 0)
+        Destino->SetNatureza(Natureza);
+    else
+        Destino->CarregaNatureza(Natureza);
+    Responsavel.CopiaPara(Destino->Responsavel);
+}
+
+// ---- year
+
+quint16 TVelt::ValidaAnoRetencao(const QString& Ano, bool PermiteVazio) {
+    const QString Texto = Ano.trimmed();
+    if (Texto.isEmpty())
+        return PermiteVazio ? 0 : 140;
+    if (!SoDigitos(Texto))
+        return 140;
+    bool Ok = false;
+    const int Numero = Texto.toInt(&Ok);
+    return Ok && Numero >= 2001 && Numero <= 2007 ? 0 : 140;
+}
+
+void TVelt::MudaAno(const QString& Ano) {
+    // The codes are read for the year: those of another year must be read again.
+    if (Ano != AnoRetencao)
+        ColecaoCodigos.reset();
+    AnoRetencao = Ano;
+    MontaNaturezasPermitidas();
+}
+
+void TVelt::SetAnoRetencao(const QString& Ano) {
+    if (const quint16 Codigo = ValidaAnoRetencao(Ano, false))
+        throw EVeltError(Codigo, Ano);
+    MudaAno(QString::number(Ano.trimmed().toInt()));
+    if (AnoRetencao > AnoCalendarioAtual)
+        SetInEncerra(1);
+    AtualizaLeiaute2006();
+}
+
+void TVelt::CarregaAnoRetencao(const QString& Ano) {
+    const quint16 Codigo = ValidaAnoRetencao(Ano, false);
+    MudaAno(Codigo == 0 ? QString::number(Ano.trimmed().toInt()) : QString());
+    AtualizaLeiaute2006();
+    if (Codigo != 0 && Erros)
+        Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Ano));
+}
+
+void TVelt::SetAnoArquivo(const QString& Ano) {
+    AnoArquivo = Ano;
+    AtualizaLeiaute2006();
+}
+
+void TVelt::AtualizaLeiaute2006() {
+    Leiaute2006 = AnoRetencao > u"2005";
+}
+
+// ---- nature
+
+TNatureza* TVelt::NaturezaVazia() const {
+    return Naturezas.GetTodas()[NaturezaNenhuma].get();
+}
+
+TNatureza* TVelt::NaturezaPropria(const TNatureza* Valor) const {
+    if (!Valor || Valor->GetCodigo() >= TNaturezas::QtdeNaturezas)
+        return NaturezaVazia();
+    return Naturezas.GetTodas()[Valor->GetCodigo()].get();
+}
+
+quint16 TVelt::ValidaNatureza(const TNatureza* Valor, bool PermiteVazia) const {
+    const TNatureza* Alvo = Valor ? Valor : NaturezaVazia();
+    if (Alvo->GetDescricao().isEmpty()) {
+        if (PermiteVazia)
+            return 0;
+        if (Naturezas.GetPermitidas().size() >= 2)
+            return 59;
+    }
+    return Naturezas.BuscaPermitida(Alvo->GetCodigo()) ? 0 : 59;
+}
+
+void TVelt::SetNatureza(const TNatureza* Valor) {
+    if (const quint16 Codigo = ValidaNatureza(Valor, true))
+        throw EVeltError(Codigo, Valor ? Valor->GetDescricao() : QString());
+    Natureza = NaturezaPropria(Valor);
+}
+
+void TVelt::CarregaNatureza(const TNatureza* Valor) {
+    Natureza = NaturezaPropria(Valor);
+    const quint16 Codigo = ValidaNatureza(Valor, true);
+    if (Codigo != 0 && Erros)
+        Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Valor ? Valor->GetDescricao() : QString()));
+}
+
+void TVelt::MontaNaturezasPermitidas() {
+    Naturezas.LimpaPermitidas();
+    const QString& Ano = AnoRetencao;
+    const bool Ate2003 = Entre(Ano, u"2001", u"2003");
+    const bool Desde2004 = Ano >= u"2004";
+    std::vector<quint8> Codigos;
+    switch (Declarante->GetTipoNi()) {
+    case NiCnpj:
+        if (Entre(Ano, u"2001", u"2004") && TNi::ObtemFilial(Estabelecimento.GetNi(), true) > u"0001")
+            Codigos = {1, 2, 7};
+        else if (Ate2003)
+            Codigos = {0, 1, 2, 7};
+        else if (Desde2004)
+            Codigos = {0, 1, 2, 3, 4, 7};
+        else
+            Codigos = {7};
+        break;
+    case NiCpf:
+        Codigos = {NaturezaPessoaFisica};
+        break;
+    case NiIndeterminado:
+        if (Ate2003)
+            Codigos = {0, 1, 2, 5, 7};
+        else if (Desde2004)
+            Codigos = {0, 1, 2, 3, 4, 5, 7};
+        else
+            Codigos = {5, 6, 7};
+        break;
+    default: // a process number declares nothing
+        break;
+    }
+    for (const quint8 Codigo : Codigos)
+        Naturezas.AdicionaPermitida(Naturezas.GetTodas()[Codigo].get());
+    if (Codigos.empty()) {
+        SetNatureza(NaturezaVazia());
+        Naturezas.AdicionaPermitida(NaturezaVazia());
+    }
+}
+
+quint8 TVelt::GetNatDeclarante() const {
+    if (Declarante->GetTipoNi() == NiCpf)
+        return NatDeclarantePessoa;
+    const quint8 Codigo = Natureza->GetCodigo();
+    switch (Codigo) {
+    case 0:
+        return InAdmFC ? 3 : 0;
+    case 3:
+        return InAdmFC ? 4 : 5;
+    case 4:
+        return InAdmFC ? 6 : 7;
+    case 7:
+        return 8;
+    }
+    return Codigo;
+}
+
+quint16 TVelt::ValidaNatDeclarante(int Codigo, const QString& Ano) const {
+    const bool Pessoa = Declarante->GetTipoNi() == NiCpf;
+    if (Pessoa && Codigo != NatDeclarantePessoa)
+        return 15;
+    if (!Pessoa && Codigo == NatDeclarantePessoa)
+        return 59;
+    if (Entre(Ano, u"2001", u"2003") && ((Codigo >= 4 && Codigo <= 7) || Codigo >= 10))
+        return 57;
+    if (Ano >= u"2004" && Codigo >= 10)
+        return 59;
+    return 0;
+}
+
+void TVelt::SetNatDeclarante(int Codigo) {
+    const auto Registra = [this](quint16 Numero) {
+        if (Erros)
+            Erros->Adiciona(std::make_unique<EVeltError>(Numero));
+    };
+    if (const quint16 Numero = ValidaNatDeclarante(Codigo, AnoRetencao)) {
+        Registra(Numero);
+        return;
+    }
+    struct TAlvo {
+        int Natureza;
+        quint8 AdmFC;
+        quint8 Advogado;
+    };
+    TAlvo Alvo{Codigo, 0, 0};
+    switch (Codigo) {
+    case 3:
+        Alvo = {0, 1, 1};
+        break;
+    case 4:
+        Alvo = {3, 1, 1};
+        break;
+    case 5:
+        Alvo = {3, 0, 1};
+        break;
+    case 6:
+        Alvo = {4, 1, 1};
+        break;
+    case 7:
+        Alvo = {4, 0, 1};
+        break;
+    case 8:
+        Alvo = {7, 0, 0};
+        break;
+    default:
+        if (Declarante->GetTipoNi() == NiCpf)
+            Alvo.Natureza = NaturezaPessoaFisica;
+    }
+    // A nature the declarant may not have is refused and the declaration keeps the one it had.
+    MontaNaturezasPermitidas();
+    TNatureza* Nova = Alvo.Natureza >= 0 && Alvo.Natureza < NaturezaNenhuma
+                          ? Naturezas.BuscaPermitida(quint8(Alvo.Natureza))
+                          : nullptr;
+    if (!Nova) {
+        Registra(59);
+        return;
+    }
+    SetInAdmFC(Alvo.AdmFC);
+    SetInAdvogado(Alvo.Advogado);
+    Natureza = Nova;
+}
+
+// ---- flags
+
+void TVelt::SetInAdmFC(quint8 Valor) {
+    InAdmFC = AnoRetencao < u"1999" ? 0 : Valor;
+}
+
+void TVelt::SetInAdvogado(quint8 Valor) {
+    InAdvogado = AnoRetencao < u"2004" ? 0 : Valor;
+}
+
+quint16 TVelt::ValidaInRetific(const QString& Texto) {
+    return Texto == u"O" || Texto == u"R" ? 0 : 60;
+}
+
+void TVelt::SetInRetific(const QString& Texto) {
+    if (const quint16 Codigo = ValidaInRetific(Texto))
+        throw EVeltError(Codigo, Texto);
+    InRetific = Texto;
+    AtualizaLeiaute2006();
+}
+
+void TVelt::CarregaInRetific(const QString& Texto) {
+    if (const quint16 Codigo = ValidaInRetific(Texto)) {
+        if (Erros)
+            Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Texto));
+        return;
+    }
+    InRetific = Texto;
+    AtualizaLeiaute2006();
+}
+
+quint16 TVelt::ValidaInEncerra(quint8 Valor, const QString& Ano) {
+    return Valor == 0 && Ano == u"2007" ? 55 : 0;
+}
+
+void TVelt::SetInEncerra(quint8 Valor) {
+    if (const quint16 Codigo = ValidaInEncerra(Valor, AnoRetencao))
+        throw EVeltError(Codigo);
+    InEncerra = Valor;
+    AtualizaLeiaute2006();
+}
+
+void TVelt::CarregaInEncerra(quint8 Valor) {
+    if (const quint16 Codigo = ValidaInEncerra(Valor, AnoRetencao)) {
+        if (Erros)
+            Erros->Adiciona(std::make_unique<EVeltError>(Codigo));
+        return;
+    }
+    InEncerra = Valor;
+    AtualizaLeiaute2006();
+}
+
+// ---- dates and counts
+
+QDate TVelt::LeData(const QString& Texto) {
+    const QString Data = Texto.trimmed();
+    if (Data.size() != 10 || Data[2] != u'/' || Data[5] != u'/')
+        return {};
+    const QString Dia = Data.left(2), Mes = Data.mid(3, 2), Ano = Data.mid(6);
+    if (!SoDigitos(Dia) || !SoDigitos(Mes) || !SoDigitos(Ano))
+        return {};
+    return QDate(Ano.toInt(), Mes.toInt(), Dia.toInt());
+}
+
+QString TVelt::FormataData(const QDate& Data) {
+    if (!Data.isValid())
+        return {};
+    return PreencheZeros(Data.day(), 2) + u'/' + PreencheZeros(Data.month(), 2) + u'/' +
+           PreencheZeros(Data.year(), 4);
+}
+
+quint16 TVelt::ValidaDataEvento(const QString& Texto) const {
+    if (DataVazia(Texto))
+        return 0;
+    const QDate Data = LeData(Texto);
+    if (!Data.isValid())
+        return 233;
+    bool Ok = false;
+    const int Ano = AnoRetencao.toInt(&Ok);
+    if (!Ok)
+        return 0;
+    return Data < QDate(Ano, 1, 1) || Data > QDate(Ano, 12, 31) ? 242 : 0;
+}
+
+void TVelt::SetNrDisquetes(int N) {
+    NrDisquetes = N;
+    NumeroDisquetes.SetValor(qint64(N) * TMonetario::Escala);
+}
+
+void TVelt::SetNrEstabes(int N) {
+    NrEstabes = N;
+    NumeroEstabes.SetValor(qint64(N) * TMonetario::Escala);
+}
+
+// ---- verification
+
+void TVelt::VerificaDeclarante(TErros& Lista) const {
+    const QString Fonte = GetFonteDK();
+    const QString Ni = Declarante->GetNiFormatado();
+    Declarante->RegistraErroNi(Lista, Fonte, Ni, Objeto::NiDeclarante);
+    Declarante->RegistraErroNome(Lista, Fonte, Ni, Objeto::NomeDeclarante);
+    Declarante->RegistraErrosEvento(Lista, Fonte, Ni, Objeto::DataEvento, DataEvento, TipoEvento, InEncerra);
+    const auto Registra = [&](quint16 Codigo, const QString& Parametro, quint8 Onde) {
+        if (Codigo != 0)
+            Lista.Adiciona(
+                TErro::CreateObjeto<EVeltError>(Codigo, Parametro, GravidadeErro, mbOK, 0, Fonte, Ni, Onde));
+    };
+    Registra(ValidaNatureza(Natureza, false), {}, Objeto::NaturezaDeclarante);
+    Registra(ValidaAnoRetencao(AnoRetencao, false), AnoRetencao, Objeto::NomeDeclarante);
+    Registra(ValidaDataEvento(DataEvento), DataEvento, Objeto::NomeDeclarante);
+    Registra(ValidaInRetific(InRetific), {}, Objeto::Retificadora);
+    Registra(ValidaInEncerra(InEncerra, AnoRetencao), {}, Objeto::SituacaoEspecial);
+}

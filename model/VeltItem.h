@@ -1,0 +1,102 @@
+#pragma once
+
+#include "CodigoRetencao.h"
+#include "Contribuinte.h"
+#include "Monetario.h"
+#include "Processo.h"
+#include "RendimentosTributaveis.h"
+
+#include <QString>
+
+#include <array>
+
+class TErros;
+class TVelt;
+class TVeltAnexo;
+
+// The beneficiary of an item: a contributor bound to its declaration that knows whether the item lies in
+// an annex, and refuses the annex's own identifier there.
+class TBeneficiarioVelt : public TContribuinte {
+public:
+    explicit TBeneficiarioVelt(TVelt* Velt);
+    ~TBeneficiarioVelt() override;
+
+    quint16 ValidaTexto(const QString& Texto) const override;
+    // Identifier, then name; then the beneficiary must belong to a declaration (18).
+    quint16 ValidaIdentificacao() const;
+
+    TVelt* Velt = nullptr;
+    bool NoAnexo = false;
+    QString NiDeclaranteAnexo; // raw identifier of the annex's declarant: the fund, the process or lawyer
+    quint8 TipoAnexoBeneficiario = 0; // 0 fund or club, 1 court deposit
+};
+
+// One beneficiary under one withholding code, in the declaration itself or in one of its annexes.
+class TVeltItem {
+public:
+    TVeltItem(TVelt* Velt, TVeltAnexo* Anexo);
+    TVeltItem(const TVeltItem&) = delete;
+    TVeltItem& operator=(const TVeltItem&) = delete;
+    virtual ~TVeltItem();
+
+    void Limpa();
+    void CopiaPara(TVeltItem& Destino) const;
+    void SetErros(TErros* Valor);
+    TErros* GetErros() const { return Erros; }
+    TVelt* GetVelt() const { return Velt; }
+    TVeltAnexo* GetAnexo() const { return Anexo; }
+
+    void SetItemDK(const QString& Texto) { ItemDK = Texto; }
+    QString GetItemDK() const { return ItemDK; }
+
+    // Takes the given record as the item's code (its own record is accepted too) and marks the item
+    // modified: the beneficiaries page marks a code change that way.
+    void SetCodigoRetencao(const TCodigoRetencao& Codigo);
+
+    // Tax withheld plus both compensations of the month (1 to 13).
+    TMonetarioTotal* GetTotalMes(int Mes) { return &TotalMes.at(std::size_t(Mes - 1)); }
+    // Income - deductions - GetTotalMes of the month; may be negative.
+    void CalculaLiquidoMes(int Mes, TMonetario& Destino);
+
+    bool GetModificado();
+    virtual void SetModificado(bool Valor);
+
+    // The check before an item is saved: a message number, 0 when it passes.
+    quint16 ValidaChave();
+    // The rules of the withholding code for the item and of the beneficiary under that code; a message
+    // number, 0 when they pass.
+    quint16 ValidaCodigoRetencao(TVeltItem& Item);
+    quint16 ValidaBeneficiarioCodigo();
+
+    // The court-annex flag and court under the names the pages use.
+    quint16& EmProcesso() { return NoAnexoJudicial; }
+    quint16 EmProcesso() const { return NoAnexoJudicial; }
+    quint8& Justica() { return TipoJusticaAnexo; }
+    quint8 Justica() const { return TipoJusticaAnexo; }
+
+    // "0" an item of the declaration itself, "1" of an annex, "2" of a court process in the 2006 layout;
+    // also the annex the code record is looked up for.
+    QString IndicadorAnexo;
+    TBeneficiarioVelt Beneficiario;
+    TRendimentosTributaveis Tributaveis;
+    TCompensacao Compensacao;
+    TSubJudice SubJudice;
+    TCodigoRetencao CodigoRetencao;
+    TProcesso Processo;
+    TVara Vara;
+    TMunicipio Municipio;
+    // Declared after the rows they add up, so that they let go of them first.
+    std::array<TMonetarioTotal, QtdeMeses> TotalMes;
+    TMonetarioTotal TotalAnual; // months 1 to 12 only
+    // What an import does with an item that exists already: 1 keep it, 2 replace it, 3 add to it.
+    quint8 Acao = 2;
+    quint16 NoAnexoJudicial = 0;   // 1: an item of a court-deposit annex
+    quint8 TipoJusticaAnexo = 255; // court of the annex being edited: 0 federal, 1 labour, 255 none
+
+private:
+    QString ItemDK;
+    TErros* Erros = nullptr;
+    TVeltAnexo* Anexo = nullptr;
+    TVelt* Velt = nullptr;
+    bool ModificadoCache = false;
+};

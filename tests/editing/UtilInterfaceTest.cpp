@@ -1,0 +1,199 @@
+#include "UtilInterface.h"
+#include "AplicacaoTeste.h"
+#include "DialogoMensagem.h"
+#include "DmGeral.h"
+#include "PastaTemporaria.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the addresses that would be opened.
+class TEnderecosAbertos {
+public:
+    TEnderecosAbertos() {
+        DefineAbreEndereco([this](const QUrl& u) {
+            Enderecos.append(u);
+            return true;
+        });
+    }
+    ~TEnderecosAbertos() { DefineAbreEndereco(nullptr); }
+    QList<QUrl> Enderecos;
+};
+
+} // namespace
+
+TEST(UtilInterface, ContextoDeAjudaDoPaiMaisProximo) {
+    AplicacaoTeste();
+    QWidget Janela;
+    auto* Painel = new QWidget(&Janela);
+    auto* Interno = new QWidget(Painel);
+    auto* Campo = new QLineEdit(Interno);
+    auto* Outro = new QLineEdit(Interno);
+
+    EXPECT_EQ(ObtemContextoAjuda(Campo), 10000);
+    EXPECT_EQ(ObtemContextoAjuda(nullptr), 10000);
+    DefineContextoAjuda(&Janela, 20);
+    EXPECT_EQ(ObtemContextoAjuda(Campo), 20);
+    DefineContextoAjuda(Painel, 11030);
+    DefineContextoAjuda(Outro, 12600);
+    EXPECT_EQ(ObtemContextoAjuda(Campo), 11030);
+    EXPECT_EQ(ObtemContextoAjuda(Outro), 12600);
+    EXPECT_EQ(ObtemContextoAjuda(&Janela), 20);
+    DefineContextoAjuda(Painel, 0); // 0 means "ask the parent"
+    EXPECT_EQ(ObtemContextoAjuda(Campo), 20);
+}
+
+TEST(UtilInterface, PaginaDeAjudaDaPastaDoPrograma) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    TEnderecosAbertos Abertos;
+    EXPECT_FALSE(AbrePaginaAjuda(20)); // no help folder at all
+    Pasta.Grava("Ajuda/20.HTML", "<html/>");
+    Pasta.Grava("Ajuda/10000.htm", "<html/>");
+    EXPECT_EQ(LocalizaPaginaAjuda(20), Pasta.Arquivo("Ajuda/20.HTML"));
+    EXPECT_EQ(LocalizaPaginaAjuda(10000), Pasta.Arquivo("Ajuda/10000.htm"));
+    EXPECT_EQ(LocalizaPaginaAjuda(21), u"");
+    EXPECT_EQ(LocalizaPaginaAjuda(0), u"");
+    EXPECT_TRUE(AbrePaginaAjuda(20));
+    EXPECT_FALSE(AbrePaginaAjuda(21));
+    ASSERT_EQ(Abertos.Enderecos.size(), 1);
+    EXPECT_EQ(Abertos.Enderecos[0], QUrl::fromLocalFile(Pasta.Arquivo("Ajuda/20.HTML")));
+
+    // F1 opens the page of the focused widget's context.
+    InstalaAjuda();
+    QWidget Janela;
+    DefineContextoAjuda(&Janela, 20);
+    auto* Campo = new QLineEdit(&Janela);
+    Janela.show();
+    Campo->setFocus();
+    QKeyEvent F1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(Campo, &F1);
+    EXPECT_EQ(Abertos.Enderecos.size(), 2);
+}
+
+TEST(UtilInterface, BotaoAjudaDoDialogoAbreAPagina) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    Pasta.Grava("ajuda/311.html", "<html/>");
+    TEnderecosAbertos Abertos;
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible())
+                continue;
+            for (auto* b : d->findChildren<QPushButton*>()) {
+                if (b->text() == u"Aj&uda")
+                    b->click();
+            }
+            d->reject();
+        }
+    });
+    ExibeDialogoMensagem("Texto", mtError, mbOK, 311);
+    ASSERT_EQ(Abertos.Enderecos.size(), 1);
+    EXPECT_EQ(Abertos.Enderecos[0], QUrl::fromLocalFile(Pasta.Arquivo("ajuda/311.html")));
+}
+
+TEST(UtilInterface, TituloDoPrograma) {
+    AplicacaoTeste();
+    QWidget Janela;
+    DefineJanelaPrincipal(&Janela);
+    AtualizaTituloPrograma("EMPRESA LTDA");
+    EXPECT_EQ(Janela.windowTitle(), QString("Velt 2007 - EMPRESA LTDA    - Versão 1.3"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), Janela.windowTitle());
+    AtualizaTituloPrograma("");
+    EXPECT_EQ(Janela.windowTitle(), QString("Velt 2007 - Versão 1.3"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Velt 2007 - Versão 1.3");
+    DefineJanelaPrincipal(nullptr);
+}
+
+TEST(UtilInterface, FocoNoPrimeiroBotaoQuePodeRecebeLo) {
+    AplicacaoTeste();
+    QWidget Janela;
+    auto* Layout = new QVBoxLayout(&Janela);
+    auto* Avancar = new QPushButton("Avançar");
+    auto* Concluir = new QPushButton("Concluir");
+    auto* Voltar = new QPushButton("Voltar");
+    auto* Cancelar = new QPushButton("Cancelar");
+    for (auto* b : {Avancar, Concluir, Voltar, Cancelar})
+        Layout->addWidget(b);
+    Janela.show();
+    Avancar->setEnabled(false);
+    Concluir->hide();
+    SetaFocoPrimeiroBotao(Avancar, Concluir, Voltar, Cancelar);
+    EXPECT_EQ(Janela.focusWidget(), Voltar);
+    SetaFocoPrimeiroBotao(nullptr, Avancar, Cancelar, Voltar);
+    EXPECT_EQ(Janela.focusWidget(), Cancelar);
+}
+
+TEST(UtilInterface, SiteEProgramasSemShell) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    TEnderecosAbertos Abertos;
+    EXPECT_EQ(MontaEnderecoSite("/AtendVirtual/default.htm"),
+              QUrl("http://www.okv.example/AtendVirtual/default.htm"));
+    Pasta.Grava("Velt2007.ini", "[Internet]\r\nSite=www.exemplo.test/\r\n");
+    EXPECT_EQ(MontaEnderecoSite("/dvssl/env_msg.asp?id=57", true),
+              QUrl("https://www.exemplo.test/dvssl/env_msg.asp?id=57"));
+    EXPECT_TRUE(AbreSiteInternet(false));
+    EXPECT_TRUE(Abertos.Enderecos.isEmpty());
+    EXPECT_TRUE(AbreSiteInternet(true));
+    ASSERT_EQ(Abertos.Enderecos.size(), 1);
+    EXPECT_EQ(Abertos.Enderecos[0].host(), u"www.exemplo.test");
+
+    // A document goes to its associated program; a name is never split into shell words.
+    const QString Documento = Pasta.Arquivo("Relatório; rm -rf x.pdf");
+    Pasta.Grava("Relatório; rm -rf x.pdf", "%PDF");
+    EXPECT_TRUE(ExecutaPrograma(Documento));
+    EXPECT_EQ(Abertos.Enderecos.last(), QUrl::fromLocalFile(Documento));
+    EXPECT_TRUE(ExecutaPrograma("http://www.exemplo.test/x.htm"));
+    EXPECT_EQ(Abertos.Enderecos.last(), QUrl("http://www.exemplo.test/x.htm"));
+    EXPECT_FALSE(ExecutaPrograma(""));
+
+    // An executable is started with its arguments as they are.
+    Pasta.Grava("grava.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\n");
+    QFile::setPermissions(Pasta.Arquivo("grava.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString Saida = Pasta.Arquivo("saida.txt");
+    ASSERT_TRUE(ExecutaPrograma(Pasta.Arquivo("grava.sh"), {"a b; $(x)", Saida}));
+    for (int i = 0; i < 200 && Pasta.Le("saida.txt").isEmpty(); ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(Pasta.Le("saida.txt"), QByteArray("a b; $(x)"));
+}
+
+TEST(DmGeral, ListaDeImagens) {
+    AplicacaoTeste();
+    {
+        TDmGeral Dm;
+        EXPECT_EQ(DmGeral, &Dm);
+        EXPECT_EQ(Dm.IlCor.Largura(), 24);
+        EXPECT_EQ(Dm.IlCor.Altura(), 20);
+        QPixmap Grande(48, 40);
+        Grande.fill(Qt::red);
+        EXPECT_EQ(Dm.IlCor.Adiciona(Grande), 0);
+        QPixmap Certa(24, 20);
+        Certa.fill(Qt::transparent);
+        EXPECT_EQ(Dm.IlCor.Adiciona(Certa), 1);
+        EXPECT_EQ(Dm.IlCor.Quantidade(), 2);
+        EXPECT_EQ(Dm.IlCor.Imagem(0).size(), QSize(24, 20));
+        EXPECT_TRUE(Dm.IlCor.Imagem(2).isNull());
+        EXPECT_TRUE(Dm.IlCor.Icone(-1).isNull());
+        QImage Tela(30, 30, QImage::Format_ARGB32);
+        Tela.fill(Qt::white);
+        QPainter Pintor(&Tela);
+        Dm.IlCor.Desenha(Pintor, 2, 3, 0);
+        Dm.IlCor.Desenha(Pintor, 0, 0, 7);
+        Pintor.end();
+        EXPECT_EQ(Tela.pixelColor(10, 10), QColor(Qt::red));
+        EXPECT_EQ(Tela.pixelColor(1, 1), QColor(Qt::white));
+    }
+    EXPECT_EQ(DmGeral, nullptr);
+}
