@@ -1,6 +1,8 @@
 #include "Comprovante.h"
 
 #include "RendimentosTributaveis.h"
+#include "Velt.h"
+#include "VeltItem.h"
 
 #include <initializer_list>
 
@@ -42,9 +44,11 @@ void TComprovante::ContaItem(const QString& IndicadorAnexo) {
 
 // -------------------------------------------------------------------------------------------- TComprovantePF
 
-TComprovantePF::TComprovantePF(TBeneficiarioVelt* Beneficiario, const QString& Ano)
-    : TComprovante(Beneficiario) {
-    QuadroIsentos.Mais65.SetAno(Ano);
+TComprovantePF::TComprovantePF(TBeneficiarioVelt* Beneficiario) : TComprovante(Beneficiario) {
+    if (Beneficiario && Beneficiario->Velt)
+        QuadroIsentos.Mais65.SetAno(Beneficiario->Velt->GetAnoRetencao());
+    if (Beneficiario)
+        QuadroIsentos.Mais65.SetErros(Beneficiario->GetErros());
 }
 
 TComprovantePF::~TComprovantePF() = default;
@@ -82,9 +86,14 @@ void TComprovantePF::Limpa() {
     TComprovante::Limpa();
 }
 
+void TComprovantePF::AdicionaItem(TVeltItem& Item) {
+    ContaItem(Item.IndicadorAnexo);
+    // Financial income has a statement of its own, which this program does not issue.
+    if (!TemRegime(Item.CodigoRetencao, u"F"))
+        AdicionaTotais(std::make_unique<TTotaisVeltItem>(Item));
+}
+
 void TComprovantePF::AdicionaTotais(std::unique_ptr<TTotaisVeltItem> Totais) {
-    if (!Totais || TemRegime(Totais->Codigo, u"F"))
-        return;
     TTotaisVeltItem& T = *Totais;
     TotaisItens.push_back(std::move(Totais));
     // The first of equal incomes keeps the nature.
@@ -196,8 +205,9 @@ void TComprovantePJ::Limpa() {
     TComprovante::Limpa();
 }
 
-void TComprovantePJ::AdicionaRendimentos(const TCodigoRetencao& Codigo,
-                                         TRendimentosTributaveis& Tributaveis) {
+void TComprovantePJ::AdicionaItem(TVeltItem& Item) {
+    ContaItem(Item.IndicadorAnexo);
+    const TCodigoRetencao& Codigo = Item.CodigoRetencao;
     if (TemRegime(Codigo, u"F") || TemRegime(Codigo, u"N"))
         return;
     Codigos.push_back(std::make_unique<TCodigoRetencao>());
@@ -205,11 +215,11 @@ void TComprovantePJ::AdicionaRendimentos(const TCodigoRetencao& Codigo,
     Codigo.CopiaPara(*Codigos.back());
     bool TemLinha = false;
     for (int Mes = 1; Mes < MesDecimoTerceiro; ++Mes) {
-        const qint64 Rendimento = Tributaveis.GetRendimento(Mes)->GetValor();
+        const qint64 Rendimento = Item.Tributaveis.GetRendimento(Mes)->GetValor();
         if (Rendimento <= 0)
             continue;
         RendimentosMensais.push_back(std::make_unique<TRendimentoMensalPJ>(
-            Copia, Mes, Rendimento, Tributaveis.GetImposto(Mes)->GetValor()));
+            Copia, Mes, Rendimento, Item.Tributaveis.GetImposto(Mes)->GetValor()));
         TemLinha = true;
     }
     // The flags say which statements have lines to show: a code paid only in the thirteenth salary

@@ -16,7 +16,6 @@
 #include <vector>
 
 class TBeneficiarioVelt;
-class TRendimentosTributaveis;
 class TVeltItem;
 
 // The income statement that the paying source hands to one beneficiary. It is rebuilt from the
@@ -60,8 +59,8 @@ private:
 // The statement of a person, in the boxes of the official form.
 class TComprovantePF : public TComprovante {
 public:
-    // Ano is the calendar year whose exemption limits line 01 of box 4.
-    TComprovantePF(TBeneficiarioVelt* Beneficiario, const QString& Ano);
+    // Line 01 of box 4 is limited by the exemption of the beneficiary's declaration year.
+    explicit TComprovantePF(TBeneficiarioVelt* Beneficiario);
     ~TComprovantePF() override;
 
     bool GetModificado() override;
@@ -69,10 +68,8 @@ public:
     // Some item gave totals: items of financial income give none.
     bool TemRendimentos() const override { return !TotaisItens.empty(); }
     bool PodeImprimir() override { return ValidaDeducoes() != 192; }
+    void AdicionaItem(TVeltItem& Item) override;
     void Limpa() override;
-
-    // Carries the totals of one counted item into the boxes by the code's regime.
-    void AdicionaTotais(std::unique_ptr<TTotaisVeltItem> Totais);
 
     int QtdeTotaisItens() const { return int(TotaisItens.size()); }
     TTotaisVeltItem* GetTotaisItem(int I) const { return TotaisItens.at(std::size_t(I)).get(); }
@@ -105,6 +102,9 @@ public:
     TMonetario ValorTrabalho;
 
 private:
+    // Carries the totals of one item into the boxes by the code's regime.
+    void AdicionaTotais(std::unique_ptr<TTotaisVeltItem> Totais);
+
     const TTotaisVeltItem* MaiorRendimento = nullptr;
 };
 
@@ -117,10 +117,9 @@ public:
     bool GetModificado() override;
     void SetModificado(bool Valor) override;
     bool TemRendimentos() const override { return FTemIn4 || FTemOutros; }
+    // One line for each of months 1 to 12 with income.
+    void AdicionaItem(TVeltItem& Item) override;
     void Limpa() override;
-
-    // The month lines of one counted item: months 1 to 12 with income.
-    void AdicionaRendimentos(const TCodigoRetencao& Codigo, TRendimentosTributaveis& Tributaveis);
 
     int QtdeRendimentosMensais() const { return int(RendimentosMensais.size()); }
     TRendimentoMensalPJ* GetRendimentoMensal(int I) const {

@@ -1,25 +1,23 @@
 #include "TotaisVeltItem.h"
 
 #include "RendimentosTributaveis.h"
+#include "VeltItem.h"
 
 #include <algorithm>
 
 // ------------------------------------------------------------------------------------------ TTotaisVeltItem
 
-void TTotaisVeltItem::Calcula(const TCodigoRetencao& CodigoItem, TRendimentosTributaveis& Tributaveis,
-                              TCompensacao& Compensacao, TSubJudice& SubJudice) {
+TTotaisVeltItem::TTotaisVeltItem(TVeltItem& Item) {
     const int M13 = MesDecimoTerceiro;
-    CodigoItem.CopiaPara(Codigo);
+    TRendimentosTributaveis& Tributaveis = Item.Tributaveis;
+    TCompensacao& Compensacao = Item.Compensacao;
+    TSubJudice& SubJudice = Item.SubJudice;
+    Item.CodigoRetencao.CopiaPara(Codigo);
     Rendimento.SetValor(Tributaveis.TotalRendimentos.GetValor());
-    ImpostoRetido.SetValor(Tributaveis.TotalImposto.GetValor() + Compensacao.TotalAnoCalendario.GetValor() +
-                           Compensacao.TotalAnosAnteriores.GetValor());
+    ImpostoRetido.SetValor(Item.TotalAnual.GetValor());
     CompensacaoAnosAnteriores.SetValor(Compensacao.GetAnosAnteriores(M13)->GetValor() +
                                        Compensacao.TotalAnosAnteriores.GetValor());
-    const qint64 TotalMes13 = Tributaveis.GetImposto(M13)->GetValor() +
-                              Compensacao.GetAnoCalendario(M13)->GetValor() +
-                              Compensacao.GetAnosAnteriores(M13)->GetValor();
-    DecimoTerceiro.SetValor(Tributaveis.GetRendimento(M13)->GetValor() -
-                            Tributaveis.GetDeducao(M13)->GetValor() - TotalMes13);
+    Item.CalculaLiquidoMes(M13, DecimoTerceiro);
     DecimoTerceiroSubJudice.SetValor(SubJudice.GetRendimento(M13)->GetValor() -
                                      SubJudice.GetDeducao(M13)->GetValor() -
                                      SubJudice.GetDeposito(M13)->GetValor());

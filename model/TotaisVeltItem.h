@@ -5,9 +5,7 @@
 
 #include <QString>
 
-class TCompensacao;
-class TRendimentosTributaveis;
-class TSubJudice;
+class TVeltItem;
 
 // The totals of one item as an income statement needs them. They are taken once, when the item is
 // added: the statement is built from a work item that is reloaded for every row, so nothing here may
@@ -15,12 +13,9 @@ class TSubJudice;
 class TTotaisVeltItem {
 public:
     TTotaisVeltItem() = default;
+    explicit TTotaisVeltItem(TVeltItem& Item);
     TTotaisVeltItem(const TTotaisVeltItem&) = delete;
     TTotaisVeltItem& operator=(const TTotaisVeltItem&) = delete;
-
-    // The same totals from the rows of an item and its code record.
-    void Calcula(const TCodigoRetencao& CodigoItem, TRendimentosTributaveis& Tributaveis,
-                 TCompensacao& Compensacao, TSubJudice& SubJudice);
 
     QString GetCodRetencao() const { return Codigo.GetCodRetencao(); }
 

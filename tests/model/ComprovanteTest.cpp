@@ -3,11 +3,14 @@
 #include "CodigosErros.h"
 #include "Erros.h"
 #include "RendimentosTributaveis.h"
+#include "Velt.h"
+#include "VeltItem.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,41 +18,34 @@ constexpr qint64 Reais(qint64 r, qint64 Centavos = 0) {
     return r * 10000 + Centavos * 100;
 }
 
-// The rows of one item, filled month by month, and the totals a statement takes from them.
+// An item of the declaration itself, filled month by month.
 struct TLinhasItem {
-    TCodigoRetencao Codigo;
-    TRendimentosTributaveis Tributaveis;
-    TCompensacao Compensacao;
-    TSubJudice SubJudice;
+    TVeltItem Item{nullptr, nullptr};
 
     TLinhasItem(const char* Cod, const char* Regime, const char* Resumo = "RESUMO") {
-        Codigo.COD_RETENCAO = QString::fromUtf8(Cod);
-        Codigo.REGIME = QString::fromUtf8(Regime);
-        Codigo.RESUMO = QString::fromUtf8(Resumo);
+        Item.CodigoRetencao.COD_RETENCAO = QString::fromUtf8(Cod);
+        Item.CodigoRetencao.REGIME = QString::fromUtf8(Regime);
+        Item.CodigoRetencao.RESUMO = QString::fromUtf8(Resumo);
     }
+    TCodigoRetencao& Codigo() { return Item.CodigoRetencao; }
     // Income, deductions and tax of one month.
     TLinhasItem& Mes(int M, qint64 Rendimento, qint64 Deducao = 0, qint64 Imposto = 0) {
-        Tributaveis.GetRendimento(M)->SetValor(Rendimento);
-        Tributaveis.GetDeducao(M)->SetValor(Deducao);
-        Tributaveis.GetImposto(M)->SetValor(Imposto);
+        Item.Tributaveis.GetRendimento(M)->SetValor(Rendimento);
+        Item.Tributaveis.GetDeducao(M)->SetValor(Deducao);
+        Item.Tributaveis.GetImposto(M)->SetValor(Imposto);
         return *this;
     }
     TLinhasItem& Suspenso(int M, qint64 Rendimento, qint64 Deducao, qint64 Imposto, qint64 Deposito) {
-        SubJudice.GetRendimento(M)->SetValor(Rendimento);
-        SubJudice.GetDeducao(M)->SetValor(Deducao);
-        SubJudice.GetImposto(M)->SetValor(Imposto);
-        SubJudice.GetDeposito(M)->SetValor(Deposito);
+        Item.SubJudice.GetRendimento(M)->SetValor(Rendimento);
+        Item.SubJudice.GetDeducao(M)->SetValor(Deducao);
+        Item.SubJudice.GetImposto(M)->SetValor(Imposto);
+        Item.SubJudice.GetDeposito(M)->SetValor(Deposito);
         return *this;
     }
     TLinhasItem& Compensado(int M, qint64 AnoCalendario, qint64 AnosAnteriores) {
-        Compensacao.GetAnoCalendario(M)->SetValor(AnoCalendario);
-        Compensacao.GetAnosAnteriores(M)->SetValor(AnosAnteriores);
+        Item.Compensacao.GetAnoCalendario(M)->SetValor(AnoCalendario);
+        Item.Compensacao.GetAnosAnteriores(M)->SetValor(AnosAnteriores);
         return *this;
-    }
-    std::unique_ptr<TTotaisVeltItem> Totais() {
-        auto T = std::make_unique<TTotaisVeltItem>();
-        T->Calcula(Codigo, Tributaveis, Compensacao, SubJudice);
-        return T;
     }
 };
 
@@ -76,7 +72,7 @@ TEST(TTotaisVeltItem, TotaisPorMesDoItem) {
         .Compensado(13, Reais(11), Reais(13))
         .Suspenso(3, Reais(400), Reais(40), Reais(30), Reais(20))
         .Suspenso(13, Reais(500), Reais(60), Reais(35), Reais(25));
-    const auto T = Item.Totais();
+    const auto T = std::make_unique<TTotaisVeltItem>(Item.Item);
 
     EXPECT_EQ(T->GetCodRetencao(), u"0561");
     EXPECT_EQ(T->Rendimento.GetValor(), Reais(3000, 50)); // the 13th salary apart
@@ -96,9 +92,9 @@ TEST(TTotaisVeltItem, TotaisPorMesDoItem) {
 TEST(TTotaisVeltItem, TiradosUmaVezNaoSeguemOItem) {
     TLinhasItem Item("0561", "C");
     Item.Mes(1, Reais(100)).Mes(13, Reais(10), 0, Reais(30));
-    const auto T = Item.Totais();
+    const auto T = std::make_unique<TTotaisVeltItem>(Item.Item);
+    Item.Item.Limpa(); // the statement's work item is reloaded for the next row
     Item.Mes(1, Reais(999));
-    Item.Codigo.RESUMO = "OUTRO";
     EXPECT_EQ(T->Rendimento.GetValor(), Reais(100));
     EXPECT_EQ(T->Codigo.RESUMO, u"RESUMO");
     // A thirteenth salary eaten by its tax is kept negative and reads 0.
@@ -131,8 +127,8 @@ TEST(TComprovantePF, QuadrosPorRegime) {
             .Suspenso(2, Reais(300), Reais(30), Reais(20), Reais(40))
             .Mes(13, Reais(200), Reais(20), Reais(15))
             .Suspenso(13, Reais(60), Reais(6), Reais(3), Reais(4));
-        TComprovantePF C(nullptr, "2006");
-        C.AdicionaTotais(Item.Totais());
+        TComprovantePF C(nullptr);
+        C.AdicionaItem(Item.Item);
         const TValoresQuadros V = LeQuadros(C);
         EXPECT_EQ(V.TotRend, Caso.Esperado.TotRend);
         EXPECT_EQ(V.ImpostoRetido, Caso.Esperado.ImpostoRetido);
@@ -149,10 +145,10 @@ TEST(TComprovantePF, SomaOsItensDeVariosCodigos) {
     A.Mes(1, Reais(1000), Reais(100), Reais(50));
     B.Mes(5, Reais(500), Reais(20), Reais(25));
     Ex.Mes(2, Reais(300), 0, Reais(30)).Mes(13, Reais(70));
-    TComprovantePF C(nullptr, "2006");
-    C.AdicionaTotais(A.Totais());
-    C.AdicionaTotais(B.Totais());
-    C.AdicionaTotais(Ex.Totais());
+    TComprovantePF C(nullptr);
+    C.AdicionaItem(A.Item);
+    C.AdicionaItem(B.Item);
+    C.AdicionaItem(Ex.Item);
     EXPECT_EQ(C.QuadroTributaveis.TotRend.GetValor(), Reais(1500));
     EXPECT_EQ(C.QuadroTributaveis.ImpostoRetido.GetValor(), Reais(75));
     EXPECT_EQ(C.QuadroTributaveis.DeducoesDeclaracao.GetValor(), Reais(120));
@@ -164,8 +160,8 @@ TEST(TComprovantePF, SomaOsItensDeVariosCodigos) {
 TEST(TComprovantePF, ParcelaCompensavelMoveValoresEntreQuadros) {
     TLinhasItem Item("1889", "P");
     Item.Mes(3, Reais(1000), 0, Reais(100));
-    TComprovantePF C(nullptr, "2006");
-    C.AdicionaTotais(Item.Totais());
+    TComprovantePF C(nullptr);
+    C.AdicionaItem(Item.Item);
     ASSERT_EQ(C.BuscaRendimentoParcial("1889"), 0);
     EXPECT_EQ(C.BuscaRendimentoParcial("0561"), -1);
 
@@ -222,7 +218,7 @@ TEST(TRendimentoParcial, AjustaDentroDoItem) {
 }
 
 TEST(TComprovantePF, AjustaIgnoraIndiceInexistente) {
-    TComprovantePF C(nullptr, "2006");
+    TComprovantePF C(nullptr);
     C.AjustaRendimentoParcial(0);
     C.AjustaRendimentoParcial(-1);
     EXPECT_EQ(C.QtdeRendimentosParciais(), 0);
@@ -257,9 +253,9 @@ TEST(TComprovantePF, ValidaDeducoes) {
         TLinhasItem Tributavel("0561", "C"), Parcial("1889", "P");
         Tributavel.Mes(1, Reais(5000), Caso.NaVelt, Reais(100));
         Parcial.Mes(1, Reais(5000), Caso.DeducaoParcial, Reais(100));
-        TComprovantePF C(nullptr, "2006");
-        C.AdicionaTotais(Tributavel.Totais());
-        C.AdicionaTotais(Parcial.Totais());
+        TComprovantePF C(nullptr);
+        C.AdicionaItem(Tributavel.Item);
+        C.AdicionaItem(Parcial.Item);
         C.QuadroTributaveis.PrevOficial.SetValor(Caso.PrevOficial);
         C.QuadroTributaveis.PrevPrivada.SetValor(Caso.PrevPrivada);
         C.QuadroTributaveis.PensaoAlim.SetValor(Caso.PensaoAlim);
@@ -328,8 +324,11 @@ TEST(TMonetarioMais65, CarregaGuardaERegistraOErro) {
     EXPECT_EQ(Codigos(Erros), std::vector<quint16>{195});
 }
 
-TEST(TComprovantePF, Mais65TemOAnoDoComprovante) {
-    TComprovantePF C(nullptr, "2005");
+TEST(TComprovantePF, Mais65TemOAnoDaDeclaracao) {
+    TVelt Velt;
+    Velt.SetAnoRetencao("2005");
+    TBeneficiarioVelt Beneficiario(&Velt);
+    TComprovantePF C(&Beneficiario);
     EXPECT_EQ(C.QuadroIsentos.Mais65.GetAno(), u"2005");
     EXPECT_EQ(CodigoRecusado<EMonetarioInvalido>([&] { C.QuadroIsentos.Mais65.SetTexto("16231,45"); }), 194);
 }
@@ -341,12 +340,12 @@ TEST(TComprovantePF, NaturezaDoMaiorRendimento) {
     A.Mes(1, Reais(500));
     B.Mes(1, Reais(500)); // a tie keeps the first
     D.Mes(1, Reais(800));
-    TComprovantePF C(nullptr, "2006");
+    TComprovantePF C(nullptr);
     EXPECT_TRUE(C.EhNaturezaPadrao()); // no item, no nature
-    C.AdicionaTotais(A.Totais());
-    C.AdicionaTotais(B.Totais());
+    C.AdicionaItem(A.Item);
+    C.AdicionaItem(B.Item);
     EXPECT_EQ(C.Natureza.GetTexto(), u"Trabalho assalariado");
-    C.AdicionaTotais(D.Totais());
+    C.AdicionaItem(D.Item);
     EXPECT_EQ(C.Natureza.GetTexto(), u"Outro");
     EXPECT_EQ(C.GetMaiorRendimento()->GetCodRetencao(), u"0588");
 
@@ -361,14 +360,14 @@ TEST(TComprovantePF, NaturezaDoMaiorRendimento) {
 TEST(TComprovantePF, ModificadoSoPeloQueOUsuarioInforma) {
     TLinhasItem Item("1889", "P");
     Item.Mes(1, Reais(1000), 0, Reais(100));
-    TComprovantePF C(nullptr, "2006");
-    C.AdicionaTotais(Item.Totais());
+    TComprovantePF C(nullptr);
+    C.AdicionaItem(Item.Item);
     C.SetModificado(false);
     EXPECT_FALSE(C.GetModificado());
 
     TLinhasItem Outro("0561", "C"); // what the items bring is not the user's
     Outro.Mes(1, Reais(10));
-    C.AdicionaTotais(Outro.Totais());
+    C.AdicionaItem(Outro.Item);
     EXPECT_FALSE(C.GetModificado());
 
     C.GetRendimentoParcial(0)->IrrfCompensavel.SetValor(Reais(5));
@@ -391,10 +390,10 @@ TEST(TComprovantePF, LimpaRecomecaDoZero) {
     A.Mes(1, Reais(1000), Reais(10), Reais(50)).Mes(13, Reais(100));
     P.Mes(1, Reais(500), 0, Reais(20));
     E.Mes(1, Reais(300));
-    TComprovantePF C(nullptr, "2006");
-    C.AdicionaTotais(A.Totais());
-    C.AdicionaTotais(P.Totais());
-    C.AdicionaTotais(E.Totais());
+    TComprovantePF C(nullptr);
+    C.AdicionaItem(A.Item);
+    C.AdicionaItem(P.Item);
+    C.AdicionaItem(E.Item);
     C.QuadroTributaveis.PrevOficial.SetValor(Reais(10));
     C.QuadroIsentos.Lucro.SetValor(Reais(5));
     C.InfoCompl.SetTexto("nota");
@@ -411,9 +410,9 @@ TEST(TComprovantePF, LimpaRecomecaDoZero) {
     EXPECT_EQ(V.TotRend + V.ImpostoRetido + V.DeducoesDeclaracao + V.DecimoTerceiro + V.ExclusivaOutros, 0);
 
     // The boxes still sum what comes next.
-    C.AdicionaTotais(A.Totais());
-    C.AdicionaTotais(P.Totais());
-    C.AdicionaTotais(E.Totais());
+    C.AdicionaItem(A.Item);
+    C.AdicionaItem(P.Item);
+    C.AdicionaItem(E.Item);
     C.GetRendimentoParcial(0)->RendCompensavel.SetValor(Reais(100));
     EXPECT_EQ(C.QuadroTributaveis.TotRend.GetValor(), Reais(1100));
     EXPECT_EQ(C.QuadroExclusiva.ExclusivaOutros.GetValor(), Reais(300 + 400 - 20));
@@ -428,8 +427,8 @@ TEST(TComprovantePF, MontaDetalheRendimentos) {
         SCOPED_TRACE("one line is no detail");
         TLinhasItem A("0561", "C", "Salário");
         A.Mes(1, Reais(1000));
-        TComprovantePF C(nullptr, "2006");
-        C.AdicionaTotais(A.Totais());
+        TComprovantePF C(nullptr);
+        C.AdicionaItem(A.Item);
         QStringList Linhas{"informação do usuário"};
         C.MontaDetalheRendimentos(Linhas);
         EXPECT_EQ(Linhas, QStringList{"informação do usuário"});
@@ -438,8 +437,8 @@ TEST(TComprovantePF, MontaDetalheRendimentos) {
         SCOPED_TRACE("suspended income makes two lines");
         TLinhasItem A("0561", "C", "Salário");
         A.Mes(1, Reais(1000)).Suspenso(2, Reais(2500, 5), 0, 0, Reais(1234, 56));
-        TComprovantePF C(nullptr, "2006");
-        C.AdicionaTotais(A.Totais());
+        TComprovantePF C(nullptr);
+        C.AdicionaItem(A.Item);
         QStringList Linhas{"antes"};
         C.MontaDetalheRendimentos(Linhas);
         EXPECT_EQ(Linhas, (QStringList{"antes", Cabecalho, " - Salário: R$ 3.500,05",
@@ -453,9 +452,9 @@ TEST(TComprovantePF, MontaDetalheRendimentos) {
         A.Mes(1, Reais(10));
         D.Suspenso(1, 0, 0, 0, Reais(7));
         B.Mes(2, Reais(1234567, 89));
-        TComprovantePF C(nullptr, "2006");
+        TComprovantePF C(nullptr);
         for (TLinhasItem* Item : {&A, &Zero, &D, &B})
-            C.AdicionaTotais(Item->Totais());
+            C.AdicionaItem(Item->Item);
         QStringList Linhas;
         C.MontaDetalheRendimentos(Linhas);
         EXPECT_EQ(Linhas, (QStringList{Cabecalho, " - Parcial: R$ 10,00", " - Depósito: R$ 0,00",
@@ -468,7 +467,7 @@ TEST(TComprovantePF, MontaDetalheRendimentos) {
 TEST(TComprovantePJ, LinhasDosMesesComRendimento) {
     TLinhasItem Servicos("1708", "C", "Serviços"), Retencao("5952", "C", "CSLL"), Financeiro("3426", "F"),
         Isento("9999", "N");
-    Retencao.Codigo.IN4 = true;
+    Retencao.Codigo().IN4 = true;
     Servicos.Mes(1, Reais(100), 0, Reais(1, 50)).Mes(3, Reais(300), 0, Reais(4, 50)).Mes(13, Reais(999));
     Retencao.Mes(2, Reais(200), 0, Reais(9, 30));
     Financeiro.Mes(1, Reais(50));
@@ -477,7 +476,7 @@ TEST(TComprovantePJ, LinhasDosMesesComRendimento) {
     TComprovantePJ C(nullptr);
     EXPECT_FALSE(C.TemRendimentos());
     for (TLinhasItem* Item : {&Servicos, &Retencao, &Financeiro, &Isento})
-        C.AdicionaRendimentos(Item->Codigo, Item->Tributaveis);
+        C.AdicionaItem(Item->Item);
 
     ASSERT_EQ(C.QtdeRendimentosMensais(), 3);
     const struct {
@@ -504,7 +503,7 @@ TEST(TComprovantePJ, LinhasDosMesesComRendimento) {
     EXPECT_TRUE(C.TemRendimentos());
 
     // The lines keep their own copy of the code.
-    Servicos.Codigo.RESUMO = "mudou";
+    Servicos.Codigo().RESUMO = "mudou";
     EXPECT_EQ(C.GetRendimentoMensal(0)->GetNatRendimento(), u"Serviços");
 
     C.Limpa();
@@ -516,7 +515,7 @@ TEST(TComprovantePJ, SoDecimoTerceiroNaoTemLinha) {
     TLinhasItem Item("1708", "C");
     Item.Mes(13, Reais(500), 0, Reais(10));
     TComprovantePJ C(nullptr);
-    C.AdicionaRendimentos(Item.Codigo, Item.Tributaveis);
+    C.AdicionaItem(Item.Item);
     EXPECT_EQ(C.QtdeRendimentosMensais(), 0);
     EXPECT_FALSE(C.TemOutros());
     EXPECT_FALSE(C.TemRendimentos());
@@ -554,7 +553,7 @@ TEST(TComprovantePJ, ModificadoPelasLinhasEPelosTextos) {
     TLinhasItem Item("1708", "C", "Serviços");
     Item.Mes(1, Reais(100)).Mes(2, Reais(100));
     TComprovantePJ C(nullptr);
-    C.AdicionaRendimentos(Item.Codigo, Item.Tributaveis);
+    C.AdicionaItem(Item.Item);
     C.SetModificado(false);
     EXPECT_FALSE(C.GetModificado());
     C.GetRendimentoMensal(1)->SetNatRendimento("Outra");
@@ -563,4 +562,81 @@ TEST(TComprovantePJ, ModificadoPelasLinhasEPelosTextos) {
     EXPECT_FALSE(C.GetRendimentoMensal(1)->Alterado);
     C.InfoComplIn4.SetTexto("x");
     EXPECT_TRUE(C.GetModificado());
+}
+
+// ---------------------------------------------------------------------------- items of both statements
+
+namespace {
+
+struct TLinhaItem {
+    const char* Codigo;
+    const char* Regime;
+    const char* Indicador; // "0" the declaration itself, "1" an annex
+    qint64 Rendimento;     // of January
+};
+
+// Adds the rows as the items collection does: one work item reloaded for every row.
+void CarregaItens(TComprovante& C, const std::vector<TLinhaItem>& Linhas) {
+    TVeltItem Trabalho(nullptr, nullptr);
+    for (const TLinhaItem& L : Linhas) {
+        Trabalho.Limpa();
+        Trabalho.IndicadorAnexo = QString::fromUtf8(L.Indicador);
+        Trabalho.CodigoRetencao.COD_RETENCAO = QString::fromUtf8(L.Codigo);
+        Trabalho.CodigoRetencao.REGIME = QString::fromUtf8(L.Regime);
+        Trabalho.Tributaveis.GetRendimento(1)->SetValor(L.Rendimento);
+        C.AdicionaItem(Trabalho);
+    }
+}
+
+} // namespace
+
+TEST(TComprovante, ContaOsItensDosDoisTipos) {
+    const struct {
+        const char* Caso;
+        std::vector<TLinhaItem> Linhas;
+        int QtdeItens;
+        bool TemItemDaDeclaracao, TemRendimentosPF, TemRendimentosPJ;
+    } Casos[] = {
+        {"nothing", {}, 0, false, false, false},
+        {"financial only",
+         {{"3426", "F", "0", Reais(10)}, {"6800", "F", "0", Reais(20)}},
+         2,
+         true,
+         false,
+         false},
+        {"annex only", {{"0561", "C", "1", Reais(10)}}, 1, false, true, true},
+        {"both sources", {{"0561", "C", "1", Reais(10)}, {"3208", "F", "0", Reais(5)}}, 2, true, true, true},
+        // a person keeps the totals of an item without income; a company gets no line from it
+        {"no income", {{"0561", "C", "0", 0}}, 1, true, true, false},
+        {"exempt code", {{"9999", "N", "0", Reais(10)}}, 1, true, true, false},
+    };
+    for (const auto& Caso : Casos) {
+        SCOPED_TRACE(Caso.Caso);
+        TComprovantePF PF(nullptr);
+        TComprovantePJ PJ(nullptr);
+        for (TComprovante* C : std::initializer_list<TComprovante*>{&PF, &PJ}) {
+            CarregaItens(*C, Caso.Linhas);
+            EXPECT_EQ(C->QtdeItens(), Caso.QtdeItens);
+            EXPECT_EQ(C->TemItemDaDeclaracao(), Caso.TemItemDaDeclaracao);
+        }
+        EXPECT_EQ(PF.TemRendimentos(), Caso.TemRendimentosPF);
+        EXPECT_EQ(PJ.TemRendimentos(), Caso.TemRendimentosPJ);
+
+        for (TComprovante* C : std::initializer_list<TComprovante*>{&PF, &PJ}) {
+            C->Limpa();
+            EXPECT_EQ(C->QtdeItens(), 0);
+            EXPECT_FALSE(C->TemItemDaDeclaracao());
+            EXPECT_FALSE(C->TemRendimentos());
+        }
+    }
+}
+
+TEST(TComprovantePF, ItemDeTrabalhoRecarregadoNaoMexeNosQuadros) {
+    TComprovantePF C(nullptr);
+    CarregaItens(
+        C, {{"0561", "C", "0", Reais(1000)}, {"3208", "C", "0", Reais(250)}, {"1889", "P", "0", Reais(70)}});
+    EXPECT_EQ(C.QuadroTributaveis.TotRend.GetValor(), Reais(1250));
+    EXPECT_EQ(C.QuadroExclusiva.ExclusivaOutros.GetValor(), Reais(70));
+    EXPECT_EQ(C.GetTotaisItem(1)->GetCodRetencao(), u"3208");
+    EXPECT_EQ(C.GetRendimentoParcial(0)->GetCodRetencao(), u"1889");
 }
