@@ -112,9 +112,9 @@ TAnexoFC::~TAnexoFC() {
 }
 
 TColecaoVeltItem* TAnexoFC::GetColecaoItens() {
-    if (!ColecaoItens && Velt)
-        ColecaoItens = FabricaColecoes().CriaColecaoItens(*Velt, *this);
-    return ColecaoItens.get();
+    if (!Velt)
+        return nullptr;
+    return NoPrimeiroUso(ColecaoItens, [&] { return FabricaColecoes().CriaColecaoItens(*Velt, *this); });
 }
 
 void TAnexoFC::SetErros(TErros* Valor) {

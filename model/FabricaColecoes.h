@@ -21,6 +21,13 @@ template <class T> TColecaoPropria<T> SemColecao() {
     return TColecaoPropria<T>(nullptr, nullptr);
 }
 
+// The collection, made by Cria the first time it is asked for.
+template <class T, class F> T* NoPrimeiroUso(TColecaoPropria<T>& Colecao, F&& Cria) {
+    if (!Colecao)
+        Colecao = Cria();
+    return Colecao.get();
+}
+
 // What the collections of one declaration share on its database (the transaction and its companion):
 // made by the first collection that needs it, freed by the declaration after all its collections.
 class TRecursosDeclaracao {

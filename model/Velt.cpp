@@ -97,9 +97,7 @@ TVeltAnexo::TVeltAnexo() : Resumo(std::make_unique<TResumo>(this)) {}
 TVeltAnexo::~TVeltAnexo() = default;
 
 TColecaoCodigoRetencao* TVeltAnexo::GetColecaoCodigos() {
-    if (!ColecaoCodigos)
-        ColecaoCodigos = FabricaColecoes().CriaColecaoCodigos(*this);
-    return ColecaoCodigos.get();
+    return NoPrimeiroUso(ColecaoCodigos, [&] { return FabricaColecoes().CriaColecaoCodigos(*this); });
 }
 
 TResumo* TVeltAnexo::GetResumo() const {
@@ -146,6 +144,11 @@ TVelt::TVelt() {
     AtualizaLeiaute2006();
 }
 
+void TVelt::Registra(quint16 Codigo, const QString& Parametros) {
+    if (Codigo != 0 && Erros)
+        Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Parametros));
+}
+
 TVelt::~TVelt() {
     // The collections close on the shared database objects, and the item collections store their
     // summaries through the summaries collection: both go last, in that order.
@@ -160,33 +163,26 @@ TVelt::~TVelt() {
 }
 
 TColecaoVeltItem* TVelt::GetColecaoItens() {
-    if (!ColecaoItens)
-        ColecaoItens = FabricaColecoes().CriaColecaoItens(*this, *this);
-    return ColecaoItens.get();
+    return NoPrimeiroUso(ColecaoItens, [&] { return FabricaColecoes().CriaColecaoItens(*this, *this); });
 }
 
 TColecaoBeneficiario* TVelt::GetColecaoBeneficiarios() {
-    if (!ColecaoBeneficiarios)
-        ColecaoBeneficiarios = FabricaColecoes().CriaColecaoBeneficiarios(*this);
-    return ColecaoBeneficiarios.get();
+    return NoPrimeiroUso(ColecaoBeneficiarios,
+                         [&] { return FabricaColecoes().CriaColecaoBeneficiarios(*this); });
 }
 
 TColecaoAnexo* TVelt::GetColecaoAnexos() {
-    if (!ColecaoAnexos)
-        ColecaoAnexos = FabricaColecoes().CriaColecaoAnexos(*this, TipoAnexoColecao);
-    return ColecaoAnexos.get();
+    return NoPrimeiroUso(ColecaoAnexos,
+                         [&] { return FabricaColecoes().CriaColecaoAnexos(*this, TipoAnexoColecao); });
 }
 
 TColecaoComprovante* TVelt::GetColecaoComprovantes() {
-    if (!ColecaoComprovantes)
-        ColecaoComprovantes = FabricaColecoes().CriaColecaoComprovantes(*this);
-    return ColecaoComprovantes.get();
+    return NoPrimeiroUso(ColecaoComprovantes,
+                         [&] { return FabricaColecoes().CriaColecaoComprovantes(*this); });
 }
 
 TColecaoResumo* TVelt::GetColecaoResumos() {
-    if (!ColecaoResumos)
-        ColecaoResumos = FabricaColecoes().CriaColecaoResumos(*this);
-    return ColecaoResumos.get();
+    return NoPrimeiroUso(ColecaoResumos, [&] { return FabricaColecoes().CriaColecaoResumos(*this); });
 }
 
 TResumo* TVelt::GetResumoTotal() const {
@@ -296,8 +292,7 @@ void TVelt::CarregaAnoRetencao(const QString& Ano) {
     const quint16 Codigo = ValidaAnoRetencao(Ano, false);
     MudaAno(Codigo == 0 ? QString::number(Ano.trimmed().toInt()) : QString());
     AtualizaLeiaute2006();
-    if (Codigo != 0 && Erros)
-        Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Ano));
+    Registra(Codigo, Ano);
 }
 
 void TVelt::SetAnoArquivo(const QString& Ano) {
@@ -340,9 +335,7 @@ void TVelt::SetNatureza(const TNatureza* Valor) {
 
 void TVelt::CarregaNatureza(const TNatureza* Valor) {
     Natureza = NaturezaPropria(Valor);
-    const quint16 Codigo = ValidaNatureza(Valor, true);
-    if (Codigo != 0 && Erros)
-        Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Valor ? Valor->GetDescricao() : QString()));
+    Registra(ValidaNatureza(Valor, true), Valor ? Valor->GetDescricao() : QString());
 }
 
 void TVelt::MontaNaturezasPermitidas() {
@@ -415,43 +408,23 @@ quint16 TVelt::ValidaNatDeclarante(int Codigo, const QString& Ano) const {
 }
 
 void TVelt::SetNatDeclarante(int Codigo) {
-    const auto Registra = [this](quint16 Numero) {
-        if (Erros)
-            Erros->Adiciona(std::make_unique<EVeltError>(Numero));
-    };
     if (const quint16 Numero = ValidaNatDeclarante(Codigo, AnoRetencao)) {
         Registra(Numero);
         return;
     }
+    // The file codes that carry the flags; the others are the nature's own code (a person's is 9).
     struct TAlvo {
+        int Codigo;
         int Natureza;
         quint8 AdmFC;
         quint8 Advogado;
     };
-    TAlvo Alvo{Codigo, 0, 0};
-    switch (Codigo) {
-    case 3:
-        Alvo = {0, 1, 1};
-        break;
-    case 4:
-        Alvo = {3, 1, 1};
-        break;
-    case 5:
-        Alvo = {3, 0, 1};
-        break;
-    case 6:
-        Alvo = {4, 1, 1};
-        break;
-    case 7:
-        Alvo = {4, 0, 1};
-        break;
-    case 8:
-        Alvo = {7, 0, 0};
-        break;
-    default:
-        if (Declarante->GetTipoNi() == NiCpf)
-            Alvo.Natureza = NaturezaPessoaFisica;
-    }
+    static constexpr TAlvo Alvos[] = {{3, 0, 1, 1}, {4, 3, 1, 1}, {5, 3, 0, 1},
+                                      {6, 4, 1, 1}, {7, 4, 0, 1}, {8, 7, 0, 0}};
+    TAlvo Alvo{Codigo, Declarante->GetTipoNi() == NiCpf ? NaturezaPessoaFisica : Codigo, 0, 0};
+    for (const TAlvo& Caso : Alvos)
+        if (Caso.Codigo == Codigo)
+            Alvo = Caso;
     // A nature the declarant may not have is refused and the declaration keeps the one it had.
     MontaNaturezasPermitidas();
     TNatureza* Nova = Alvo.Natureza >= 0 && Alvo.Natureza < NaturezaNenhuma
@@ -488,11 +461,8 @@ void TVelt::SetInRetific(const QString& Texto) {
 }
 
 void TVelt::CarregaInRetific(const QString& Texto) {
-    if (const quint16 Codigo = ValidaInRetific(Texto)) {
-        if (Erros)
-            Erros->Adiciona(std::make_unique<EVeltError>(Codigo, Texto));
-        return;
-    }
+    if (const quint16 Codigo = ValidaInRetific(Texto))
+        return Registra(Codigo, Texto);
     InRetific = Texto;
     AtualizaLeiaute2006();
 }
@@ -509,11 +479,8 @@ void TVelt::SetInEncerra(quint8 Valor) {
 }
 
 void TVelt::CarregaInEncerra(quint8 Valor) {
-    if (const quint16 Codigo = ValidaInEncerra(Valor, AnoRetencao)) {
-        if (Erros)
-            Erros->Adiciona(std::make_unique<EVeltError>(Codigo));
-        return;
-    }
+    if (const quint16 Codigo = ValidaInEncerra(Valor, AnoRetencao))
+        return Registra(Codigo);
     InEncerra = Valor;
     AtualizaLeiaute2006();
 }

@@ -203,6 +203,8 @@ public:
 
 private:
     void MudaAno(const QString& Ano);
+    // What the lenient setters record: nothing for 0 or without a list.
+    void Registra(quint16 Codigo, const QString& Parametros = {});
     TNatureza* NaturezaPropria(const TNatureza* Valor) const;
     TNatureza* NaturezaVazia() const;
 
