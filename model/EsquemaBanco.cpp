@@ -18,12 +18,15 @@ QString LeRecurso(const QString& Caminho) {
 
 } // namespace
 
+// Each database first gets what both share: the version row and the reference tables.
 QString ScriptBancoPrincipal() {
-    return LeRecurso(QStringLiteral(":/sql/catalogo.sql"));
+    return LeRecurso(QStringLiteral(":/sql/comum.sql")) + u'\n' +
+           LeRecurso(QStringLiteral(":/sql/catalogo.sql"));
 }
 
 QString ScriptBancoDeclaracao() {
-    return LeRecurso(QStringLiteral(":/sql/declaracao.sql"));
+    return LeRecurso(QStringLiteral(":/sql/comum.sql")) + u'\n' +
+           LeRecurso(QStringLiteral(":/sql/declaracao.sql"));
 }
 
 void MontaEsquema(TTransacaoFb& Transacao, const QString& Script) {

@@ -10,9 +10,9 @@ class TTransacaoFb;
 // "SET TERM ^ ;" and "SET TERM ; ^", and "COMMIT" statements separate the tables, the code that
 // uses them and the first rows.
 
-// The catalog "Velt.FDB".
+// The whole script of the catalog "Velt.FDB" (the shared part, then its own).
 QString ScriptBancoPrincipal();
-// The declaration template "VELT2007PD.FDB".
+// The whole script of the declaration template "VELT2007PD.FDB".
 QString ScriptBancoDeclaracao();
 
 // Runs Script on the freshly created database of Transacao, stores the reference rows (codes and
