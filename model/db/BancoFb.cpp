@@ -139,11 +139,15 @@ void TBancoFb::Registra(TTransacaoFb* Transacao) {
         FTransacoes.push_back(Transacao);
 }
 
-void TBancoFb::Esquece(TTransacaoFb* Transacao) { std::erase(FTransacoes, Transacao); }
+void TBancoFb::Esquece(TTransacaoFb* Transacao) {
+    std::erase(FTransacoes, Transacao);
+}
 
 void TBancoFb::Registra(TComandoFb* Comando) {
     if (std::find(FComandos.begin(), FComandos.end(), Comando) == FComandos.end())
         FComandos.push_back(Comando);
 }
 
-void TBancoFb::Esquece(TComandoFb* Comando) { std::erase(FComandos, Comando); }
+void TBancoFb::Esquece(TComandoFb* Comando) {
+    std::erase(FComandos, Comando);
+}

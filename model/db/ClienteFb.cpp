@@ -59,7 +59,9 @@ Firebird::IUtil* Util() {
     return u;
 }
 
-bool Encerrado() { return FEncerrado; }
+bool Encerrado() {
+    return FEncerrado;
+}
 
 QString TextoStatus(Firebird::IStatus* Status) {
     char Texto[4096];
@@ -94,15 +96,21 @@ EBancoFb ErroDoStatus(Firebird::IStatus* Status) {
     return EBancoFb(TextoStatus(Status), int(isc_sqlcode(Vetor)), Codigos, QString::fromLatin1(Estado));
 }
 
-QByteArray NomeArquivo(const QString& Arquivo) { return QFile::encodeName(QDir::cleanPath(Arquivo)); }
+QByteArray NomeArquivo(const QString& Arquivo) {
+    return QFile::encodeName(QDir::cleanPath(Arquivo));
+}
 
 } // namespace ClienteFb
 
 TStatusFb::TStatusFb() : FStatus(ClienteFb::Mestre()->getStatus()) {}
 
-TStatusFb::~TStatusFb() { FStatus.dispose(); }
+TStatusFb::~TStatusFb() {
+    FStatus.dispose();
+}
 
-void TStatusFb::Lanca() { throw ClienteFb::ErroDoStatus(&FStatus); }
+void TStatusFb::Lanca() {
+    throw ClienteFb::ErroDoStatus(&FStatus);
+}
 
 TBlocoParametrosFb& TBlocoParametrosFb::Texto(unsigned char Item, const QByteArray& Valor) {
     const QByteArray v = Valor.left(255);

@@ -19,14 +19,16 @@ template <class T> void Libera(T*& Interface) {
 
 } // namespace
 
-TComandoFb::~TComandoFb() { Libera(); }
+TComandoFb::~TComandoFb() {
+    Libera();
+}
 
 void TComandoFb::Prepara(TBancoFb& Banco, TTransacaoFb& Transacao, const QString& Sql) {
     Libera();
     const QByteArray Texto = ParaCp1252(Sql);
-    Firebird::IStatement* c = Banco.Conexao()->prepare(FStatus(), Transacao.Transacao(), unsigned(Texto.size()),
-                                                       Texto.constData(), 3,
-                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IStatement* c =
+        Banco.Conexao()->prepare(FStatus(), Transacao.Transacao(), unsigned(Texto.size()), Texto.constData(),
+                                 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     FStatus.Verifica();
     FComando = c;
     FBanco = &Banco;
@@ -68,7 +70,9 @@ bool TComandoFb::EhSelecao() const {
     return FTipo == isc_info_sql_stmt_select || FTipo == isc_info_sql_stmt_select_for_upd;
 }
 
-bool TComandoFb::EhDdl() const { return FTipo == isc_info_sql_stmt_ddl; }
+bool TComandoFb::EhDdl() const {
+    return FTipo == isc_info_sql_stmt_ddl;
+}
 
 void TComandoFb::GravaBlobs(TTransacaoFb& Transacao) {
     if (!FEntrada.TemBlob)
@@ -153,10 +157,9 @@ void TComandoFb::Executa(TTransacaoFb& Transacao, TRegistroFb* Saida) {
 
 Firebird::IResultSet* TComandoFb::AbreCursor(TTransacaoFb& Transacao) {
     GravaBlobs(Transacao);
-    Firebird::IResultSet* r = FComando->openCursor(FStatus(), Transacao.Transacao(), FMetaEntrada,
-                                                   FEntrada.Campos.empty() ? nullptr
-                                                                           : FRegistroEntrada.Dados.data(),
-                                                   FMetaSaida, 0);
+    Firebird::IResultSet* r = FComando->openCursor(
+        FStatus(), Transacao.Transacao(), FMetaEntrada,
+        FEntrada.Campos.empty() ? nullptr : FRegistroEntrada.Dados.data(), FMetaSaida, 0);
     FStatus.Verifica();
     return r;
 }

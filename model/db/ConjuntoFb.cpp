@@ -14,6 +14,14 @@ QStringView SemBrancosFinais(QStringView Texto) {
     return Texto.left(n);
 }
 
+// Both at the finer of the two scales, which only multiplies.
+bool IguaisExatos(const TValorFb& a, const TValorFb& b) {
+    const int e = qMin(a.Escala(), b.Escala());
+    qint64 x = 0, y = 0;
+    return ConversaoFb::Reescala(a.NumeroBruto(), a.Escala(), e, x) &&
+           ConversaoFb::Reescala(b.NumeroBruto(), b.Escala(), e, y) && x == y;
+}
+
 bool ConfereValor(const TValorFb& Valor, const QVariant& Chave, bool ChaveParcial) {
     if (Chave.isNull())
         return Valor.EhNulo();
@@ -24,8 +32,16 @@ bool ConfereValor(const TValorFb& Valor, const QVariant& Chave, bool ChaveParcia
         case QMetaType::QString:
         case QMetaType::QChar:
         case QMetaType::QByteArray: {
-            const QString Texto = Valor.GetTexto();
             const QString k = Chave.toString();
+            // A number is compared as a number: "7" finds 7.0000.
+            qint64 n = 0;
+            int e = 0;
+            if (!ChaveParcial && Valor.Tipo() == TValorFb::TTipo::Numero && ConversaoFb::LeDecimal(k, n, e)) {
+                TValorFb Numero;
+                Numero.SetDecimal(n, e);
+                return IguaisExatos(Valor, Numero);
+            }
+            const QString Texto = Valor.GetTexto();
             const QStringView a = SemBrancosFinais(Texto), b = SemBrancosFinais(k);
             return ChaveParcial ? a.startsWith(b) : a == b;
         }
@@ -46,13 +62,8 @@ bool ConfereValor(const TValorFb& Valor, const QVariant& Chave, bool ChaveParcia
             k.SetVariante(Chave);
             if (k.Tipo() != TValorFb::TTipo::Numero)
                 return SemBrancosFinais(Valor.GetTexto()) == SemBrancosFinais(k.GetTexto());
-            if (Valor.Tipo() == TValorFb::TTipo::Numero) {
-                // Exact: both at the finer of the two scales, which only multiplies.
-                const int e = qMin(Valor.Escala(), k.Escala());
-                qint64 a = 0, b = 0;
-                return ConversaoFb::Reescala(Valor.NumeroBruto(), Valor.Escala(), e, a) &&
-                       ConversaoFb::Reescala(k.NumeroBruto(), k.Escala(), e, b) && a == b;
-            }
+            if (Valor.Tipo() == TValorFb::TTipo::Numero)
+                return IguaisExatos(Valor, k);
             if (Valor.Tipo() == TValorFb::TTipo::Duplo)
                 return Valor.GetDuplo() == double(k.NumeroBruto());
             return SemBrancosFinais(Valor.GetTexto()) == SemBrancosFinais(k.GetTexto());
@@ -69,9 +80,13 @@ TConjuntoFb::TConjuntoFb(TTransacaoFb* Transacao, const QString& Sql) : TConsult
 
 TConjuntoFb::~TConjuntoFb() = default;
 
-int TConjuntoFb::QtdeRegistros() const { return int(FLinhas.size()); }
+int TConjuntoFb::QtdeRegistros() const {
+    return int(FLinhas.size());
+}
 
-int TConjuntoFb::NumeroRegistro() const { return FLinhas.empty() ? 0 : FPosicao + 1; }
+int TConjuntoFb::NumeroRegistro() const {
+    return FLinhas.empty() ? 0 : FPosicao + 1;
+}
 
 void TConjuntoFb::LeInicio() {
     FLinhas.clear();
@@ -143,8 +158,8 @@ void TConjuntoFb::Ultimo() {
     FInicio = FLinhas.empty();
 }
 
-bool TConjuntoFb::Confere(const TRegistroFb& Linha, const std::vector<int>& Indices, const QVariantList& Valores,
-                          bool ChaveParcial) const {
+bool TConjuntoFb::Confere(const TRegistroFb& Linha, const std::vector<int>& Indices,
+                          const QVariantList& Valores, bool ChaveParcial) const {
     const TLayoutFb& Layout = LayoutSaida();
     for (size_t k = 0; k < Indices.size(); ++k) {
         if (!ConfereValor(LeCampo(Layout.Campos[Indices[k]], Linha), Valores[qsizetype(k)], ChaveParcial))
@@ -158,7 +173,8 @@ bool TConjuntoFb::Localiza(const QString& Campos, const QVariantList& Valores, b
         throw ErroUso(QStringLiteral("A consulta está fechada."));
     const QStringList Nomes = Campos.split(u';', Qt::SkipEmptyParts);
     if (Nomes.size() != Valores.size())
-        throw ErroUso(QStringLiteral("Localiza: %1 campos e %2 valores.").arg(Nomes.size()).arg(Valores.size()));
+        throw ErroUso(
+            QStringLiteral("Localiza: %1 campos e %2 valores.").arg(Nomes.size()).arg(Valores.size()));
     std::vector<int> Indices;
     for (const QString& n : Nomes) {
         const int i = LayoutSaida().Indice(n.trimmed());

@@ -9,20 +9,32 @@ using ConversaoFb::ErroUso;
 
 namespace {
 
-bool InicioDeNome(QChar c) { return c.isLetter() || c == u'_'; }
-bool ParteDeNome(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool InicioDeNome(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool ParteDeNome(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 } // namespace
 
 // --- TCampoFb ---------------------------------------------------------------------------------
 
-TValorFb TCampoFb::GetValor() const { return FConsulta->LeValor(FIndice); }
+TValorFb TCampoFb::GetValor() const {
+    return FConsulta->LeValor(FIndice);
+}
 
-bool TCampoFb::EhNulo() const { return GetValor().EhNulo(); }
+bool TCampoFb::EhNulo() const {
+    return GetValor().EhNulo();
+}
 
-void TCampoFb::SetValor(const TValorFb& Valor) { FConsulta->GravaNoRegistroAtual(FIndice, Valor); }
+void TCampoFb::SetValor(const TValorFb& Valor) {
+    FConsulta->GravaNoRegistroAtual(FIndice, Valor);
+}
 
-void TCampoFb::SetNulo() { SetValor(TValorFb()); }
+void TCampoFb::SetNulo() {
+    SetValor(TValorFb());
+}
 
 #define VELT_SETTER_CAMPO(Nome, Tipo)                                                                        \
     void TCampoFb::Nome(Tipo Valor) {                                                                        \
@@ -39,7 +51,9 @@ VELT_SETTER_CAMPO(SetDataHora, const QDateTime&)
 VELT_SETTER_CAMPO(SetLogico, bool)
 #undef VELT_SETTER_CAMPO
 
-QString TCampoFb::GetNome() const { return FConsulta->NomeCampo(FIndice + 1); }
+QString TCampoFb::GetNome() const {
+    return FConsulta->NomeCampo(FIndice + 1);
+}
 
 // --- TConsultaFb ------------------------------------------------------------------------------
 
@@ -65,7 +79,9 @@ void TConsultaFb::SetTransacao(TTransacaoFb* Transacao) {
         Desprepara();
 }
 
-TBancoFb* TConsultaFb::GetBanco() const { return GetTransacao() ? GetTransacao()->GetBanco() : nullptr; }
+TBancoFb* TConsultaFb::GetBanco() const {
+    return GetTransacao() ? GetTransacao()->GetBanco() : nullptr;
+}
 
 void TConsultaFb::SetSql(const QString& Sql) {
     Fecha();
@@ -146,9 +162,10 @@ void TConsultaFb::Prepara() {
     if (FComando->Entrada().Campos.size() != FMarcadores.size()) {
         const auto Descritos = FComando->Entrada().Campos.size();
         FComando->Libera();
-        throw ErroUso(QStringLiteral("O comando tem %1 parâmetros para o banco de dados e %2 marcados no texto.")
-                          .arg(Descritos)
-                          .arg(FMarcadores.size()));
+        throw ErroUso(
+            QStringLiteral("O comando tem %1 parâmetros para o banco de dados e %2 marcados no texto.")
+                .arg(Descritos)
+                .arg(FMarcadores.size()));
     }
 }
 
@@ -169,12 +186,17 @@ TComandoFb& TConsultaFb::Comando() {
 
 TParametroFb& TConsultaFb::Parametro(int Posicao) {
     if (Posicao < 1 || Posicao > QtdeParametros())
-        throw ErroUso(QStringLiteral("Parâmetro %1 inexistente (a consulta tem %2).").arg(Posicao).arg(QtdeParametros()));
+        throw ErroUso(QStringLiteral("Parâmetro %1 inexistente (a consulta tem %2).")
+                          .arg(Posicao)
+                          .arg(QtdeParametros()));
     return *FParametros[Posicao - 1];
 }
 
 TParametroFb* TConsultaFb::BuscaParametro(const QString& Nome) {
-    const auto k = FPorNome.constFind(Nome.toUpper());
+    // Names usually come spelled as in the statement, in capitals: no upper-casing copy then.
+    auto k = FPorNome.constFind(Nome);
+    if (k == FPorNome.cend())
+        k = FPorNome.constFind(Nome.toUpper());
     return k == FPorNome.cend() ? nullptr : FParametros[k.value()].get();
 }
 
@@ -207,7 +229,9 @@ void TConsultaFb::Executa() {
     FTemLinhaSaida = !c.Saida().Campos.empty();
 }
 
-qint64 TConsultaFb::LinhasAfetadas() { return qint64(FComando->LinhasAfetadas()); }
+qint64 TConsultaFb::LinhasAfetadas() {
+    return qint64(FComando->LinhasAfetadas());
+}
 
 void TConsultaFb::Abre() {
     Fecha();
@@ -284,7 +308,9 @@ void TConsultaFb::Proximo() {
     }
 }
 
-void TConsultaFb::Anterior() { throw ErroUso(QStringLiteral("Consulta unidirecional: não volta ao registro anterior.")); }
+void TConsultaFb::Anterior() {
+    throw ErroUso(QStringLiteral("Consulta unidirecional: não volta ao registro anterior."));
+}
 
 void TConsultaFb::Ultimo() {
     if (!FAberta)
@@ -294,16 +320,21 @@ void TConsultaFb::Ultimo() {
     FInicio = FQtdeLidos == 0;
 }
 
-int TConsultaFb::QtdeCampos() { return int(Comando().Saida().Campos.size()); }
+int TConsultaFb::QtdeCampos() {
+    return int(Comando().Saida().Campos.size());
+}
 
 QString TConsultaFb::NomeCampo(int Posicao) {
     const auto& Campos = Comando().Saida().Campos;
     if (Posicao < 1 || Posicao > int(Campos.size()))
-        throw ErroUso(QStringLiteral("Campo %1 inexistente (a consulta tem %2).").arg(Posicao).arg(Campos.size()));
+        throw ErroUso(
+            QStringLiteral("Campo %1 inexistente (a consulta tem %2).").arg(Posicao).arg(Campos.size()));
     return Campos[Posicao - 1].Nome;
 }
 
-int TConsultaFb::PosicaoCampo(const QString& Nome) { return Comando().Saida().Indice(Nome) + 1; }
+int TConsultaFb::PosicaoCampo(const QString& Nome) {
+    return Comando().Saida().Indice(Nome) + 1;
+}
 
 TCampoFb TConsultaFb::Campo(int Posicao) {
     ValidaCampo(Posicao - 1);
@@ -335,7 +366,9 @@ TValorFb TConsultaFb::LeValor(int Indice) const {
     return LeCampo(FComando->Saida().Campos[Indice], *r);
 }
 
-const TLayoutFb& TConsultaFb::LayoutSaida() const { return FComando->Saida(); }
+const TLayoutFb& TConsultaFb::LayoutSaida() const {
+    return FComando->Saida();
+}
 
 void TConsultaFb::GravaNoRegistroAtual(int, const TValorFb&) {
     throw ErroUso(QStringLiteral("Só um conjunto em memória aceita alterações locais."));

@@ -39,7 +39,9 @@ EBancoFb ErroTruncamento() {
                     -802, {CodigoAritmetica, CodigoTruncamento}, QStringLiteral("22001"));
 }
 
-EBancoFb ErroUso(const QString& Mensagem) { return EBancoFb(Mensagem); }
+EBancoFb ErroUso(const QString& Mensagem) {
+    return EBancoFb(Mensagem);
+}
 
 bool LeDecimal(QStringView Texto, qint64& Valor, int& Escala) {
     const QStringView t = Texto.trimmed();
@@ -110,12 +112,20 @@ QString TextoDecimal(qint64 Valor, int Escala) {
     return Negativo ? u'-' + Digitos : Digitos;
 }
 
-int DiasDaData(const QDate& Data) { return int(Data.toJulianDay() - DiaZero); }
+int DiasDaData(const QDate& Data) {
+    return int(Data.toJulianDay() - DiaZero);
+}
 
-QDate DataDosDias(int Dias) { return QDate::fromJulianDay(qint64(Dias) + DiaZero); }
+QDate DataDosDias(int Dias) {
+    return QDate::fromJulianDay(qint64(Dias) + DiaZero);
+}
 
-unsigned FracoesDaHora(const QTime& Hora) { return unsigned(Hora.msecsSinceStartOfDay()) * 10; }
+unsigned FracoesDaHora(const QTime& Hora) {
+    return unsigned(Hora.msecsSinceStartOfDay()) * 10;
+}
 
-QTime HoraDasFracoes(unsigned Fracoes) { return QTime::fromMSecsSinceStartOfDay(int((Fracoes / 10) % 86400000)); }
+QTime HoraDasFracoes(unsigned Fracoes) {
+    return QTime::fromMSecsSinceStartOfDay(int((Fracoes / 10) % 86400000));
+}
 
 } // namespace ConversaoFb

@@ -11,7 +11,9 @@ EBancoFb::EBancoFb(const QString& Mensagem, int CodigoSql, const QList<qint64>& 
     FixaMensagem();
 }
 
-bool EBancoFb::EhFaltaMemoria() const { return Contem(CodigoSemMemoria); }
+bool EBancoFb::EhFaltaMemoria() const {
+    return Contem(CodigoSemMemoria);
+}
 
 void EBancoFb::DefineComando(const QString& Comando, int Linha) {
     FComando = Comando;

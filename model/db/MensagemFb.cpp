@@ -14,7 +14,9 @@ constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUnicodeFss = 3;
 constexpr unsigned CharsetUtf8 = 4;
 
-bool EhUtf8(unsigned Charset) { return Charset == CharsetUtf8 || Charset == CharsetUnicodeFss; }
+bool EhUtf8(unsigned Charset) {
+    return Charset == CharsetUtf8 || Charset == CharsetUnicodeFss;
+}
 
 QString DecodificaTexto(const char* Dados, qsizetype Tamanho, unsigned Charset) {
     if (EhUtf8(Charset))
@@ -34,7 +36,9 @@ template <class T> T Le(const char* p) {
     return v;
 }
 
-template <class T> void Grava(char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> void Grava(char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 // A text that is too long only loses blanks at its end; anything more is the engine's truncation.
 QByteArray AjustaTamanho(QByteArray Bytes, unsigned Limite) {
@@ -51,12 +55,19 @@ QByteArray AjustaTamanho(QByteArray Bytes, unsigned Limite) {
 
 } // namespace
 
-bool TDescricaoFb::EhBlob() const { return Tipo == SQL_BLOB; }
+bool TDescricaoFb::EhBlob() const {
+    return Tipo == SQL_BLOB;
+}
 
-bool TDescricaoFb::EhTextoFixo() const { return Tipo == SQL_TEXT; }
+bool TDescricaoFb::EhTextoFixo() const {
+    return Tipo == SQL_TEXT;
+}
 
 int TLayoutFb::Indice(const QString& Nome) const {
-    const auto i = PorNome.constFind(Nome.toUpper());
+    // Names usually come as the engine spells them: no upper-casing copy then.
+    auto i = PorNome.constFind(Nome);
+    if (i == PorNome.cend())
+        i = PorNome.constFind(Nome.toUpper());
     return i == PorNome.cend() ? -1 : i.value();
 }
 
@@ -160,7 +171,8 @@ TValorFb LeCampo(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
         break;
     }
     default:
-        throw ErroUso(QStringLiteral("Tipo de coluna não suportado: %1 (%2)").arg(Campo.Tipo).arg(Campo.Nome));
+        throw ErroUso(
+            QStringLiteral("Tipo de coluna não suportado: %1 (%2)").arg(Campo.Tipo).arg(Campo.Nome));
     }
     return v;
 }
@@ -176,13 +188,16 @@ void GravaCampo(const TDescricaoFb& Campo, TRegistroFb& Registro, const TValorFb
     char* p = Base + Campo.Deslocamento;
     switch (Campo.Tipo) {
     case SQL_TEXT: {
-        const QByteArray b = AjustaTamanho(CodificaTexto(Valor.GetTexto(), Campo.ConjuntoCaracteres), Campo.Tamanho);
+        const QByteArray b =
+            AjustaTamanho(CodificaTexto(Valor.GetTexto(), Campo.ConjuntoCaracteres), Campo.Tamanho);
         std::memcpy(p, b.constData(), b.size());
-        std::memset(p + b.size(), Campo.ConjuntoCaracteres == CharsetOctets ? 0 : ' ', Campo.Tamanho - b.size());
+        std::memset(p + b.size(), Campo.ConjuntoCaracteres == CharsetOctets ? 0 : ' ',
+                    Campo.Tamanho - b.size());
         break;
     }
     case SQL_VARYING: {
-        const QByteArray b = AjustaTamanho(CodificaTexto(Valor.GetTexto(), Campo.ConjuntoCaracteres), Campo.Tamanho);
+        const QByteArray b =
+            AjustaTamanho(CodificaTexto(Valor.GetTexto(), Campo.ConjuntoCaracteres), Campo.Tamanho);
         Grava<quint16>(p, quint16(b.size()));
         std::memcpy(p + 2, b.constData(), b.size());
         break;
@@ -190,7 +205,10 @@ void GravaCampo(const TDescricaoFb& Campo, TRegistroFb& Registro, const TValorFb
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 n = Valor.GetDecimal(Campo.Escala);
+        // The common case, money into NUMERIC(18,4) or a key into INTEGER, needs no rescaling.
+        const qint64 n = (Valor.Tipo() == TValorFb::TTipo::Numero && Valor.Escala() == Campo.Escala)
+                             ? Valor.NumeroBruto()
+                             : Valor.GetDecimal(Campo.Escala);
         if (Campo.Tipo == SQL_SHORT) {
             if (n < -32768 || n > 32767)
                 throw ErroEstouro();
@@ -232,7 +250,8 @@ void GravaCampo(const TDescricaoFb& Campo, TRegistroFb& Registro, const TValorFb
         Registro.Blobs[Campo.Indice] = CodificaTexto(Valor.GetTexto(), Campo.ConjuntoCaracteres);
         break;
     default:
-        throw ErroUso(QStringLiteral("Tipo de parâmetro não suportado: %1 (%2)").arg(Campo.Tipo).arg(Campo.Nome));
+        throw ErroUso(
+            QStringLiteral("Tipo de parâmetro não suportado: %1 (%2)").arg(Campo.Tipo).arg(Campo.Nome));
     }
     Grava<ISC_SHORT>(Base + Campo.DeslocamentoNulo, 0);
 }

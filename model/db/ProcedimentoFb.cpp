@@ -18,7 +18,8 @@ bool NomeSimples(const QString& Nome) {
 } // namespace
 
 TProcedimentoFb::TProcedimentoFb(TTransacaoFb* Transacao, const QString& Nome)
-    : FComando(std::make_unique<TComandoFb>()), FSaida(std::make_unique<TRegistroFb>()), FNome(Nome.trimmed()) {
+    : FComando(std::make_unique<TComandoFb>()), FSaida(std::make_unique<TRegistroFb>()),
+      FNome(Nome.trimmed()) {
     TVinculoTransacaoFb::SetTransacao(Transacao);
 }
 
@@ -44,7 +45,9 @@ bool TProcedimentoFb::EstaPreparado() const {
     return b && b->EstaConectado() && FComando->EstaPreparado() && FComando->Banco() == b;
 }
 
-void TProcedimentoFb::Desprepara() { FComando->Libera(); }
+void TProcedimentoFb::Desprepara() {
+    FComando->Libera();
+}
 
 void TProcedimentoFb::Prepara() {
     if (EstaPreparado())
@@ -83,9 +86,12 @@ void TProcedimentoFb::Prepara() {
         Sql += u'(' + Marcas.join(u',') + u')';
     }
     FComando->Prepara(BancoConectado(), t, Sql);
-    if (int(FComando->Entrada().Campos.size()) != Entradas || int(FComando->Saida().Campos.size()) != Saidas) {
+    if (int(FComando->Entrada().Campos.size()) != Entradas ||
+        int(FComando->Saida().Campos.size()) != Saidas) {
         FComando->Libera();
-        throw ErroUso(QStringLiteral("Os parâmetros do procedimento %1 não conferem com os do banco de dados.").arg(FNome));
+        throw ErroUso(
+            QStringLiteral("Os parâmetros do procedimento %1 não conferem com os do banco de dados.")
+                .arg(FNome));
     }
 
     // A new list; the values of parameters that keep their names stay.
@@ -113,7 +119,9 @@ int TProcedimentoFb::QtdeSaidas() {
     return FQtdeSaidas;
 }
 
-int TProcedimentoFb::QtdeEntradas() { return QtdeParametros() - FQtdeSaidas; }
+int TProcedimentoFb::QtdeEntradas() {
+    return QtdeParametros() - FQtdeSaidas;
+}
 
 TParametroFb& TProcedimentoFb::Parametro(int Posicao) {
     Prepara();
@@ -123,7 +131,9 @@ TParametroFb& TProcedimentoFb::Parametro(int Posicao) {
 }
 
 TParametroFb* TProcedimentoFb::BuscaParametro(const QString& Nome) {
-    const auto k = FPorNome.constFind(Nome.toUpper());
+    auto k = FPorNome.constFind(Nome);
+    if (k == FPorNome.cend())
+        k = FPorNome.constFind(Nome.toUpper());
     return k == FPorNome.cend() ? nullptr : FParametros[k.value()].get();
 }
 

@@ -120,7 +120,8 @@ void TScriptFb::ExecutaComando(const TComandoScriptFb& Comando) {
         return;
     }
     if (const auto m = Expressao("^SET\\s+AUTODDL(\\s+(ON|OFF))?$").match(c); m.hasMatch()) {
-        FAutoDdl = m.captured(2).isEmpty() ? !FAutoDdl : m.captured(2).compare(u"ON", Qt::CaseInsensitive) == 0;
+        FAutoDdl =
+            m.captured(2).isEmpty() ? !FAutoDdl : m.captured(2).compare(u"ON", Qt::CaseInsensitive) == 0;
         return;
     }
     if (Expressao("^SET\\s+(SQL\\s+DIALECT|NAMES)\\s+\\S+$").match(c).hasMatch())

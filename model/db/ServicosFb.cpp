@@ -28,7 +28,8 @@ public:
         b.Texto(isc_spb_user_name, Usuario.toUtf8());
         if (!Senha.isEmpty())
             b.Texto(isc_spb_password, Senha.toUtf8());
-        FServico = ClienteFb::Provedor()->attachServiceManager(FStatus(), "service_mgr", b.Tamanho(), b.Dados());
+        FServico =
+            ClienteFb::Provedor()->attachServiceManager(FStatus(), "service_mgr", b.Tamanho(), b.Dados());
         FStatus.Verifica();
     }
     ~TConexaoServico() {
@@ -42,7 +43,8 @@ public:
     TConexaoServico& operator=(const TConexaoServico&) = delete;
 
     void Inicia(const QByteArray& Acao) {
-        FServico->start(FStatus(), unsigned(Acao.size()), reinterpret_cast<const unsigned char*>(Acao.constData()));
+        FServico->start(FStatus(), unsigned(Acao.size()),
+                        reinterpret_cast<const unsigned char*>(Acao.constData()));
         FStatus.Verifica();
     }
     // The next output line; false once the service has finished and said everything.
@@ -56,7 +58,8 @@ public:
         const unsigned n = unsigned(isc_portable_integer(Resposta + 1, 2));
         if (n == 0)
             return false;
-        Linha = TextoDaLinha(QByteArray(reinterpret_cast<const char*>(Resposta + 3), int(qMin(n, unsigned(sizeof Resposta - 3)))));
+        Linha = TextoDaLinha(QByteArray(reinterpret_cast<const char*>(Resposta + 3),
+                                        int(qMin(n, unsigned(sizeof Resposta - 3)))));
         return true;
     }
 
@@ -120,8 +123,8 @@ bool TServicosFb::Copia(const QString& Arquivo, const QString& ArquivoCopia, con
     return Executa(Bloco(b), Saida, nullptr);
 }
 
-bool TServicosFb::Restaura(const QString& ArquivoCopia, const QString& Arquivo, bool Substitui, int PaginasBuffer,
-                           const TSaidaServicoFb& Saida) {
+bool TServicosFb::Restaura(const QString& ArquivoCopia, const QString& Arquivo, bool Substitui,
+                           int PaginasBuffer, const TSaidaServicoFb& Saida) {
     TBlocoParametrosFb b(isc_action_svc_restore);
     b.TextoLongo(isc_spb_bkp_file, ClienteFb::NomeArquivo(ArquivoCopia));
     b.TextoLongo(isc_spb_dbname, ClienteFb::NomeArquivo(Arquivo));

@@ -29,7 +29,8 @@ public:
     void SetUsuario(const QString& Usuario) { FUsuario = Usuario; }
     void SetSenha(const QString& Senha) { FSenha = Senha; }
 
-    // The repair service's validation; returns its report (empty when it found nothing).
+    // The repair service's validation; returns its report (empty when it found nothing). No
+    // connection may have the file attached, not even one of this process.
     QString Valida(const QString& Arquivo, unsigned Opcoes = ValidaBanco | ValidaCompleto,
                    const TSaidaServicoFb& Saida = {});
     // The engine's online validation, which reports every table and index it checked.

@@ -53,10 +53,14 @@ QByteArray TTransacaoFb::BlocoParametros() const {
         unsigned char Marca;
     };
     static const TItem Itens[] = {
-        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
-        {"no_rec_version", isc_tpb_no_rec_version}, {"nowait", isc_tpb_nowait},
-        {"wait", isc_tpb_wait},                     {"concurrency", isc_tpb_concurrency},
-        {"consistency", isc_tpb_consistency},       {"read", isc_tpb_read},
+        {"read_committed", isc_tpb_read_committed},
+        {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version},
+        {"nowait", isc_tpb_nowait},
+        {"wait", isc_tpb_wait},
+        {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},
+        {"read", isc_tpb_read},
         {"write", isc_tpb_write},
     };
     TBlocoParametrosFb b(isc_tpb_version3);
@@ -115,9 +119,13 @@ void TTransacaoFb::Termina(bool Confirmar) {
     FTransacao = nullptr;
 }
 
-void TTransacaoFb::Confirma() { Termina(true); }
+void TTransacaoFb::Confirma() {
+    Termina(true);
+}
 
-void TTransacaoFb::Desfaz() { Termina(false); }
+void TTransacaoFb::Desfaz() {
+    Termina(false);
+}
 
 void TTransacaoFb::ConfirmaRetendo() {
     ExigeAtiva();

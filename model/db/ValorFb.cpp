@@ -61,7 +61,8 @@ QString TValorFb::GetTexto() const {
     case TTipo::Hora:
         return FHora.toString(QStringLiteral("hh:mm:ss"));
     case TTipo::DataHora:
-        return FData.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + FHora.toString(QStringLiteral("hh:mm:ss"));
+        return FData.toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
+               FHora.toString(QStringLiteral("hh:mm:ss"));
     case TTipo::Logico:
         return FNumero ? QStringLiteral("1") : QStringLiteral("0");
     }
@@ -106,9 +107,13 @@ qint64 TValorFb::GetDecimal(int Escala) const {
     throw ErroConversao(GetTexto());
 }
 
-qint64 TValorFb::GetInteiro() const { return GetDecimal(0); }
+qint64 TValorFb::GetInteiro() const {
+    return GetDecimal(0);
+}
 
-qint64 TValorFb::GetMonetario() const { return GetDecimal(-4); }
+qint64 TValorFb::GetMonetario() const {
+    return GetDecimal(-4);
+}
 
 double TValorFb::GetDuplo() const {
     switch (FTipo) {
@@ -236,7 +241,9 @@ void TValorFb::SetTexto(const QString& Valor) {
     FTexto = Valor;
 }
 
-void TValorFb::SetInteiro(qint64 Valor) { SetDecimal(Valor, 0); }
+void TValorFb::SetInteiro(qint64 Valor) {
+    SetDecimal(Valor, 0);
+}
 
 void TValorFb::SetDecimal(qint64 Valor, int Escala) {
     FTipo = TTipo::Numero;

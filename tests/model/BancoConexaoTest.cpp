@@ -66,7 +66,8 @@ TEST_F(TBancoConexao, ReapontaParaOutroArquivoEPreparaDeNovo) {
         TBancoFb Outro(Pasta.Arquivo("outro.fdb"));
         Outro.CriaBanco(4096);
         TTransacaoFb t(&Outro);
-        TScriptFb(&t, "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (2); INSERT INTO T VALUES (3);").Executa();
+        TScriptFb(&t, "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (2); INSERT INTO T VALUES (3);")
+            .Executa();
     }
     TConsultaFb q(Transacao.get(), "SELECT SUM(N) FROM T");
     q.Abre();

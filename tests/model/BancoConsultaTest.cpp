@@ -16,7 +16,8 @@ protected:
 
     // Inserts K with one column set, reads the column back.
     TValorFb IdaEVolta(int K, const QString& Coluna, const TValorFb& Valor) {
-        TConsultaFb Insere(Transacao.get(), QStringLiteral("INSERT INTO TIPOS (K, %1) VALUES (:K, :VALOR)").arg(Coluna));
+        TConsultaFb Insere(Transacao.get(),
+                           QStringLiteral("INSERT INTO TIPOS (K, %1) VALUES (:K, :VALOR)").arg(Coluna));
         Insere.ParametroPorNome("K").SetInteiro(K);
         Insere.ParametroPorNome("VALOR").SetValor(Valor);
         Insere.Executa();
@@ -63,7 +64,8 @@ TEST_F(TBancoConsulta, DinheiroExatoEmTodasAsColunasDeValor) {
     v.SetMonetario(MaiorValor);
     EXPECT_EQ(IdaEVolta(++K, "M4", v).GetTexto(), "99999999999.9900");
     // Two decimals: the third and fourth round half away from zero.
-    const std::pair<qint64, qint64> Arredonda[] = {{12345, 12300}, {12350, 12400}, {-12350, -12400}, {-12349, -12300}};
+    const std::pair<qint64, qint64> Arredonda[] = {
+        {12345, 12300}, {12350, 12400}, {-12350, -12400}, {-12349, -12300}};
     for (const auto& [Entrada, Esperado] : Arredonda) {
         v.SetMonetario(Entrada);
         EXPECT_EQ(IdaEVolta(++K, "M2", v).GetMonetario(), Esperado) << Entrada;
@@ -146,8 +148,9 @@ TEST_F(TBancoConsulta, NulosEmTodasAsColunas) {
 
 TEST_F(TBancoConsulta, ParametrosComNomeRepetidoEPosicionais) {
     InsereLinhas(6);
-    TConjuntoFb q(Transacao.get(), "SELECT K FROM TIPOS /* :NAO_E_PARAMETRO */ WHERE (I = :Dez OR K = :DEZ / 10 - 2)"
-                                   " AND V <> ':TAMPOUCO' -- nem :ESTE\n ORDER BY K");
+    TConjuntoFb q(Transacao.get(),
+                  "SELECT K FROM TIPOS /* :NAO_E_PARAMETRO */ WHERE (I = :Dez OR K = :DEZ / 10 - 2)"
+                  " AND V <> ':TAMPOUCO' -- nem :ESTE\n ORDER BY K");
     EXPECT_EQ(q.QtdeParametros(), 1);
     EXPECT_EQ(q.BuscaParametro("NAO_E_PARAMETRO"), nullptr);
     q.ParametroPorNome("dez").SetInteiro(30);
@@ -206,7 +209,8 @@ TEST_F(TBancoConsulta, ExecutaContaLinhasEDevolveUmaLinha) {
     Atualiza.ParametroPorNome("V").SetTexto("Impar");
     Atualiza.Executa();
     EXPECT_EQ(Atualiza.LinhasAfetadas(), 3);
-    TConsultaFb Devolve(Transacao.get(), "UPDATE TIPOS SET M4 = :M WHERE K = 2 RETURNING K, M4, OLD.I AS ANTES");
+    TConsultaFb Devolve(Transacao.get(),
+                        "UPDATE TIPOS SET M4 = :M WHERE K = 2 RETURNING K, M4, OLD.I AS ANTES");
     Devolve.ParametroPorNome("M").SetMonetario(MaiorValor);
     Devolve.Executa();
     EXPECT_FALSE(Devolve.EstaAberta());
@@ -299,7 +303,8 @@ TEST_F(TBancoConsulta, ConjuntoNavegaNosDoisSentidos) {
 }
 
 TEST_F(TBancoConsulta, LocalizaExatoEPorPrefixoIgnorandoBrancosDoChar) {
-    Cria("CREATE TABLE PESSOAS (IN_PF_PJ CHAR(1), NR_PF_PJ CHAR(12), NOME VARCHAR(40), N INTEGER, M NUMERIC(18,4));"
+    Cria("CREATE TABLE PESSOAS (IN_PF_PJ CHAR(1), NR_PF_PJ CHAR(12), NOME VARCHAR(40), N INTEGER, M "
+         "NUMERIC(18,4));"
          "INSERT INTO PESSOAS VALUES ('1', '123456789', 'Ana', 1, 1.5);"
          "INSERT INTO PESSOAS VALUES ('2', '123456780001', 'Bar Ltda', 2, 2);"
          "INSERT INTO PESSOAS VALUES ('2', '123456780002', 'bar filial', 3, NULL);"
