@@ -1,6 +1,7 @@
 #include "IBColecao.h"
 
 #include "ArquivoIni.h"
+#include "CriacaoBancos.h"
 #include "Erros.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -73,6 +74,8 @@ void ConectaCatalogo() {
             BancoPrincipal = std::make_unique<TBancoFb>();
         else
             BancoPrincipal->Desconecta();
+        if (!ArquivoExiste(Arquivo))
+            CriaBancoPrincipal(Arquivo, TColecao::SenhaBanco());
         PreparaConexao(*BancoPrincipal, Arquivo);
         BancoPrincipal->Conecta();
     } catch (const EBancoFb& e) {
@@ -104,6 +107,8 @@ private:
 QString CopiaModelo(const QString& Pasta, const QString& NomeArquivo) {
     QDir().mkpath(Pasta);
     const QString Modelo = CaminhoArquivo(Pasta, NomeBancoModelo.toString());
+    if (!ArquivoExiste(Modelo))
+        CriaBancoModelo(Modelo, TColecao::SenhaBanco());
     const QString Existente = LocalizaArquivo(Pasta, NomeArquivo);
     // Writing over a database that another program has open would ruin it for that program.
     if (!Existente.isEmpty() &&

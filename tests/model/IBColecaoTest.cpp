@@ -2,6 +2,7 @@
 #include "BancosTeste.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "TabelaCodigos.h"
 #include "db/BancoFb.h"
 #include "db/ConjuntoFb.h"
 #include "db/ConsultaFb.h"
@@ -482,4 +483,98 @@ TEST_F(TColecaoBase, FechamentoConfirmaOQueFicouPendente) {
         EXPECT_EQ(Valor(Arquivo, "SELECT COUNT(*) FROM LINHAS"), "3");
     }
     EXPECT_EQ(Valor(Arquivo, "SELECT COUNT(*) FROM LINHAS"), "2");
+}
+
+// ---- Databases built when missing ----------------------------------------------------------------
+
+using TBancosAusentes = TColecaoTeste;
+
+TEST_F(TBancosAusentes, CatalogoAusenteEhCriadoDoEsquema) {
+    {
+        TColecaoLinhas c;
+        EXPECT_EQ(c.Versao, 130);
+    }
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_FALSE(ErroBancoPrincipal);
+    const QString Arquivo = JuntaCaminho(ObtemPastaDados(), NomeBancoCatalogo.toString());
+    ASSERT_TRUE(QFileInfo::exists(Arquivo));
+    EXPECT_EQ(ListaArquivos(ObtemPastaDados(), "*.*"), QStringList{Arquivo});
+    EXPECT_EQ(Valor(Arquivo, "SELECT ANO || '/' || VERSAO FROM VERSAO"), "2007/130");
+    EXPECT_EQ(Valor(Arquivo, "SELECT COUNT(*) FROM VERSAO"), "1");
+    EXPECT_EQ(Valor(Arquivo, "SELECT COUNT(*) FROM CODRET"), QString::number(LeTabelaCodigos().size()));
+    EXPECT_EQ(Valor(Arquivo, "SELECT COUNT(*) FROM TABUF"), "27");
+    EXPECT_EQ(Valor(Arquivo, "SELECT NM_UF FROM TABUF WHERE SG_UF = 'SP'"), "São Paulo");
+    EXPECT_EQ(Valor(Arquivo, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), "1");
+    EXPECT_EQ(Valor(Arquivo, "SELECT MON$SQL_DIALECT FROM MON$DATABASE"), "3");
+    EXPECT_EQ(Valor(Arquivo, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"), "WIN1252");
+}
+
+TEST_F(TBancosAusentes, ModeloAusenteEhCriadoDoEsquemaECopiado) {
+    std::unique_ptr<TTransacaoFb> Transacao;
+    {
+        TColecaoLinhas c(NovaTransacao(Transacao), NomeDeclaracao);
+        EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->EstaConectado());
+    }
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_FALSE(ErroBancoDeclaracao);
+    const QString Modelo = JuntaCaminho(ObtemPastaDados(), NomeBancoModelo.toString());
+    const QString Arquivo = JuntaCaminho(ObtemPastaDados(), NomeDeclaracao);
+    EXPECT_EQ(ListaArquivos(ObtemPastaDados(), "*.*"), (QStringList{Modelo, Arquivo}));
+    for (const QString& a : {Modelo, Arquivo}) {
+        EXPECT_EQ(Valor(a, "SELECT ANO || '/' || VERSAO FROM VERSAO"), "2007/130");
+        EXPECT_EQ(Valor(a, "SELECT COUNT(*) FROM CODRET"), QString::number(LeTabelaCodigos().size()));
+        EXPECT_EQ(Valor(a, "SELECT COUNT(*) FROM TABUF"), "27");
+        EXPECT_EQ(Valor(a, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), "1");
+    }
+}
+
+TEST_F(TBancosAusentes, CatalogoQueNaoPodeSerCriadoMarcaOCatalogo) {
+    // A file where the data folder should be.
+    Pasta.Grava(NomePastaDados.toString(), "x");
+    {
+        TColecaoLinhas c;
+        TColecaoLinhas Outra;
+        EXPECT_EQ(c.Versao, -1);
+    }
+    EXPECT_TRUE(ErroBancoPrincipal);
+    EXPECT_FALSE(ErroBancoDeclaracao);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    const QString Inicio = "Não foi possível estabelecer a conexão com o banco de dados " +
+                           JuntaCaminho(ObtemPastaDados(), NomeBancoCatalogo.toString()) +
+                           ". Mensagem retornada: ";
+    EXPECT_TRUE(Mensagens.Ultima().Texto.startsWith(Inicio)) << Mensagens.Ultima().Texto;
+    EXPECT_GT(Mensagens.Ultima().Texto.size(), Inicio.size());
+    ASSERT_NE(TColecao::ObtemBancoPrincipal(), nullptr);
+    EXPECT_FALSE(TColecao::ObtemBancoPrincipal()->EstaConectado());
+}
+
+TEST_F(TColecaoBase, ObtemBancoPrincipalConectaSemVerificarAVersao) {
+    CriaCatalogo(Versao99);
+    TBancoFb* Banco = TColecao::ObtemBancoPrincipal();
+    ASSERT_NE(Banco, nullptr);
+    EXPECT_TRUE(Banco->EstaConectado());
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_EQ(TColecao::ObtemBancoDeclaracao(), nullptr);
+    // The first collection on the catalog checks it.
+    TColecaoLinhas c;
+    EXPECT_EQ(TColecao::ObtemBancoPrincipal(), Banco);
+    EXPECT_TRUE(ErroBancoPrincipal);
+    EXPECT_EQ(Mensagens.Quantidade(), 1u);
+}
+
+TEST_F(TBancoDeclaracao, DeclaracaoReabertaEhVerificadaEAceita) {
+    CriaModeloDoEsquema();
+    std::unique_ptr<TTransacaoFb> Transacao;
+    {
+        TColecaoLinhas Nova(NovaTransacao(Transacao), NomeDeclaracao);
+        EXPECT_EQ(Nova.Versao, -1);
+    }
+    // As the main window closes a declaration.
+    TColecao::ObtemBancoDeclaracao()->Desconecta();
+    TColecao::ObtemBancoDeclaracao()->SetArquivo({});
+    TColecaoLinhas Reaberta(Transacao.get(), NomeDeclaracao);
+    EXPECT_EQ(Reaberta.Versao, 130);
+    EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->EstaConectado());
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_FALSE(ErroBancoDeclaracao);
 }

@@ -1,5 +1,6 @@
 #include "BancosTeste.h"
 
+#include "CriacaoBancos.h"
 #include "IBColecao.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 namespace BancosTeste {
@@ -52,19 +54,27 @@ const QTemporaryDir& PastaModelos() {
     return Pasta;
 }
 
-} // namespace
-
-void CriaBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeLinhas) {
-    const QString Modelo = PastaModelos().filePath(QStringLiteral("%1-%2-%3-%4.fdb")
-                                                       .arg(Versao.Ano)
-                                                       .arg(Versao.Versao)
-                                                       .arg(Versao.TemTabela)
-                                                       .arg(QtdeLinhas));
+// Arquivo as a copy of the database Chave of the cache, built by Constroi the first time.
+void CopiaDoCache(const QString& Chave, const std::function<void(const QString&)>& Constroi,
+                  const QString& Arquivo) {
+    const QString Modelo = PastaModelos().filePath(Chave + QStringLiteral(".fdb"));
     if (!QFileInfo::exists(Modelo))
-        ConstroiBanco(Modelo, Versao, QtdeLinhas);
+        Constroi(Modelo);
     QDir().mkpath(QFileInfo(Arquivo).absolutePath());
     if (!QFile::copy(Modelo, Arquivo))
         throw std::runtime_error("cannot copy a fixture database");
+}
+
+} // namespace
+
+void CriaBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeLinhas) {
+    const QString Chave = QStringLiteral("teste-%1-%2-%3-%4")
+                              .arg(Versao.Ano)
+                              .arg(Versao.Versao)
+                              .arg(Versao.TemTabela)
+                              .arg(QtdeLinhas);
+    CopiaDoCache(
+        Chave, [&](const QString& Modelo) { ConstroiBanco(Modelo, Versao, QtdeLinhas); }, Arquivo);
 }
 
 void CriaCatalogo(const TVersaoTeste& Versao, int QtdeLinhas) {
@@ -73,6 +83,18 @@ void CriaCatalogo(const TVersaoTeste& Versao, int QtdeLinhas) {
 
 void CriaModelo(const TVersaoTeste& Versao, int QtdeLinhas) {
     CriaBanco(ArquivoDados(NomeBancoModelo.toString()), Versao, QtdeLinhas);
+}
+
+void CriaCatalogoDoEsquema() {
+    CopiaDoCache(
+        QStringLiteral("catalogo"), [](const QString& Modelo) { CriaBancoPrincipal(Modelo, {}); },
+        ArquivoDados(NomeBancoCatalogo.toString()));
+}
+
+void CriaModeloDoEsquema() {
+    CopiaDoCache(
+        QStringLiteral("modelo"), [](const QString& Modelo) { CriaBancoModelo(Modelo, {}); },
+        ArquivoDados(NomeBancoModelo.toString()));
 }
 
 void Executa(const QString& Arquivo, const QString& Sql) {

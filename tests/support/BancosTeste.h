@@ -36,6 +36,11 @@ void CriaBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeLinha
 void CriaCatalogo(const TVersaoTeste& Versao, int QtdeLinhas = 0);
 void CriaModelo(const TVersaoTeste& Versao, int QtdeLinhas = 0);
 
+// The real catalog and template, as the program builds them from its schema (built once per test
+// program, then copied).
+void CriaCatalogoDoEsquema();
+void CriaModeloDoEsquema();
+
 // Runs SQL on the file on a connection of its own and commits.
 void Executa(const QString& Arquivo, const QString& Sql);
 // The first column of the first row as text ("<vazio>" without a row), on a connection of its own.
