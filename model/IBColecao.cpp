@@ -80,7 +80,7 @@ void ConectaCatalogo() {
         BancoPrincipal->Conecta();
     } catch (const EBancoFb& e) {
         if (!ErroBancoPrincipal)
-            TErro::ExibeMensagem(TextoConexao(Arquivo) + TextoRetorno + e.Mensagem(), mtError, mbOK, 0);
+            TColecao::ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
         ErroBancoPrincipal = true;
     }
 }
@@ -124,6 +124,10 @@ QString CopiaModelo(const QString& Pasta, const QString& NomeArquivo) {
     QFile::setPermissions(Copia,
                           QFile::permissions(Copia) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return Copia;
+}
+
+bool EhNomeDeArquivo(const QString& Nome) {
+    return !Nome.isEmpty() && !Nome.contains(u'/') && !Nome.contains(u'\\') && Nome != u"." && Nome != u"..";
 }
 
 // Whether the query opened and its one row says a year and a version this program works with.
@@ -190,15 +194,26 @@ bool& TColecao::ErroDaColecao() const {
     return ColecaoDoCatalogo ? ErroBancoPrincipal : ErroBancoDeclaracao;
 }
 
-void TColecao::ExibeFalha(const QString& Texto, const QString& Retorno) {
+void TColecao::ExibeFalhaBanco(const QString& Texto, const QString& Retorno) {
     TErro::ExibeMensagem(Texto + TextoRetorno + Retorno, mtError, mbOK, 0);
 }
 
-bool TColecao::FalhaBanco(const QString& Texto, const std::exception& Erro, bool& Flag) {
-    ExibeFalha(EhFaltaMemoria(Erro) ? TextoFaltaMemoria : Texto, TextoDoErro(Erro));
+namespace {
+
+const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
+
+bool Falha(const QString& Texto, const std::exception& Erro, bool& Flag) {
+    TColecao::ExibeFalhaBanco(Texto, TextoDoErro(Erro));
     Flag = true;
     return false;
 }
+
+// Opening a query, or reading its rows, is where the engine runs out of memory.
+bool FalhaAbertura(const std::exception& Erro, bool& Flag) {
+    return Falha(EhFaltaMemoria(Erro) ? TextoFaltaMemoria : TextoAbrirConsulta, Erro, Flag);
+}
+
+} // namespace
 
 // ---- Connections --------------------------------------------------------------------------------
 
@@ -213,6 +228,14 @@ void TColecao::ConectaBancoPrincipal() {
 
 bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
     const QString Pasta = ObtemPastaDados();
+    // The name comes from a catalog, which a restore may bring from elsewhere: it names a file of
+    // the data folder and nothing outside it.
+    if (!EhNomeDeArquivo(NomeArquivo)) {
+        ErroBancoDeclaracao = true;
+        ExibeFalhaBanco(TextoConexao(JuntaCaminho(Pasta, NomeArquivo)),
+                        QStringLiteral("O nome do arquivo é inválido."));
+        return false;
+    }
     const QString Alvo = CaminhoArquivo(Pasta, NomeArquivo);
     bool Existia = false;
     const bool MesmoArquivo = BancoDeclaracao && BancoDeclaracao->EstaConectado() &&
@@ -233,7 +256,7 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
             BancoDeclaracao->Conecta();
         } catch (const EBancoFb& e) {
             ErroBancoDeclaracao = true;
-            ExibeFalha(TextoConexao(Arquivo), e.Mensagem());
+            ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
         }
     }
     BancoDeclaracaoDaColecao = BancoDeclaracao.get();
@@ -365,7 +388,7 @@ bool TColecao::AplicaTransacao(TTransacaoFb* Transacao, TAcaoTransacao Acao, con
         }
         return true;
     } catch (const EBancoFb& e) {
-        ExibeFalha(TextoFalha, e.Mensagem());
+        ExibeFalhaBanco(TextoFalha, e.Mensagem());
         Erro = true;
         return false;
     }
@@ -406,7 +429,6 @@ void TColecao::DefineCargaInicial(quint8 Valor) {
 // ---- Wrapped operations -------------------------------------------------------------------------
 
 namespace {
-const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
 const QString TextoExecutarConsulta = QStringLiteral("Não foi possível executar a consulta. ");
 
 // Opens DataSet unless it is open already; the failure goes to Falha.
@@ -431,9 +453,9 @@ bool TColecao::ExecutaProcedure(TProcedimentoFb* Procedimento) {
         Procedimento->Executa();
         return true;
     } catch (const std::exception& e) {
-        return FalhaBanco(QStringLiteral("Não foi possível executar a procedure ") + Procedimento->GetNome() +
-                              QStringLiteral(". "),
-                          e, ErroDaColecao());
+        return Falha(QStringLiteral("Não foi possível executar a procedure ") + Procedimento->GetNome() +
+                         QStringLiteral(". "),
+                     e, ErroDaColecao());
     }
 }
 
@@ -444,22 +466,16 @@ bool TColecao::ExecutaComando(TConsultaFb* Consulta) {
         Consulta->Executa();
         return true;
     } catch (const std::exception& e) {
-        return FalhaBanco(TextoExecutarConsulta, e, ErroDaColecao());
+        return Falha(TextoExecutarConsulta, e, ErroDaColecao());
     }
 }
 
 bool TColecao::AbreConsulta(TConsultaFb* DataSet) {
-    return Abre(DataSet, [this](const std::exception& e) {
-        return FalhaBanco(TextoAbrirConsulta, e, ErroDaColecao());
-    });
+    return Abre(DataSet, [this](const std::exception& e) { return FalhaAbertura(e, ErroDaColecao()); });
 }
 
 bool TColecao::AbreDataSet(TConsultaFb* DataSet) {
-    return Abre(DataSet, [](const std::exception& e) {
-        ExibeFalha(EhFaltaMemoria(e) ? TextoFaltaMemoria : TextoAbrirConsulta, TextoDoErro(e));
-        ErroBancoDeclaracao = true;
-        return false;
-    });
+    return Abre(DataSet, [](const std::exception& e) { return FalhaAbertura(e, ErroBancoDeclaracao); });
 }
 
 // ---- Counting and refreshing --------------------------------------------------------------------
@@ -473,7 +489,7 @@ int TColecao::ObtemTotal() {
             Total = int(ConsultaTotal->CampoPorNome(QStringLiteral("Total")).GetInteiro());
         } catch (const EBancoFb& e) {
             Total = -1;
-            FalhaBanco(TextoAbrirConsulta, e, ErroDaColecao());
+            FalhaAbertura(e, ErroDaColecao());
         }
         ConsultaTotal->Fecha();
     }
@@ -505,7 +521,9 @@ void TColecao::Move(TMovimento Movimento) {
         case TMovimento::Primeiro:
             break;
         case TMovimento::Anterior:
-            ConsultaAtual->Anterior();
+            // A forward-only query has nothing before its current row.
+            if (ConsultaAtual->EhBufferizada())
+                ConsultaAtual->Anterior();
             break;
         case TMovimento::Proximo:
             ConsultaAtual->Proximo();
@@ -516,7 +534,7 @@ void TColecao::Move(TMovimento Movimento) {
         }
     } catch (const std::exception& e) {
         // Rows are fetched as the query moves: a failure here is one of reading the query.
-        FalhaBanco(TextoAbrirConsulta, e, ErroDaColecao());
+        FalhaAbertura(e, ErroDaColecao());
         ConsultaAtual->Fecha();
     }
 }

@@ -63,6 +63,9 @@ public:
     static TBancoFb* ObtemBancoDeclaracao();
     // Opens a dataset of a form or frame like AbreConsulta; a failure sets ErroBancoDeclaracao.
     static bool AbreDataSet(TConsultaFb* DataSet);
+    // The error dialog of the database failures: Texto + "Mensagem retornada: " + Retorno (the
+    // engine's message).
+    static void ExibeFalhaBanco(const QString& Texto, const QString& Retorno);
     // Frees both connections and clears both flags, so that the next use opens them afresh. No
     // collection, transaction or query on them may still exist.
     static void LiberaBancos();
@@ -142,8 +145,6 @@ protected:
     enum class TAcaoTransacao { Confirma, ConfirmaRetendo, Desfaz, DesfazRetendo, Inicia };
     static bool AplicaTransacao(TTransacaoFb* Transacao, TAcaoTransacao Acao, const QString& TextoFalha,
                                 bool& Erro);
-    // The error dialog of this unit: Texto + "Mensagem retornada: " + Retorno.
-    static void ExibeFalha(const QString& Texto, const QString& Retorno);
 
     int Total = -1;
     TBancoFb* BancoDeclaracaoDaColecao = nullptr;
@@ -174,7 +175,6 @@ private:
     enum class TMovimento { Nenhum, Primeiro, Anterior, Proximo, Ultimo };
     bool Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alternativo);
     void Move(TMovimento Movimento);
-    bool FalhaBanco(const QString& Texto, const std::exception& Erro, bool& Flag);
     bool VerificaVersao(TBancoFb* Banco, TTransacaoFb* Transacao, bool& Erro);
     void AtualizaVersao(TBancoFb* Banco, TTransacaoFb* Transacao);
     bool AtualizaCodRet(TBancoFb* Banco, TTransacaoFb* Transacao);

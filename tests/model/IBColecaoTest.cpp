@@ -2,6 +2,7 @@
 #include "BancosTeste.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoSeguraBanco.h"
 #include "TabelaCodigos.h"
 #include "db/BancoFb.h"
 #include "db/ConjuntoFb.h"
@@ -11,8 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <memory>
 #include <vector>
@@ -67,6 +66,11 @@ private:
         ConsultaPrincipal->SetSql(QStringLiteral("SELECT N FROM LINHAS ORDER BY N"));
         ConsultaTotal->SetSql(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM LINHAS"));
     }
+};
+
+// A case of a table run on either database: its name and the side.
+const auto NomeDoCaso = [](const auto& Info) {
+    return std::string(std::get<0>(Info.param).Nome) + (std::get<1>(Info.param) ? "Catalogo" : "Declaracao");
 };
 
 TTransacaoFb* NovaTransacao(std::unique_ptr<TTransacaoFb>& Dona) {
@@ -142,11 +146,7 @@ const TCasoVersao CasosVersao[] = {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Casos, TVersaoBanco,
-                         ::testing::Combine(::testing::ValuesIn(CasosVersao), ::testing::Bool()),
-                         [](const auto& Info) {
-                             return std::string(std::get<0>(Info.param).Nome) +
-                                    (std::get<1>(Info.param) ? "Catalogo" : "Declaracao");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(CasosVersao), ::testing::Bool()), NomeDoCaso);
 
 // ---- Opening a declaration database --------------------------------------------------------------
 
@@ -204,17 +204,8 @@ TEST_F(TBancoDeclaracao, ForcarNaoEscreveSobreUmBancoAbertoPorOutroProcesso) {
     CriaModelo(VersaoAtual, 1);
     const QString Arquivo = ArquivoDados(NomeDeclaracao);
     CriaBanco(Arquivo, VersaoAtual, 5);
-    // The test program itself, started to hold the database attached (see BancoConexaoTest).
-    QProcess Outro;
-    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-    Ambiente.insert("VELT_TESTE_SEGURA_BANCO", Arquivo);
-    Outro.setProcessEnvironment(Ambiente);
-    Outro.start(QFileInfo("/proc/self/exe").canonicalFilePath(), {});
-    ASSERT_TRUE(Outro.waitForStarted(10000));
-    while (!Outro.canReadLine() && Outro.waitForReadyRead(10000)) {
-    }
-    ASSERT_EQ(Outro.readLine().trimmed(), "pronto");
-
+    TProcessoSeguraBanco Outro(Arquivo);
+    ASSERT_TRUE(Outro.Pronto()) << Outro.Erros();
     {
         std::unique_ptr<TTransacaoFb> Transacao;
         TColecaoLinhas c(NovaTransacao(Transacao), NomeDeclaracao, true);
@@ -225,8 +216,7 @@ TEST_F(TBancoDeclaracao, ForcarNaoEscreveSobreUmBancoAbertoPorOutroProcesso) {
             ". Mensagem retornada: "))
             << Mensagens.Ultima().Texto;
     }
-    Outro.closeWriteChannel();
-    ASSERT_TRUE(Outro.waitForFinished(10000));
+    ASSERT_EQ(Outro.Libera(), 0);
     EXPECT_EQ(Valor(Arquivo, "SELECT COUNT(*) FROM LINHAS"), "5");
 }
 
@@ -300,11 +290,7 @@ TEST_P(TOperacaoEmbrulhada, FalhaMostraAMensagemDoMotorEMarcaOBancoCerto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TOperacaoEmbrulhada,
-                         ::testing::Combine(::testing::ValuesIn(CasosFalha), ::testing::Bool()),
-                         [](const auto& Info) {
-                             return std::string(std::get<0>(Info.param).Nome) +
-                                    (std::get<1>(Info.param) ? "Catalogo" : "Declaracao");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(CasosFalha), ::testing::Bool()), NomeDoCaso);
 
 using TColecaoBase = TColecaoTeste;
 
@@ -577,4 +563,21 @@ TEST_F(TBancoDeclaracao, DeclaracaoReabertaEhVerificadaEAceita) {
     EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->EstaConectado());
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     EXPECT_FALSE(ErroBancoDeclaracao);
+}
+
+TEST_F(TBancoDeclaracao, NomeQueSaiDaPastaDeDadosEhRecusado) {
+    CriaModelo(VersaoAtual);
+    Pasta.Grava("alvo.fdb", "intocado");
+    for (const QString& Nome : {QStringLiteral("../alvo.fdb"), QStringLiteral(".."), QString()}) {
+        Mensagens.Limpa();
+        ErroBancoDeclaracao = false;
+        std::unique_ptr<TTransacaoFb> Transacao;
+        TColecaoLinhas c(NovaTransacao(Transacao), Nome, true);
+        EXPECT_TRUE(ErroBancoDeclaracao) << Nome;
+        ASSERT_EQ(Mensagens.Quantidade(), 1u) << Nome;
+        EXPECT_TRUE(Mensagens.Ultima().Texto.startsWith(
+            "Não foi possível estabelecer a conexão com o banco de dados "));
+    }
+    EXPECT_EQ(Pasta.Le("alvo.fdb"), "intocado");
+    EXPECT_EQ(TColecao::ObtemBancoDeclaracao(), nullptr);
 }
