@@ -5,6 +5,7 @@
 #include "ConversaoFb.h"
 #include "TransacaoFb.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,9 +14,22 @@
 namespace {
 // "Database already opened with engine instance, incompatible with current"
 constexpr qint64 CodigoAbertoPorOutraInstancia = 335545107;
+
+// Every connected connection of the process; never destroyed, so that connections that outlive
+// the statics can still leave it.
+std::vector<TBancoFb*>& Conectados() {
+    static auto* const c = new std::vector<TBancoFb*>;
+    return *c;
+}
+
+QString Canonico(const QString& Arquivo) {
+    const QString c = QFileInfo(Arquivo).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(QFileInfo(Arquivo).absoluteFilePath()) : c;
+}
 } // namespace
 
 TBancoFb::~TBancoFb() {
+    std::erase(Conectados(), this);
     if (EstaConectado() && !ClienteFb::Encerrado()) {
         try {
             Desconecta();
@@ -51,31 +65,30 @@ QByteArray TBancoFb::ParametrosConexao(bool Criacao, int TamanhoPagina) const {
 }
 
 void TBancoFb::Conecta() {
-    if (EstaConectado())
-        return;
-    if (FArquivo.isEmpty())
-        throw ConversaoFb::ErroUso(QStringLiteral("O arquivo do banco de dados não foi informado."));
-    const QByteArray Parametros = ParametrosConexao(false, 0);
-    TStatusFb Status;
-    Firebird::IAttachment* a = ClienteFb::Provedor()->attachDatabase(
-        Status(), ClienteFb::NomeArquivo(FArquivo).constData(), unsigned(Parametros.size()),
-        reinterpret_cast<const unsigned char*>(Parametros.constData()));
-    Status.Verifica();
-    FConexao = a;
+    if (!EstaConectado())
+        Abre(false, 0);
 }
 
 void TBancoFb::CriaBanco(int TamanhoPagina) {
     if (EstaConectado())
         throw ConversaoFb::ErroUso(QStringLiteral("O banco de dados está conectado."));
+    Abre(true, TamanhoPagina);
+}
+
+void TBancoFb::Abre(bool Criacao, int TamanhoPagina) {
     if (FArquivo.isEmpty())
         throw ConversaoFb::ErroUso(QStringLiteral("O arquivo do banco de dados não foi informado."));
-    const QByteArray Parametros = ParametrosConexao(true, TamanhoPagina);
+    const QByteArray Parametros = ParametrosConexao(Criacao, TamanhoPagina);
+    const QByteArray Arquivo = ClienteFb::NomeArquivo(FArquivo);
+    const auto Tamanho = unsigned(Parametros.size());
+    const auto Dados = reinterpret_cast<const unsigned char*>(Parametros.constData());
     TStatusFb Status;
-    Firebird::IAttachment* a = ClienteFb::Provedor()->createDatabase(
-        Status(), ClienteFb::NomeArquivo(FArquivo).constData(), unsigned(Parametros.size()),
-        reinterpret_cast<const unsigned char*>(Parametros.constData()));
+    Firebird::IProvider* p = ClienteFb::Provedor();
+    Firebird::IAttachment* a = Criacao ? p->createDatabase(Status(), Arquivo.constData(), Tamanho, Dados)
+                                       : p->attachDatabase(Status(), Arquivo.constData(), Tamanho, Dados);
     Status.Verifica();
     FConexao = a;
+    Conectados().push_back(this);
 }
 
 void TBancoFb::Desconecta() {
@@ -106,6 +119,7 @@ void TBancoFb::Desconecta() {
         FConexao->release();
     }
     FConexao = nullptr;
+    std::erase(Conectados(), this);
     if (Erro)
         throw *Erro;
 }
@@ -114,6 +128,29 @@ void TBancoFb::Reaponta(const QString& Arquivo) {
     Desconecta();
     SetArquivo(Arquivo);
     Conecta();
+}
+
+bool TBancoFb::EscritaForcada() const {
+    if (!EstaConectado())
+        throw ConversaoFb::ErroUso(QStringLiteral("O banco de dados não está conectado."));
+    static const unsigned char Pedido[] = {isc_info_forced_writes, isc_info_end};
+    unsigned char Resposta[32] = {};
+    TStatusFb Status;
+    FConexao->getInfo(Status(), sizeof Pedido, Pedido, sizeof Resposta, Resposta);
+    Status.Verifica();
+    if (Resposta[0] != isc_info_forced_writes)
+        throw ConversaoFb::ErroUso(QStringLiteral("O banco de dados não informou o modo de escrita."));
+    const int Tamanho = int(isc_portable_integer(Resposta + 1, 2));
+    return isc_portable_integer(Resposta + 3, short(Tamanho)) != 0;
+}
+
+TBancoFb* TBancoFb::ConexaoDoArquivo(const QString& Arquivo) {
+    const QString Alvo = Canonico(Arquivo);
+    for (TBancoFb* b : Conectados()) {
+        if (Canonico(b->GetArquivo()) == Alvo)
+            return b;
+    }
+    return nullptr;
 }
 
 bool TBancoFb::ArquivoEmUso(const QString& Arquivo, const QString& Usuario, const QString& Senha) {

@@ -47,6 +47,11 @@ public:
     // Creates the file (dialect 3, default character set WIN1252) and leaves it connected.
     void CriaBanco(int TamanhoPagina = 8192);
 
+    // Forced writes (synchronous) of the connected database, as the engine reports them.
+    bool EscritaForcada() const;
+    // A connection of this process attached to that file, or null.
+    static TBancoFb* ConexaoDoArquivo(const QString& Arquivo);
+
     // Whether another process has the file attached: the engine refuses this process the file's
     // lock while another engine instance holds it. A file this process has attached itself, a
     // missing file or one that is not a database is not "in use".
@@ -60,6 +65,7 @@ private:
     friend class TTransacaoFb;
     friend class TComandoFb;
     QByteArray ParametrosConexao(bool Criacao, int TamanhoPagina) const;
+    void Abre(bool Criacao, int TamanhoPagina);
     void Registra(TTransacaoFb* Transacao);
     void Esquece(TTransacaoFb* Transacao);
     void Registra(TComandoFb* Comando);

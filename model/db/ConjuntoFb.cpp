@@ -113,16 +113,14 @@ bool TConjuntoFb::LeMais() {
 }
 
 void TConjuntoFb::Primeiro() {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     FPosicao = 0;
     FInicio = true;
     FFim = FLinhas.empty();
 }
 
 void TConjuntoFb::Proximo() {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     if (FFim)
         return;
     FInicio = false;
@@ -133,8 +131,7 @@ void TConjuntoFb::Proximo() {
 }
 
 void TConjuntoFb::Anterior() {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     if (FInicio)
         return;
     FFim = false;
@@ -145,8 +142,7 @@ void TConjuntoFb::Anterior() {
 }
 
 void TConjuntoFb::BuscaTodos() {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     while (LeMais()) {
     }
 }
@@ -169,8 +165,7 @@ bool TConjuntoFb::Confere(const TRegistroFb& Linha, const std::vector<int>& Indi
 }
 
 bool TConjuntoFb::Localiza(const QString& Campos, const QVariantList& Valores, bool ChaveParcial) {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     const QStringList Nomes = Campos.split(u';', Qt::SkipEmptyParts);
     if (Nomes.size() != Valores.size())
         throw ErroUso(
@@ -195,8 +190,7 @@ bool TConjuntoFb::Localiza(const QString& Campos, const QVariantList& Valores, b
 }
 
 void TConjuntoFb::AcrescentaLinha() {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     BuscaTodos();
     TRegistroFb Linha;
     Linha.Prepara(LayoutSaida());
@@ -207,8 +201,7 @@ void TConjuntoFb::AcrescentaLinha() {
 }
 
 void TConjuntoFb::ExcluiLinha() {
-    if (!EstaAberta())
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     if (FLinhas.empty())
         throw ErroUso(QStringLiteral("Não há registro para excluir."));
     FLinhas.erase(FLinhas.begin() + FPosicao);

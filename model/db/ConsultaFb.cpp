@@ -4,6 +4,7 @@
 #include "ComandoFb.h"
 #include "ConversaoFb.h"
 #include "LexicoSqlFb.h"
+#include "MensagemFb.h"
 
 using ConversaoFb::ErroUso;
 
@@ -193,11 +194,8 @@ TParametroFb& TConsultaFb::Parametro(int Posicao) {
 }
 
 TParametroFb* TConsultaFb::BuscaParametro(const QString& Nome) {
-    // Names usually come spelled as in the statement, in capitals: no upper-casing copy then.
-    auto k = FPorNome.constFind(Nome);
-    if (k == FPorNome.cend())
-        k = FPorNome.constFind(Nome.toUpper());
-    return k == FPorNome.cend() ? nullptr : FParametros[k.value()].get();
+    const int i = IndicePorNome(FPorNome, Nome);
+    return i < 0 ? nullptr : FParametros[i].get();
 }
 
 TParametroFb& TConsultaFb::ParametroPorNome(const QString& Nome) {
@@ -285,9 +283,13 @@ void TConsultaFb::Fecha() {
         AoFechar();
 }
 
-void TConsultaFb::Primeiro() {
+void TConsultaFb::ExigeAberta() const {
     if (!FAberta)
         throw ErroUso(QStringLiteral("A consulta está fechada."));
+}
+
+void TConsultaFb::Primeiro() {
+    ExigeAberta();
     if (FQtdeLidos > 1)
         throw ErroUso(QStringLiteral("Consulta unidirecional: não volta ao primeiro registro."));
     FInicio = true;
@@ -295,8 +297,7 @@ void TConsultaFb::Primeiro() {
 }
 
 void TConsultaFb::Proximo() {
-    if (!FAberta)
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     if (FFim)
         return;
     FInicio = false;
@@ -313,8 +314,7 @@ void TConsultaFb::Anterior() {
 }
 
 void TConsultaFb::Ultimo() {
-    if (!FAberta)
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    ExigeAberta();
     while (!FFim)
         Proximo();
     FInicio = FQtdeLidos == 0;
@@ -337,6 +337,7 @@ int TConsultaFb::PosicaoCampo(const QString& Nome) {
 }
 
 TCampoFb TConsultaFb::Campo(int Posicao) {
+    Comando();
     ValidaCampo(Posicao - 1);
     return TCampoFb(this, Posicao - 1);
 }

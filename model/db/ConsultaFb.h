@@ -130,7 +130,7 @@ public:
     // Rows read so far.
     virtual int QtdeRegistros() const { return FQtdeLidos; }
 
-    // Known once prepared.
+    // The columns of the statement (prepared when needed).
     int QtdeCampos();
     QString NomeCampo(int Posicao);
     // 0 when there is no such column.
@@ -149,6 +149,7 @@ protected:
     bool BuscaLinha(TRegistroFb& Destino);
     bool CursorEsgotado() const { return FCursor == nullptr; }
     void ValidaCampo(int Indice) const;
+    void ExigeAberta() const;
     TValorFb LeValor(int Indice) const;
     virtual void AoFechar() {}
     const TLayoutFb& LayoutSaida() const;

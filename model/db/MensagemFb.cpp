@@ -63,12 +63,15 @@ bool TDescricaoFb::EhTextoFixo() const {
     return Tipo == SQL_TEXT;
 }
 
+int IndicePorNome(const QHash<QString, int>& Nomes, const QString& Nome) {
+    auto i = Nomes.constFind(Nome);
+    if (i == Nomes.cend())
+        i = Nomes.constFind(Nome.toUpper());
+    return i == Nomes.cend() ? -1 : i.value();
+}
+
 int TLayoutFb::Indice(const QString& Nome) const {
-    // Names usually come as the engine spells them: no upper-casing copy then.
-    auto i = PorNome.constFind(Nome);
-    if (i == PorNome.cend())
-        i = PorNome.constFind(Nome.toUpper());
-    return i == PorNome.cend() ? -1 : i.value();
+    return IndicePorNome(PorNome, Nome);
 }
 
 TLayoutFb DescreveMensagem(Firebird::IMessageMetadata* Metadados) {

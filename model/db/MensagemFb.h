@@ -32,6 +32,10 @@ struct TDescricaoFb {
     bool EhTextoFixo() const;
 };
 
+// The index of a name kept upper-cased in Nomes, -1 when absent. Names usually come spelled as the
+// engine spells them, in capitals: then no upper-cased copy is made.
+int IndicePorNome(const QHash<QString, int>& Nomes, const QString& Nome);
+
 // The layout of a whole message.
 struct TLayoutFb {
     std::vector<TDescricaoFb> Campos;

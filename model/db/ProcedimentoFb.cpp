@@ -131,10 +131,8 @@ TParametroFb& TProcedimentoFb::Parametro(int Posicao) {
 }
 
 TParametroFb* TProcedimentoFb::BuscaParametro(const QString& Nome) {
-    auto k = FPorNome.constFind(Nome);
-    if (k == FPorNome.cend())
-        k = FPorNome.constFind(Nome.toUpper());
-    return k == FPorNome.cend() ? nullptr : FParametros[k.value()].get();
+    const int i = IndicePorNome(FPorNome, Nome);
+    return i < 0 ? nullptr : FParametros[i].get();
 }
 
 TParametroFb& TProcedimentoFb::ParametroPorNome(const QString& Nome) {

@@ -2,9 +2,12 @@
 
 #include "BancoFb.h"
 #include "ClienteFb.h"
+#include "ConversaoFb.h"
 #include "Cp1252.h"
 
+#include <QDir>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -47,6 +50,19 @@ public:
                         reinterpret_cast<const unsigned char*>(Acao.constData()));
         FStatus.Verifica();
     }
+    // The service's thread may still be closing its own connection to the database after its
+    // last line: the caller must not touch the file before it is really done.
+    void AguardaFim() {
+        static const unsigned char Pedido[] = {isc_info_svc_running};
+        for (;;) {
+            unsigned char Resposta[16];
+            FServico->query(FStatus(), 0, nullptr, sizeof Pedido, Pedido, sizeof Resposta, Resposta);
+            FStatus.Verifica();
+            if (Resposta[0] != isc_info_svc_running || isc_portable_integer(Resposta + 1, 4) == 0)
+                return;
+            QThread::msleep(5);
+        }
+    }
     // The next output line; false once the service has finished and said everything.
     bool ProximaLinha(QString& Linha) {
         static const unsigned char Pedido[] = {isc_info_svc_line};
@@ -68,6 +84,15 @@ private:
     Firebird::IService* FServico = nullptr;
 };
 
+// The repair and the restore need the file for themselves; saying so at once is clearer (and
+// quicker) than the engine's refusal after its wait.
+void ExigeDesconectado(const QString& Arquivo) {
+    if (TBancoFb::ConexaoDoArquivo(Arquivo))
+        throw ConversaoFb::ErroUso(
+            QStringLiteral("O banco %1 está conectado e precisa ser desconectado antes.")
+                .arg(QDir::toNativeSeparators(Arquivo)));
+}
+
 } // namespace
 
 TServicosFb::TServicosFb(const TBancoFb& Banco) : FUsuario(Banco.GetUsuario()), FSenha(Banco.GetSenha()) {}
@@ -83,12 +108,14 @@ bool TServicosFb::Executa(const QByteArray& Acao, const TSaidaServicoFb& Saida, 
         if (Saida && !Saida(Linha))
             return false;
     }
+    Servico.AguardaFim();
     if (Texto)
         *Texto = Linhas.join(u'\n');
     return true;
 }
 
 QString TServicosFb::Valida(const QString& Arquivo, unsigned Opcoes, const TSaidaServicoFb& Saida) {
+    ExigeDesconectado(Arquivo);
     quint32 o = 0;
     if (Opcoes & ValidaBanco)
         o |= isc_spb_rpr_validate_db;
@@ -136,6 +163,14 @@ bool TServicosFb::Restaura(const QString& ArquivoCopia, const QString& Arquivo, 
 }
 
 void TServicosFb::DefineModoEscrita(const QString& Arquivo, bool Sincrono) {
+    // The engine reopens the file to change the mode, and other connections of the process that
+    // use it meanwhile may fail their writes: with one of them attached only a change that
+    // changes nothing is accepted.
+    if (const TBancoFb* Conectado = TBancoFb::ConexaoDoArquivo(Arquivo)) {
+        if (Conectado->EscritaForcada() == Sincrono)
+            return;
+        ExigeDesconectado(Arquivo);
+    }
     TBlocoParametrosFb b(isc_action_svc_properties);
     b.TextoLongo(isc_spb_dbname, ClienteFb::NomeArquivo(Arquivo));
     b.Byte(isc_spb_prp_write_mode, Sincrono ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);

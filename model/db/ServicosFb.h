@@ -30,7 +30,8 @@ public:
     void SetSenha(const QString& Senha) { FSenha = Senha; }
 
     // The repair service's validation; returns its report (empty when it found nothing). No
-    // connection may have the file attached, not even one of this process.
+    // connection may have the file attached, not even one of this process (EBancoFb otherwise);
+    // the same holds for Restaura.
     QString Valida(const QString& Arquivo, unsigned Opcoes = ValidaBanco | ValidaCompleto,
                    const TSaidaServicoFb& Saida = {});
     // The engine's online validation, which reports every table and index it checked.
@@ -40,7 +41,9 @@ public:
     // Restore (verbose) into Arquivo, replacing it or creating it; false when Saida stopped it.
     bool Restaura(const QString& ArquivoCopia, const QString& Arquivo, bool Substitui = true,
                   int PaginasBuffer = 0, const TSaidaServicoFb& Saida = {});
-    // Forced writes on (synchronous) or off.
+    // Forced writes on (synchronous) or off. While a connection of this process has the file
+    // attached the engine cannot change the mode safely: then a request for the mode the file
+    // already has does nothing, and any other raises EBancoFb.
     void DefineModoEscrita(const QString& Arquivo, bool Sincrono);
     void Varre(const QString& Arquivo);
 

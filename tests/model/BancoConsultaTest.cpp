@@ -172,6 +172,17 @@ TEST_F(TBancoConsulta, ParametrosComNomeRepetidoEPosicionais) {
     EXPECT_THROW(q.ParametroPorNome("OUTRO"), EBancoFb);
     EXPECT_THROW(q.CampoPorNome("NENHUM"), EBancoFb);
     EXPECT_EQ(q.PosicaoCampo("NENHUM"), 0);
+
+    // With the check off, ":X" belongs to the block's body and only "?" is a parameter.
+    TConsultaFb Bloco(Transacao.get(),
+                      "EXECUTE BLOCK (Y INTEGER = ?) RETURNS (R INTEGER) AS DECLARE X INTEGER = 2;"
+                      " BEGIN R = :X * :Y; SUSPEND; END");
+    EXPECT_THROW(Bloco.Abre(), EBancoFb);
+    Bloco.SetVerificaParametros(false);
+    ASSERT_EQ(Bloco.QtdeParametros(), 1);
+    Bloco.Parametro(1).SetInteiro(21);
+    Bloco.Abre();
+    EXPECT_EQ(Bloco.CampoPorNome("R").GetInteiro(), 42);
 }
 
 TEST_F(TBancoConsulta, ValoresQueNaoCabemSaoRecusados) {

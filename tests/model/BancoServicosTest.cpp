@@ -84,12 +84,33 @@ TEST_F(TBancoServicos, CopiaInterrompidaDevolveFalso) {
 }
 
 TEST_F(TBancoServicos, ModoDeEscrita) {
+    const QString Arquivo = Banco.GetArquivo();
     const QString Consulta = "SELECT MON$FORCED_WRITES FROM MON$DATABASE";
+    EXPECT_TRUE(Banco.EscritaForcada());
     EXPECT_EQ(Valor(Consulta), "1");
-    // Changed while this connection is attached, as after an import.
-    Servicos->DefineModoEscrita(Banco.GetArquivo(), false);
+    // Attached, as after an import: asking for the mode it has changes nothing, safely.
+    Servicos->DefineModoEscrita(Arquivo, true);
+    EXPECT_EQ(Valor(Consulta), "1");
+    // A real change would reopen the file under the open connection: refused.
+    try {
+        Servicos->DefineModoEscrita(Arquivo, false);
+        FAIL() << "a change under an open connection must be refused";
+    } catch (const EBancoFb& e) {
+        EXPECT_TRUE(e.Mensagem().contains("desconectado antes")) << e.Mensagem();
+    }
+    EXPECT_TRUE(Banco.EscritaForcada());
+
+    Banco.Desconecta();
+    Servicos->DefineModoEscrita(Arquivo, false);
+    Banco.Conecta();
+    EXPECT_FALSE(Banco.EscritaForcada());
     EXPECT_EQ(Valor(Consulta), "0");
-    Servicos->DefineModoEscrita(Banco.GetArquivo(), true);
-    EXPECT_EQ(Valor(Consulta), "1");
+    Banco.Desconecta();
+    Servicos->DefineModoEscrita(Arquivo, true);
+    Banco.Conecta();
+    EXPECT_TRUE(Banco.EscritaForcada());
+    TConsultaFb(Transacao.get(), "INSERT INTO VELT_ITENS VALUES (3, 3)").Executa();
+    Transacao->Confirma();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VELT_ITENS"), "3");
     EXPECT_THROW(Servicos->DefineModoEscrita(Pasta.Arquivo("nao-existe.fdb"), true), EBancoFb);
 }
