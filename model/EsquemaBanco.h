@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+
+class TTransacaoFb;
 
 // The schema scripts of the two kinds of database, embedded in the model library. The program
 // creates the database file itself (dialect 3, default character set WIN1252) and then runs the
-// script on it. Bodies of procedures and triggers are written between "SET TERM ^ ;" and
-// "SET TERM ; ^"; "COMMIT" statements separate the creation of tables, of the code that uses
-// them and of the first rows, and must be carried out as commits of the running transaction.
+// script on it with the layer's script runner: bodies of procedures and triggers stand between
+// "SET TERM ^ ;" and "SET TERM ; ^", and "COMMIT" statements separate the tables, the code that
+// uses them and the first rows.
 
-// The catalog "Velt.FDB".
+// The whole script of the catalog "Velt.FDB" (the shared part, then its own).
 QString ScriptBancoPrincipal();
-// The declaration template "VELT2007PD.FDB".
+// The whole script of the declaration template "VELT2007PD.FDB".
 QString ScriptBancoDeclaracao();
 
-// The statements of a script, in order and without their terminator. SET TERM lines are consumed
-// (they change the terminator), comments are dropped, quoted texts are kept as they stand.
-QStringList SeparaComandosScript(const QString& Script);
-
-// "COMMIT" or "COMMIT WORK", in any case.
-bool EhComandoCommit(const QString& Comando);
+// Runs Script on the freshly created database of Transacao, stores the reference rows (codes and
+// states) and commits. Raises EBancoFb when a statement fails.
+void MontaEsquema(TTransacaoFb& Transacao, const QString& Script);

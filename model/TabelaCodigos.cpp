@@ -1,6 +1,7 @@
 #include "TabelaCodigos.h"
 
 #include "Cp1252.h"
+#include "db/ConsultaFb.h"
 
 #include <QFile>
 
@@ -113,6 +114,29 @@ QString ComandoInsereUf() {
 
 QStringList ValoresUf(const TUnidadeFederacao& Uf) {
     return {Uf.Sigla, Uf.Nome};
+}
+
+namespace {
+
+void InsereLinhas(TTransacaoFb& Transacao, const QString& Comando, const QList<QStringList>& Linhas) {
+    TConsultaFb Insercao(&Transacao, Comando);
+    for (const QStringList& Valores : Linhas) {
+        for (int i = 0; i < Valores.size(); ++i)
+            Insercao.Parametro(i + 1).SetTexto(Valores[i]);
+        Insercao.Executa();
+    }
+}
+
+} // namespace
+
+void GravaTabelasReferencia(TTransacaoFb& Transacao) {
+    QList<QStringList> Codigos, Unidades;
+    for (const TLinhaCodRet& Linha : LeTabelaCodigos())
+        Codigos.append(ValoresCodRet(Linha));
+    for (const TUnidadeFederacao& Uf : UnidadesFederacao())
+        Unidades.append(ValoresUf(Uf));
+    InsereLinhas(Transacao, ComandoInsereCodRet(), Codigos);
+    InsereLinhas(Transacao, ComandoInsereUf(), Unidades);
 }
 
 QStringList ComandosCargaTabelas(const QList<TLinhaCodRet>& Codigos) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TTransacaoFb;
+
 // The reference rows that both databases receive when they are created: the withholding-code
 // table CODRET of calendar years 2001 to 2007 and the table of states TABUF. The codes come from
 // the data file "codret.txt" embedded in the model library (code page 1252, one row per line, the
@@ -45,6 +47,10 @@ QString ComandoInsereCodRet();
 QStringList ValoresCodRet(const TLinhaCodRet& Linha);
 QString ComandoInsereUf();
 QStringList ValoresUf(const TUnidadeFederacao& Uf);
+
+// Inserts the rows of both tables with bound parameters (the transaction is left open). Raises
+// EBancoFb when the database refuses a row.
+void GravaTabelasReferencia(TTransacaoFb& Transacao);
 
 // The same rows as literal INSERT statements (for a script runner): the given codes, then the
 // states.

@@ -1,13 +1,22 @@
 #include "EsquemaBanco.h"
+#include "BancoTest.h"
+#include "Cp1252.h"
+#include "TabelaCodigos.h"
+#include "Util.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-#include <gtest/gtest.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QStringList Comandos(const QString& Script) {
+    QStringList Textos;
+    for (const TComandoScriptFb& c : TScriptFb::Divide(Script))
+        Textos.append(c.Texto);
+    return Textos;
+}
 
 // The names a script creates, by kind: TABLE, VIEW, PROCEDURE, TRIGGER, SEQUENCE, FUNCTION and
 // INDEX (named constraints included, since they create the index of that name).
@@ -19,7 +28,7 @@ QMap<QString, QSet<QString>> ObjetosCriados(const QString& Script) {
     static const QRegularExpression Restricao(QStringLiteral("CONSTRAINT\\s+(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     QMap<QString, QSet<QString>> Objetos;
-    for (const QString& Comando : SeparaComandosScript(Script)) {
+    for (const QString& Comando : Comandos(Script)) {
         const auto m = Criacao.match(Comando);
         if (!m.hasMatch())
             continue;
@@ -70,7 +79,7 @@ QString EntreParenteses(const QString& Texto, qsizetype Inicio) {
 QString Comando(const QString& Script, const QString& Inicio) {
     const QRegularExpression Padrao(u'^' + Inicio + QStringLiteral("\\b"),
                                     QRegularExpression::CaseInsensitiveOption);
-    for (const QString& c : SeparaComandosScript(Script))
+    for (const QString& c : Comandos(Script))
         if (Padrao.match(c).hasMatch())
             return c;
     return {};
@@ -240,47 +249,454 @@ TEST(EsquemaBanco, ParametrosDasGravacoesDaDeclaracao) {
     EXPECT_TRUE(Parametros(Script, u"INSERE_IMPITENS"_s).isEmpty());
 }
 
-TEST(SeparaComandosScript, TerminadoresTextosEComentarios) {
-    const QString Script = QStringLiteral("-- cabecalho; com ponto e virgula\n"
-                                          "CREATE TABLE T (A VARCHAR(10));\n"
-                                          "INSERT INTO T VALUES ('a;b ''^'' c');  /* nota; */\n"
-                                          "COMMIT;\n"
-                                          "SET TERM ^ ;\n"
-                                          "CREATE PROCEDURE P AS\n"
-                                          "BEGIN\n"
-                                          "  INSERT INTO T VALUES ('x'); -- fim; aqui\n"
-                                          "END\n"
-                                          "^\n"
-                                          "set term ; ^\n"
-                                          "SELECT \"A;\" FROM T;\n"
-                                          "DELETE FROM T");
-    const QStringList Comandos = SeparaComandosScript(Script);
-    ASSERT_EQ(Comandos.size(), 6);
-    EXPECT_EQ(Comandos[0], u"CREATE TABLE T (A VARCHAR(10))");
-    EXPECT_EQ(Comandos[1], u"INSERT INTO T VALUES ('a;b ''^'' c')");
-    EXPECT_TRUE(EhComandoCommit(Comandos[2]));
-    EXPECT_TRUE(Comandos[3].startsWith(u"CREATE PROCEDURE P AS"));
-    EXPECT_TRUE(Comandos[3].contains(u"INSERT INTO T VALUES ('x');"));
-    EXPECT_TRUE(Comandos[3].endsWith(u"END"));
-    EXPECT_FALSE(Comandos[3].contains(u"fim"));
-    EXPECT_EQ(Comandos[4], u"SELECT \"A;\" FROM T");
-    EXPECT_EQ(Comandos[5], u"DELETE FROM T");
-
-    EXPECT_TRUE(EhComandoCommit(u" commit work "_s));
-    EXPECT_FALSE(EhComandoCommit(u"COMMIT RETAIN"_s));
-}
-
-TEST(SeparaComandosScript, ScriptsDoProgramaSeparamEmComandosCompletos) {
+TEST(EsquemaBanco, ScriptsSeparamEmComandosCompletos) {
     for (const QString& Script : {ScriptBancoPrincipal(), ScriptBancoDeclaracao()}) {
-        const QStringList Comandos = SeparaComandosScript(Script);
-        ASSERT_FALSE(Comandos.isEmpty());
-        for (const QString& c : Comandos) {
+        const QStringList Todos = Comandos(Script);
+        ASSERT_FALSE(Todos.isEmpty());
+        for (const QString& c : Todos) {
             // Every procedure and trigger body arrives whole.
             if (c.contains(QRegularExpression(QStringLiteral("^CREATE\\s+(PROCEDURE|TRIGGER|FUNCTION)")))) {
                 EXPECT_TRUE(c.endsWith(u"END")) << c.left(60).toStdString();
             }
-            EXPECT_FALSE(c.contains(u"SET TERM")) << c.left(60).toStdString();
         }
-        EXPECT_TRUE(EhComandoCommit(Comandos.last()));
+        EXPECT_EQ(Todos.last(), u"COMMIT");
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scripts run on real databases.
+
+namespace {
+
+class TEsquemaCatalogo : public TBancoTeste {
+protected:
+    void SetUp() override {
+        TBancoTeste::SetUp();
+        MontaEsquema(*Transacao, ScriptBancoPrincipal());
+    }
+};
+
+// One item as the items collection sends it: inputs by position, outputs first.
+struct TItemTeste {
+    explicit TItemTeste(const QString& Numero) : FNumero(Numero) {}
+    TItemTeste& Chave(qint64 v) {
+        FChave = v;
+        return *this;
+    }
+    TItemTeste& Fonte(int v) {
+        FFonte = v;
+        return *this;
+    }
+    TItemTeste& Codigo(const QString& v) {
+        FCodigo = v;
+        return *this;
+    }
+    TItemTeste& Tipo(const QString& v) {
+        FTipo = v;
+        return *this;
+    }
+    TItemTeste& Nome(const QString& v) {
+        FNome = v;
+        return *this;
+    }
+    TItemTeste& RendimentoJaneiro(qint64 v) {
+        FRendimentoJaneiro = v;
+        return *this;
+    }
+    TItemTeste& Processo(const QString& v) {
+        FProcesso = v;
+        return *this;
+    }
+    TItemTeste& Acao(int v) {
+        FAcao = v;
+        return *this;
+    }
+    TItemTeste& ControlaDuplicatas(int v) {
+        FControlaDuplicatas = v;
+        return *this;
+    }
+    TItemTeste& Anterior(const QString& Tipo, const QString& Numero) {
+        FTipoAnterior = Tipo;
+        FNumeroAnterior = Numero;
+        return *this;
+    }
+
+    QString FNumero;
+    qint64 FChave = 0; // 0 sends null
+    int FFonte = 1;
+    QString FCodigo = QStringLiteral("0561");
+    QString FTipo = QStringLiteral("1");
+    QString FNome;
+    qint64 FRendimentoJaneiro = 0; // ten-thousandths
+    QString FProcesso;
+    int FAcao = 2;
+    int FControlaDuplicatas = 0;
+    QString FTipoAnterior;
+    QString FNumeroAnterior;
+};
+
+struct TGravacao {
+    qint64 Chave;
+    qint64 Resultado;
+};
+
+class TEsquemaDeclaracao : public TBancoTeste {
+protected:
+    void SetUp() override {
+        TBancoTeste::SetUp();
+        MontaEsquema(*Transacao, ScriptBancoDeclaracao());
+        Item = std::make_unique<TProcedimentoFb>(Transacao.get(), QStringLiteral("INCLUI_ATU_VELT_ITEM"));
+    }
+
+    TGravacao Grava(const TItemTeste& i) {
+        TProcedimentoFb& p = *Item;
+        p.LimpaParametros();
+        if (i.FChave > 0)
+            p.Parametro(3).SetInteiro(i.FChave);
+        p.Parametro(4).SetInteiro(i.FFonte);
+        p.Parametro(5).SetTexto(i.FCodigo);
+        p.Parametro(6).SetTexto(i.FTipo);
+        p.Parametro(7).SetTexto(i.FNumero);
+        p.Parametro(8).SetMonetario(i.FRendimentoJaneiro);
+        if (!i.FNome.isEmpty())
+            p.Parametro(47).SetTexto(i.FNome);
+        if (!i.FProcesso.isEmpty())
+            p.Parametro(48).SetTexto(i.FProcesso);
+        p.Parametro(51).SetInteiro(i.FAcao);
+        p.Parametro(52).SetInteiro(i.FControlaDuplicatas);
+        if (!i.FTipoAnterior.isEmpty()) {
+            p.Parametro(53).SetTexto(i.FTipoAnterior);
+            p.Parametro(54).SetTexto(i.FNumeroAnterior);
+        }
+        p.Executa();
+        return {p.Parametro(1).GetInteiro(), p.Parametro(2).GetInteiro()};
+    }
+
+    void Executa(const QString& Sql) {
+        TConsultaFb c(Transacao.get(), Sql);
+        c.Executa();
+    }
+
+    // The declaration's own header, which also fills source 1.
+    void GravaCabecalho() {
+        TProcedimentoFb p(Transacao.get(), QStringLiteral("INCLUI_ATU_VELT"));
+        p.ParametroPorNome(u"AN_RETENCA"_s).SetTexto(u"2006"_s);
+        p.ParametroPorNome(u"IN_RETIFIC"_s).SetTexto(u"O"_s);
+        p.ParametroPorNome(u"IN_ENCERRA"_s).SetTexto(u"0"_s);
+        p.ParametroPorNome(u"IN_TIPO"_s).SetInteiro(0);
+        p.ParametroPorNome(u"IN_PF_PJ"_s).SetTexto(u"2"_s);
+        p.ParametroPorNome(u"NR_PF_PJ"_s).SetTexto(u"123456780001"_s);
+        p.ParametroPorNome(u"NM_NM_EMPR"_s).SetTexto(u"EMPRESA DECLARANTE"_s);
+        p.Executa();
+    }
+
+    int NovaFonte(const QString& Numero, int Tipo) {
+        TProcedimentoFb p(Transacao.get(), QStringLiteral("INCLUI_ATU_FONTE"));
+        p.ParametroPorNome(u"IN_PF_PJ"_s).SetTexto(u"2"_s);
+        p.ParametroPorNome(u"NR_PF_PJ"_s).SetTexto(Numero);
+        p.ParametroPorNome(u"NM_NM_EMPR"_s).SetTexto(u"ANEXO "_s + Numero);
+        p.ParametroPorNome(u"IN_TIPO"_s).SetInteiro(Tipo);
+        p.Executa();
+        return int(p.ParametroPorNome(u"FONTE_DK_OUT"_s).GetInteiro());
+    }
+
+    // The single value of a query on the test's own transaction (it sees what is not committed).
+    QString Valor(const QString& Sql) {
+        TConsultaFb c(Transacao.get(), Sql);
+        c.Abre();
+        return c.Fim() ? QStringLiteral("<vazio>") : c.Campo(1).GetTexto().trimmed();
+    }
+
+    // The rows of a selectable procedure or view: the given columns, joined by "|".
+    QStringList Linhas(const QString& Sql, const QStringList& Colunas) {
+        TConsultaFb c(Transacao.get(), Sql);
+        QStringList Saida;
+        for (c.Abre(); !c.Fim(); c.Proximo()) {
+            QStringList Valores;
+            for (const QString& Coluna : Colunas)
+                Valores.append(c.CampoPorNome(Coluna).EhNulo() ? u"<nulo>"_s
+                                                               : c.CampoPorNome(Coluna).GetTexto().trimmed());
+            Saida.append(Valores.join(u'|'));
+        }
+        return Saida;
+    }
+
+    std::unique_ptr<TProcedimentoFb> Item;
+};
+
+} // namespace
+
+TEST_F(TEsquemaCatalogo, VersaoReferenciasEDeclaracoes) {
+    EXPECT_EQ(Valor(u"SELECT ANO || '/' || VERSAO FROM VERSAO"_s), u"2007/130");
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM CODRET"_s), QString::number(LeTabelaCodigos().size()));
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM TABUF"_s), u"27");
+    EXPECT_EQ(Valor(u"SELECT NM_UF FROM TABUF WHERE SG_UF = 'SP'"_s), u"São Paulo");
+    EXPECT_EQ(
+        Valor(u"SELECT RESUMO FROM CODRET WHERE ANO = '2006' AND COD_RETENCAO = '0561' AND ANEXO = '0'"_s),
+        u"Rendimentos do trabalho assalariado no País e ausentes no exterior a serviço do País");
+    // The version-100 upgrade of the program finds the rows it changes.
+    TConsultaFb Atualizacao(Transacao.get(), u"UPDATE CODRET SET NAT_DECLARANTE = '0;1;2;3;4;5;6;7;8;9' "
+                                             "WHERE (ANEXO = '0') AND (COD_RETENCAO = '5936')"_s);
+    Atualizacao.Executa();
+    EXPECT_EQ(Atualizacao.LinhasAfetadas(), 7);
+
+    TProcedimentoFb Inclui(Transacao.get(), u"INCLUI_ATU_VELT"_s);
+    auto Preenche = [&](const QString& Nome, const QString& Responsavel) {
+        Inclui.LimpaParametros();
+        Inclui.ParametroPorNome(u"AN_RETENCA"_s).SetTexto(u"2006"_s);
+        Inclui.ParametroPorNome(u"IN_ENCERRA"_s).SetTexto(u"1"_s);
+        Inclui.ParametroPorNome(u"IN_PF_PJ"_s).SetTexto(u"2"_s);
+        Inclui.ParametroPorNome(u"NR_PF_PJ"_s).SetTexto(u"123456780001"_s);
+        Inclui.ParametroPorNome(u"NM_NM_EMPR"_s).SetTexto(Nome);
+        Inclui.ParametroPorNome(u"ARQUIVO"_s)
+            .SetTexto(u"Velt200712345678000195"
+                      "2006.FDB"_s);
+        Inclui.ParametroPorNome(u"RESP_PF"_s).SetTexto(u"111111111"_s);
+        Inclui.ParametroPorNome(u"NM_RESP"_s).SetTexto(Responsavel);
+    };
+    Preenche(u"EMPRESA"_s, u"JOSÉ"_s);
+    Inclui.Executa();
+    const qint64 Chave = Inclui.ParametroPorNome(u"VELT_DK_OUT"_s).GetInteiro();
+    EXPECT_GT(Chave, 0);
+    Preenche(u"EMPRESA NOVA"_s, u"MARIA"_s);
+    Inclui.ParametroPorNome(u"VELT_DK"_s).SetInteiro(Chave);
+    Inclui.Executa();
+    EXPECT_EQ(Inclui.ParametroPorNome(u"VELT_DK_OUT"_s).GetInteiro(), Chave);
+    Transacao->Confirma();
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM VELTS"_s), u"1");
+    EXPECT_EQ(Valor(u"SELECT D.NM_NM_EMPR || '/' || D.IN_ENCERRA || '/' || R.NM_RESP FROM VELTS D "
+                    "LEFT JOIN RESPONSAVEIS R ON D.RESP_PF = R.NR_PF"_s),
+              u"EMPRESA NOVA/1/MARIA");
+}
+
+TEST_F(TEsquemaDeclaracao, NomeConvertidoComoAPesquisaConverte) {
+    // Every character of code page 1252 from the blank on, in names of at most 85 characters.
+    QString Todos;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        if (c != 0x7F)
+            Todos += CaractereCp1252(uchar(c));
+    int Numero = 100000000;
+    for (qsizetype i = 0; i < Todos.size(); i += 80) {
+        const QString Nome = u'N' + Todos.mid(i, 80);
+        Grava(TItemTeste(QString::number(++Numero)).Nome(Nome));
+        QString Esperado = Nome;
+        RetiraAcentos(Esperado);
+        EXPECT_EQ(Valor(u"SELECT NM_NM_EMPR_CV FROM BENEFICIARIOS WHERE NR_PF_PJ = '%1'"_s.arg(Numero)),
+                  Esperado.trimmed())
+            << i;
+    }
+    // Renaming keeps it.
+    Executa(u"UPDATE BENEFICIARIOS SET NM_NM_EMPR = 'Conceição Ávila' WHERE NR_PF_PJ = '100000001'"_s);
+    EXPECT_EQ(Valor(u"SELECT NM_NM_EMPR_CV FROM BENEFICIARIOS WHERE NR_PF_PJ = '100000001'"_s),
+              u"CONCEICAO AVILA");
+}
+
+TEST_F(TEsquemaDeclaracao, GravaSubstituiSomaOuMantem) {
+    GravaCabecalho();
+    const TGravacao Nova = Grava(TItemTeste(u"123456789"_s).Nome(u"ANA"_s).RendimentoJaneiro(12'345'600));
+    EXPECT_EQ(Nova.Resultado, 1);
+    EXPECT_EQ(Grava(TItemTeste(u"123456789"_s).RendimentoJaneiro(10'000).Acao(2)).Resultado, 2);
+    EXPECT_EQ(Grava(TItemTeste(u"123456789"_s).RendimentoJaneiro(25'000).Acao(3)).Resultado, 3);
+    const TGravacao Mantido = Grava(TItemTeste(u"123456789"_s).RendimentoJaneiro(990'000).Acao(1));
+    EXPECT_EQ(Mantido.Resultado, 0);
+    EXPECT_EQ(Mantido.Chave, Nova.Chave);
+    // The same digits as a company are another beneficiary.
+    EXPECT_EQ(Grava(TItemTeste(u"123456789"_s).Codigo(u"1708"_s).Tipo(u"2"_s)).Resultado, 1);
+    // Money survives exactly, the largest amount included.
+    EXPECT_EQ(
+        Grava(TItemTeste(u"123456789"_s).Codigo(u"3208"_s).RendimentoJaneiro(999'999'999'999'900)).Resultado,
+        1);
+    Transacao->ConfirmaRetendo();
+
+    TConsultaFb Itens(Transacao.get(), u"SELECT * FROM BUSCA_VELT_ITENS_CHAVE(1)"_s);
+    Itens.Abre();
+    EXPECT_EQ(Itens.CampoPorNome(u"TRIB_TRIBU"_s).GetTexto(), u"0561");
+    EXPECT_EQ(Itens.Campo(6).GetMonetario(), 35'000); // replaced by 1,00, then 2,50 added
+    EXPECT_EQ(Itens.CampoPorNome(u"NM_NM_EMPR"_s).GetTexto(), u"ANA");
+    Itens.Proximo();
+    EXPECT_EQ(Itens.CampoPorNome(u"TRIB_TRIBU"_s).GetTexto(), u"1708");
+    Itens.Proximo();
+    EXPECT_EQ(Itens.Campo(6).GetMonetario(), 999'999'999'999'900);
+    Itens.Fecha();
+    EXPECT_EQ(Valor(u"SELECT TOTAL FROM TOTAL_VELT_ITENS(1)"_s), u"3");
+    EXPECT_EQ(Linhas(u"SELECT * FROM BUSCA_CODIGOS_DEC"_s, {u"COD_RETENCAO"_s, u"ANEXO"_s}),
+              QStringList({"0561|0", "1708|0", "3208|0"}));
+    EXPECT_EQ(Valor(u"SELECT RESUMO FROM BUSCA_CODIGOS_DEC WHERE COD_RETENCAO = '1708'"_s),
+              u"Remuneração de serviços profissionais prestados por pessoa jurídica");
+
+    // Changing the beneficiary of a stored item by its key moves it, and the old beneficiary goes
+    // once no item uses it.
+    const TGravacao Movido = Grava(TItemTeste(u"222222222"_s)
+                                       .Chave(Nova.Chave)
+                                       .Codigo(u"0588"_s)
+                                       .Nome(u"BIA"_s)
+                                       .Anterior(u"1"_s, u"123456789"_s));
+    EXPECT_EQ(Movido.Resultado, 2);
+    EXPECT_EQ(Movido.Chave, Nova.Chave);
+    EXPECT_EQ(Linhas(u"SELECT * FROM BUSCA_BENEFICIARIOS"_s, {u"IN_PF_PJ"_s, u"NR_PF_PJ"_s, u"NM_NM_EMPR"_s}),
+              QStringList({"1|123456789|ANA", "1|222222222|BIA", "2|123456789|<nulo>"}));
+}
+
+TEST_F(TEsquemaDeclaracao, RepeticoesNaImportacaoDepoisDaCargaInicial) {
+    GravaCabecalho();
+    // Initial load of a new declaration: no duplicate control.
+    for (const char* n : {"100000001", "100000002", "100000003"})
+        EXPECT_EQ(Grava(TItemTeste(QString::fromLatin1(n)).RendimentoJaneiro(10'000)).Resultado, 1);
+    // The end of the load, as the items collection runs it on its one transaction.
+    Executa(u"EXECUTE PROCEDURE INSERE_IMPITENS"_s);
+    Executa(u"alter index IMPITENS_IDX1 active"_s);
+    Transacao->ConfirmaRetendo();
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM IMPITENS"_s), u"3");
+
+    // With duplicate control: what the load brought, or this import already, comes back as 4.
+    EXPECT_EQ(Grava(TItemTeste(u"100000002"_s).ControlaDuplicatas(1)).Resultado, 4);
+    EXPECT_EQ(Grava(TItemTeste(u"100000002"_s).Codigo(u"0588"_s).Acao(0).ControlaDuplicatas(1)).Resultado, 1);
+    EXPECT_EQ(Grava(TItemTeste(u"100000002"_s).Codigo(u"0588"_s).ControlaDuplicatas(1)).Resultado, 4);
+
+    // A later import into the existing declaration: a stored item is reported, the user's choice
+    // sums it once, and the file's own repetition comes back as 4.
+    Executa(u"DELETE FROM IMPITENS"_s);
+    Transacao->ConfirmaRetendo();
+    const TItemTeste Importado = TItemTeste(u"100000003"_s).RendimentoJaneiro(10'000).ControlaDuplicatas(1);
+    TItemTeste Decisao = Importado;
+    EXPECT_EQ(Grava(Decisao.Acao(0)).Resultado, 0);
+    EXPECT_EQ(Grava(Decisao.Acao(3)).Resultado, 3);
+    EXPECT_EQ(Grava(Importado).Resultado, 4);
+    EXPECT_EQ(Valor(u"SELECT REND_01 FROM VELT_ITENS WHERE E_NR_PF_PJ = '100000003'"_s), u"2.0000");
+
+    // The income-statement import does the same per beneficiary.
+    TProcedimentoFb Comprovante(Transacao.get(), u"INCLUI_ATU_COMPROV_PF"_s);
+    Comprovante.ParametroPorNome(u"CONTROLA_DUPLICATAS"_s).SetInteiro(1);
+    Comprovante.ParametroPorNome(u"NR_PF"_s).SetTexto(u"100000003"_s);
+    Comprovante.ParametroPorNome(u"Q3L2"_s).SetMonetario(10'000);
+    Comprovante.Executa();
+    EXPECT_EQ(Comprovante.ParametroPorNome(u"RESULTADO"_s).GetInteiro(), 1);
+    Comprovante.Executa();
+    EXPECT_EQ(Comprovante.ParametroPorNome(u"RESULTADO"_s).GetInteiro(), 3);
+    Comprovante.ParametroPorNome(u"CONTROLA_DUPLICATAS"_s).SetInteiro(0);
+    Comprovante.Executa();
+    EXPECT_EQ(Comprovante.ParametroPorNome(u"RESULTADO"_s).GetInteiro(), 2);
+}
+
+TEST_F(TEsquemaDeclaracao, BuscaDoItemJanelasEBeneficiarios) {
+    GravaCabecalho();
+    for (int i = 0; i < 150; ++i)
+        Grava(TItemTeste(QString::number(300000000 + i)).Nome(u"B%1"_s.arg(i)));
+    Transacao->ConfirmaRetendo();
+
+    auto Chaves = [&](const QString& Sql) {
+        QStringList Ks = Linhas(Sql, {u"VELT_ITEM_DK"_s});
+        return std::tuple(Ks.size(), Ks.value(0), Ks.value(Ks.size() - 1));
+    };
+    EXPECT_EQ(Chaves(u"SELECT * FROM BUSCA_VELT_ITEM_INI(1)"_s), std::tuple(100, u"1"_s, u"100"_s));
+    EXPECT_EQ(Chaves(u"SELECT * FROM BUSCA_VELT_ITEM_PROX(100, 1)"_s), std::tuple(50, u"101"_s, u"150"_s));
+    EXPECT_EQ(Chaves(u"SELECT * FROM BUSCA_VELT_ITEM_ANT(101, 1) ORDER BY VELT_ITEM_DK"_s),
+              std::tuple(100, u"1"_s, u"100"_s));
+    EXPECT_EQ(Chaves(u"SELECT * FROM BUSCA_VELT_ITEM_FIM(1) ORDER BY VELT_ITEM_DK"_s),
+              std::tuple(100, u"51"_s, u"150"_s));
+    // By key or by code and beneficiary: the item, then the next ones.
+    EXPECT_EQ(Chaves(u"SELECT * FROM BUSCA_VELT_ITEM(140, 1, NULL, NULL, NULL, NULL, NULL, NULL)"_s),
+              std::tuple(11, u"140"_s, u"150"_s));
+    EXPECT_EQ(Chaves(u"SELECT * FROM BUSCA_VELT_ITEM(NULL, 1, '0561', '1', '300000145', NULL, NULL, NULL)"_s),
+              std::tuple(5, u"146"_s, u"150"_s));
+    // Not stored: a stored beneficiary gives one row of key 0 with its name; else nothing.
+    EXPECT_EQ(Linhas(u"SELECT * FROM BUSCA_VELT_ITEM(NULL, 1, '0588', '1', '300000007', '123', NULL, NULL)"_s,
+                     {u"VELT_ITEM_DK"_s, u"TRIB_TRIBU"_s, u"NM_NM_EMPR"_s, u"E_PROCESSO"_s}),
+              QStringList({"0|0588|B7|123"}));
+    EXPECT_TRUE(
+        Linhas(u"SELECT * FROM BUSCA_VELT_ITEM(NULL, 1, '0561', '1', '999999999', NULL, NULL, NULL)"_s,
+               {u"VELT_ITEM_DK"_s})
+            .isEmpty());
+    EXPECT_TRUE(Linhas(u"SELECT * FROM BUSCA_VELT_ITEM(999, 1, NULL, NULL, NULL, NULL, NULL, NULL)"_s,
+                       {u"VELT_ITEM_DK"_s})
+                    .isEmpty());
+
+    auto Beneficiarios = [&](const QString& Sql) {
+        QStringList Ns = Linhas(Sql, {u"NR_PF_PJ"_s});
+        return std::tuple(Ns.size(), Ns.value(0), Ns.value(Ns.size() - 1));
+    };
+    EXPECT_EQ(Beneficiarios(u"SELECT * FROM BUSCA_BENEFICIARIO('1', '300000140', 100)"_s),
+              std::tuple(10, u"300000140"_s, u"300000149"_s));
+    EXPECT_EQ(Beneficiarios(u"SELECT * FROM BUSCA_BENEFICIARIO('1', '300000140', 3)"_s),
+              std::tuple(3, u"300000140"_s, u"300000142"_s));
+    EXPECT_EQ(Beneficiarios(u"SELECT * FROM BUSCA_BENEFICIARIO('1', '300000999', 100)"_s),
+              std::tuple(0, u""_s, u""_s));
+    EXPECT_EQ(Beneficiarios(u"SELECT * FROM BUSCA_BENEFICIARIO_PROX('1', '000000000')"_s),
+              std::tuple(100, u"300000000"_s, u"300000099"_s));
+    EXPECT_EQ(Beneficiarios(
+                  u"SELECT * FROM BUSCA_BENEFICIARIO_ANT('2', '999999999999') ORDER BY IN_PF_PJ, NR_PF_PJ"_s),
+              std::tuple(100, u"300000050"_s, u"300000149"_s));
+}
+
+TEST_F(TEsquemaDeclaracao, ExclusoesLevamOQuePertenceAoExcluido) {
+    GravaCabecalho();
+    EXPECT_EQ(Linhas(u"SELECT * FROM FONTES"_s, {u"FONTE_DK"_s, u"NR_PF_PJ"_s, u"IN_TIPO"_s}),
+              QStringList({"1|123456780001|0"}));
+    const int Fundo = NovaFonte(u"987654320001"_s, 0);
+    const int Processo = NovaFonte(u"00000000000012345"_s, 1);
+    EXPECT_EQ(Fundo, 2);
+    EXPECT_EQ(Processo, 3);
+
+    Grava(TItemTeste(u"111111111"_s).Nome(u"SO NO FUNDO"_s));
+    const TGravacao DoFundo = Grava(TItemTeste(u"111111111"_s).Fonte(Fundo).Codigo(u"6800"_s));
+    Grava(TItemTeste(u"222222222"_s).Fonte(Fundo).Codigo(u"6800"_s).Nome(u"FUNDO E PROCESSO"_s));
+    Grava(TItemTeste(u"222222222"_s).Fonte(Processo).Codigo(u"5936"_s).Processo(u"111"_s));
+    Grava(TItemTeste(u"222222222"_s).Fonte(Processo).Codigo(u"5936"_s).Processo(u"222"_s));
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 3"_s), u"2");
+
+    TProcedimentoFb Judicial(Transacao.get(), u"INCLUI_ATU_JUDICIAL"_s);
+    Judicial.ParametroPorNome(u"E_VELT_ITEM_DK"_s).SetInteiro(DoFundo.Chave);
+    for (int Posicao = 2; Posicao <= 79; ++Posicao)
+        Judicial.Parametro(Posicao).SetMonetario(10'000);
+    Judicial.ParametroPorNome(u"ACAO"_s).SetInteiro(2);
+    Judicial.ParametroPorNome(u"EXCLUIR"_s).SetInteiro(0);
+    Judicial.Executa();
+    Judicial.ParametroPorNome(u"ACAO"_s).SetInteiro(3);
+    Judicial.Executa();
+    EXPECT_EQ(Valor(u"SELECT COMP_ANT_13 FROM JUDICIAIS"_s), u"2.0000");
+    EXPECT_EQ(Valor(u"SELECT TEM_SUBJUDICE FROM VELT_ITENS WHERE VELT_ITEM_DK = %1"_s.arg(DoFundo.Chave)),
+              u"1");
+
+    TProcedimentoFb Resumo(Transacao.get(), u"INCLUI_ATU_RESUMO"_s);
+    for (int Fonte : {1, Fundo, Processo}) {
+        Resumo.ParametroPorNome(u"E_FONTE_DK"_s).SetInteiro(Fonte);
+        Resumo.ParametroPorNome(u"TOT_BENEF"_s).SetMonetario(10'000);
+        Resumo.ParametroPorNome(u"TOT_REND"_s).SetMonetario(Fonte * 10'000);
+        Resumo.ParametroPorNome(u"OK"_s).SetInteiro(1);
+        Resumo.Executa();
+    }
+    EXPECT_EQ(
+        Linhas(u"SELECT * FROM BUSCA_RESUMO_TOTAL"_s, {u"TOT_BENEF"_s, u"TOT_REND"_s, u"OK"_s, u"TOTAL"_s}),
+        QStringList({"3.0000|6.0000|1|3"}));
+    EXPECT_EQ(Linhas(u"select * from BUSCA_RESUMOS where ((IN_TIPO = 0) and (FONTE_DK = 1)) or IN_TIPO = 1"_s,
+                     {u"FONTE_DK"_s, u"NR_PF_PJ"_s}),
+              QStringList({"1|123456780001", "3|00000000000012345"}));
+
+    TProcedimentoFb Comprovante(Transacao.get(), u"INCLUI_ATU_COMPROV_PF"_s);
+    Comprovante.ParametroPorNome(u"CONTROLA_DUPLICATAS"_s).SetInteiro(0);
+    Comprovante.ParametroPorNome(u"NR_PF"_s).SetTexto(u"111111111"_s);
+    Comprovante.Executa();
+    Transacao->ConfirmaRetendo();
+
+    // The fund goes with its items, their judicial rows, its summary and the beneficiary that had
+    // items nowhere else.
+    Executa(u"EXECUTE PROCEDURE EXCLUI_FONTE(2)"_s);
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2"_s), u"0");
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM JUDICIAIS"_s), u"0");
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM RESUMOS WHERE E_FONTE_DK = 2"_s), u"0");
+    EXPECT_EQ(Linhas(u"SELECT * FROM BUSCA_BENEFICIARIOS"_s, {u"NR_PF_PJ"_s}),
+              QStringList({"111111111", "222222222"}));
+
+    // The last item of a beneficiary takes it and its income statement along.
+    const QString Chave = Valor(u"SELECT VELT_ITEM_DK FROM VELT_ITENS WHERE E_NR_PF_PJ = '111111111'"_s);
+    Executa(u"EXECUTE PROCEDURE EXCLUI_VELT_ITEM(1, %1, '1', '111111111')"_s.arg(Chave));
+    EXPECT_EQ(Linhas(u"SELECT * FROM BUSCA_BENEFICIARIOS"_s, {u"NR_PF_PJ"_s}), QStringList({"222222222"}));
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM COMPROV_PF"_s), u"0");
+
+    // Every court annex goes; the declaration itself, of kind 0 too, stays with the fund kind.
+    Executa(u"EXECUTE PROCEDURE EXCLUI_TIPO_FONTE(1)"_s);
+    Executa(u"EXECUTE PROCEDURE EXCLUI_TIPO_FONTE(0)"_s);
+    EXPECT_EQ(Linhas(u"SELECT * FROM FONTES"_s, {u"FONTE_DK"_s}), QStringList({"1"}));
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM BENEFICIARIOS"_s), u"0");
+    EXPECT_EQ(Valor(u"SELECT COUNT(*) FROM RESUMOS"_s), u"1");
 }
