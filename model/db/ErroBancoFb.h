@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <exception>
+
+// The one exception of the database layer: the engine's own text, its SQL code and error codes.
+// The texts never carry a password: connection parameters are not part of any message.
+class EBancoFb : public std::exception {
+public:
+    explicit EBancoFb(const QString& Mensagem, int CodigoSql = 0, const QList<qint64>& Codigos = {},
+                      const QString& EstadoSql = {});
+
+    // The message as the engine wrote it (lines separated by '\n'); for a failed script statement,
+    // followed by the line and the text of that statement.
+    const QString& Mensagem() const { return FMensagem; }
+    // The engine's message alone, without the statement of a script.
+    const QString& MensagemBanco() const { return FMensagemBanco; }
+    int CodigoSql() const { return FCodigoSql; }
+    // The engine's error codes, in the order of the status vector (first the main one).
+    const QList<qint64>& Codigos() const { return FCodigos; }
+    qint64 CodigoErro() const { return FCodigos.isEmpty() ? 0 : FCodigos.first(); }
+    bool Contem(qint64 Codigo) const { return FCodigos.contains(Codigo); }
+    const QString& EstadoSql() const { return FEstadoSql; }
+    bool EhFaltaMemoria() const;
+
+    // The failing statement of a script and the line where it starts (1 = first line).
+    const QString& Comando() const { return FComando; }
+    int Linha() const { return FLinha; }
+    void DefineComando(const QString& Comando, int Linha);
+
+    const char* what() const noexcept override { return FMensagemUtf8.constData(); }
+
+private:
+    void FixaMensagem();
+
+    QString FMensagem;
+    QString FMensagemBanco;
+    int FCodigoSql = 0;
+    QList<qint64> FCodigos;
+    QString FEstadoSql;
+    QString FComando;
+    int FLinha = 0;
+    QByteArray FMensagemUtf8;
+};

@@ -1,0 +1,402 @@
+#include "BancoTest.h"
+
+namespace {
+// 99.999.999.999,99 in ten-thousandths.
+constexpr qint64 MaiorValor = 999'999'999'999'900;
+} // namespace
+
+class TBancoConsulta : public TBancoTeste {
+protected:
+    void SetUp() override {
+        TBancoTeste::SetUp();
+        Cria("CREATE TABLE TIPOS (K INTEGER NOT NULL PRIMARY KEY, P SMALLINT, I INTEGER, G BIGINT,"
+             " M4 NUMERIC(18,4), M2 NUMERIC(15,2), D DOUBLE PRECISION, C CHAR(12), V VARCHAR(20),"
+             " DT DATE, TS TIMESTAMP, B BLOB SUB_TYPE TEXT);");
+    }
+
+    // Inserts K with one column set, reads the column back.
+    TValorFb IdaEVolta(int K, const QString& Coluna, const TValorFb& Valor) {
+        TConsultaFb Insere(Transacao.get(),
+                           QStringLiteral("INSERT INTO TIPOS (K, %1) VALUES (:K, :VALOR)").arg(Coluna));
+        Insere.ParametroPorNome("K").SetInteiro(K);
+        Insere.ParametroPorNome("VALOR").SetValor(Valor);
+        Insere.Executa();
+        Transacao->ConfirmaRetendo();
+        TConsultaFb Le(Transacao.get(), QStringLiteral("SELECT %1 FROM TIPOS WHERE K = ?").arg(Coluna));
+        Le.Parametro(1).SetInteiro(K);
+        Le.Abre();
+        EXPECT_FALSE(Le.Fim());
+        return Le.Campo(1).GetValor();
+    }
+
+    void InsereLinhas(int Quantas) {
+        TConsultaFb Insere(Transacao.get(), "INSERT INTO TIPOS (K, C, V, I) VALUES (?, ?, ?, ?)");
+        for (int k = 1; k <= Quantas; ++k) {
+            Insere.Parametro(1).SetInteiro(k);
+            Insere.Parametro(2).SetTexto(QString::number(100000000 + k));
+            Insere.Parametro(3).SetTexto(k % 2 ? "Impar" : "par");
+            Insere.Parametro(4).SetInteiro(k * 10);
+            Insere.Executa();
+        }
+        Transacao->Confirma();
+    }
+};
+
+TEST_F(TBancoConsulta, DinheiroExatoEmTodasAsColunasDeValor) {
+    const qint64 Casos[] = {MaiorValor, -MaiorValor, 1'234'5600, 100, -100, 0, 9'999'999'999'999'9900};
+    int K = 0;
+    for (const qint64 m : Casos) {
+        TValorFb v;
+        v.SetMonetario(m);
+        if (m != Casos[6]) {
+            EXPECT_EQ(IdaEVolta(++K, "M2", v).GetMonetario(), m) << m;
+            EXPECT_EQ(IdaEVolta(++K, "D", v).GetMonetario(), m) << m;
+        }
+        EXPECT_EQ(IdaEVolta(++K, "M4", v).GetMonetario(), m) << m;
+    }
+    // The smallest money amounts survive in NUMERIC(18,4).
+    for (const qint64 m : {qint64(1), qint64(-1), qint64(99'999'999'999'999'9999)}) {
+        TValorFb v;
+        v.SetMonetario(m);
+        EXPECT_EQ(IdaEVolta(++K, "M4", v).GetMonetario(), m) << m;
+    }
+    TValorFb v;
+    v.SetMonetario(MaiorValor);
+    EXPECT_EQ(IdaEVolta(++K, "M4", v).GetTexto(), "99999999999.9900");
+    // Two decimals: the third and fourth round half away from zero.
+    const std::pair<qint64, qint64> Arredonda[] = {
+        {12345, 12300}, {12350, 12400}, {-12350, -12400}, {-12349, -12300}};
+    for (const auto& [Entrada, Esperado] : Arredonda) {
+        v.SetMonetario(Entrada);
+        EXPECT_EQ(IdaEVolta(++K, "M2", v).GetMonetario(), Esperado) << Entrada;
+    }
+    // Too large for the column: the engine's overflow, not a wrong value.
+    v.SetMonetario(MaiorValor);
+    EXPECT_THROW(IdaEVolta(++K, "I", v), EBancoFb);
+    v.SetMonetario(12'345'6789);
+    EXPECT_EQ(IdaEVolta(++K, "I", v).GetInteiro(), 12346);
+}
+
+TEST_F(TBancoConsulta, TiposIdaEVolta) {
+    TValorFb v;
+    int K = 0;
+    v.SetInteiro(-32768);
+    EXPECT_EQ(IdaEVolta(++K, "P", v).GetInteiro(), -32768);
+    v.SetInteiro(2147483647);
+    EXPECT_EQ(IdaEVolta(++K, "I", v).GetInteiro(), 2147483647);
+    v.SetInteiro(-9'000'000'000'000'000'000);
+    EXPECT_EQ(IdaEVolta(++K, "G", v).GetInteiro(), -9'000'000'000'000'000'000);
+    v.SetDuplo(0.1);
+    EXPECT_EQ(IdaEVolta(++K, "D", v).GetDuplo(), 0.1);
+    // Texts go through code page 1252; CHAR loses its padding on the way back.
+    v.SetTexto("Ação €‰");
+    EXPECT_EQ(IdaEVolta(++K, "C", v).GetTexto(), "Ação €‰");
+    EXPECT_EQ(IdaEVolta(++K, "V", v).GetTexto(), "Ação €‰");
+    v.SetTexto(" meio  ");
+    EXPECT_EQ(IdaEVolta(++K, "V", v).GetTexto(), " meio  ");
+    EXPECT_EQ(IdaEVolta(++K, "C", v).GetTexto(), " meio");
+    v.SetData(QDate(1899, 12, 30));
+    EXPECT_EQ(IdaEVolta(++K, "DT", v).GetData(), QDate(1899, 12, 30));
+    v.SetData(QDate(2007, 2, 28));
+    EXPECT_EQ(IdaEVolta(++K, "DT", v).GetTexto(), "28/02/2007");
+    v.SetDataHora(QDateTime(QDate(2006, 10, 15), QTime(0, 0)));
+    EXPECT_EQ(IdaEVolta(++K, "TS", v).GetDataHora().date(), QDate(2006, 10, 15));
+    v.SetDataHora(QDateTime(QDate(2007, 12, 31), QTime(23, 59, 58, 123)));
+    const TValorFb Lido = IdaEVolta(++K, "TS", v);
+    EXPECT_EQ(Lido.GetDataHora().date(), QDate(2007, 12, 31));
+    EXPECT_EQ(Lido.GetDataHora().time(), QTime(23, 59, 58, 123));
+    EXPECT_EQ(Lido.GetData(), QDate(2007, 12, 31));
+    // Blobs longer than one segment, in 1252 too.
+    QString Longo;
+    for (int i = 0; i < 5000; ++i)
+        Longo += QStringLiteral("linha %1 ação\r\n").arg(i);
+    v.SetTexto(Longo);
+    EXPECT_EQ(IdaEVolta(++K, "B", v).GetTexto(), Longo);
+    // Texts that hold numbers and dates are converted into the column's type.
+    v.SetTexto("1234,5");
+    EXPECT_EQ(IdaEVolta(++K, "M4", v).GetMonetario(), 12'345'000);
+    v.SetTexto("10/05/2004");
+    EXPECT_EQ(IdaEVolta(++K, "DT", v).GetData(), QDate(2004, 5, 10));
+    v.SetInteiro(1);
+    EXPECT_EQ(IdaEVolta(++K, "C", v).GetTexto(), "1");
+}
+
+TEST_F(TBancoConsulta, NulosEmTodasAsColunas) {
+    TConsultaFb Insere(Transacao.get(), "INSERT INTO TIPOS (K, P, I, G, M4, M2, D, C, V, DT, TS, B) "
+                                        "VALUES (1, :P, :I, :G, :M4, :M2, :D, :C, :V, :DT, :TS, :B)");
+    for (int i = 1; i <= Insere.QtdeParametros(); ++i)
+        Insere.Parametro(i).SetTexto("0"); // replaced by null below
+    Insere.LimpaParametros();
+    Insere.Executa();
+    TConsultaFb Le(Transacao.get(), "SELECT P, I, G, M4, M2, D, C, V, DT, TS, B FROM TIPOS");
+    Le.Abre();
+    for (int i = 1; i <= Le.QtdeCampos(); ++i) {
+        SCOPED_TRACE(Le.NomeCampo(i).toStdString());
+        EXPECT_TRUE(Le.Campo(i).EhNulo());
+        EXPECT_EQ(Le.Campo(i).GetTexto(), "");
+        EXPECT_EQ(Le.Campo(i).GetInteiro(), 0);
+        EXPECT_EQ(Le.Campo(i).GetMonetario(), 0);
+        EXPECT_FALSE(Le.Campo(i).GetData().isValid());
+        EXPECT_FALSE(Le.Campo(i).GetVariante().isValid());
+    }
+    // An invalid date is a null as well.
+    TConsultaFb Atualiza(Transacao.get(), "UPDATE TIPOS SET DT = :DT RETURNING DT");
+    Atualiza.ParametroPorNome("DT").SetData(QDate());
+    Atualiza.Executa();
+    EXPECT_TRUE(Atualiza.Campo(1).EhNulo());
+}
+
+TEST_F(TBancoConsulta, ParametrosComNomeRepetidoEPosicionais) {
+    InsereLinhas(6);
+    TConjuntoFb q(Transacao.get(),
+                  "SELECT K FROM TIPOS /* :NAO_E_PARAMETRO */ WHERE (I = :Dez OR K = :DEZ / 10 - 2)"
+                  " AND V <> ':TAMPOUCO' -- nem :ESTE\n ORDER BY K");
+    EXPECT_EQ(q.QtdeParametros(), 1);
+    EXPECT_EQ(q.BuscaParametro("NAO_E_PARAMETRO"), nullptr);
+    q.ParametroPorNome("dez").SetInteiro(30);
+    q.Abre();
+    q.BuscaTodos();
+    ASSERT_EQ(q.QtdeRegistros(), 2);
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 1);
+    q.Proximo();
+    EXPECT_EQ(q.CampoPorNome("k").GetInteiro(), 3);
+
+    // Parameters keep their values when the statement changes; positions count from 1.
+    q.SetSql("SELECT K FROM TIPOS WHERE I = :DEZ AND V = ?");
+    EXPECT_EQ(q.QtdeParametros(), 2);
+    EXPECT_EQ(q.Parametro(1).GetInteiro(), 30);
+    q.Parametro(2).SetTexto("Impar");
+    q.Abre();
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 3);
+    EXPECT_THROW(q.Parametro(3), EBancoFb);
+    EXPECT_THROW(q.ParametroPorNome("OUTRO"), EBancoFb);
+    EXPECT_THROW(q.CampoPorNome("NENHUM"), EBancoFb);
+    EXPECT_EQ(q.PosicaoCampo("NENHUM"), 0);
+
+    // With the check off, ":X" belongs to the block's body and only "?" is a parameter.
+    TConsultaFb Bloco(Transacao.get(),
+                      "EXECUTE BLOCK (Y INTEGER = ?) RETURNS (R INTEGER) AS DECLARE X INTEGER = 2;"
+                      " BEGIN R = :X * :Y; SUSPEND; END");
+    EXPECT_THROW(Bloco.Abre(), EBancoFb);
+    Bloco.SetVerificaParametros(false);
+    ASSERT_EQ(Bloco.QtdeParametros(), 1);
+    Bloco.Parametro(1).SetInteiro(21);
+    Bloco.Abre();
+    EXPECT_EQ(Bloco.CampoPorNome("R").GetInteiro(), 42);
+}
+
+TEST_F(TBancoConsulta, ValoresQueNaoCabemSaoRecusados) {
+    TConsultaFb Insere(Transacao.get(), "INSERT INTO TIPOS (K, P, C) VALUES (:K, :P, :C)");
+    Insere.ParametroPorNome("K").SetInteiro(1);
+    Insere.ParametroPorNome("C").SetTexto("123456789012   "); // blanks past the width are dropped
+    Insere.Executa();
+    Insere.ParametroPorNome("K").SetInteiro(2);
+    Insere.ParametroPorNome("C").SetTexto("1234567890123");
+    try {
+        Insere.Executa();
+        FAIL() << "a text longer than the column must be refused";
+    } catch (const EBancoFb& e) {
+        EXPECT_EQ(e.CodigoSql(), -802);
+        EXPECT_TRUE(e.Mensagem().contains("string right truncation")) << e.Mensagem();
+    }
+    Insere.ParametroPorNome("C").SetTexto("x");
+    Insere.ParametroPorNome("P").SetInteiro(40000);
+    EXPECT_THROW(Insere.Executa(), EBancoFb);
+    Insere.ParametroPorNome("P").SetTexto("abc");
+    try {
+        Insere.Executa();
+        FAIL() << "a text that is no number must be refused";
+    } catch (const EBancoFb& e) {
+        EXPECT_EQ(e.CodigoSql(), -413);
+        EXPECT_TRUE(e.Mensagem().contains("abc")) << e.Mensagem();
+    }
+    Transacao->Confirma();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TIPOS"), "1");
+}
+
+TEST_F(TBancoConsulta, ExecutaContaLinhasEDevolveUmaLinha) {
+    InsereLinhas(5);
+    TConsultaFb Atualiza(Transacao.get(), "UPDATE TIPOS SET I = I + 1 WHERE V = :V");
+    Atualiza.ParametroPorNome("V").SetTexto("Impar");
+    Atualiza.Executa();
+    EXPECT_EQ(Atualiza.LinhasAfetadas(), 3);
+    TConsultaFb Devolve(Transacao.get(),
+                        "UPDATE TIPOS SET M4 = :M WHERE K = 2 RETURNING K, M4, OLD.I AS ANTES");
+    Devolve.ParametroPorNome("M").SetMonetario(MaiorValor);
+    Devolve.Executa();
+    EXPECT_FALSE(Devolve.EstaAberta());
+    EXPECT_EQ(Devolve.CampoPorNome("K").GetInteiro(), 2);
+    EXPECT_EQ(Devolve.Campo(2).GetMonetario(), MaiorValor);
+    EXPECT_EQ(Devolve.CampoPorNome("antes").GetInteiro(), 20);
+    // A query is opened when it is "executed".
+    TConsultaFb Conta(Transacao.get(), "SELECT COUNT(*) FROM TIPOS");
+    Conta.Executa();
+    EXPECT_TRUE(Conta.EstaAberta());
+    EXPECT_EQ(Conta.Campo(1).GetInteiro(), 5);
+    TConsultaFb Apaga(Transacao.get(), "DELETE FROM TIPOS");
+    EXPECT_THROW(Apaga.Abre(), EBancoFb);
+}
+
+TEST_F(TBancoConsulta, CursorUnidirecional) {
+    InsereLinhas(3);
+    TConsultaFb q(Transacao.get(), "SELECT K FROM TIPOS ORDER BY K");
+    q.Abre();
+    EXPECT_TRUE(q.Inicio());
+    EXPECT_FALSE(q.Fim());
+    q.Primeiro(); // still on the first row: allowed
+    std::vector<qint64> Lidos;
+    for (; !q.Fim(); q.Proximo())
+        Lidos.push_back(q.Campo(1).GetInteiro());
+    EXPECT_EQ(Lidos, (std::vector<qint64>{1, 2, 3}));
+    EXPECT_FALSE(q.Inicio());
+    // Past the end the last row stays current.
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 3);
+    EXPECT_EQ(q.QtdeRegistros(), 3);
+    EXPECT_THROW(q.Anterior(), EBancoFb);
+    EXPECT_THROW(q.Primeiro(), EBancoFb);
+
+    q.Abre();
+    q.Ultimo();
+    EXPECT_TRUE(q.Fim());
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 3);
+
+    q.SetSql("SELECT K FROM TIPOS WHERE K > 100");
+    q.Abre();
+    EXPECT_TRUE(q.Inicio());
+    EXPECT_TRUE(q.Fim());
+    EXPECT_TRUE(q.EstaVazia());
+    EXPECT_TRUE(q.Campo(1).EhNulo());
+    EXPECT_THROW(q.Campo(1).SetInteiro(1), EBancoFb);
+}
+
+TEST_F(TBancoConsulta, ConjuntoNavegaNosDoisSentidos) {
+    InsereLinhas(4);
+    TConjuntoFb q(Transacao.get(), "SELECT K FROM TIPOS ORDER BY K");
+    q.Abre();
+    EXPECT_EQ(q.QtdeRegistros(), 1); // read as needed
+    EXPECT_TRUE(q.Inicio());
+    q.Anterior();
+    EXPECT_TRUE(q.Inicio());
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 1);
+    q.Ultimo();
+    EXPECT_TRUE(q.Fim());
+    EXPECT_FALSE(q.Inicio());
+    EXPECT_EQ(q.QtdeRegistros(), 4);
+    EXPECT_EQ(q.NumeroRegistro(), 4);
+    q.Proximo();
+    EXPECT_TRUE(q.Fim());
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 4);
+    q.Anterior();
+    EXPECT_FALSE(q.Fim());
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 3);
+    q.Primeiro();
+    EXPECT_TRUE(q.Inicio());
+    EXPECT_FALSE(q.Fim());
+    q.Anterior();
+    EXPECT_TRUE(q.Inicio());
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 1);
+
+    std::vector<qint64> Volta;
+    q.Ultimo();
+    for (; !q.Inicio(); q.Anterior())
+        Volta.push_back(q.Campo(1).GetInteiro());
+    EXPECT_EQ(Volta, (std::vector<qint64>{4, 3, 2, 1}));
+
+    q.SetSql("SELECT K FROM TIPOS WHERE K < 0");
+    q.Abre();
+    q.BuscaTodos();
+    EXPECT_TRUE(q.Inicio());
+    EXPECT_TRUE(q.Fim());
+    EXPECT_EQ(q.QtdeRegistros(), 0);
+    EXPECT_EQ(q.NumeroRegistro(), 0);
+    q.Ultimo();
+    EXPECT_TRUE(q.Inicio() && q.Fim());
+}
+
+TEST_F(TBancoConsulta, LocalizaExatoEPorPrefixoIgnorandoBrancosDoChar) {
+    Cria("CREATE TABLE PESSOAS (IN_PF_PJ CHAR(1), NR_PF_PJ CHAR(12), NOME VARCHAR(40), N INTEGER, M "
+         "NUMERIC(18,4));"
+         "INSERT INTO PESSOAS VALUES ('1', '123456789', 'Ana', 1, 1.5);"
+         "INSERT INTO PESSOAS VALUES ('2', '123456780001', 'Bar Ltda', 2, 2);"
+         "INSERT INTO PESSOAS VALUES ('2', '123456780002', 'bar filial', 3, NULL);"
+         "INSERT INTO PESSOAS VALUES ('2', '987654320001', 'Outra', 4, 4);");
+    TConjuntoFb q(Transacao.get(), "SELECT * FROM PESSOAS ORDER BY N");
+    q.Abre();
+    struct TCaso {
+        QString Campos;
+        QVariantList Valores;
+        bool Parcial;
+        int Esperado; // value of N, 0 = not found
+    };
+    const TCaso Casos[] = {
+        {"NR_PF_PJ", {"123456789"}, false, 1},
+        {"NR_PF_PJ", {"123456789   "}, false, 1}, // the key's padding does not matter either
+        {"NR_PF_PJ", {"12345678"}, false, 0},
+        {"NR_PF_PJ", {"12345678"}, true, 1},
+        {"IN_PF_PJ;NR_PF_PJ", {"2", "12345678"}, true, 2},
+        {"in_pf_pj; nr_pf_pj", {"2", "987654320001"}, false, 4},
+        {"IN_PF_PJ;NR_PF_PJ", {"1", "98765432"}, true, 0},
+        {"NOME", {"bar"}, true, 3}, // with regard to case
+        {"NOME", {"BAR"}, true, 0},
+        {"N", {3}, false, 3},
+        {"N", {qlonglong(4)}, false, 4},
+        {"N", {"2"}, false, 2},
+        {"M", {QVariant()}, false, 3},
+        {"IN_PF_PJ;M", {"2", 2}, false, 2},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE((c.Campos + " " + c.Valores.first().toString()).toStdString());
+        q.Primeiro();
+        q.Proximo(); // a miss leaves the current row where it was
+        const qint64 Antes = q.CampoPorNome("N").GetInteiro();
+        EXPECT_EQ(q.Localiza(c.Campos, c.Valores, c.Parcial), c.Esperado != 0);
+        EXPECT_EQ(q.CampoPorNome("N").GetInteiro(), c.Esperado ? c.Esperado : Antes);
+        if (c.Esperado) {
+            EXPECT_FALSE(q.Inicio() || q.Fim());
+        }
+    }
+    EXPECT_EQ(q.QtdeRegistros(), 4);
+    EXPECT_THROW(q.Localiza("NENHUM", QVariant("x")), EBancoFb);
+    EXPECT_THROW(q.Localiza("N;NOME", QVariantList{1}), EBancoFb);
+}
+
+TEST_F(TBancoConsulta, AlteracoesLocaisNaoVaoAoBanco) {
+    InsereLinhas(3);
+    TConjuntoFb q(Transacao.get(), "SELECT K, C, V, M4 FROM TIPOS ORDER BY K");
+    q.Abre();
+    q.Proximo();
+    q.Campo(2).SetTexto("alterado");
+    q.CampoPorNome("M4").SetMonetario(MaiorValor);
+    q.CampoPorNome("V").SetNulo();
+    EXPECT_EQ(q.Campo(2).GetTexto(), "alterado");
+    EXPECT_EQ(q.Campo(4).GetMonetario(), MaiorValor);
+    EXPECT_TRUE(q.Campo(3).EhNulo());
+    EXPECT_THROW(q.Campo(2).SetTexto("longo demais p/ CHAR(12)"), EBancoFb);
+
+    q.AcrescentaLinha();
+    EXPECT_EQ(q.QtdeRegistros(), 4);
+    EXPECT_EQ(q.NumeroRegistro(), 4);
+    EXPECT_TRUE(q.Campo(1).EhNulo());
+    q.Campo(1).SetInteiro(99);
+    // A value of a parameter goes into a column as it is.
+    TParametroFb p;
+    p.SetTexto("novo");
+    q.Campo(3).SetValor(p);
+    EXPECT_TRUE(q.Localiza("K", 99));
+    EXPECT_EQ(q.Campo(3).GetTexto(), "novo");
+
+    q.Primeiro();
+    q.ExcluiLinha();
+    EXPECT_EQ(q.QtdeRegistros(), 3);
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 2);
+    q.Ultimo();
+    q.ExcluiLinha();
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 3);
+    EXPECT_TRUE(q.Localiza("K", 2));
+    EXPECT_EQ(q.Campo(2).GetTexto(), "alterado");
+
+    Transacao->Confirma();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TIPOS"), "3");
+    EXPECT_EQ(Valor("SELECT C FROM TIPOS WHERE K = 2"), "100000002");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TIPOS WHERE M4 IS NOT NULL"), "0");
+}
