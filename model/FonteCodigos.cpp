@@ -9,7 +9,13 @@ TObtemFonteCodigos& Obtem() {
 
 } // namespace
 
-void DefineObtemFonteCodigos(TObtemFonteCodigos Funcao) { Obtem() = std::move(Funcao); }
+void DefineObtemFonteCodigos(TObtemFonteCodigos Funcao) {
+    Obtem() = std::move(Funcao);
+}
+
+TObtemFonteCodigos ObtemFonteCodigos() {
+    return Obtem();
+}
 
 IFonteCodigos* FonteCodigosDe(TVeltAnexo& Dono) {
     const auto& Funcao = Obtem();

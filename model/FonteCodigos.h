@@ -17,4 +17,6 @@ public:
 // owner's code collection; without it there is none (every code reads as unknown).
 using TObtemFonteCodigos = std::function<IFonteCodigos*(TVeltAnexo& Dono)>;
 void DefineObtemFonteCodigos(TObtemFonteCodigos Funcao);
+// The function in force (empty when none), so that a caller may wrap it for a while.
+TObtemFonteCodigos ObtemFonteCodigos();
 IFonteCodigos* FonteCodigosDe(TVeltAnexo& Dono);
