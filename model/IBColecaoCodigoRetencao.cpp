@@ -162,45 +162,44 @@ const TCodigoRetencao* TColecaoCodigoRetencao::LocalizaCodigo(const TCodigoReten
     return Linha;
 }
 
-const std::vector<TCodigoRetencao>* TColecaoCodigoRetencao::TabelaDoAno(const QString& Ano) {
-    if (const auto Achada = TabelasAno.find(Ano); Achada != TabelasAno.end())
-        return &Achada->second;
-    ConsultaPrincipal->Fecha();
-    ConsultaPrincipal->ParametroPorNome(QStringLiteral("ANO")).SetTexto(Ano);
-    if (!AbreConsulta(ConsultaPrincipal.get()))
-        return nullptr;
-    std::vector<TCodigoRetencao> Linhas;
-    try {
-        Linhas = LeTodas(*ConsultaPrincipal);
-    } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroDaColecao() = true;
-        EncerraLeitura();
-        return nullptr;
+std::optional<std::vector<TCodigoRetencao>>
+TColecaoCodigoRetencao::LeLinhas(TConsultaFb& Consulta, const QString& Parametro, const QString& Valor) {
+    Consulta.Fecha();
+    Consulta.ParametroPorNome(Parametro).SetTexto(Valor);
+    std::optional<std::vector<TCodigoRetencao>> Linhas;
+    if (AbreConsulta(&Consulta)) {
+        try {
+            Linhas = LeTodas(Consulta);
+        } catch (const EBancoFb& e) {
+            ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
+            ErroDaColecao() = true;
+        }
     }
     EncerraLeitura();
-    return &(TabelasAno[Ano] = std::move(Linhas));
+    return Linhas;
+}
+
+const std::vector<TCodigoRetencao>* TColecaoCodigoRetencao::TabelaDoAno(const QString& Ano) {
+    auto Achada = TabelasAno.find(Ano);
+    if (Achada == TabelasAno.end()) {
+        auto Linhas = LeLinhas(*ConsultaPrincipal, QStringLiteral("ANO"), Ano);
+        if (!Linhas)
+            return nullptr;
+        Achada = TabelasAno.emplace(Ano, std::move(*Linhas)).first;
+    }
+    return &Achada->second;
 }
 
 const TCodigoRetencao* TColecaoCodigoRetencao::BuscaEmOutroAno(const QString& Codigo) {
     auto Achado = CodigosOutroAno.find(Codigo);
     if (Achado == CodigosOutroAno.end()) {
-        ConsultaCodigo->Fecha();
-        ConsultaCodigo->ParametroPorNome(QStringLiteral("COD_RETENCAO")).SetTexto(Codigo);
-        if (!AbreConsulta(ConsultaCodigo.get()))
+        auto Linhas = LeLinhas(*ConsultaCodigo, QStringLiteral("COD_RETENCAO"), Codigo);
+        if (!Linhas)
             return nullptr;
-        std::optional<TCodigoRetencao> Linha;
-        try {
-            if (!ConsultaCodigo->Fim())
-                Linha = LeLinha(*ConsultaCodigo);
-        } catch (const EBancoFb& e) {
-            ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-            ErroDaColecao() = true;
-            EncerraLeitura();
-            return nullptr;
-        }
-        EncerraLeitura();
-        Achado = CodigosOutroAno.emplace(Codigo, std::move(Linha)).first;
+        std::optional<TCodigoRetencao> Primeira;
+        if (!Linhas->empty())
+            Primeira = Linhas->front();
+        Achado = CodigosOutroAno.emplace(Codigo, std::move(Primeira)).first;
     }
     return Achado->second ? &*Achado->second : nullptr;
 }

@@ -58,6 +58,9 @@ protected:
 private:
     // The row for the record and the search that found it (Origem).
     const TCodigoRetencao* LocalizaCodigo(const TCodigoRetencao& Registro);
+    // Every row of the query for the value of its one parameter; nothing when it failed.
+    std::optional<std::vector<TCodigoRetencao>> LeLinhas(TConsultaFb& Consulta, const QString& Parametro,
+                                                         const QString& Valor);
     const std::vector<TCodigoRetencao>* TabelaDoAno(const QString& Ano);
     const TCodigoRetencao* BuscaEmOutroAno(const QString& Codigo);
     void EncerraLeitura();

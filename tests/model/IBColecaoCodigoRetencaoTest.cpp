@@ -25,6 +25,16 @@ TCodigoRetencao Pedido(const QString& Codigo, const QString& Ano, const QString&
     return Registro;
 }
 
+// Looks the code up, expecting it found by the given search; the record as filled.
+TCodigoRetencao Busca(TColecaoCodigoRetencao& c, const QString& Codigo, const QString& Ano,
+                      const QString& Anexo, int Origem) {
+    TCodigoRetencao r = Pedido(Codigo, Ano, Anexo);
+    r.TipoJustica = 99;
+    EXPECT_TRUE(c.BuscaCodigo(r)) << Codigo << "/" << Ano << "/" << Anexo;
+    EXPECT_EQ(c.GetOrigem(), Origem) << Codigo << "/" << Ano << "/" << Anexo;
+    return r;
+}
+
 } // namespace
 
 using TColecaoCodigos = TColecoesBancoTeste;
@@ -40,9 +50,7 @@ TEST_F(TColecaoCodigos, BuscaPeloAnoPeloAnoEmOutroAnexoEEmOutroAno) {
     TColecaoCodigoRetencao DaDeclaracao(d.Velt);
     TColecaoCodigoRetencao DoFundo(Fundo);
 
-    TCodigoRetencao r = Pedido("0561", "2006", "0");
-    ASSERT_TRUE(DaDeclaracao.BuscaCodigo(r));
-    EXPECT_EQ(DaDeclaracao.GetOrigem(), 1);
+    const TCodigoRetencao r = Busca(DaDeclaracao, "0561", "2006", "0", 1);
     EXPECT_EQ(r.COD_RETENCAO, "0561");
     EXPECT_EQ(r.ANO, "2006");
     EXPECT_EQ(r.ANEXO, "0");
@@ -56,18 +64,10 @@ TEST_F(TColecaoCodigos, BuscaPeloAnoPeloAnoEmOutroAnexoEEmOutroAno) {
     EXPECT_TRUE(r.RESUMO.startsWith("Rendimentos do trabalho assalariado")) << r.RESUMO;
 
     // The fund has no 0561 of its own: the year's row of the declaration stands in.
-    TCodigoRetencao f = Pedido("0561", "2006", "1");
-    ASSERT_TRUE(DoFundo.BuscaCodigo(f));
-    EXPECT_EQ(DoFundo.GetOrigem(), 2);
-    EXPECT_EQ(f.ANEXO, "0");
-    TCodigoRetencao Proprio = Pedido("6800", "2006", "1");
-    ASSERT_TRUE(DoFundo.BuscaCodigo(Proprio));
-    EXPECT_EQ(DoFundo.GetOrigem(), 1);
-    EXPECT_EQ(Proprio.ANEXO, "1");
+    EXPECT_EQ(Busca(DoFundo, "0561", "2006", "1", 2).ANEXO, "0");
+    EXPECT_EQ(Busca(DoFundo, "6800", "2006", "1", 1).ANEXO, "1");
 
-    TCodigoRetencao Antigo = Pedido("7777", "2006", "0");
-    ASSERT_TRUE(DaDeclaracao.BuscaCodigo(Antigo));
-    EXPECT_EQ(DaDeclaracao.GetOrigem(), 3);
+    const TCodigoRetencao Antigo = Busca(DaDeclaracao, "7777", "2006", "0", 3);
     EXPECT_EQ(Antigo.ANO, "2003");
     EXPECT_TRUE(Antigo.DEDUCAO); // "y"
     EXPECT_TRUE(Antigo.IN4);
@@ -94,37 +94,23 @@ TEST_F(TColecaoCodigos, TipoJusticaDosCodigosJudiciais) {
         {"5936", "2006", "0", 2}, {"5936", "2006", "2", 2}, {"5936", "2004", "0", 0},
         {"5928", "2004", "2", 0}, {"5936", "2007", "0", 0}, {"0561", "2006", "0", 0},
     };
-    for (const TCaso& Caso : Casos) {
-        TCodigoRetencao r = Pedido(Caso.Codigo, Caso.Ano, Caso.Anexo);
-        r.TipoJustica = 99;
-        ASSERT_TRUE(c.BuscaCodigo(r)) << Caso.Codigo << " " << Caso.Ano;
-        EXPECT_EQ(c.GetOrigem(), 1) << Caso.Codigo << " " << Caso.Ano;
-        EXPECT_EQ(r.TipoJustica, Caso.TipoJustica) << Caso.Codigo << " " << Caso.Ano;
-    }
+    for (const TCaso& Caso : Casos)
+        EXPECT_EQ(Busca(c, Caso.Codigo, Caso.Ano, Caso.Anexo, 1).TipoJustica, Caso.TipoJustica)
+            << Caso.Codigo << " " << Caso.Ano;
 }
 
 TEST_F(TColecaoCodigos, TabelaDeUmAnoEhLidaUmaSoVez) {
     TDeclaracaoTeste d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     TColecaoCodigoRetencao c(d.Velt);
-    TCodigoRetencao r = Pedido("0561", "2006", "0");
-    ASSERT_TRUE(c.BuscaCodigo(r));
+    Busca(c, "0561", "2006", "0", 1);
     // Rows gone from the catalog after the year was read are still found: the year is not read again.
     Executa(Catalogo(),
             "DELETE FROM CODRET WHERE COD_RETENCAO IN ('0588', '3208') AND ANO IN ('2006', '2005')");
-    for (const char* Codigo : {"0588", "3208", "0588"}) {
-        TCodigoRetencao Outro = Pedido(Codigo, "2006", "0");
-        EXPECT_TRUE(c.BuscaCodigo(Outro)) << Codigo;
-        EXPECT_EQ(c.GetOrigem(), 1) << Codigo;
-    }
+    for (const char* Codigo : {"0588", "3208", "0588"})
+        Busca(c, Codigo, "2006", "0", 1);
     // Another year is read when first asked for, as the catalog has it then.
-    TCodigoRetencao De2005 = Pedido("0588", "2005", "0");
-    ASSERT_TRUE(c.BuscaCodigo(De2005));
-    EXPECT_EQ(c.GetOrigem(), 3);
-    EXPECT_NE(De2005.ANO, "2005");
-    TCodigoRetencao Outro2005 = Pedido("0561", "2005", "0");
-    ASSERT_TRUE(c.BuscaCodigo(Outro2005));
-    EXPECT_EQ(c.GetOrigem(), 1);
-    EXPECT_EQ(Outro2005.ANO, "2005");
+    EXPECT_NE(Busca(c, "0588", "2005", "0", 3).ANO, "2005");
+    EXPECT_EQ(Busca(c, "0561", "2005", "0", 1).ANO, "2005");
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     // Reading holds no transaction open on the catalog.
     EXPECT_EQ(Valor(Catalogo(), "SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A"
