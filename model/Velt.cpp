@@ -1,6 +1,7 @@
 #include "Velt.h"
 
 #include "Erros.h"
+#include "IBColecaoResumo.h"
 #include "Util.h"
 #include "VeltItem.h"
 
@@ -189,6 +190,19 @@ TResumo* TVelt::GetResumoTotal() const {
     if (!ResumoTotal)
         ResumoTotal = std::make_unique<TResumo>(const_cast<TVelt*>(this));
     return ResumoTotal.get();
+}
+
+void TVelt::CarregaResumos() {
+    GetResumoTotal()->Zera();
+    GetResumo()->Zera();
+    TColecaoResumo* Resumos = GetColecaoResumos();
+    if (!Resumos)
+        return;
+    Resumos->CarregaResumo(*GetResumo());
+    if (InAdmFC || InAdvogado)
+        Resumos->CarregaResumoTotal(*GetResumoTotal());
+    else
+        Resumos->CarregaResumo(*GetResumoTotal());
 }
 
 void TVelt::SetErros(TErros* Valor) {

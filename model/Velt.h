@@ -112,6 +112,9 @@ public:
     TColecaoComprovante* GetColecaoComprovantes();
     TColecaoResumo* GetColecaoResumos();
     TResumo* GetResumoTotal() const;
+    // The own summary from the summaries collection, and the declaration's total: of every source
+    // for an administrator of funds or a depositary of court deposits, else the own one.
+    void CarregaResumos();
     TRecursosDeclaracao* GetRecursosBanco() const { return RecursosBanco.get(); }
     void SetRecursosBanco(std::unique_ptr<TRecursosDeclaracao> Valor) { RecursosBanco = std::move(Valor); }
 

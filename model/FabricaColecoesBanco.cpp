@@ -1,0 +1,32 @@
+#include "FabricaColecoesBanco.h"
+
+#include "FonteCodigos.h"
+#include "IBColecaoAnexo.h"
+#include "IBColecaoCodigoRetencao.h"
+#include "IBColecaoResumo.h"
+#include "Velt.h"
+
+namespace {
+
+template <class T, class... A> TColecaoPropria<T> Cria(A&&... Argumentos) {
+    return TColecaoPropria<T>(new T(std::forward<A>(Argumentos)...), [](T* Colecao) { delete Colecao; });
+}
+
+} // namespace
+
+TColecaoPropria<TColecaoCodigoRetencao> TFabricaColecoesBanco::CriaColecaoCodigos(TVeltAnexo& Dono) {
+    return Cria<TColecaoCodigoRetencao>(Dono);
+}
+
+TColecaoPropria<TColecaoAnexo> TFabricaColecoesBanco::CriaColecaoAnexos(TVelt& Velt, quint8) {
+    return Cria<TColecaoAnexo>(Velt);
+}
+
+TColecaoPropria<TColecaoResumo> TFabricaColecoesBanco::CriaColecaoResumos(TVelt& Velt) {
+    return Cria<TColecaoResumo>(Velt);
+}
+
+void InstalaColecoesBanco() {
+    DefineFabricaColecoes(std::make_unique<TFabricaColecoesBanco>());
+    DefineObtemFonteCodigos([](TVeltAnexo& Dono) -> IFonteCodigos* { return Dono.GetColecaoCodigos(); });
+}

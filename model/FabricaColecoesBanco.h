@@ -1,0 +1,15 @@
+#pragma once
+
+#include "FabricaColecoes.h"
+
+// The factory of the program: each collection of a declaration or annex is the real one over the
+// databases, and the first of them creates the declaration's shared transaction.
+class TFabricaColecoesBanco : public TFabricaColecoes {
+public:
+    TColecaoPropria<TColecaoCodigoRetencao> CriaColecaoCodigos(TVeltAnexo& Dono) override;
+    TColecaoPropria<TColecaoAnexo> CriaColecaoAnexos(TVelt& Velt, quint8 TipoAnexo) override;
+    TColecaoPropria<TColecaoResumo> CriaColecaoResumos(TVelt& Velt) override;
+};
+
+// Puts the factory in force, and the code source of the item rules: the owner's code collection.
+void InstalaColecoesBanco();
