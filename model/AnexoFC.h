@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class IVerificadorPendencias;
 class TErros;
+struct TResultadoVerificacao;
 
 // Kinds of annex.
 inline constexpr quint8 AnexoFundo = 0;    // investment fund or club
@@ -61,6 +63,8 @@ public:
     void LimpaAnexo();
     // The identification part of the verification walk.
     void VerificaIdentificacao(TErros& Lista) const;
+    // The part of the verification walk for this annex, once it is loaded (VerificaPendencias.h).
+    TResultadoVerificacao VerificaAnexo(TErros& Erros, IVerificadorPendencias& Verificador, int& Contador);
 
     TVelt* GetVelt() const { return Velt; }
     TDeclaranteAnexo* GetDeclaranteAnexo() const { return static_cast<TDeclaranteAnexo*>(Declarante.get()); }

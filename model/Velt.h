@@ -14,9 +14,11 @@
 #include <array>
 #include <memory>
 
+class IVerificadorPendencias;
 class TErros;
 class TVeltAnexo;
 class TVeltItem;
+struct TResultadoVerificacao;
 
 // The number of beneficiaries and the nine money totals of one source (the declaration itself or an
 // annex), or of the whole declaration; kept current by the difference each saved or deleted item makes.
@@ -194,6 +196,10 @@ public:
 
     // The declarant part of the verification walk.
     void VerificaDeclarante(TErros& Lista) const;
+    // The verification walk over the whole declaration (VerificaPendencias.h). Erros must be the
+    // sink's own list; Contador counts the items verified in the sink's run.
+    TResultadoVerificacao VerificaPendencias(TErros& Erros, IVerificadorPendencias& Verificador,
+                                             int& Contador);
 
     TNumero NumeroDisquetes; // the counts as items of bound edits
     TNumero NumeroEstabes;
