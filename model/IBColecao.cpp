@@ -1,0 +1,636 @@
+#include "IBColecao.h"
+
+#include "ArquivoIni.h"
+#include "CriacaoBancos.h"
+#include "Erros.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "db/BancoFb.h"
+#include "db/ConjuntoFb.h"
+#include "db/ConsultaFb.h"
+#include "db/ErroBancoFb.h"
+#include "db/ProcedimentoFb.h"
+#include "db/ScriptFb.h"
+#include "db/TransacaoFb.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <new>
+
+bool ErroBancoPrincipal = false;
+bool ErroBancoDeclaracao = false;
+
+namespace {
+
+std::unique_ptr<TBancoFb> BancoPrincipal;
+std::unique_ptr<TBancoFb> BancoDeclaracao;
+
+constexpr int AnoDoPrograma = 2007;
+constexpr int VersaoMinima = 100;
+
+const QString TextoRetorno = QStringLiteral("Mensagem retornada: ");
+const QString TextoVersaoIncompativel =
+    QStringLiteral("A versão do banco de dados é incompatível com esta versão do programa.");
+const QString TextoFaltaMemoria = QStringLiteral(
+    "Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável. "
+    "Deve-se obrigatóriamente reiniciar o programa. ");
+
+QString TextoConexao(const QString& Arquivo) {
+    return QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
+           QDir::toNativeSeparators(Arquivo) + QStringLiteral(". ");
+}
+
+QString TextoDoErro(const std::exception& Erro) {
+    if (const auto* e = dynamic_cast<const EBancoFb*>(&Erro))
+        return e->Mensagem();
+    return QString::fromLocal8Bit(Erro.what());
+}
+
+bool EhFaltaMemoria(const std::exception& Erro) {
+    if (dynamic_cast<const std::bad_alloc*>(&Erro))
+        return true;
+    const auto* e = dynamic_cast<const EBancoFb*>(&Erro);
+    return e && e->EhFaltaMemoria();
+}
+
+void PreparaConexao(TBancoFb& Banco, const QString& Arquivo) {
+    Banco.SetArquivo(Arquivo);
+    Banco.SetSenha(TColecao::SenhaBanco());
+}
+
+QString ArquivoCatalogo() {
+    return CaminhoArquivo(ObtemPastaDados(), NomeBancoCatalogo.toString());
+}
+
+// BancoPrincipal created when missing and connected when disconnected; a failure shows its
+// message only the first time the catalog fails.
+void ConectaCatalogo() {
+    if (BancoPrincipal && BancoPrincipal->EstaConectado())
+        return;
+    const QString Arquivo = ArquivoCatalogo();
+    try {
+        if (!BancoPrincipal)
+            BancoPrincipal = std::make_unique<TBancoFb>();
+        else
+            BancoPrincipal->Desconecta();
+        if (!ArquivoExiste(Arquivo))
+            CriaBancoPrincipal(Arquivo, TColecao::SenhaBanco());
+        PreparaConexao(*BancoPrincipal, Arquivo);
+        BancoPrincipal->Conecta();
+    } catch (const EBancoFb& e) {
+        if (!ErroBancoPrincipal)
+            TColecao::ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
+        ErroBancoPrincipal = true;
+    }
+}
+
+// The transaction given when it works on Banco, else one of its own for the time of one task
+// (committed when it ends).
+class TTransacaoDaTarefa {
+public:
+    TTransacaoDaTarefa(TBancoFb* Banco, TTransacaoFb* Dada) : FTransacao(Dada) {
+        if (!FTransacao || FTransacao->GetBanco() != Banco) {
+            FPropria = std::make_unique<TTransacaoFb>(Banco);
+            FTransacao = FPropria.get();
+        }
+    }
+    TTransacaoFb* get() const { return FTransacao; }
+
+private:
+    std::unique_ptr<TTransacaoFb> FPropria;
+    TTransacaoFb* FTransacao;
+};
+
+// The template copied over NomeArquivo of Pasta (every spelling of that name goes first); the
+// template is built when it is missing. Raises EBancoFb; returns the copy's path.
+QString CopiaModelo(const QString& Pasta, const QString& NomeArquivo) {
+    QDir().mkpath(Pasta);
+    const QString Modelo = CaminhoArquivo(Pasta, NomeBancoModelo.toString());
+    if (!ArquivoExiste(Modelo))
+        CriaBancoModelo(Modelo, TColecao::SenhaBanco());
+    const QString Existente = LocalizaArquivo(Pasta, NomeArquivo);
+    // Writing over a database that another program has open would ruin it for that program.
+    if (!Existente.isEmpty() &&
+        TBancoFb::ArquivoEmUso(Existente, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+        throw EBancoFb(QStringLiteral("O arquivo está sendo utilizado por outro aplicativo."));
+    if (!ApagaArquivo(Pasta, NomeArquivo))
+        throw EBancoFb(QStringLiteral("Não foi possível substituir o arquivo existente."));
+    const QString Copia = JuntaCaminho(Pasta, NomeArquivo);
+    QFile Origem(Modelo);
+    if (!Origem.copy(Copia))
+        throw EBancoFb(QStringLiteral("Não foi possível copiar o modelo %1: %2")
+                           .arg(QDir::toNativeSeparators(Modelo), Origem.errorString()));
+    QFile::setPermissions(Copia,
+                          QFile::permissions(Copia) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Copia;
+}
+
+bool EhNomeDeArquivo(const QString& Nome) {
+    return !Nome.isEmpty() && !Nome.contains(u'/') && !Nome.contains(u'\\') && Nome != u"." && Nome != u"..";
+}
+
+// Whether the query opened and its one row says a year and a version this program works with.
+bool LeVersao(TConsultaFb& Consulta, int& Versao) {
+    Consulta.Abre();
+    const int Ano = int(Consulta.CampoPorNome(QStringLiteral("ANO")).GetInteiro());
+    if (Ano != AnoDoPrograma)
+        return false;
+    Versao = -1;
+    const int Lida = int(Consulta.CampoPorNome(QStringLiteral("VERSAO")).GetInteiro());
+    if (Lida < VersaoMinima)
+        return false;
+    Versao = Lida;
+    return true;
+}
+
+} // namespace
+
+TColecao::TColecao(TTransacaoFb* TransacaoDeclaracao) : TransacaoDeclaracao(TransacaoDeclaracao) {
+    ConsultaPrincipal = std::make_unique<TConjuntoFb>(TransacaoDeclaracao);
+    ConsultaTotal = std::make_unique<TConjuntoFb>(TransacaoDeclaracao);
+    ConsultaComando = std::make_unique<TConsultaFb>(TransacaoDeclaracao);
+    ConsultaAtual = ConsultaPrincipal.get();
+}
+
+TColecao::~TColecao() {
+    Fecha();
+}
+
+void TColecao::Fecha() {
+    if (FFechada)
+        return;
+    FFechada = true;
+    EncerraColecao();
+}
+
+void TColecao::EncerraColecao() {
+    SalvaAlteracoesRetendo();
+}
+
+TBancoFb* TColecao::ObtemBancoPrincipal() {
+    if (!BancoPrincipal)
+        ConectaCatalogo();
+    return BancoPrincipal.get();
+}
+
+TBancoFb* TColecao::ObtemBancoDeclaracao() {
+    return BancoDeclaracao.get();
+}
+
+void TColecao::LiberaBancos() {
+    BancoPrincipal.reset();
+    BancoDeclaracao.reset();
+    ErroBancoPrincipal = false;
+    ErroBancoDeclaracao = false;
+}
+
+QString TColecao::SenhaBanco() {
+    return TArquivoIni::BuscaValor(QStringLiteral("Banco"), QStringLiteral("Senha"),
+                                   QStringLiteral("qodwinfal"));
+}
+
+bool& TColecao::ErroDaColecao() const {
+    return ColecaoDoCatalogo ? ErroBancoPrincipal : ErroBancoDeclaracao;
+}
+
+void TColecao::ExibeFalhaBanco(const QString& Texto, const QString& Retorno) {
+    TErro::ExibeMensagem(Texto + TextoRetorno + Retorno, mtError, mbOK, 0);
+}
+
+namespace {
+
+const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
+
+bool Falha(const QString& Texto, const std::exception& Erro, bool& Flag) {
+    TColecao::ExibeFalhaBanco(Texto, TextoDoErro(Erro));
+    Flag = true;
+    return false;
+}
+
+// Opening a query, or reading its rows, is where the engine runs out of memory.
+bool FalhaAbertura(const std::exception& Erro, bool& Flag) {
+    return Falha(EhFaltaMemoria(Erro) ? TextoFaltaMemoria : TextoAbrirConsulta, Erro, Flag);
+}
+
+} // namespace
+
+// ---- Connections --------------------------------------------------------------------------------
+
+void TColecao::ConectaBancoPrincipal() {
+    TransacaoPrincipal = std::make_unique<TTransacaoFb>();
+    ConectaCatalogo();
+    BancoPrincipalDaColecao = BancoPrincipal.get();
+    TransacaoPrincipal->SetBanco(BancoPrincipal.get());
+    if (BancoPrincipal->EstaConectado())
+        VerificaVersaoBancoPrincipal();
+}
+
+bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
+    const QString Pasta = ObtemPastaDados();
+    // The name comes from a catalog, which a restore may bring from elsewhere: it names a file of
+    // the data folder and nothing outside it.
+    if (!EhNomeDeArquivo(NomeArquivo)) {
+        ErroBancoDeclaracao = true;
+        ExibeFalhaBanco(TextoConexao(JuntaCaminho(Pasta, NomeArquivo)),
+                        QStringLiteral("O nome do arquivo é inválido."));
+        return false;
+    }
+    const QString Alvo = CaminhoArquivo(Pasta, NomeArquivo);
+    bool Existia = false;
+    const bool MesmoArquivo = BancoDeclaracao && BancoDeclaracao->EstaConectado() &&
+                              BancoDeclaracao->GetArquivo().toUpper() == Alvo.toUpper();
+    if (!MesmoArquivo) {
+        QString Arquivo = Alvo;
+        try {
+            if (!BancoDeclaracao)
+                BancoDeclaracao = std::make_unique<TBancoFb>();
+            else
+                BancoDeclaracao->Desconecta();
+            Existia = ArquivoExiste(Alvo);
+            if (Forcar || !Existia) {
+                Arquivo = CopiaModelo(Pasta, NomeArquivo);
+                Existia = false;
+            }
+            PreparaConexao(*BancoDeclaracao, Arquivo);
+            BancoDeclaracao->Conecta();
+        } catch (const EBancoFb& e) {
+            ErroBancoDeclaracao = true;
+            ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
+        }
+    }
+    BancoDeclaracaoDaColecao = BancoDeclaracao.get();
+    if (TransacaoDeclaracao && !TransacaoDeclaracao->EmTransacao())
+        TransacaoDeclaracao->SetBanco(BancoDeclaracao.get());
+    const bool Conectado = BancoDeclaracao->EstaConectado();
+    if (Existia && Conectado)
+        VerificaVersaoBancoDeclaracao();
+    return Conectado;
+}
+
+// ---- Version check and upgrade ------------------------------------------------------------------
+
+bool TColecao::VerificaVersao(TBancoFb* Banco, TTransacaoFb* Dada, bool& Erro) {
+    Versao = -1;
+    const TTransacaoDaTarefa Transacao(Banco, Dada);
+    bool Compativel = false;
+    try {
+        TConsultaFb ConsultaVersao(Transacao.get(), QStringLiteral("SELECT * FROM VERSAO"));
+        Compativel = LeVersao(ConsultaVersao, Versao);
+    } catch (const EBancoFb&) {
+        Compativel = false;
+    }
+    if (!Compativel) {
+        if (!Erro)
+            TErro::ExibeMensagem(TextoVersaoIncompativel, mtError, mbOK, 0);
+        Erro = true;
+    }
+    return Compativel;
+}
+
+void TColecao::VerificaVersaoBancoPrincipal() {
+    if (VerificaVersao(BancoPrincipal.get(), TransacaoPrincipal.get(), ErroBancoPrincipal))
+        AtualizaVersaoBancoPrincipal();
+}
+
+void TColecao::VerificaVersaoBancoDeclaracao() {
+    if (VerificaVersao(BancoDeclaracao.get(), TransacaoDeclaracao, ErroBancoDeclaracao))
+        AtualizaVersaoBancoDeclaracao();
+}
+
+void TColecao::AtualizaVersao(TBancoFb* Banco, TTransacaoFb* Dada) {
+    // 110 and 130 need nothing.
+    if (Versao != VersaoMinima)
+        return;
+    const TTransacaoDaTarefa Transacao(Banco, Dada);
+    // An upgrade that fails leaves the database as it is, still usable at its version.
+    if (!AtualizaCodRet(Banco, Transacao.get()))
+        return;
+    try {
+        TScriptFb Script(Transacao.get(),
+                         QStringList{QStringLiteral("UPDATE VERSAO"), QStringLiteral("SET VERSAO = 110,"),
+                                     QStringLiteral("ANO = 2007;")}
+                             .join(u'\n'));
+        Script.Executa();
+        if (Transacao.get()->EmTransacao())
+            Transacao.get()->ConfirmaRetendo();
+    } catch (const EBancoFb&) {
+    }
+}
+
+bool TColecao::AtualizaCodRet(TBancoFb* Banco, TTransacaoFb* Dada) {
+    const TTransacaoDaTarefa Transacao(Banco, Dada);
+    try {
+        TScriptFb Script(Transacao.get(),
+                         QStringList{QStringLiteral("UPDATE CODRET"),
+                                     QStringLiteral("SET NAT_DECLARANTE = '0;1;2;3;4;5;6;7;8;9'"),
+                                     QStringLiteral("WHERE (ANEXO = '0')"),
+                                     QStringLiteral("AND (COD_RETENCAO = '5936')"), QStringLiteral(";")}
+                             .join(u'\n'));
+        Script.Executa();
+        return true;
+    } catch (const EBancoFb&) {
+        return false;
+    }
+}
+
+void TColecao::AtualizaVersaoBancoPrincipal() {
+    AtualizaVersao(BancoPrincipal.get(), TransacaoPrincipal.get());
+}
+
+void TColecao::AtualizaVersaoBancoDeclaracao() {
+    AtualizaVersao(BancoDeclaracao.get(), TransacaoDeclaracao);
+}
+
+bool TColecao::AtualizaCodRetBancoPrincipal() {
+    return AtualizaCodRet(BancoPrincipal.get(), TransacaoPrincipal.get());
+}
+
+bool TColecao::AtualizaCodRetBancoDeclaracao() {
+    return AtualizaCodRet(BancoDeclaracao.get(), TransacaoDeclaracao);
+}
+
+// ---- Transactions -------------------------------------------------------------------------------
+
+namespace {
+const QString TextoSalvar = QStringLiteral("Não foi possível salvar as alterações. ");
+const QString TextoDesfazer = QStringLiteral("Não foi possível desfazer as alterações. ");
+const QString TextoIniciar = QStringLiteral("Não foi possível iniciar a transação. ");
+} // namespace
+
+bool TColecao::AplicaTransacao(TTransacaoFb* Transacao, TAcaoTransacao Acao, const QString& TextoFalha,
+                               bool& Erro) {
+    if (!Transacao)
+        return true;
+    if (Acao == TAcaoTransacao::Inicia) {
+        if (Transacao->EmTransacao() || !Transacao->GetBanco() || !Transacao->GetBanco()->EstaConectado())
+            return true;
+    } else if (!Transacao->EmTransacao()) {
+        return true;
+    }
+    try {
+        switch (Acao) {
+        case TAcaoTransacao::Confirma:
+            Transacao->Confirma();
+            break;
+        case TAcaoTransacao::ConfirmaRetendo:
+            Transacao->ConfirmaRetendo();
+            break;
+        case TAcaoTransacao::Desfaz:
+            Transacao->Desfaz();
+            break;
+        case TAcaoTransacao::DesfazRetendo:
+            Transacao->DesfazRetendo();
+            break;
+        case TAcaoTransacao::Inicia:
+            Transacao->Inicia();
+            break;
+        }
+        return true;
+    } catch (const EBancoFb& e) {
+        ExibeFalhaBanco(TextoFalha, e.Mensagem());
+        Erro = true;
+        return false;
+    }
+}
+
+bool TColecao::SalvaAlteracoes() {
+    return AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::Confirma, TextoSalvar, ErroBancoDeclaracao);
+}
+
+bool TColecao::SalvaAlteracoesRetendo() {
+    return AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::ConfirmaRetendo, TextoSalvar,
+                           ErroBancoDeclaracao);
+}
+
+bool TColecao::DesfazAlteracoes() {
+    return AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::Desfaz, TextoDesfazer, ErroBancoDeclaracao);
+}
+
+bool TColecao::DesfazAlteracoesRetendo() {
+    return AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::DesfazRetendo, TextoDesfazer,
+                           ErroBancoDeclaracao);
+}
+
+bool TColecao::IniciaTransacao() {
+    if (TransacaoDeclaracao && TransacaoDeclaracao->EmTransacao())
+        return SalvaAlteracoesRetendo();
+    return AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::Inicia, TextoIniciar, ErroBancoDeclaracao);
+}
+
+void TColecao::DefineModoInterativo(quint8 Valor) {
+    ModoInterativo = Valor;
+}
+
+void TColecao::DefineCargaInicial(quint8 Valor) {
+    CargaInicial = Valor;
+}
+
+// ---- Wrapped operations -------------------------------------------------------------------------
+
+namespace {
+const QString TextoExecutarConsulta = QStringLiteral("Não foi possível executar a consulta. ");
+
+// Opens DataSet unless it is open already; the failure goes to Falha.
+template <class F> bool Abre(TConsultaFb* DataSet, F&& Falha) {
+    if (ErroBancoPrincipal || !DataSet)
+        return false;
+    if (DataSet->EstaAberta())
+        return true;
+    try {
+        DataSet->Abre();
+        return true;
+    } catch (const std::exception& e) {
+        return Falha(e);
+    }
+}
+} // namespace
+
+bool TColecao::ExecutaProcedure(TProcedimentoFb* Procedimento) {
+    if (ErroBancoPrincipal || !Procedimento)
+        return false;
+    try {
+        Procedimento->Executa();
+        return true;
+    } catch (const std::exception& e) {
+        return Falha(QStringLiteral("Não foi possível executar a procedure ") + Procedimento->GetNome() +
+                         QStringLiteral(". "),
+                     e, ErroDaColecao());
+    }
+}
+
+bool TColecao::ExecutaComando(TConsultaFb* Consulta) {
+    if (ErroBancoPrincipal || !Consulta)
+        return false;
+    try {
+        Consulta->Executa();
+        return true;
+    } catch (const std::exception& e) {
+        return Falha(TextoExecutarConsulta, e, ErroDaColecao());
+    }
+}
+
+bool TColecao::AbreConsulta(TConsultaFb* DataSet) {
+    return Abre(DataSet, [this](const std::exception& e) { return FalhaAbertura(e, ErroDaColecao()); });
+}
+
+bool TColecao::AbreDataSet(TConsultaFb* DataSet) {
+    return Abre(DataSet, [](const std::exception& e) { return FalhaAbertura(e, ErroBancoDeclaracao); });
+}
+
+// ---- Counting and refreshing --------------------------------------------------------------------
+
+int TColecao::ObtemTotal() {
+    if (Total != -1 || !ConsultaTotal)
+        return Total;
+    ConsultaTotal->Fecha();
+    if (AbreConsulta(ConsultaTotal.get())) {
+        try {
+            Total = int(ConsultaTotal->CampoPorNome(QStringLiteral("Total")).GetInteiro());
+        } catch (const EBancoFb& e) {
+            Total = -1;
+            FalhaAbertura(e, ErroDaColecao());
+        }
+        ConsultaTotal->Fecha();
+    }
+    return Total;
+}
+
+void TColecao::Atualiza() {
+    Total = -1;
+    SalvaAlteracoesRetendo();
+    if (!ConsultaAtual)
+        return;
+    ConsultaAtual->Fecha();
+    TTransacaoFb* Transacao = ConsultaAtual->GetTransacao();
+    // A fresh transaction sees what other transactions committed meanwhile.
+    if (!AplicaTransacao(Transacao, TAcaoTransacao::Confirma, TextoSalvar, ErroDaColecao()) ||
+        !AplicaTransacao(Transacao, TAcaoTransacao::Inicia, TextoIniciar, ErroDaColecao()))
+        return;
+    AbreConsulta(ConsultaAtual);
+}
+
+// ---- Navigation ---------------------------------------------------------------------------------
+
+void TColecao::Move(TMovimento Movimento) {
+    if (!ConsultaAtual || !ConsultaAtual->EstaAberta())
+        return;
+    try {
+        switch (Movimento) {
+        case TMovimento::Nenhum:
+        case TMovimento::Primeiro:
+            break;
+        case TMovimento::Anterior:
+            // A forward-only query has nothing before its current row.
+            if (ConsultaAtual->EhBufferizada())
+                ConsultaAtual->Anterior();
+            break;
+        case TMovimento::Proximo:
+            ConsultaAtual->Proximo();
+            break;
+        case TMovimento::Ultimo:
+            ConsultaAtual->Ultimo();
+            break;
+        }
+    } catch (const std::exception& e) {
+        // Rows are fetched as the query moves: a failure here is one of reading the query.
+        FalhaAbertura(e, ErroDaColecao());
+        ConsultaAtual->Fecha();
+    }
+}
+
+void TColecao::Primeiro() {
+    if (ConsultaAtual)
+        ReabreConsulta(ConsultaAtual, 1);
+}
+
+void TColecao::Anterior() {
+    Move(TMovimento::Anterior);
+}
+
+void TColecao::Proximo() {
+    Move(TMovimento::Proximo);
+}
+
+void TColecao::Ultimo() {
+    Move(TMovimento::Ultimo);
+}
+
+bool TColecao::Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alternativo) {
+    switch (Movimento) {
+    case TMovimento::Nenhum:
+        break;
+    case TMovimento::Primeiro:
+        Primeiro();
+        break;
+    case TMovimento::Anterior:
+        Anterior();
+        break;
+    case TMovimento::Proximo:
+        Proximo();
+        break;
+    case TMovimento::Ultimo:
+        Ultimo();
+        break;
+    }
+    // A closed or missing query counts as an empty result.
+    if (!ConsultaAtual || ConsultaAtual->EstaVazia()) {
+        FlagInicio = 1;
+        FlagFim = 1;
+        return false;
+    }
+    if (Alternativo)
+        LeRegistroAlternativo(Objeto, ConsultaAtual);
+    else
+        LeRegistro(Objeto, ConsultaAtual);
+    const quint8 Vazia = EstaVazia() ? 1 : 0;
+    switch (Movimento) {
+    case TMovimento::Primeiro:
+        FlagInicio = 1;
+        FlagFim = Vazia;
+        break;
+    case TMovimento::Anterior:
+        FlagInicio = ConsultaAtual->Inicio() ? 1 : 0;
+        FlagFim = Vazia;
+        break;
+    case TMovimento::Proximo:
+        FlagInicio = Vazia;
+        FlagFim = ConsultaAtual->Fim() ? 1 : 0;
+        break;
+    case TMovimento::Ultimo:
+        FlagInicio = Vazia;
+        FlagFim = 1;
+        break;
+    case TMovimento::Nenhum:
+        FlagInicio = Vazia;
+        FlagFim = Vazia;
+        break;
+    }
+    return true;
+}
+
+bool TColecao::CarregaPrimeiro(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Primeiro, false);
+}
+
+bool TColecao::CarregaAnterior(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Anterior, false);
+}
+
+bool TColecao::CarregaProximo(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Proximo, false);
+}
+
+bool TColecao::CarregaProximoAlternativo(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Proximo, true);
+}
+
+bool TColecao::CarregaUltimo(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Ultimo, false);
+}
+
+bool TColecao::CarregaAtual(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Nenhum, false);
+}
+
+void TColecao::LeRegistroAlternativo(TObjetoColecao, TConsultaFb*) {}

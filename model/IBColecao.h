@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+
+class TBancoFb;
+class TConjuntoFb;
+class TConsultaFb;
+class TProcedimentoFb;
+class TTransacaoFb;
+
+// The catalog database, or the open declaration's database, is unusable. Set by the collections
+// when a connection, a version check, a transaction or a wrapped operation fails; while
+// ErroBancoPrincipal is set the wrapped operations fail at once without touching a database.
+// The main window and the restore wizard clear them.
+extern bool ErroBancoPrincipal;
+extern bool ErroBancoDeclaracao;
+
+// The model object that a collection reads a row into. Any object converts to it; the collection
+// that reads takes it back as the type it expects (null for another type: a fault of the caller).
+class TObjetoColecao {
+public:
+    template <class T>
+    requires(!std::is_same_v<std::remove_cv_t<T>, TObjetoColecao>) TObjetoColecao(T& Objeto)
+        : FObjeto(&Objeto), FTipo(&typeid(T)) {}
+
+    template <class T> T* Como() const { return *FTipo == typeid(T) ? static_cast<T*>(FObjeto) : nullptr; }
+
+private:
+    void* FObjeto;
+    const std::type_info* FTipo;
+};
+
+// Base of every collection that loads model objects from the databases and saves them back.
+// It holds the two connections of the program (the catalog and the open declaration's database),
+// checks and upgrades the version of each database as it is connected, and wraps every database
+// operation so that a failure becomes an error dialog, a flag and a false result instead of an
+// exception. All collections share one navigation protocol with start and end flags: read a
+// whole collection with CarregaPrimeiro and then, while NoFim is false, CarregaProximo.
+//
+// C++ runs this destructor after the subclass's, when the subclass's objects are gone: the final
+// commit of a collection happens in Fecha, which the most derived destructor calls.
+class TColecao {
+public:
+    // TransacaoDeclaracao: the transaction on the declaration database that the collection works
+    // on (shared by the collections of one declaration, which frees it); may be null.
+    explicit TColecao(TTransacaoFb* TransacaoDeclaracao = nullptr);
+    virtual ~TColecao();
+    TColecao(const TColecao&) = delete;
+    TColecao& operator=(const TColecao&) = delete;
+
+    // Commits what is pending (EncerraColecao) once; later calls do nothing.
+    void Fecha();
+
+    // The catalog connection, created and connected on first use (the catalog file is built when
+    // it is missing); a failure shows the connection message and sets ErroBancoPrincipal.
+    static TBancoFb* ObtemBancoPrincipal();
+    // The declaration connection, null before the first AbreBancoDeclaracao.
+    static TBancoFb* ObtemBancoDeclaracao();
+    // Opens a dataset of a form or frame like AbreConsulta; a failure sets ErroBancoDeclaracao.
+    static bool AbreDataSet(TConsultaFb* DataSet);
+    // The error dialog of the database failures: Texto + "Mensagem retornada: " + Retorno (the
+    // engine's message).
+    static void ExibeFalhaBanco(const QString& Texto, const QString& Retorno);
+    // Frees both connections and clears both flags, so that the next use opens them afresh. No
+    // collection, transaction or query on them may still exist.
+    static void LiberaBancos();
+    // The database password: setting Senha of section Banco in Velt2007.ini, by default the one
+    // the databases were delivered with. It goes to the engine only.
+    static QString SenhaBanco();
+
+    virtual void ReabreConsulta(TConsultaFb* DataSet, int Sentido) = 0;
+    // Commit, commit retaining, rollback and rollback retaining of TransacaoDeclaracao when it is
+    // active; IniciaTransacao commits retaining an active one and starts an idle one. False when
+    // the engine refused (message shown, flag set).
+    virtual bool SalvaAlteracoes();
+    virtual bool SalvaAlteracoesRetendo();
+    virtual bool DesfazAlteracoes();
+    virtual bool DesfazAlteracoesRetendo();
+    virtual bool IniciaTransacao();
+    virtual void DefineModoInterativo(quint8 Valor);
+    virtual void DefineCargaInicial(quint8 Valor);
+    // Moves in ConsultaAtual (Primeiro reopens it); a closed or missing query does not move.
+    virtual void Primeiro();
+    virtual void Anterior();
+    virtual void Proximo();
+    virtual void Ultimo();
+    // Move, then read the row into Objeto with LeRegistro and set FlagInicio and FlagFim; an empty
+    // result sets both flags and reads nothing. True when a row was read.
+    virtual bool CarregaPrimeiro(TObjetoColecao Objeto);
+    virtual bool CarregaAnterior(TObjetoColecao Objeto);
+    virtual bool CarregaProximo(TObjetoColecao Objeto);
+    virtual bool CarregaProximoAlternativo(TObjetoColecao Objeto);
+    virtual bool CarregaUltimo(TObjetoColecao Objeto);
+    virtual bool CarregaAtual(TObjetoColecao Objeto);
+    virtual void LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) = 0;
+    // A second way of reading a row; reads nothing unless a collection has one.
+    virtual void LeRegistroAlternativo(TObjetoColecao Objeto, TConsultaFb* DataSet);
+    // Points BancoDeclaracao at NomeArquivo of the data folder (a copy of the template when Forcar
+    // is set or the file is missing) and checks the version of a file that existed. True when the
+    // database is connected.
+    virtual bool AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar);
+
+    // Connects the catalog for this collection (TransacaoPrincipal) and checks its version.
+    void ConectaBancoPrincipal();
+
+    // Forgets the count, commits retaining and reopens ConsultaAtual on a fresh transaction.
+    void Atualiza();
+    // The number of rows from ConsultaTotal (column Total), counted once; -1 when it failed.
+    int ObtemTotal();
+    bool EstaVazia() { return ObtemTotal() < 1; }
+    bool NoInicio() { return FlagInicio != 0 || EstaVazia(); }
+    bool NoFim() { return FlagFim != 0 || EstaVazia(); }
+
+    // Run, execute or open (an open dataset stays as it is). False at once while
+    // ErroBancoPrincipal is set or the object is missing; a failure of the engine shows the error
+    // dialog with the engine's message and sets the collection's flag.
+    bool ExecutaProcedure(TProcedimentoFb* Procedimento);
+    bool ExecutaComando(TConsultaFb* Consulta);
+    bool AbreConsulta(TConsultaFb* DataSet);
+
+protected:
+    // The last work of the collection, run once by Fecha: commit retaining. A subclass that has
+    // more to do overrides it and calls the inherited one last.
+    virtual void EncerraColecao();
+
+    // The flag that a failure of this collection sets: ErroBancoPrincipal for the catalog
+    // collection, ErroBancoDeclaracao for every other.
+    bool& ErroDaColecao() const;
+
+    void VerificaVersaoBancoPrincipal();
+    void VerificaVersaoBancoDeclaracao();
+    void AtualizaVersaoBancoPrincipal();
+    void AtualizaVersaoBancoDeclaracao();
+    bool AtualizaCodRetBancoPrincipal();
+    bool AtualizaCodRetBancoDeclaracao();
+
+    // One transaction operation with its failure text and flag (also for the catalog side of a
+    // subclass). Nothing, and true, without an active transaction (Inicia: without a connected
+    // database).
+    enum class TAcaoTransacao { Confirma, ConfirmaRetendo, Desfaz, DesfazRetendo, Inicia };
+    static bool AplicaTransacao(TTransacaoFb* Transacao, TAcaoTransacao Acao, const QString& TextoFalha,
+                                bool& Erro);
+
+    int Total = -1;
+    TBancoFb* BancoDeclaracaoDaColecao = nullptr;
+    TBancoFb* BancoPrincipalDaColecao = nullptr;
+    TTransacaoFb* TransacaoDeclaracao = nullptr;
+    std::unique_ptr<TTransacaoFb> TransacaoPrincipal;
+    std::unique_ptr<TConjuntoFb> ConsultaProxima;
+    std::unique_ptr<TConjuntoFb> ConsultaAnterior;
+    std::unique_ptr<TConjuntoFb> ConsultaInicio;
+    std::unique_ptr<TConjuntoFb> ConsultaFim;
+    std::unique_ptr<TConsultaFb> ConsultaTotal;
+    std::unique_ptr<TConsultaFb> ConsultaComando;
+    TConsultaFb* ConsultaAtual = nullptr;
+    std::unique_ptr<TProcedimentoFb> Procedimento;
+    int ChaveAtual = -1;
+    quint8 ModoInterativo = 1;
+    quint8 FlagInicio = 0;
+    quint8 FlagFim = 0;
+    quint8 CargaInicial = 0;
+    int Versao = -1;
+    // A buffered set after construction; a collection that streams may put a forward-only
+    // query in its place (and point ConsultaAtual at it).
+    std::unique_ptr<TConsultaFb> ConsultaPrincipal;
+    // Set by the catalog collection's constructor: its failures set ErroBancoPrincipal.
+    bool ColecaoDoCatalogo = false;
+
+private:
+    enum class TMovimento { Nenhum, Primeiro, Anterior, Proximo, Ultimo };
+    bool Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alternativo);
+    void Move(TMovimento Movimento);
+    bool VerificaVersao(TBancoFb* Banco, TTransacaoFb* Transacao, bool& Erro);
+    void AtualizaVersao(TBancoFb* Banco, TTransacaoFb* Transacao);
+    bool AtualizaCodRet(TBancoFb* Banco, TTransacaoFb* Transacao);
+
+    bool FFechada = false;
+};
