@@ -1,11 +1,8 @@
 #include "CriacaoBancos.h"
 
 #include "EsquemaBanco.h"
-#include "TabelaCodigos.h"
 #include "db/BancoFb.h"
-#include "db/ConsultaFb.h"
 #include "db/ErroBancoFb.h"
-#include "db/ScriptFb.h"
 #include "db/ServicosFb.h"
 #include "db/TransacaoFb.h"
 
@@ -14,32 +11,7 @@
 #include <QFileInfo>
 
 namespace {
-
 constexpr int TamanhoPagina = 8192;
-
-void Insere(TTransacaoFb& Transacao, const QString& Comando, const QList<QStringList>& Linhas) {
-    TConsultaFb Consulta(&Transacao, Comando);
-    for (const QStringList& Valores : Linhas) {
-        for (int i = 0; i < Valores.size(); ++i)
-            Consulta.Parametro(i + 1).SetTexto(Valores[i]);
-        Consulta.Executa();
-    }
-}
-
-void CarregaTabelas(TTransacaoFb& Transacao) {
-    const QList<TLinhaCodRet> Codigos = LeTabelaCodigos();
-    if (Codigos.isEmpty())
-        throw EBancoFb(QStringLiteral("A tabela de códigos de retenção não pôde ser lida."));
-    QList<QStringList> Linhas;
-    for (const TLinhaCodRet& c : Codigos)
-        Linhas.append(ValoresCodRet(c));
-    Insere(Transacao, ComandoInsereCodRet(), Linhas);
-    Linhas.clear();
-    for (const TUnidadeFederacao& Uf : UnidadesFederacao())
-        Linhas.append(ValoresUf(Uf));
-    Insere(Transacao, ComandoInsereUf(), Linhas);
-}
-
 } // namespace
 
 void CriaBancoDoEsquema(const QString& Arquivo, const QString& Script, const QString& Senha) {
@@ -54,10 +26,7 @@ void CriaBancoDoEsquema(const QString& Arquivo, const QString& Script, const QSt
         Banco.CriaBanco(TamanhoPagina);
         {
             TTransacaoFb Transacao(&Banco);
-            TScriptFb(&Transacao, Script).Executa();
-            CarregaTabelas(Transacao);
-            if (Transacao.EmTransacao())
-                Transacao.Confirma();
+            MontaEsquema(Transacao, Script);
         }
         Banco.Desconecta();
         TServicosFb Servicos(Banco);
