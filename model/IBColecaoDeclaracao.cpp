@@ -7,6 +7,10 @@
 #include "db/ErroBancoFb.h"
 #include "db/ProcedimentoFb.h"
 
+namespace {
+const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
+} // namespace
+
 TColecaoDeclaracao::TColecaoDeclaracao(TVelt& Velt) : TColecao(TransacaoDeclaracaoDe(Velt)), Velt(Velt) {
     AbreBancoDeclaracao(NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()), false);
     FSemBanco = ErroBancoDeclaracao;
@@ -28,6 +32,10 @@ bool TColecaoDeclaracao::Falha(const QString& Texto, const std::exception& Erro)
     ExibeFalhaBanco(Texto, e ? e->Mensagem() : QString::fromLocal8Bit(Erro.what()));
     ErroDaColecao() = true;
     return false;
+}
+
+bool TColecaoDeclaracao::FalhaConsulta(const std::exception& Erro) {
+    return Falha(TextoAbrirConsulta, Erro);
 }
 
 bool TColecaoDeclaracao::PreparaProcedimento(TProcedimentoFb& Procedimento) {
@@ -57,7 +65,7 @@ bool TColecaoDeclaracao::BuscaTodas(TConjuntoFb& Conjunto) {
         return true;
     } catch (const std::exception& e) {
         Conjunto.Fecha();
-        return Falha(QStringLiteral("Não foi possível abrir a consulta. "), e);
+        return FalhaConsulta(e);
     }
 }
 
@@ -68,7 +76,31 @@ bool TColecaoDeclaracao::AbreCom(TConsultaFb& Consulta, const std::function<void
     try {
         Preenche(Consulta);
     } catch (const std::exception& e) {
-        return Falha(QStringLiteral("Não foi possível abrir a consulta. "), e);
+        return FalhaConsulta(e);
     }
     return AbreConsulta(&Consulta);
+}
+
+bool TColecaoDeclaracao::AbreParaChave(TConsultaFb& Consulta, const QString& Nome, const QString& Chave) {
+    const TParametroFb* Parametro = Consulta.BuscaParametro(Nome);
+    if (Consulta.EstaAberta() && Parametro && Parametro->GetTexto() == Chave)
+        return true;
+    return AbreCom(Consulta, [&](TConsultaFb& c) { c.ParametroPorNome(Nome).SetTexto(Chave); });
+}
+
+void TColecaoDeclaracao::DefineTextoOuNulo(TParametroFb& Parametro, const QString& Texto, int Tamanho) {
+    if (Texto.isEmpty())
+        Parametro.SetNulo();
+    else
+        Parametro.SetTexto(Texto.left(Tamanho));
+}
+
+int TColecaoDeclaracao::Situacao(TConjuntoFb& Linhas, const QString& Campos, const QVariantList& Valores) {
+    try {
+        return Linhas.Localiza(Campos, Valores) ? 1 : 0;
+    } catch (const std::exception& e) {
+        Linhas.Fecha();
+        FalhaConsulta(e);
+        return -1;
+    }
 }
