@@ -195,41 +195,43 @@ void TColecaoBeneficiario::Ultimo() {
 }
 
 void TColecaoBeneficiario::Anterior() {
-    if (ModoSequencial != 0) {
+    if (ModoSequencial != 0)
         TColecaoDeclaracao::Anterior();
-        return;
-    }
-    if (!TemChaveAtual()) {
-        Ultimo();
-        return;
-    }
-    if (ConsultaAtual && ConsultaAtual->EstaAberta()) {
-        TColecaoDeclaracao::Anterior();
-        const bool NoComeco = ConsultaAtual->EstaAberta() && ConsultaAtual->Inicio();
-        if (!NoComeco || ConsultaAtual == ConsultaInicio.get())
-            return;
-    }
-    if (AbreJanela(ConsultaAnterior, ChaveDe(*BeneficiarioAtual), true))
-        ConsultaAtual = ConsultaAnterior.get();
+    else
+        Anda(false);
 }
 
 void TColecaoBeneficiario::Proximo() {
-    if (ModoSequencial != 0) {
+    if (ModoSequencial != 0)
         TColecaoDeclaracao::Proximo();
-        return;
-    }
+    else
+        Anda(true);
+}
+
+void TColecaoBeneficiario::Anda(bool Avanca) {
+    // Without a beneficiary read, the other end.
     if (!TemChaveAtual()) {
-        Primeiro();
+        if (Avanca)
+            Primeiro();
+        else
+            Ultimo();
         return;
     }
     if (ConsultaAtual && ConsultaAtual->EstaAberta()) {
-        TColecaoDeclaracao::Proximo();
-        const bool NoFinal = ConsultaAtual->EstaAberta() && ConsultaAtual->Fim();
-        if (!NoFinal || ConsultaAtual == ConsultaFim.get())
+        if (Avanca)
+            TColecaoDeclaracao::Proximo();
+        else
+            TColecaoDeclaracao::Anterior();
+        // Past the edge of the window, unless nothing lies beyond it.
+        const TConjuntoFb* Extremo = Avanca ? ConsultaFim.get() : ConsultaInicio.get();
+        const bool NaBorda =
+            ConsultaAtual->EstaAberta() && (Avanca ? ConsultaAtual->Fim() : ConsultaAtual->Inicio());
+        if (!NaBorda || ConsultaAtual == Extremo)
             return;
     }
-    if (AbreJanela(ConsultaProxima, ChaveDe(*BeneficiarioAtual), false))
-        ConsultaAtual = ConsultaProxima.get();
+    auto& Vizinha = Avanca ? ConsultaProxima : ConsultaAnterior;
+    if (AbreJanela(Vizinha, ChaveDe(*BeneficiarioAtual), !Avanca))
+        ConsultaAtual = Vizinha.get();
 }
 
 void TColecaoBeneficiario::ReposicionaJanela() {

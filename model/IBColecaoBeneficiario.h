@@ -68,6 +68,8 @@ private:
     // the current one as it was; the caller makes a window with rows current.
     template <class P> bool AbreJanela(P& Janela, const TChave& Chave, bool NaUltimaLinha);
     bool AtualEhVazia() const;
+    // Browsing: one row forward or back, into the next or previous window past the current one's edge.
+    void Anda(bool Avanca);
     // Opens the window of Primeiro or Ultimo at its fixed key when it is closed, and makes it current.
     void VaiParaExtremo(std::unique_ptr<TConjuntoFb>& Janela, const TChave& Chave, bool NaUltimaLinha);
 

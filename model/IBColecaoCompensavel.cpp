@@ -6,22 +6,10 @@
 #include "db/ConjuntoFb.h"
 #include "db/ProcedimentoFb.h"
 
-namespace {
-
-QString ChaveDe(const TComprovante& Comprovante) {
-    return Comprovante.GetBeneficiario()->GetNiSemDV();
-}
-
-} // namespace
-
 TColecaoCompensavel::TColecaoCompensavel(TVelt& Velt) : TColecaoDeclaracao(Velt) {
-    if (SemBanco())
-        return;
-    ConsultaTotal.reset();
-    Procedimento =
-        std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_COMPENSAVEL"));
-    ConsultaPrincipal->SetSql(QStringLiteral("Select * from BUSCA_COMPENSAVEL(:NR_PF)"));
-    PreparaProcedimento(*Procedimento);
+    if (DefineComandos(QStringLiteral("INCLUI_ATU_COMPENSAVEL"),
+                       QStringLiteral("Select * from BUSCA_COMPENSAVEL(:NR_PF)")))
+        PreparaProcedimento(*Procedimento);
 }
 
 TColecaoCompensavel::~TColecaoCompensavel() {
@@ -52,10 +40,7 @@ void TColecaoCompensavel::LeCompensaveis(TComprovantePF& Comprovante, TConsultaF
 }
 
 bool TColecaoCompensavel::AbreCompensaveis(TComprovante& Comprovante) {
-    const QString Chave = ChaveDe(Comprovante);
-    return AbreCom(*ConsultaPrincipal,
-                   [&](TConsultaFb& c) { c.ParametroPorNome(QStringLiteral("NR_PF")).SetTexto(Chave); }) &&
-           !ConsultaPrincipal->EstaVazia();
+    return AbreDoBeneficiario(*ConsultaPrincipal, QStringLiteral("NR_PF"), Comprovante);
 }
 
 bool TColecaoCompensavel::CarregaCompensaveis(TComprovantePF& Comprovante) {
@@ -69,36 +54,25 @@ bool TColecaoCompensavel::LocalizaCompensavel(TComprovantePF& Comprovante, int I
 }
 
 int TColecaoCompensavel::SituacaoCompensavel(TComprovantePF& Comprovante, int I) {
-    auto* Linhas = dynamic_cast<TConjuntoFb*>(ConsultaPrincipal.get());
-    if (!Linhas || I < 0 || I >= Comprovante.QtdeRendimentosParciais())
+    if (I < 0 || I >= Comprovante.QtdeRendimentosParciais())
         return 0;
-    const QString Chave = ChaveDe(Comprovante);
-    if (!AbreParaChave(*Linhas, QStringLiteral("NR_PF"), Chave))
-        return -1;
-    return Situacao(*Linhas, QStringLiteral("NR_PF;COD_RETENCAO"),
-                    {Chave, Comprovante.GetRendimentoParcial(I)->GetCodRetencao()});
+    return Guardada(Comprovante, QStringLiteral("NR_PF;COD_RETENCAO"),
+                    {Comprovante.GetRendimentoParcial(I)->GetCodRetencao()});
 }
 
 bool TColecaoCompensavel::SalvaCompensaveis(TComprovantePF& Comprovante) {
-    const TBeneficiarioVelt* Beneficiario = Comprovante.GetBeneficiario();
-    if (!Procedimento || Velt.GetVeltDK().isEmpty() || !Beneficiario ||
-        Beneficiario->GetNiFormatado().isEmpty())
+    if (!PodeGravar(Comprovante))
         return false;
-    const QString Chave = ChaveDe(Comprovante);
-    // What is stored now decides, not what was read when the statement was loaded.
-    ConsultaPrincipal->Fecha();
-    for (int I = 0; I < Comprovante.QtdeRendimentosParciais(); ++I) {
-        const TRendimentoParcial& Parcial = *Comprovante.GetRendimentoParcial(I);
-        if (!Parcial.GetModificado())
-            continue;
-        const int Guardado = SituacaoCompensavel(Comprovante, I);
-        if (Guardado < 0)
-            return false;
-        const int Excluir = Exclusao(Guardado == 1, Parcial.EstaZerado());
-        if (Excluir < 0)
-            continue;
-        const bool Chamou = ChamaProcedimento(*Procedimento, [&](TProcedimentoFb& p) {
-            p.ParametroPorNome(QStringLiteral("EXCLUIR")).SetInteiro(Excluir);
+    const QString Chave = ChaveBeneficiario(Comprovante);
+    return GravaPartes(
+        Comprovante.QtdeRendimentosParciais(),
+        [&](int I) {
+            const TRendimentoParcial& Parcial = *Comprovante.GetRendimentoParcial(I);
+            return TParte{Parcial.GetModificado(), Parcial.EstaZerado()};
+        },
+        [&](int I) { return SituacaoCompensavel(Comprovante, I); },
+        [&](TProcedimentoFb& p, int I) {
+            const TRendimentoParcial& Parcial = *Comprovante.GetRendimentoParcial(I);
             p.ParametroPorNome(QStringLiteral("NR_PF")).SetTexto(Chave);
             p.ParametroPorNome(QStringLiteral("COD_RETENCAO")).SetTexto(Parcial.GetCodRetencao());
             p.ParametroPorNome(QStringLiteral("REND_COMPENSAVEL"))
@@ -106,8 +80,4 @@ bool TColecaoCompensavel::SalvaCompensaveis(TComprovantePF& Comprovante) {
             p.ParametroPorNome(QStringLiteral("IRRF_COMPENSAVEL"))
                 .SetMonetario(Parcial.IrrfCompensavel.GetValorComSinal());
         });
-        if (!Chamou || !SalvaAlteracoesRetendo())
-            return false;
-    }
-    return true;
 }

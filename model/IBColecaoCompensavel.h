@@ -23,7 +23,8 @@ public:
     // Whether partial income I of the statement has a stored row.
     bool LocalizaCompensavel(TComprovantePF& Comprovante, int I);
     // Writes every changed partial income, deleting the row of one set back to 0 and 0. False when
-    // a call failed: what followed it was not written.
+    // nothing may be stored (no declaration key, no beneficiary) or a call failed: what followed it
+    // was not written.
     bool SalvaCompensaveis(TComprovantePF& Comprovante);
 
 private:

@@ -36,13 +36,9 @@ std::array<std::pair<QString, TMonetario*>, 10> Valores(TComprovantePF& Comprova
 } // namespace
 
 TColecaoComprovantePF::TColecaoComprovantePF(TVelt& Velt) : TColecaoDeclaracao(Velt) {
-    if (SemBanco())
+    if (!DefineComandos(QStringLiteral("INCLUI_ATU_COMPROV_PF"),
+                        QStringLiteral("Select * from BUSCA_COMPROV_PF(:NR_PF)")))
         return;
-    // Nothing here is counted.
-    ConsultaTotal.reset();
-    Procedimento =
-        std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_COMPROV_PF"));
-    ConsultaPrincipal->SetSql(QStringLiteral("Select * from BUSCA_COMPROV_PF(:NR_PF)"));
     ConsultaComando->SetSql(QStringLiteral("DELETE FROM IMPCOMPS"));
     PreparaProcedimento(*Procedimento);
 }
@@ -64,10 +60,7 @@ void TColecaoComprovantePF::DefineModoInterativo(quint8 Valor) {
 }
 
 bool TColecaoComprovantePF::AbreComprovante(TComprovante& Comprovante) {
-    const QString Chave = Comprovante.GetBeneficiario()->GetNiSemDV();
-    return AbreCom(*ConsultaPrincipal,
-                   [&](TConsultaFb& c) { c.ParametroPorNome(QStringLiteral("NR_PF")).SetTexto(Chave); }) &&
-           !ConsultaPrincipal->EstaVazia();
+    return AbreDoBeneficiario(*ConsultaPrincipal, QStringLiteral("NR_PF"), Comprovante);
 }
 
 bool TColecaoComprovantePF::CarregaComprovante(TComprovante& Comprovante) {
@@ -118,15 +111,13 @@ void TColecaoComprovantePF::LimpaComprovante(TComprovantePF& Comprovante) {
 
 int TColecaoComprovantePF::SalvaComprovante(TComprovante& Comprovante) {
     auto* PF = dynamic_cast<TComprovantePF*>(&Comprovante);
-    const TBeneficiarioVelt* Beneficiario = Comprovante.GetBeneficiario();
-    if (!PF || !Procedimento || Velt.GetVeltDK().isEmpty() || !Beneficiario ||
-        Beneficiario->GetNiFormatado().isEmpty())
+    if (!PF || !PodeGravar(*PF))
         return 0;
     const bool Chamou = ChamaProcedimento(*Procedimento, [&](TProcedimentoFb& p) {
         p.ParametroPorNome(QStringLiteral("CONTROLA_DUPLICATAS")).SetInteiro(ControlaDuplicatas);
         p.ParametroPorNome(QStringLiteral("Q2NT"))
             .SetTexto(PF->EhNaturezaPadrao() ? QString() : PF->Natureza.GetTexto().left(TamanhoNatureza));
-        p.ParametroPorNome(QStringLiteral("NR_PF")).SetTexto(Beneficiario->GetNiSemDV());
+        p.ParametroPorNome(QStringLiteral("NR_PF")).SetTexto(ChaveBeneficiario(*PF));
         for (const auto& [Coluna, Valor] : Valores(*PF))
             p.ParametroPorNome(Coluna).SetMonetario(Valor->GetValorComSinal());
         DefineTextoOuNulo(p.ParametroPorNome(QStringLiteral("Q4L8DESCR")),

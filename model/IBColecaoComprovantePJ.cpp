@@ -15,21 +15,14 @@ QString TextoMes(int Mes) {
     return QStringLiteral("%1").arg(Mes, 2, 10, QLatin1Char('0'));
 }
 
-QString ChaveDe(const TComprovante& Comprovante) {
-    return Comprovante.GetBeneficiario()->GetNiSemDV();
-}
-
 } // namespace
 
 TColecaoComprovantePJ::TColecaoComprovantePJ(TVelt& Velt) : TColecaoDeclaracao(Velt) {
-    if (SemBanco())
+    if (!DefineComandos(QStringLiteral("INCLUI_ATU_COMPROV_PJ"),
+                        QStringLiteral("Select * from BUSCA_COMPROV_PJ(:NR_PJ)")))
         return;
-    ConsultaTotal.reset();
-    Procedimento =
-        std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_COMPROV_PJ"));
     ProcedimentoCompl =
         std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_COMPROV_PJ_COMPL"));
-    ConsultaPrincipal->SetSql(QStringLiteral("Select * from BUSCA_COMPROV_PJ(:NR_PJ)"));
     ConsultaCompl = std::make_unique<TConjuntoFb>(
         TransacaoDeclaracao, QStringLiteral("Select * from BUSCA_COMPROV_PJ_COMPL(:NR_PJ)"));
     if (PreparaProcedimento(*Procedimento))
@@ -41,14 +34,11 @@ TColecaoComprovantePJ::~TColecaoComprovantePJ() {
 }
 
 bool TColecaoComprovantePJ::AbreComprovante(TComprovante& Comprovante) {
-    const QString Chave = ChaveDe(Comprovante);
-    const auto Preenche = [&](TConsultaFb& c) {
-        c.ParametroPorNome(QStringLiteral("NR_PJ")).SetTexto(Chave);
-    };
-    if (!AbreCom(*ConsultaPrincipal, Preenche) || !ConsultaCompl)
+    const bool TemLinhas = AbreDoBeneficiario(*ConsultaPrincipal, QStringLiteral("NR_PJ"), Comprovante);
+    if (!ConsultaPrincipal->EstaAberta() || !ConsultaCompl)
         return false;
-    AbreCom(*ConsultaCompl, Preenche);
-    return !ConsultaPrincipal->EstaVazia() || (ConsultaCompl->EstaAberta() && !ConsultaCompl->EstaVazia());
+    const bool TemTextos = AbreDoBeneficiario(*ConsultaCompl, QStringLiteral("NR_PJ"), Comprovante);
+    return TemLinhas || TemTextos;
 }
 
 bool TColecaoComprovantePJ::CarregaComprovante(TComprovante& Comprovante) {
@@ -89,47 +79,36 @@ bool TColecaoComprovantePJ::LocalizaLinha(TComprovante& Comprovante, int I) {
 }
 
 int TColecaoComprovantePJ::SituacaoLinha(TComprovantePJ& Comprovante, int I) {
-    auto* Linhas = dynamic_cast<TConjuntoFb*>(ConsultaPrincipal.get());
-    if (!Linhas || I < 0 || I >= Comprovante.QtdeRendimentosMensais())
+    if (I < 0 || I >= Comprovante.QtdeRendimentosMensais())
         return 0;
-    const QString Chave = ChaveDe(Comprovante);
-    if (!AbreParaChave(*Linhas, QStringLiteral("NR_PJ"), Chave))
-        return -1;
     const TRendimentoMensalPJ& Linha = *Comprovante.GetRendimentoMensal(I);
-    return Situacao(*Linhas, QStringLiteral("NR_PJ;COD_RETENCAO;MES"),
-                    {Chave, Linha.GetCodRetencao(), TextoMes(Linha.GetMes())});
+    return Guardada(Comprovante, QStringLiteral("NR_PJ;COD_RETENCAO;MES"),
+                    {Linha.GetCodRetencao(), TextoMes(Linha.GetMes())});
 }
 
 bool TColecaoComprovantePJ::SalvaComprovante(TComprovante& Comprovante) {
     auto* PJ = dynamic_cast<TComprovantePJ*>(&Comprovante);
-    const TBeneficiarioVelt* Beneficiario = Comprovante.GetBeneficiario();
-    if (!PJ || !Procedimento || Velt.GetVeltDK().isEmpty() || !Beneficiario ||
-        Beneficiario->GetNiFormatado().isEmpty())
+    if (!PJ || !PodeGravar(*PJ))
         return false;
-    const QString Chave = ChaveDe(*PJ);
-    // What is stored now decides, not what was read when the statement was loaded.
-    ConsultaPrincipal->Fecha();
-    for (int I = 0; I < PJ->QtdeRendimentosMensais(); ++I) {
-        const TRendimentoMensalPJ& Linha = *PJ->GetRendimentoMensal(I);
-        if (!Linha.Alterado)
-            continue;
-        const int Guardada = SituacaoLinha(*PJ, I);
-        if (Guardada < 0)
-            return false;
-        const int Excluir = Exclusao(Guardada == 1, Linha.EhNaturezaPadrao());
-        if (Excluir < 0)
-            continue;
-        const bool Chamou = ChamaProcedimento(*Procedimento, [&](TProcedimentoFb& p) {
-            p.ParametroPorNome(QStringLiteral("EXCLUIR")).SetInteiro(Excluir);
+    const QString Chave = ChaveBeneficiario(*PJ);
+    const bool Linhas = GravaPartes(
+        PJ->QtdeRendimentosMensais(),
+        [&](int I) {
+            const TRendimentoMensalPJ& Linha = *PJ->GetRendimentoMensal(I);
+            return TParte{Linha.Alterado, Linha.EhNaturezaPadrao()};
+        },
+        [&](int I) { return SituacaoLinha(*PJ, I); },
+        [&](TProcedimentoFb& p, int I) {
+            const TRendimentoMensalPJ& Linha = *PJ->GetRendimentoMensal(I);
             p.ParametroPorNome(QStringLiteral("NR_PJ")).SetTexto(Chave);
             p.ParametroPorNome(QStringLiteral("COD_RETENCAO")).SetTexto(Linha.GetCodRetencao());
             p.ParametroPorNome(QStringLiteral("MES")).SetTexto(TextoMes(Linha.GetMes()));
             p.ParametroPorNome(QStringLiteral("NAT_RENDIMENTO"))
                 .SetTexto(Linha.GetNatRendimento().left(TamanhoNatureza));
         });
-        if (!Chamou || !SalvaAlteracoesRetendo())
-            return false;
-    }
+    // A failed line leaves the texts unwritten.
+    if (!Linhas)
+        return false;
     const bool Chamou = ChamaProcedimento(*ProcedimentoCompl, [&](TProcedimentoFb& p) {
         p.ParametroPorNome(QStringLiteral("NR_PJ")).SetTexto(Chave);
         DefineTextoOuNulo(p.ParametroPorNome(QStringLiteral("INFO_COMPL")), PJ->InfoCompl.GetTexto(),

@@ -26,7 +26,8 @@ public:
     // Whether month line I of the statement has a stored row.
     bool LocalizaLinha(TComprovante& Comprovante, int I);
     // Writes every changed month line (deleting the stored nature of a line back to its code's
-    // summary) and then the texts. False when a call failed: what followed it was not written.
+    // summary) and then the texts. False when nothing may be stored (no declaration key, no
+    // beneficiary) or a call failed: what followed it was not written.
     bool SalvaComprovante(TComprovante& Comprovante);
 
 private:
