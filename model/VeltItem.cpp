@@ -41,6 +41,9 @@ TVeltItem::TVeltItem(TVelt* Velt, TVeltAnexo* Anexo) : Beneficiario(Velt), Anexo
         Beneficiario.NoAnexo = true;
         Beneficiario.NiDeclaranteAnexo = AnexoFC->GetDeclarante()->GetNi();
         Beneficiario.TipoAnexoBeneficiario = AnexoFC->GetTipoAnexo();
+        // The page's key check and the verification must judge its code as a court item alike.
+        if (AnexoFC->GetTipoAnexo() == AnexoJudicial)
+            NoAnexoJudicial = 1;
     }
     IndicadorAnexo = AnexoFC ? QStringLiteral("1") : QStringLiteral("0");
     if (Velt && Velt->GetErros())

@@ -64,9 +64,22 @@ public:
     // The check before an item is saved: a message number, 0 when it passes.
     quint16 ValidaChave();
     // The rules of the withholding code for the item and of the beneficiary under that code; a message
-    // number, 0 when they pass.
+    // number, 0 when they pass. Both look the code up in the table of the declaration's year and leave
+    // the record as the table has it.
     quint16 ValidaCodigoRetencao(TVeltItem& Item);
     quint16 ValidaBeneficiarioCodigo();
+    // The first month whose values the code's period of validity excludes (197 to 200), 0 when none;
+    // January of the years after 2002 is left to the verification.
+    quint16 ValidaVigenciaCodigo(TVeltItem& Item);
+    // Every error and warning of the item, located by its owner's source key, its key and the field
+    // code: identification, code, then the values (VerificaValores).
+    void VerificaItem(TErros& Lista);
+    void VerificaValores(TErros& Lista);
+    // The checks of the rows an import has just read into the item; errors without locating values.
+    void RegistraErrosTributaveis(TErros& Lista);
+    void RegistraErrosSubJudice(TErros& Lista);
+    void RegistraErrosDeposito(TErros& Lista);
+    void RegistraErrosCompensacao(TErros& Lista);
 
     // The court-annex flag and court under the names the pages use.
     quint16& EmProcesso() { return NoAnexoJudicial; }
@@ -90,7 +103,7 @@ public:
     TMonetarioTotal TotalAnual; // months 1 to 12 only
     // What an import does with an item that exists already: 1 keep it, 2 replace it, 3 add to it.
     quint8 Acao = 2;
-    quint16 NoAnexoJudicial = 0;   // 1: an item of a court-deposit annex
+    quint16 NoAnexoJudicial = 0;   // 1: an item of a court-deposit annex (set when made for one)
     quint8 TipoJusticaAnexo = 255; // court of the annex being edited: 0 federal, 1 labour, 255 none
 
 private:

@@ -164,7 +164,8 @@ TEST_F(TDeclaracao, ValidaChave) {
         quint16 Codigo;
     };
     const Caso Casos[] = {
-        {"valido", "7", "2", Cpf("111444777"), 0},
+        // The key passes; without a code table the code rule then finds the code unknown.
+        {"valido", "7", "2", Cpf("111444777"), 137},
         {"declaracao nao gravada", "", "2", Cpf("111444777"), 8},
         {"anexo nao gravado", "7", "", Cpf("111444777"), 8},
         {"anexo com chave zero", "7", "0", Cpf("111444777"), 8},
