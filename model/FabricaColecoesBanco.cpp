@@ -2,7 +2,9 @@
 
 #include "FonteCodigos.h"
 #include "IBColecaoAnexo.h"
+#include "IBColecaoBeneficiario.h"
 #include "IBColecaoCodigoRetencao.h"
+#include "IBColecaoComprovante.h"
 #include "IBColecaoResumo.h"
 #include "Velt.h"
 
@@ -16,6 +18,14 @@ template <class T, class... A> TColecaoPropria<T> Cria(A&&... Argumentos) {
 
 TColecaoPropria<TColecaoCodigoRetencao> TFabricaColecoesBanco::CriaColecaoCodigos(TVeltAnexo& Dono) {
     return Cria<TColecaoCodigoRetencao>(Dono);
+}
+
+TColecaoPropria<TColecaoBeneficiario> TFabricaColecoesBanco::CriaColecaoBeneficiarios(TVelt& Velt) {
+    return Cria<TColecaoBeneficiario>(Velt);
+}
+
+TColecaoPropria<TColecaoComprovante> TFabricaColecoesBanco::CriaColecaoComprovantes(TVelt& Velt) {
+    return Cria<TColecaoComprovante>(Velt);
 }
 
 TColecaoPropria<TColecaoAnexo> TFabricaColecoesBanco::CriaColecaoAnexos(TVelt& Velt, quint8) {

@@ -7,7 +7,9 @@
 class TFabricaColecoesBanco : public TFabricaColecoes {
 public:
     TColecaoPropria<TColecaoCodigoRetencao> CriaColecaoCodigos(TVeltAnexo& Dono) override;
+    TColecaoPropria<TColecaoBeneficiario> CriaColecaoBeneficiarios(TVelt& Velt) override;
     TColecaoPropria<TColecaoAnexo> CriaColecaoAnexos(TVelt& Velt, quint8 TipoAnexo) override;
+    TColecaoPropria<TColecaoComprovante> CriaColecaoComprovantes(TVelt& Velt) override;
     TColecaoPropria<TColecaoResumo> CriaColecaoResumos(TVelt& Velt) override;
 };
 

@@ -3,6 +3,7 @@
 #include "CodigosErros.h"
 #include "ColecoesBancoTeste.h"
 #include "IBColecaoAnexo.h"
+#include "IBColecaoBeneficiario.h"
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -61,9 +62,9 @@ void PreencheCabecalho(TVelt& Velt) {
 }
 
 // A declaration object as the dialogs hand it over: declarant and year only.
-struct TProcura : TDeclaracaoTeste {
+struct TProcura : TDeclaracaoCatalogo {
     explicit TProcura(const QString& Ni, const QString& Ano = QStringLiteral("2006"))
-        : TDeclaracaoTeste(Ni, QString(), Ano) {}
+        : TDeclaracaoCatalogo(Ni, QString(), Ano) {}
 };
 
 void Desconecta() {
@@ -77,7 +78,7 @@ using TColecaoCatalogo = TColecoesBancoTeste;
 
 TEST_F(TColecaoCatalogo, CriaEAbreComTodoOCabecalho) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     PreencheCabecalho(d.Velt);
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
@@ -160,7 +161,7 @@ TEST_F(TColecaoCatalogo, CriaEAbreComTodoOCabecalho) {
 
 TEST_F(TColecaoCatalogo, ResponsavelInvalidoNaoEhGravadoEFilialZeroEhAPropria) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     d.Velt.GetResponsavel()->CarregaNi("12345678900");
     d.Velt.GetResponsavel()->Nome.CarregaNome("JOSE");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
@@ -190,7 +191,7 @@ TEST_F(TColecaoCatalogo, DeclaracaoRepetidaEhRecusadaSemTocarNoArquivo) {
     const TCaso Casos[] = {{CnpjMatriz, 90, "11.222.333/0001-81"}, {CpfDeclarante, 91, "111.444.777-35"}};
     TColecaoVelt Catalogo;
     for (const TCaso& Caso : Casos) {
-        TDeclaracaoTeste d(Caso.Ni, "FULANO DE TAL");
+        TDeclaracaoCatalogo d(Caso.Ni, "FULANO DE TAL");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
         Executa(d.Arquivo(), "INSERT INTO RESUMOS (E_FONTE_DK, TOT_BENEF, OK) VALUES (9, 1, 0)");
         ASSERT_EQ(d.Velt.GetDeclarante()->GetNiFormatado(), Caso.Formatado);
@@ -198,7 +199,7 @@ TEST_F(TColecaoCatalogo, DeclaracaoRepetidaEhRecusadaSemTocarNoArquivo) {
         for (int Vez = 0; Vez < 2; ++Vez) {
             TColecaoVelt Nova;
             TColecaoVelt& c = Vez == 0 ? Catalogo : Nova;
-            TDeclaracaoTeste Repetida(Caso.Ni, "OUTRO NOME");
+            TDeclaracaoCatalogo Repetida(Caso.Ni, "OUTRO NOME");
             try {
                 c.IncluiDeclaracao(Repetida.Velt);
                 ADD_FAILURE() << "aceita: " << Caso.Ni;
@@ -217,16 +218,16 @@ TEST_F(TColecaoCatalogo, DeclaracaoRepetidaEhRecusadaSemTocarNoArquivo) {
 TEST_F(TColecaoCatalogo, ListaELocalizaDeclaracoes) {
     TColecaoVelt Catalogo;
     {
-        TDeclaracaoTeste Matriz(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo Matriz(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         Matriz.Velt.SetNatureza(Matriz.Velt.GetNaturezas().BuscaPermitida(0));
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(Matriz.Velt));
-        TDeclaracaoTeste Anterior(CnpjMatriz, "EMPRESA DE TESTE LTDA", "2005");
+        TDeclaracaoCatalogo Anterior(CnpjMatriz, "EMPRESA DE TESTE LTDA", "2005");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(Anterior.Velt));
-        TDeclaracaoTeste Pessoa(CpfDeclarante, "FULANO DE TAL");
+        TDeclaracaoCatalogo Pessoa(CpfDeclarante, "FULANO DE TAL");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(Pessoa.Velt));
     }
     std::set<QString> Lidas;
-    TDeclaracaoTeste Lida(CpfDeclarante, QString());
+    TDeclaracaoCatalogo Lida(CpfDeclarante, QString());
     for (Catalogo.CarregaPrimeiro(Lida.Velt); !Catalogo.NoFim(); Catalogo.CarregaProximo(Lida.Velt))
         Lidas.insert(Lida.Velt.GetDeclarante()->GetNi() + "/" + Lida.Velt.GetAnoRetencao() + "/" +
                      Lida.Velt.GetDeclarante()->Nome.GetTexto());
@@ -266,7 +267,7 @@ TEST_F(TColecaoCatalogo, ListaELocalizaDeclaracoes) {
 
 TEST_F(TColecaoCatalogo, ObjetoReaproveitadoNaoEscreveNoArquivoDeOutra) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "PRIMEIRA LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "PRIMEIRA LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     const QString Primeira = d.Arquivo();
     const QString ChavePrimeira = d.Velt.GetVeltDK();
@@ -287,7 +288,7 @@ TEST_F(TColecaoCatalogo, ObjetoReaproveitadoNaoEscreveNoArquivoDeOutra) {
 }
 
 TEST_F(TColecaoCatalogo, SobraDoMesmoNomeEhSubstituidaPeloModelo) {
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     const QString Sobra = ArquivoDados(QFileInfo(d.Arquivo()).fileName().toUpper());
     CriaBanco(Sobra, VersaoAtual, 3);
     TColecaoVelt Catalogo;
@@ -301,7 +302,7 @@ TEST_F(TColecaoCatalogo, SobraDoMesmoNomeEhSubstituidaPeloModelo) {
 }
 
 TEST_F(TColecaoCatalogo, SemCopiaDoModeloNaoHaCriacao) {
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     CriaBanco(d.Arquivo(), VersaoAtual, 3);
     TProcessoSeguraBanco OutroPrograma(d.Arquivo());
     ASSERT_TRUE(OutroPrograma.Pronto()) << OutroPrograma.Erros();
@@ -323,10 +324,10 @@ TEST_F(TColecaoCatalogo, SemCopiaDoModeloNaoHaCriacao) {
 TEST_F(TColecaoCatalogo, ArquivoDesaparecidoEhAvisadoENaoRecriado) {
     {
         TColecaoVelt Catalogo;
-        TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     }
-    TDeclaracaoTeste Modelo(CnpjMatriz, QString());
+    TDeclaracaoCatalogo Modelo(CnpjMatriz, QString());
     Desconecta();
     ASSERT_TRUE(QFile::remove(Modelo.Arquivo()));
 
@@ -340,7 +341,7 @@ TEST_F(TColecaoCatalogo, ArquivoDesaparecidoEhAvisadoENaoRecriado) {
     EXPECT_TRUE(Aberta.Velt.GetVeltDK().isEmpty());
     EXPECT_TRUE(Aberta.Velt.Arquivo.isEmpty());
     // Neither opening nor reading the catalog puts an empty database in its place.
-    TDeclaracaoTeste Lida(CpfDeclarante, QString());
+    TDeclaracaoCatalogo Lida(CpfDeclarante, QString());
     EXPECT_TRUE(Catalogo.CarregaPrimeiro(Lida.Velt));
     EXPECT_EQ(Lida.Velt.GetDeclarante()->GetNi(), CnpjMatriz);
     EXPECT_FALSE(Catalogo.SalvaDeclaracao(Lida.Velt));
@@ -350,7 +351,7 @@ TEST_F(TColecaoCatalogo, ArquivoDesaparecidoEhAvisadoENaoRecriado) {
 
 TEST_F(TColecaoCatalogo, SalvarSemMudarDeNomeGravaOCabecalhoNasDuas) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     const QString Chave = d.Velt.GetVeltDK();
     for (const QString& Arquivo : {d.Velt.Arquivo, d.Velt.Arquivo.toLower()}) {
@@ -375,7 +376,7 @@ TEST_F(TColecaoCatalogo, MudancaDeFilialLevaOArquivoAoNovoNome) {
     TColecaoVelt Catalogo;
     QString Chave;
     {
-        TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
         Chave = d.Velt.GetVeltDK();
     }
@@ -427,18 +428,18 @@ TEST_F(TColecaoCatalogo, RegistrarSubstituiALinhaDaMesmaDeclaracao) {
     TColecaoVelt Catalogo;
     QString Chave;
     {
-        TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
         Chave = d.Velt.GetVeltDK();
     }
-    TDeclaracaoTeste Restaurada(CnpjMatriz, "EMPRESA RESTAURADA LTDA");
+    TDeclaracaoCatalogo Restaurada(CnpjMatriz, "EMPRESA RESTAURADA LTDA");
     Restaurada.Velt.Arquivo = "copia.fdb";
     ASSERT_TRUE(Catalogo.RegistraDeclaracao(Restaurada.Velt));
     EXPECT_EQ(Restaurada.Velt.GetVeltDK(), Chave);
     EXPECT_EQ(NoCatalogo("SELECT COUNT(*) || '|' || MAX(VELT_DK) || '|' || MAX(ARQUIVO) || '|' || "
                          "MAX(NM_NM_EMPR) FROM VELTS"),
               "1|" + Chave + "|copia.fdb|EMPRESA RESTAURADA LTDA");
-    TDeclaracaoTeste Nova(CpfDeclarante, "FULANO DE TAL");
+    TDeclaracaoCatalogo Nova(CpfDeclarante, "FULANO DE TAL");
     Nova.Velt.Arquivo = "outra.fdb";
     ASSERT_TRUE(Catalogo.RegistraDeclaracao(Nova.Velt));
     EXPECT_NE(Nova.Velt.GetVeltDK(), Chave);
@@ -450,12 +451,12 @@ TEST_F(TColecaoCatalogo, RegistrarSubstituiALinhaDaMesmaDeclaracao) {
 
 TEST_F(TColecaoCatalogo, ExcluiALinhaEDepoisOArquivo) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste Fica(CpfDeclarante, "FULANO DE TAL");
+    TDeclaracaoCatalogo Fica(CpfDeclarante, "FULANO DE TAL");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(Fica.Velt));
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     // As the delete dialog does: a work object with the key and the file name.
-    TDeclaracaoTeste Trabalho(CpfDeclarante, QString());
+    TDeclaracaoCatalogo Trabalho(CpfDeclarante, QString());
     Trabalho.Velt.SetVeltDK(d.Velt.GetVeltDK());
     Trabalho.Velt.Arquivo = d.Velt.Arquivo;
     ASSERT_TRUE(Catalogo.ExcluiDeclaracao(Trabalho.Velt));
@@ -471,7 +472,7 @@ TEST_F(TColecaoCatalogo, ExcluiALinhaEDepoisOArquivo) {
 
 TEST_F(TColecaoCatalogo, ArquivoAbertoPorOutroProgramaNaoEhExcluido) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     d.Velt.LiberaColecoes();
     Desconecta();
@@ -499,7 +500,7 @@ TEST_F(TColecaoCatalogo, ArquivoAbertoPorOutroProgramaNaoEhExcluido) {
 
 TEST_F(TColecaoCatalogo, ColecoesDaDeclaracaoCompartilhamUmaTransacao) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     TColecaoResumo* Resumos = d.Velt.GetColecaoResumos();
     TColecaoAnexo* Anexos = d.Velt.GetColecaoAnexos();
@@ -519,8 +520,11 @@ TEST_F(TColecaoCatalogo, ColecoesDaDeclaracaoCompartilhamUmaTransacao) {
     Resumos->CarregaResumo(*Fundo.GetResumo());
     EXPECT_EQ(Fundo.GetResumo()->TotBenef.GetValor(), 4 * TMonetario::Escala);
     EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM FONTES"), "1");
-    // Letting the connection go commits it.
-    Desconecta();
+    // The beneficiaries commit what the others wrote.
+    TColecaoBeneficiario* Beneficiarios = d.Velt.GetColecaoBeneficiarios();
+    ASSERT_NE(Beneficiarios, nullptr);
+    Beneficiarios->DefineModoSequencial(1);
     EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM FONTES"), "2");
+    EXPECT_NE(d.Velt.GetColecaoComprovantes(), nullptr);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
