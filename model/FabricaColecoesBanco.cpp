@@ -6,6 +6,7 @@
 #include "IBColecaoCodigoRetencao.h"
 #include "IBColecaoComprovante.h"
 #include "IBColecaoResumo.h"
+#include "IBColecaoVeltItem.h"
 #include "Velt.h"
 
 namespace {
@@ -15,6 +16,10 @@ template <class T, class... A> TColecaoPropria<T> Cria(A&&... Argumentos) {
 }
 
 } // namespace
+
+TColecaoPropria<TColecaoVeltItem> TFabricaColecoesBanco::CriaColecaoItens(TVelt& Velt, TVeltAnexo& Anexo) {
+    return Cria<TColecaoVeltItem>(Velt, Anexo);
+}
 
 TColecaoPropria<TColecaoCodigoRetencao> TFabricaColecoesBanco::CriaColecaoCodigos(TVeltAnexo& Dono) {
     return Cria<TColecaoCodigoRetencao>(Dono);

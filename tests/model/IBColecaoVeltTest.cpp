@@ -5,10 +5,12 @@
 #include "IBColecaoAnexo.h"
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoResumo.h"
+#include "IBColecaoVeltItem.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoSeguraBanco.h"
 #include "RecursosBanco.h"
+#include "VeltItem.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/TransacaoFb.h"
@@ -525,6 +527,47 @@ TEST_F(TColecaoCatalogo, ColecoesDaDeclaracaoCompartilhamUmaTransacao) {
     ASSERT_NE(Beneficiarios, nullptr);
     Beneficiarios->DefineModoSequencial(1);
     EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM FONTES"), "2");
+    // The items count an item not yet committed, and commit it.
+    TConsultaFb(Transacao, "INSERT INTO VELT_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ)"
+                           " VALUES (1, '0561', '1', '111444777')")
+        .Executa();
+    TColecaoVeltItem* Itens = d.Velt.GetColecaoItens();
+    ASSERT_NE(Itens, nullptr);
+    EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM VELT_ITENS"), "0");
+    Itens->DefineModoSequencial(1);
+    EXPECT_EQ(Itens->ContaItens(), 1);
+    EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM VELT_ITENS"), "1");
     EXPECT_NE(d.Velt.GetColecaoComprovantes(), nullptr);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+TEST_F(TColecaoCatalogo, ItensDaDeclaracaoBuscamOsCodigosNoCatalogo) {
+    TColecaoVelt Catalogo;
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
+    TVeltItem Item(&d.Velt, &d.Velt);
+    Item.CodigoRetencao.COD_RETENCAO = "0561";
+    Item.CodigoRetencao.ANO = "2006";
+    Item.CodigoRetencao.ANEXO = Item.IndicadorAnexo;
+    Item.Beneficiario.SetNi(CpfDeclarante);
+    Item.Beneficiario.Nome.SetTexto("FULANO DE TAL");
+    Item.Tributaveis.GetRendimento(1)->SetValor(1000 * TMonetario::Escala);
+    ASSERT_NE(d.Velt.GetColecaoItens(), nullptr);
+    d.Velt.GetColecaoItens()->DefineModoSequencial(0);
+    ASSERT_EQ(d.Velt.GetColecaoItens()->SalvaItem(Item), TColecaoVeltItem::Incluido);
+
+    TColecaoVelt Outro;
+    TProcura Aberta(CnpjMatriz);
+    ASSERT_TRUE(Outro.CarregaDeclaracao(Aberta.Velt));
+    TColecaoVeltItem* Itens = Aberta.Velt.GetColecaoItens();
+    ASSERT_NE(Itens, nullptr);
+    Itens->DefineModoSequencial(1);
+    TVeltItem Lido(&Aberta.Velt, &Aberta.Velt);
+    ASSERT_TRUE(Itens->CarregaPrimeiro(Lido));
+    EXPECT_EQ(Lido.Beneficiario.GetNi(), CpfDeclarante);
+    EXPECT_EQ(Lido.CodigoRetencao.PF_PJ_AMBOS, "F");
+    EXPECT_TRUE(Lido.CodigoRetencao.RESUMO.startsWith("Rendimentos do trabalho assalariado"))
+        << Lido.CodigoRetencao.RESUMO;
+    EXPECT_EQ(Lido.Tributaveis.GetRendimento(1)->GetValor(), 1000 * TMonetario::Escala);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
