@@ -2,8 +2,11 @@
 
 #include "FonteCodigos.h"
 #include "IBColecaoAnexo.h"
+#include "IBColecaoBeneficiario.h"
 #include "IBColecaoCodigoRetencao.h"
+#include "IBColecaoComprovante.h"
 #include "IBColecaoResumo.h"
+#include "IBColecaoVeltItem.h"
 #include "Velt.h"
 
 namespace {
@@ -14,8 +17,20 @@ template <class T, class... A> TColecaoPropria<T> Cria(A&&... Argumentos) {
 
 } // namespace
 
+TColecaoPropria<TColecaoVeltItem> TFabricaColecoesBanco::CriaColecaoItens(TVelt& Velt, TVeltAnexo& Anexo) {
+    return Cria<TColecaoVeltItem>(Velt, Anexo);
+}
+
 TColecaoPropria<TColecaoCodigoRetencao> TFabricaColecoesBanco::CriaColecaoCodigos(TVeltAnexo& Dono) {
     return Cria<TColecaoCodigoRetencao>(Dono);
+}
+
+TColecaoPropria<TColecaoBeneficiario> TFabricaColecoesBanco::CriaColecaoBeneficiarios(TVelt& Velt) {
+    return Cria<TColecaoBeneficiario>(Velt);
+}
+
+TColecaoPropria<TColecaoComprovante> TFabricaColecoesBanco::CriaColecaoComprovantes(TVelt& Velt) {
+    return Cria<TColecaoComprovante>(Velt);
 }
 
 TColecaoPropria<TColecaoAnexo> TFabricaColecoesBanco::CriaColecaoAnexos(TVelt& Velt, quint8) {

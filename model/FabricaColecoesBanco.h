@@ -6,8 +6,11 @@
 // databases, and the first of them creates the declaration's shared transaction.
 class TFabricaColecoesBanco : public TFabricaColecoes {
 public:
+    TColecaoPropria<TColecaoVeltItem> CriaColecaoItens(TVelt& Velt, TVeltAnexo& Anexo) override;
     TColecaoPropria<TColecaoCodigoRetencao> CriaColecaoCodigos(TVeltAnexo& Dono) override;
+    TColecaoPropria<TColecaoBeneficiario> CriaColecaoBeneficiarios(TVelt& Velt) override;
     TColecaoPropria<TColecaoAnexo> CriaColecaoAnexos(TVelt& Velt, quint8 TipoAnexo) override;
+    TColecaoPropria<TColecaoComprovante> CriaColecaoComprovantes(TVelt& Velt) override;
     TColecaoPropria<TColecaoResumo> CriaColecaoResumos(TVelt& Velt) override;
 };
 

@@ -491,7 +491,8 @@ bool TColecaoVelt::IncluiDeclaracao(TVelt& Velt) {
     if (ErroBancoPrincipal)
         return false;
     const QString Nome = NomeArquivoDerivado(Velt);
-    // Its own file, never the one that the object named before.
+    // Its own file, never the one that the object named before, and none of that one's collections.
+    Velt.LiberaColecoes();
     Velt.Arquivo = Nome;
     Velt.ArquivoAlterado = false;
     Velt.ArquivoAnterior.clear();

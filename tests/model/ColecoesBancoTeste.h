@@ -30,11 +30,11 @@ protected:
 };
 
 // A declaration with its own error list: the declarant (its own establishment), its name and year.
-struct TDeclaracaoTeste {
+struct TDeclaracaoCatalogo {
     TErros Erros;
     TVelt Velt;
 
-    TDeclaracaoTeste(const QString& Ni, const QString& Nome, const QString& Ano = QStringLiteral("2006")) {
+    TDeclaracaoCatalogo(const QString& Ni, const QString& Nome, const QString& Ano = QStringLiteral("2006")) {
         Velt.SetErros(&Erros);
         Define(Ni, Nome, Ano);
     }

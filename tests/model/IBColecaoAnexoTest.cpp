@@ -52,7 +52,7 @@ class TColecaoAnexos : public TColecoesBancoTeste {
 protected:
     void SetUp() override {
         TColecoesBancoTeste::SetUp();
-        Declaracao = std::make_unique<TDeclaracaoTeste>(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
+        Declaracao = std::make_unique<TDeclaracaoCatalogo>(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
         Declaracao->Velt.SetInAdmFC(1);
         Declaracao->Velt.SetInAdvogado(1);
         Catalogo = std::make_unique<TColecaoVelt>();
@@ -70,7 +70,7 @@ protected:
     QString Arquivo() const { return Declaracao->Arquivo(); }
 
     std::unique_ptr<TColecaoVelt> Catalogo;
-    std::unique_ptr<TDeclaracaoTeste> Declaracao;
+    std::unique_ptr<TDeclaracaoCatalogo> Declaracao;
     TColecaoAnexo* Colecao = nullptr;
 };
 

@@ -45,7 +45,7 @@ TEST_F(TColecaoCodigos, BuscaPeloAnoPeloAnoEmOutroAnexoEEmOutroAno) {
             "INSERT INTO CODRET (ANO, COD_RETENCAO, ANEXO, PF_PJ_AMBOS, RESUMO, REGIME, COMPROVANTE,"
             " DEDUCAO, IN4, SUBJUDICE, NAT_DECLARANTE) VALUES ('2003', '7777', '0', 'J', 'Antigo', 'N',"
             " '1', 'y', 'T', 'n', '0;1')");
-    TDeclaracaoTeste d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     TAnexoFC Fundo(&d.Velt, AnexoFundo);
     TColecaoCodigoRetencao DaDeclaracao(d.Velt);
     TColecaoCodigoRetencao DoFundo(Fundo);
@@ -81,7 +81,7 @@ TEST_F(TColecaoCodigos, BuscaPeloAnoPeloAnoEmOutroAnexoEEmOutroAno) {
 }
 
 TEST_F(TColecaoCodigos, TipoJusticaDosCodigosJudiciais) {
-    TDeclaracaoTeste d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     TColecaoCodigoRetencao c(d.Velt);
     struct TCaso {
         const char* Codigo;
@@ -100,7 +100,7 @@ TEST_F(TColecaoCodigos, TipoJusticaDosCodigosJudiciais) {
 }
 
 TEST_F(TColecaoCodigos, TabelaDeUmAnoEhLidaUmaSoVez) {
-    TDeclaracaoTeste d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     TColecaoCodigoRetencao c(d.Velt);
     Busca(c, "0561", "2006", "0", 1);
     // Rows gone from the catalog after the year was read are still found: the year is not read again.
@@ -120,7 +120,7 @@ TEST_F(TColecaoCodigos, TabelaDeUmAnoEhLidaUmaSoVez) {
 }
 
 TEST_F(TColecaoCodigos, FonteDosCodigosEhAColecaoDoDono) {
-    TDeclaracaoTeste d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     TAnexoFC Judicial(&d.Velt, AnexoJudicial);
     IFonteCodigos* Fonte = FonteCodigosDe(d.Velt);
     ASSERT_NE(Fonte, nullptr);
@@ -138,7 +138,7 @@ TEST_F(TColecaoCodigos, FonteDosCodigosEhAColecaoDoDono) {
 }
 
 TEST_F(TColecaoCodigos, ColecaoSemBancoNaoAcha) {
-    TDeclaracaoTeste d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     ErroBancoDeclaracao = true;
     TColecaoCodigoRetencao c(d.Velt);
     TCodigoRetencao r = Pedido("0561", "2006", "0");
@@ -162,8 +162,8 @@ std::vector<std::pair<QString, QString>> Lista(TConsultaFb& Consulta, bool ComAn
 } // namespace
 
 TEST_F(TColecaoCodigos, ListasDasPaginas) {
-    TDeclaracaoTeste Pessoa(Cpf("111444777"), "FULANO DE TAL");
-    TDeclaracaoTeste Empresa(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo Pessoa(Cpf("111444777"), "FULANO DE TAL");
+    TDeclaracaoCatalogo Empresa(Cnpj("11222333"), "EMPRESA DE TESTE LTDA");
     Empresa.Velt.SetNatureza(Empresa.Velt.GetNaturezas().BuscaPermitida(1));
     ASSERT_EQ(Empresa.Velt.GetNatDeclarante(), 1);
     ASSERT_EQ(Pessoa.Velt.GetNatDeclarante(), 9);

@@ -38,7 +38,7 @@ using TColecaoResumos = TColecoesBancoTeste;
 
 TEST_F(TColecaoResumos, GravadosELidosDeVoltaComOTotal) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     TColecaoResumo* Resumos = d.Velt.GetColecaoResumos();
     ASSERT_NE(Resumos, nullptr);
@@ -90,7 +90,7 @@ TEST_F(TColecaoResumos, GravadosELidosDeVoltaComOTotal) {
 
 TEST_F(TColecaoResumos, SemChaveNadaEhGravadoESemResumoOTotalEhZero) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     Executa(d.Arquivo(), "DELETE FROM RESUMOS");
     TColecaoResumo c(d.Velt);
@@ -121,7 +121,7 @@ TEST_F(TColecaoResumos, SemChaveNadaEhGravadoESemResumoOTotalEhZero) {
 
 TEST_F(TColecaoResumos, ADeclaracaoCarregaOsSeusEOTotal) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjDeclarante, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     Executa(d.Arquivo(),
             "INSERT INTO RESUMOS (E_FONTE_DK, TOT_BENEF, TOT_REND, OK) VALUES (5, 2, 100.5, 1);\n"

@@ -3,11 +3,14 @@
 #include "CodigosErros.h"
 #include "ColecoesBancoTeste.h"
 #include "IBColecaoAnexo.h"
+#include "IBColecaoBeneficiario.h"
 #include "IBColecaoResumo.h"
+#include "IBColecaoVeltItem.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoSeguraBanco.h"
 #include "RecursosBanco.h"
+#include "VeltItem.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/TransacaoFb.h"
@@ -61,9 +64,9 @@ void PreencheCabecalho(TVelt& Velt) {
 }
 
 // A declaration object as the dialogs hand it over: declarant and year only.
-struct TProcura : TDeclaracaoTeste {
+struct TProcura : TDeclaracaoCatalogo {
     explicit TProcura(const QString& Ni, const QString& Ano = QStringLiteral("2006"))
-        : TDeclaracaoTeste(Ni, QString(), Ano) {}
+        : TDeclaracaoCatalogo(Ni, QString(), Ano) {}
 };
 
 void Desconecta() {
@@ -77,7 +80,7 @@ using TColecaoCatalogo = TColecoesBancoTeste;
 
 TEST_F(TColecaoCatalogo, CriaEAbreComTodoOCabecalho) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     PreencheCabecalho(d.Velt);
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
@@ -160,7 +163,7 @@ TEST_F(TColecaoCatalogo, CriaEAbreComTodoOCabecalho) {
 
 TEST_F(TColecaoCatalogo, ResponsavelInvalidoNaoEhGravadoEFilialZeroEhAPropria) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     d.Velt.GetResponsavel()->CarregaNi("12345678900");
     d.Velt.GetResponsavel()->Nome.CarregaNome("JOSE");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
@@ -190,7 +193,7 @@ TEST_F(TColecaoCatalogo, DeclaracaoRepetidaEhRecusadaSemTocarNoArquivo) {
     const TCaso Casos[] = {{CnpjMatriz, 90, "11.222.333/0001-81"}, {CpfDeclarante, 91, "111.444.777-35"}};
     TColecaoVelt Catalogo;
     for (const TCaso& Caso : Casos) {
-        TDeclaracaoTeste d(Caso.Ni, "FULANO DE TAL");
+        TDeclaracaoCatalogo d(Caso.Ni, "FULANO DE TAL");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
         Executa(d.Arquivo(), "INSERT INTO RESUMOS (E_FONTE_DK, TOT_BENEF, OK) VALUES (9, 1, 0)");
         ASSERT_EQ(d.Velt.GetDeclarante()->GetNiFormatado(), Caso.Formatado);
@@ -198,7 +201,7 @@ TEST_F(TColecaoCatalogo, DeclaracaoRepetidaEhRecusadaSemTocarNoArquivo) {
         for (int Vez = 0; Vez < 2; ++Vez) {
             TColecaoVelt Nova;
             TColecaoVelt& c = Vez == 0 ? Catalogo : Nova;
-            TDeclaracaoTeste Repetida(Caso.Ni, "OUTRO NOME");
+            TDeclaracaoCatalogo Repetida(Caso.Ni, "OUTRO NOME");
             try {
                 c.IncluiDeclaracao(Repetida.Velt);
                 ADD_FAILURE() << "aceita: " << Caso.Ni;
@@ -217,16 +220,16 @@ TEST_F(TColecaoCatalogo, DeclaracaoRepetidaEhRecusadaSemTocarNoArquivo) {
 TEST_F(TColecaoCatalogo, ListaELocalizaDeclaracoes) {
     TColecaoVelt Catalogo;
     {
-        TDeclaracaoTeste Matriz(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo Matriz(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         Matriz.Velt.SetNatureza(Matriz.Velt.GetNaturezas().BuscaPermitida(0));
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(Matriz.Velt));
-        TDeclaracaoTeste Anterior(CnpjMatriz, "EMPRESA DE TESTE LTDA", "2005");
+        TDeclaracaoCatalogo Anterior(CnpjMatriz, "EMPRESA DE TESTE LTDA", "2005");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(Anterior.Velt));
-        TDeclaracaoTeste Pessoa(CpfDeclarante, "FULANO DE TAL");
+        TDeclaracaoCatalogo Pessoa(CpfDeclarante, "FULANO DE TAL");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(Pessoa.Velt));
     }
     std::set<QString> Lidas;
-    TDeclaracaoTeste Lida(CpfDeclarante, QString());
+    TDeclaracaoCatalogo Lida(CpfDeclarante, QString());
     for (Catalogo.CarregaPrimeiro(Lida.Velt); !Catalogo.NoFim(); Catalogo.CarregaProximo(Lida.Velt))
         Lidas.insert(Lida.Velt.GetDeclarante()->GetNi() + "/" + Lida.Velt.GetAnoRetencao() + "/" +
                      Lida.Velt.GetDeclarante()->Nome.GetTexto());
@@ -266,7 +269,7 @@ TEST_F(TColecaoCatalogo, ListaELocalizaDeclaracoes) {
 
 TEST_F(TColecaoCatalogo, ObjetoReaproveitadoNaoEscreveNoArquivoDeOutra) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "PRIMEIRA LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "PRIMEIRA LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     const QString Primeira = d.Arquivo();
     const QString ChavePrimeira = d.Velt.GetVeltDK();
@@ -287,7 +290,7 @@ TEST_F(TColecaoCatalogo, ObjetoReaproveitadoNaoEscreveNoArquivoDeOutra) {
 }
 
 TEST_F(TColecaoCatalogo, SobraDoMesmoNomeEhSubstituidaPeloModelo) {
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     const QString Sobra = ArquivoDados(QFileInfo(d.Arquivo()).fileName().toUpper());
     CriaBanco(Sobra, VersaoAtual, 3);
     TColecaoVelt Catalogo;
@@ -301,7 +304,7 @@ TEST_F(TColecaoCatalogo, SobraDoMesmoNomeEhSubstituidaPeloModelo) {
 }
 
 TEST_F(TColecaoCatalogo, SemCopiaDoModeloNaoHaCriacao) {
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     CriaBanco(d.Arquivo(), VersaoAtual, 3);
     TProcessoSeguraBanco OutroPrograma(d.Arquivo());
     ASSERT_TRUE(OutroPrograma.Pronto()) << OutroPrograma.Erros();
@@ -323,10 +326,10 @@ TEST_F(TColecaoCatalogo, SemCopiaDoModeloNaoHaCriacao) {
 TEST_F(TColecaoCatalogo, ArquivoDesaparecidoEhAvisadoENaoRecriado) {
     {
         TColecaoVelt Catalogo;
-        TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     }
-    TDeclaracaoTeste Modelo(CnpjMatriz, QString());
+    TDeclaracaoCatalogo Modelo(CnpjMatriz, QString());
     Desconecta();
     ASSERT_TRUE(QFile::remove(Modelo.Arquivo()));
 
@@ -340,7 +343,7 @@ TEST_F(TColecaoCatalogo, ArquivoDesaparecidoEhAvisadoENaoRecriado) {
     EXPECT_TRUE(Aberta.Velt.GetVeltDK().isEmpty());
     EXPECT_TRUE(Aberta.Velt.Arquivo.isEmpty());
     // Neither opening nor reading the catalog puts an empty database in its place.
-    TDeclaracaoTeste Lida(CpfDeclarante, QString());
+    TDeclaracaoCatalogo Lida(CpfDeclarante, QString());
     EXPECT_TRUE(Catalogo.CarregaPrimeiro(Lida.Velt));
     EXPECT_EQ(Lida.Velt.GetDeclarante()->GetNi(), CnpjMatriz);
     EXPECT_FALSE(Catalogo.SalvaDeclaracao(Lida.Velt));
@@ -350,7 +353,7 @@ TEST_F(TColecaoCatalogo, ArquivoDesaparecidoEhAvisadoENaoRecriado) {
 
 TEST_F(TColecaoCatalogo, SalvarSemMudarDeNomeGravaOCabecalhoNasDuas) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     const QString Chave = d.Velt.GetVeltDK();
     for (const QString& Arquivo : {d.Velt.Arquivo, d.Velt.Arquivo.toLower()}) {
@@ -375,7 +378,7 @@ TEST_F(TColecaoCatalogo, MudancaDeFilialLevaOArquivoAoNovoNome) {
     TColecaoVelt Catalogo;
     QString Chave;
     {
-        TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
         Chave = d.Velt.GetVeltDK();
     }
@@ -427,18 +430,18 @@ TEST_F(TColecaoCatalogo, RegistrarSubstituiALinhaDaMesmaDeclaracao) {
     TColecaoVelt Catalogo;
     QString Chave;
     {
-        TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+        TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
         ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
         Chave = d.Velt.GetVeltDK();
     }
-    TDeclaracaoTeste Restaurada(CnpjMatriz, "EMPRESA RESTAURADA LTDA");
+    TDeclaracaoCatalogo Restaurada(CnpjMatriz, "EMPRESA RESTAURADA LTDA");
     Restaurada.Velt.Arquivo = "copia.fdb";
     ASSERT_TRUE(Catalogo.RegistraDeclaracao(Restaurada.Velt));
     EXPECT_EQ(Restaurada.Velt.GetVeltDK(), Chave);
     EXPECT_EQ(NoCatalogo("SELECT COUNT(*) || '|' || MAX(VELT_DK) || '|' || MAX(ARQUIVO) || '|' || "
                          "MAX(NM_NM_EMPR) FROM VELTS"),
               "1|" + Chave + "|copia.fdb|EMPRESA RESTAURADA LTDA");
-    TDeclaracaoTeste Nova(CpfDeclarante, "FULANO DE TAL");
+    TDeclaracaoCatalogo Nova(CpfDeclarante, "FULANO DE TAL");
     Nova.Velt.Arquivo = "outra.fdb";
     ASSERT_TRUE(Catalogo.RegistraDeclaracao(Nova.Velt));
     EXPECT_NE(Nova.Velt.GetVeltDK(), Chave);
@@ -450,12 +453,12 @@ TEST_F(TColecaoCatalogo, RegistrarSubstituiALinhaDaMesmaDeclaracao) {
 
 TEST_F(TColecaoCatalogo, ExcluiALinhaEDepoisOArquivo) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste Fica(CpfDeclarante, "FULANO DE TAL");
+    TDeclaracaoCatalogo Fica(CpfDeclarante, "FULANO DE TAL");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(Fica.Velt));
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     // As the delete dialog does: a work object with the key and the file name.
-    TDeclaracaoTeste Trabalho(CpfDeclarante, QString());
+    TDeclaracaoCatalogo Trabalho(CpfDeclarante, QString());
     Trabalho.Velt.SetVeltDK(d.Velt.GetVeltDK());
     Trabalho.Velt.Arquivo = d.Velt.Arquivo;
     ASSERT_TRUE(Catalogo.ExcluiDeclaracao(Trabalho.Velt));
@@ -471,7 +474,7 @@ TEST_F(TColecaoCatalogo, ExcluiALinhaEDepoisOArquivo) {
 
 TEST_F(TColecaoCatalogo, ArquivoAbertoPorOutroProgramaNaoEhExcluido) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     d.Velt.LiberaColecoes();
     Desconecta();
@@ -499,7 +502,7 @@ TEST_F(TColecaoCatalogo, ArquivoAbertoPorOutroProgramaNaoEhExcluido) {
 
 TEST_F(TColecaoCatalogo, ColecoesDaDeclaracaoCompartilhamUmaTransacao) {
     TColecaoVelt Catalogo;
-    TDeclaracaoTeste d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
     TColecaoResumo* Resumos = d.Velt.GetColecaoResumos();
     TColecaoAnexo* Anexos = d.Velt.GetColecaoAnexos();
@@ -519,8 +522,52 @@ TEST_F(TColecaoCatalogo, ColecoesDaDeclaracaoCompartilhamUmaTransacao) {
     Resumos->CarregaResumo(*Fundo.GetResumo());
     EXPECT_EQ(Fundo.GetResumo()->TotBenef.GetValor(), 4 * TMonetario::Escala);
     EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM FONTES"), "1");
-    // Letting the connection go commits it.
-    Desconecta();
+    // The beneficiaries commit what the others wrote.
+    TColecaoBeneficiario* Beneficiarios = d.Velt.GetColecaoBeneficiarios();
+    ASSERT_NE(Beneficiarios, nullptr);
+    Beneficiarios->DefineModoSequencial(1);
     EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM FONTES"), "2");
+    // The items count an item not yet committed, and commit it.
+    TConsultaFb(Transacao, "INSERT INTO VELT_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ)"
+                           " VALUES (1, '0561', '1', '111444777')")
+        .Executa();
+    TColecaoVeltItem* Itens = d.Velt.GetColecaoItens();
+    ASSERT_NE(Itens, nullptr);
+    EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM VELT_ITENS"), "0");
+    Itens->DefineModoSequencial(1);
+    EXPECT_EQ(Itens->ContaItens(), 1);
+    EXPECT_EQ(Valor(d.Arquivo(), "SELECT COUNT(*) FROM VELT_ITENS"), "1");
+    EXPECT_NE(d.Velt.GetColecaoComprovantes(), nullptr);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+TEST_F(TColecaoCatalogo, ItensDaDeclaracaoBuscamOsCodigosNoCatalogo) {
+    TColecaoVelt Catalogo;
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
+    TVeltItem Item(&d.Velt, &d.Velt);
+    Item.CodigoRetencao.COD_RETENCAO = "0561";
+    Item.CodigoRetencao.ANO = "2006";
+    Item.CodigoRetencao.ANEXO = Item.IndicadorAnexo;
+    Item.Beneficiario.SetNi(CpfDeclarante);
+    Item.Beneficiario.Nome.SetTexto("FULANO DE TAL");
+    Item.Tributaveis.GetRendimento(1)->SetValor(1000 * TMonetario::Escala);
+    ASSERT_NE(d.Velt.GetColecaoItens(), nullptr);
+    d.Velt.GetColecaoItens()->DefineModoSequencial(0);
+    ASSERT_EQ(d.Velt.GetColecaoItens()->SalvaItem(Item), TColecaoVeltItem::Incluido);
+
+    TColecaoVelt Outro;
+    TProcura Aberta(CnpjMatriz);
+    ASSERT_TRUE(Outro.CarregaDeclaracao(Aberta.Velt));
+    TColecaoVeltItem* Itens = Aberta.Velt.GetColecaoItens();
+    ASSERT_NE(Itens, nullptr);
+    Itens->DefineModoSequencial(1);
+    TVeltItem Lido(&Aberta.Velt, &Aberta.Velt);
+    ASSERT_TRUE(Itens->CarregaPrimeiro(Lido));
+    EXPECT_EQ(Lido.Beneficiario.GetNi(), CpfDeclarante);
+    EXPECT_EQ(Lido.CodigoRetencao.PF_PJ_AMBOS, "F");
+    EXPECT_TRUE(Lido.CodigoRetencao.RESUMO.startsWith("Rendimentos do trabalho assalariado"))
+        << Lido.CodigoRetencao.RESUMO;
+    EXPECT_EQ(Lido.Tributaveis.GetRendimento(1)->GetValor(), 1000 * TMonetario::Escala);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
