@@ -45,14 +45,6 @@ const char* const CodigosEmpresa[] = {"1708", "5944", "3746", "3770"};
 // Codes whose deductions count.
 const char* const CodigosComDeducao[] = {"0561", "0588", "3208", "3223", "3280", "3533", "3540"};
 
-class TFabricaComItens : public TFabricaColecoesBanco {
-public:
-    TColecaoPropria<TColecaoVeltItem> CriaColecaoItens(TVelt& Velt, TVeltAnexo& Anexo) override {
-        return TColecaoPropria<TColecaoVeltItem>(new TColecaoVeltItem(Velt, Anexo),
-                                                 [](TColecaoVeltItem* Colecao) { delete Colecao; });
-    }
-};
-
 // A sink that keeps nothing: it counts rows, and errors as the list would.
 class TContaLinhas : public IVerificadorPendencias {
 public:
@@ -233,7 +225,6 @@ int main(int argc, char** argv) {
         BancosTeste::CriaCatalogoDoEsquema();
         BancosTeste::CriaModeloDoEsquema();
         InstalaColecoesBanco();
-        DefineFabricaColecoes(std::make_unique<TFabricaComItens>());
         TErros ErrosDeclaracao;
         TVelt Velt;
         Velt.SetErros(&ErrosDeclaracao);

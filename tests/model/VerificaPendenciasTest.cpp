@@ -2,15 +2,12 @@
 
 #include "VerificaPendencias.h"
 #include "AnexoFC.h"
-#include "BancosTeste.h"
 #include "CodigoRetencao.h"
+#include "ColecoesBancoTeste.h"
 #include "Erros.h"
-#include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
 #include "IBColecao.h"
-#include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
-#include "NomesArquivos.h"
 #include "Velt.h"
 #include "VerificadorPendencias.h"
 
@@ -73,7 +70,6 @@ public:
     int Concluidas = 0;
 };
 
-const QString CnpjDeclarante = Cnpj(QStringLiteral("11222333"));
 const QString CpfResponsavel = Cpf(QStringLiteral("111444777")); // 111.444.777-35
 const QString CpfOutro = Cpf(QStringLiteral("222333444"));
 const QString CnpjFundo = Cnpj(QStringLiteral("44555666"));
@@ -136,16 +132,9 @@ QString FalhaContagemItens(int Primeira) {
 }
 
 // A company declaration of 2006 whose declarant and responsible persons pass every check.
-struct TDeclaracao {
-    TErros Erros;
-    TVelt Velt;
-
-    TDeclaracao() {
-        Velt.SetErros(&Erros);
-        Velt.GetDeclarante()->SetNi(CnpjDeclarante);
-        Velt.GetDeclarante()->Nome.SetTexto(QStringLiteral("EMPRESA TESTE LTDA"));
-        Velt.GetEstabelecimentoResponsavel()->SetNi(CnpjDeclarante);
-        Velt.SetAnoRetencao(QStringLiteral("2006"));
+struct TDeclaracao : TDeclaracaoCatalogo {
+    TDeclaracao()
+        : TDeclaracaoCatalogo(Cnpj(QStringLiteral("11222333")), QStringLiteral("EMPRESA TESTE LTDA")) {
         Velt.SetNatureza(Velt.GetNaturezas().GetTodas()[0].get());
         TResponsavel& Responsavel = *Velt.GetResponsavel();
         Responsavel.SetNi(CpfResponsavel);
@@ -156,15 +145,14 @@ struct TDeclaracao {
         Velt.GetRespCnpj()->SetNi(CpfOutro);
     }
 
-    // The declaration's database: the template with the rows of Sql.
+    // The declaration's database: the template with the rows of Sql (the cases of a table take
+    // the same file in turn).
     void CriaBanco(const QString& Sql = {}) const {
-        const QString Arquivo = BancosTeste::ArquivoDados(
-            NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()));
-        QFile::remove(Arquivo);
-        ASSERT_TRUE(QFile::copy(BancosTeste::ArquivoDados(NomeBancoModelo.toString()), Arquivo));
-        QFile::setPermissions(Arquivo, QFile::permissions(Arquivo) | QFileDevice::WriteOwner);
+        QFile::remove(Arquivo());
+        ASSERT_TRUE(QFile::copy(BancosTeste::ArquivoDados(NomeBancoModelo.toString()), Arquivo()));
+        QFile::setPermissions(Arquivo(), QFile::permissions(Arquivo()) | QFileDevice::WriteOwner);
         if (!Sql.isEmpty())
-            BancosTeste::Executa(Arquivo, Sql);
+            BancosTeste::Executa(Arquivo(), Sql);
     }
 
     TResultadoVerificacao Verifica(TListaGravada& Lista, int& Contador) {
@@ -197,30 +185,7 @@ QStringList CabecalhoCerto() {
             Sem(TituloSecao::ResponsavelCnpj), Branco};
 }
 
-// The program's factory, with the items collections.
-class TFabricaComItens : public TFabricaColecoesBanco {
-public:
-    TColecaoPropria<TColecaoVeltItem> CriaColecaoItens(TVelt& Velt, TVeltAnexo& Anexo) override {
-        return TColecaoPropria<TColecaoVeltItem>(new TColecaoVeltItem(Velt, Anexo),
-                                                 [](TColecaoVeltItem* Colecao) { delete Colecao; });
-    }
-};
-
-class VerificaPendenciasTest : public TColecaoTeste {
-protected:
-    void SetUp() override {
-        TColecaoTeste::SetUp();
-        BancosTeste::CriaCatalogoDoEsquema();
-        BancosTeste::CriaModeloDoEsquema();
-        InstalaColecoesBanco();
-        DefineFabricaColecoes(std::make_unique<TFabricaComItens>());
-    }
-    void TearDown() override {
-        DefineObtemFonteCodigos({});
-        DefineFabricaColecoes(nullptr);
-        TColecaoTeste::TearDown();
-    }
-};
+class VerificaPendenciasTest : public TColecoesBancoTeste {};
 
 TEST_F(VerificaPendenciasTest, DeclaracaoSemItensOriginalERetificadora) {
     struct Caso {
