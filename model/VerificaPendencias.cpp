@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -47,30 +48,28 @@ public:
         return this;
     }
 
+    // A code that is not there leaves the record as it came, as the code table does.
     bool BuscaCodigo(TCodigoRetencao& Registro) override {
         TChave Chave{Registro.ANO, Registro.ANEXO, Registro.COD_RETENCAO};
         if (const auto Guardado = Guardados.find(Chave); Guardado != Guardados.end()) {
-            Registro = Guardado->second.Registro;
-            return Guardado->second.Achou;
+            if (Guardado->second)
+                Registro = *Guardado->second;
+            return Guardado->second.has_value();
         }
         IFonteCodigos* Fonte = Dono ? Origem(*Dono) : nullptr;
         if (!Fonte)
             return false;
         const bool Achou = Fonte->BuscaCodigo(Registro);
-        Guardados.emplace(std::move(Chave), TGuardado{Achou, Registro});
+        Guardados.emplace(std::move(Chave), Achou ? std::optional(Registro) : std::nullopt);
         return Achou;
     }
 
 private:
     using TChave = std::tuple<QString, QString, QString>;
-    struct TGuardado {
-        bool Achou;
-        TCodigoRetencao Registro;
-    };
 
     TObtemFonteCodigos Origem;
     TVeltAnexo* Dono = nullptr;
-    std::map<TChave, TGuardado> Guardados;
+    std::map<TChave, std::optional<TCodigoRetencao>> Guardados;
 };
 
 // Puts the kept look-ups in force for one walk and the former source back afterwards; an annex
