@@ -117,6 +117,26 @@ QString Item(int Fonte, const QString& Codigo, const QString& Ni, int Mes = 1) {
         .arg(Codigo);
 }
 
+// Quantidade items of the declaration under the code, each of its own person.
+QString ItensEmLote(int Quantidade, const QString& Codigo) {
+    return QStringLiteral("SET TERM ^ ;\n"
+                          "EXECUTE BLOCK AS\n"
+                          "  DECLARE I INTEGER = 0;\n"
+                          "BEGIN\n"
+                          "  WHILE (I < %1) DO BEGIN\n"
+                          "    INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR)\n"
+                          "      VALUES ('1', 100000000 + :I, 'JOSE DA SILVA');\n"
+                          "    INSERT INTO VELT_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, "
+                          "REND_01, IRRF_01)\n"
+                          "      VALUES (1, '%2', '1', 100000000 + :I, 1000, 100);\n"
+                          "    I = I + 1;\n"
+                          "  END\n"
+                          "END^\n"
+                          "SET TERM ; ^\n")
+        .arg(Quantidade)
+        .arg(Codigo);
+}
+
 // Count and income statements fail from source Primeira on, as a damaged database would.
 QString FalhaContagemItens(int Primeira) {
     return QStringLiteral("CREATE EXCEPTION FALHA_LEITURA 'Falha de leitura';\n"
@@ -133,8 +153,8 @@ QString FalhaContagemItens(int Primeira) {
 
 // A company declaration of 2006 whose declarant and responsible persons pass every check.
 struct TDeclaracao : TDeclaracaoCatalogo {
-    TDeclaracao()
-        : TDeclaracaoCatalogo(Cnpj(QStringLiteral("11222333")), QStringLiteral("EMPRESA TESTE LTDA")) {
+    explicit TDeclaracao(const QString& Ano = QStringLiteral("2006"))
+        : TDeclaracaoCatalogo(Cnpj(QStringLiteral("11222333")), QStringLiteral("EMPRESA TESTE LTDA"), Ano) {
         Velt.SetNatureza(Velt.GetNaturezas().GetTodas()[0].get());
         TResponsavel& Responsavel = *Velt.GetResponsavel();
         Responsavel.SetNi(CpfResponsavel);
@@ -311,20 +331,7 @@ TEST_F(VerificaPendenciasTest, ProcessosDeJusticasMisturadas) {
 
 TEST_F(VerificaPendenciasTest, ParadaNosItens) {
     // 250 items of the declaration and one fund with one item.
-    const QString Itens = QStringLiteral(
-        "SET TERM ^ ;\n"
-        "EXECUTE BLOCK AS\n"
-        "  DECLARE I INTEGER = 0;\n"
-        "BEGIN\n"
-        "  WHILE (I < 250) DO BEGIN\n"
-        "    INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('1', 100000000 + :I, 'JOSE "
-        "DA SILVA');\n"
-        "    INSERT INTO VELT_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, REND_01, IRRF_01)\n"
-        "      VALUES (1, '0561', '1', 100000000 + :I, 1000, 100);\n"
-        "    I = I + 1;\n"
-        "  END\n"
-        "END^\n"
-        "SET TERM ; ^\n");
+    const QString Itens = ItensEmLote(250, QStringLiteral("0561"));
     struct Caso {
         int PararEm;
         QStringList Final;
@@ -359,6 +366,61 @@ TEST_F(VerificaPendenciasTest, ParadaNosItens) {
         EXPECT_EQ(R.NumErros, 0);
         EXPECT_EQ(R.SemErros(), c.PararEm == 0);
         EXPECT_EQ(Lista.Concluidas, 1);
+        TColecao::LiberaBancos();
+    }
+}
+
+TEST_F(VerificaPendenciasTest, ItensComErroSobUmaLinhaDaSecao) {
+    TDeclaracao D;
+    D.CriaBanco(ItensEmLote(250, QStringLiteral("9999"))); // a code the year does not have
+    TListaGravada Lista;
+    const TResultadoVerificacao R = D.Verifica(Lista);
+
+    const int Inicio = int(CabecalhoCerto().size());
+    EXPECT_EQ(Lista.Linhas.mid(0, Inicio + 1),
+              CabecalhoCerto() + QStringList{Com(TituloSecao::Beneficiarios)});
+    EXPECT_EQ(Lista.Linhas.count(Com(TituloSecao::Beneficiarios)), 1);
+    EXPECT_EQ(Lista.Linhas.size(), Inicio + 1 + 250 + 1);
+    EXPECT_EQ(R.Erros, 250);
+    // After every item with errors, and at every hundredth item.
+    std::vector<int> Progresso;
+    for (int n = 1; n <= 250; ++n) {
+        if (n % 100 == 0)
+            Progresso.push_back(n);
+        Progresso.push_back(n);
+    }
+    Progresso.push_back(250);
+    EXPECT_EQ(Lista.Progresso, Progresso);
+}
+
+TEST_F(VerificaPendenciasTest, AdvogadoNoLeiauteAnterior) {
+    const QString Advogado = Cnpj(QStringLiteral("55666777"));
+    struct Caso {
+        const char* Nome;
+        bool ComAnexo;
+        QStringList Linhas;
+    };
+    const QString Ni = Formata(Cnpj(QStringLiteral("11222333")));
+    const Caso Casos[] = {
+        {"sem a ficha do processo",
+         false,
+         {Com(TituloSecao::Declarante), Erro(240, Ni), Branco, Sem(TituloSecao::Responsavel), Branco,
+          Sem(TituloSecao::ResponsavelCnpj), Branco, Com(TituloSecao::Beneficiarios), Erro(154), Branco}},
+        {"advogado sem beneficiários", true,
+         CabecalhoCerto() + QStringList{DescricaoCabecalhoProcesso(Formata(Advogado),
+                                                                   QStringLiteral("ADVOCACIA ALFA"), false),
+                                        Sem(TituloSecao::IdentificacaoAdvogado), Branco,
+                                        Com(TituloSecao::BeneficiariosAdvogado), Erro(232), Branco}},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        TDeclaracao D(QStringLiteral("2005"));
+        D.Velt.SetInAdvogado(1);
+        D.CriaBanco(c.ComAnexo ? Fonte(2, AnexoJudicial, SemDV(Advogado), QStringLiteral("ADVOCACIA ALFA"))
+                               : QString());
+        TListaGravada Lista;
+        D.Verifica(Lista);
+        EXPECT_EQ(Lista.Linhas, c.Linhas);
         TColecao::LiberaBancos();
     }
 }
