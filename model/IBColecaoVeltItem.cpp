@@ -1,0 +1,1215 @@
+#include "IBColecaoVeltItem.h"
+
+#include "AnexoFC.h"
+#include "Comprovante.h"
+#include "Erros.h"
+#include "FonteCodigos.h"
+#include "NomesArquivos.h"
+#include "RecursosBanco.h"
+#include "Velt.h"
+#include "VeltItemValidacao.h"
+#include "db/BancoFb.h"
+#include "db/ConjuntoFb.h"
+#include "db/ConsultaFb.h"
+#include "db/ErroBancoFb.h"
+#include "db/ProcedimentoFb.h"
+#include "db/ServicosFb.h"
+#include "db/TransacaoFb.h"
+
+namespace {
+
+constexpr int QtdeLinhasItem = 3;      // income, deductions, tax
+constexpr int QtdeLinhasJudiciais = 6; // suspended income, deductions, tax; deposits; both compensations
+constexpr int QtdeValoresItem = QtdeLinhasItem * QtdeMeses;
+constexpr int QtdeValoresJudiciais = QtdeLinhasJudiciais * QtdeMeses;
+// Where the monthly values stand: columns of an item row, parameters of the two procedures.
+constexpr int PrimeiraColunaValor = 6;
+constexpr int PrimeiroParametroValor = 8;
+constexpr int PrimeiroParametroJudicial = 2;
+constexpr int PrimeiraColunaJudicial = 2;
+
+const QString SqlLocalizacao = QStringLiteral(
+    "Select * from BUSCA_VELT_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
+    ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
+const QString OrdemPelaChave = QStringLiteral("\norder by VELT_ITEM_DK");
+
+QString SqlSequencial(quint8 Ordem) {
+    switch (Ordem) {
+    case TColecaoVeltItem::OrdemCodigo:
+        return QStringLiteral("Select * from BUSCA_VELT_ITENS_CHAVE(:FONTE_DK)");
+    case TColecaoVeltItem::OrdemBeneficiario:
+        return QStringLiteral("Select * from BUSCA_VELT_ITENS_BENEF(:FONTE_DK)");
+    default:
+        return QStringLiteral("Select * from BUSCA_VELT_ITENS(:FONTE_DK)");
+    }
+}
+
+// The index statistics refreshed after an import, with the percentage reached after each (none for
+// the first).
+struct TPassoEstatistica {
+    const char* Indice;
+    int Percentual;
+};
+constexpr TPassoEstatistica PassosEstatisticas[] = {
+    {"PK_FONTES", -1},          {"PK_RESUMOS", 1},       {"PK_BENEFICIARIOS", 8}, {"BENEFICIARIOS_IDX1", 14},
+    {"BENEFICIARIOS_IDX2", 23}, {"VELT_ITENS_IDX1", 34}, {"VELT_ITENS_IDX2", 46}, {"VELT_ITENS_IDX3", 58},
+    {"VELT_ITENS_IDX4", 70},    {"PK_VELT_ITENS", 84},   {"PK_JUDICIAIS", 100},
+};
+
+std::array<TValoresMensais*, QtdeLinhasItem> LinhasItem(TVeltItem& Item) {
+    return {&Item.Tributaveis.Rendimento, &Item.Tributaveis.Deducao, &Item.Tributaveis.Imposto};
+}
+
+std::array<TValoresMensais*, QtdeLinhasJudiciais> LinhasJudiciais(TVeltItem& Item) {
+    return {&Item.SubJudice.Rendimento, &Item.SubJudice.Deducao,         &Item.SubJudice.Imposto,
+            &Item.SubJudice.Deposito,   &Item.Compensacao.AnoCalendario, &Item.Compensacao.AnosAnteriores};
+}
+
+std::array<bool, QtdeLinhasItem> PermitidasItem(const TColecaoVeltItem::TRegrasValores& Regras) {
+    return {true, Regras.Deducoes, true};
+}
+
+std::array<bool, QtdeLinhasJudiciais> PermitidasJudiciais(const TColecaoVeltItem::TRegrasValores& Regras) {
+    return {Regras.JudiciaisPessoa, Regras.DeducoesJudiciais, Regras.JudiciaisPessoa,
+            Regras.Judiciais,       Regras.JudiciaisPessoa,   Regras.JudiciaisPessoa};
+}
+
+bool Permitido(bool Linha, int Mes, const TColecaoVeltItem::TRegrasValores& Regras) {
+    return Linha && (Mes != MesDecimoTerceiro || Regras.DecimoTerceiro);
+}
+
+// Each value of the rows from the columns that follow Primeira, or 0 where the rules forbid one.
+template <std::size_t N>
+void LeLinhas(TConsultaFb& Consulta, int Primeira, const std::array<TValoresMensais*, N>& Linhas,
+              const std::array<bool, N>& Permitidas, const TColecaoVeltItem::TRegrasValores& Regras) {
+    int Coluna = Primeira;
+    for (std::size_t k = 0; k < N; ++k)
+        for (int Mes = 1; Mes <= QtdeMeses; ++Mes, ++Coluna)
+            (*Linhas[k])[std::size_t(Mes - 1)].SetValor(
+                Permitido(Permitidas[k], Mes, Regras) ? Consulta.Campo(Coluna).GetMonetario() : 0);
+}
+
+// Each value of the rows into its parameter; a value the rules forbid goes as 0, in the item too.
+template <std::size_t N>
+void GravaLinhas(TParametroFb* const* Parametros, const std::array<TValoresMensais*, N>& Linhas,
+                 const std::array<bool, N>& Permitidas, const TColecaoVeltItem::TRegrasValores& Regras) {
+    for (std::size_t k = 0; k < N; ++k)
+        for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
+            TMonetario& Valor = (*Linhas[k])[std::size_t(Mes - 1)];
+            if (!Permitido(Permitidas[k], Mes, Regras) && Valor.GetValorComSinal() != 0)
+                Valor.SetValor(0);
+            (*Parametros++)->SetMonetario(Valor.GetValorComSinal());
+        }
+}
+
+QString TipoPfPj(const TNiContribuinte& Ni) {
+    return Ni.GetTipoNi() == NiCpf ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+bool TemLinhas(const TConsultaFb* Consulta) {
+    return Consulta && Consulta->EstaAberta() && !Consulta->EstaVazia();
+}
+
+QVariant Inteiro(const QString& Texto) {
+    bool Ok = false;
+    const int Valor = Texto.toInt(&Ok);
+    return Ok && Valor > 0 ? QVariant(Valor) : QVariant();
+}
+
+QString TextoDoErro(const std::exception& Erro) {
+    if (const auto* e = dynamic_cast<const EBancoFb*>(&Erro))
+        return e->Mensagem();
+    return QString::fromLocal8Bit(Erro.what());
+}
+
+const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
+const QString TextoExecutarConsulta = QStringLiteral("Não foi possível executar a consulta. ");
+
+QString TextoProcedimento(const QString& Nome) {
+    return QStringLiteral("Não foi possível executar a procedure ") + Nome + QStringLiteral(". ");
+}
+
+} // namespace
+
+// The parameters of INCLUI_ATU_VELT_ITEM, looked up once for each preparation of the procedure.
+struct TColecaoVeltItem::TParametrosItem {
+    TParametroFb* Primeiro = nullptr;
+    TParametroFb *ChaveSaida = nullptr, *Resultado = nullptr, *Chave = nullptr, *Fonte = nullptr,
+                 *Codigo = nullptr, *TipoNi = nullptr, *Ni = nullptr, *Nome = nullptr, *Processo = nullptr,
+                 *Vara = nullptr, *Municipio = nullptr, *Acao = nullptr, *Controla = nullptr,
+                 *TipoAnterior = nullptr, *NiAnterior = nullptr;
+    std::array<TParametroFb*, QtdeValoresItem> Valores{};
+};
+
+struct TColecaoVeltItem::TParametrosJudicial {
+    TParametroFb* Primeiro = nullptr;
+    TParametroFb *Chave = nullptr, *Acao = nullptr, *Excluir = nullptr;
+    std::array<TParametroFb*, QtdeValoresJudiciais> Valores{};
+};
+
+// The columns of an item row read by name.
+struct TColecaoVeltItem::TColunasItem {
+    int Chave = 0, Fonte = 0, Codigo = 0, TipoNi = 0, Ni = 0, Nome = 0, Processo = 0, Vara = 0, Municipio = 0,
+        TemSubjudice = 0;
+};
+
+// ---- Construction -------------------------------------------------------------------------------
+
+TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo)
+    : TColecao(TransacaoDeclaracaoDe(Velt)), Velt(Velt), Anexo(Anexo) {
+    ModoInterativo = 1;
+    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()), false);
+    if (ErroBancoDeclaracao || !BancoDeclaracaoDaColecao)
+        return;
+    ServicoConfiguracao = std::make_unique<TServicosFb>(*BancoDeclaracaoDaColecao);
+    ControlaDuplicatas = 0;
+    CargaInicial = 0;
+    IndicadorAnexo = dynamic_cast<TAnexoFC*>(&Anexo) ? QStringLiteral("1") : QStringLiteral("0");
+    // The buffer only holds stored values: what they lack is no error of the declaration.
+    ItemGravado = std::make_unique<TVeltItem>(&Velt, &Anexo);
+    ItemGravado->SetErros(nullptr);
+    Contador = 0;
+
+    Procedimento =
+        std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_VELT_ITEM"));
+    ProcedimentoJudicial =
+        std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_JUDICIAL"));
+    ConsultaTotal->SetSql(QStringLiteral("Select TOTAL FROM TOTAL_VELT_ITENS(:FONTE_DK)"));
+    ConsultaComando->SetSql(QStringLiteral(
+        "EXECUTE PROCEDURE EXCLUI_VELT_ITEM(:FONTE_DK, :VELT_ITEM_DK, :E_IN_PF_PJ, :E_NR_PF_PJ)"));
+    ConsultaJudiciais = std::make_unique<TConsultaFb>(
+        TransacaoDeclaracao,
+        QStringLiteral("SELECT * FROM JUDICIAIS\nWHERE E_VELT_ITEM_DK = :E_VELT_ITEM_DK"));
+    ConsultaItensBeneficiario = std::make_unique<TConsultaFb>(
+        TransacaoDeclaracao,
+        QStringLiteral("SELECT * FROM VELT_ITENS_DO_BENEF(:E_IN_PF_PJ_IN, :E_NR_PF_PJ_IN)"));
+    ConsultaLocalizacao = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlLocalizacao);
+    try {
+        Procedimento->Prepara();
+        ProcedimentoJudicial->Prepara();
+        for (TConsultaFb* Consulta : {ConsultaTotal.get(), ConsultaComando.get(), ConsultaJudiciais.get(),
+                                      ConsultaItensBeneficiario.get(), ConsultaLocalizacao.get()})
+            Consulta->Prepara();
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+        return;
+    }
+    FMontada = true;
+    AtualizaFonte();
+}
+
+TColecaoVeltItem::~TColecaoVeltItem() {
+    Fecha();
+}
+
+void TColecaoVeltItem::EncerraColecao() {
+    if (Montada()) {
+        if (ModoSequencial != 0)
+            SalvaAlteracoes();
+        else
+            SalvaAlteracoesRetendo();
+        if (ModoInterativo == 0)
+            EncerraLote();
+    }
+    TColecao::EncerraColecao();
+}
+
+bool TColecaoVeltItem::FalhaBanco(const QString& Texto, const std::exception& Erro) {
+    ExibeFalhaBanco(Texto, TextoDoErro(Erro));
+    ErroDaColecao() = true;
+    return false;
+}
+
+// The source key can come after the collection (an annex stored later): it is taken anew whenever
+// it changed.
+void TColecaoVeltItem::AtualizaFonte() {
+    const QString Fonte = Anexo.GetFonteDK();
+    if (Fonte == FFonteDK && !FFonteDK.isNull())
+        return;
+    FFonteDK = Fonte.isNull() ? QStringLiteral("") : Fonte;
+    Total = -1;
+    if (TParametroFb* p = ConsultaTotal->BuscaParametro(QStringLiteral("FONTE_DK")))
+        p->SetVariante(ChaveFonte());
+}
+
+QVariant TColecaoVeltItem::ChaveFonte() const {
+    return Anexo.TemFonteDK() ? Inteiro(Anexo.GetFonteDK()) : QVariant();
+}
+
+// "2" for the codes of a court process when the declaration is a depositary of court deposits.
+QString TColecaoVeltItem::AnexoDosCodigos() const {
+    const auto* AnexoFC = dynamic_cast<const TAnexoFC*>(&Anexo);
+    if (Velt.GetInAdvogado() == 1 && AnexoFC && AnexoFC->GetTipoAnexo() == AnexoJudicial)
+        return QStringLiteral("2");
+    return IndicadorAnexo;
+}
+
+// ---- Modes --------------------------------------------------------------------------------------
+
+std::unique_ptr<TConjuntoFb> TColecaoVeltItem::NovaJanela(const QString& Sql) {
+    return std::make_unique<TConjuntoFb>(TransacaoDeclaracao, Sql);
+}
+
+void TColecaoVeltItem::LiberaJanelas() {
+    ConsultaInicio.reset();
+    ConsultaAnterior.reset();
+    ConsultaProxima.reset();
+    ConsultaFim.reset();
+}
+
+void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
+    if (!Montada()) {
+        ModoSequencial = Valor;
+        return;
+    }
+    SalvaAlteracoesRetendo();
+    ConsultaAtual = nullptr;
+    FColunas.clear();
+    if (Valor != 0) {
+        LiberaJanelas();
+        ConsultaPrincipal = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem));
+        ConsultaPrincipal->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
+    } else {
+        ConsultaPrincipal = NovaJanela(SqlLocalizacao + OrdemPelaChave);
+        ConsultaInicio = NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_INI(:FONTE_DK)"));
+        ConsultaAnterior = NovaJanela(
+            QStringLiteral("Select * from BUSCA_VELT_ITEM_ANT(:NumReg, :FONTE_DK)") + OrdemPelaChave);
+        ConsultaProxima =
+            NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_PROX(:NumReg, :FONTE_DK)"));
+        ConsultaFim =
+            NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_FIM(:FONTE_DK)") + OrdemPelaChave);
+    }
+    ConsultaAtual = ConsultaPrincipal.get();
+    ModoSequencial = Valor;
+}
+
+void TColecaoVeltItem::DefineModoInterativo(quint8 Valor) {
+    const quint8 Anterior = ModoInterativo;
+    if (Montada() && Anterior == 0 && Valor != 0) {
+        EncerraLote();
+        ControlaDuplicatas = 0;
+    }
+    TColecao::DefineModoInterativo(Valor);
+    if (Valor != 0)
+        return;
+    if (Montada() && Anterior != 0) {
+        // What an import that never ended left in the work table would count as repeated.
+        ExecutaUmComando(QStringLiteral("DELETE FROM IMPITENS"));
+        SalvaAlteracoesRetendo();
+        Contador = 0;
+    }
+    SalvaResumo();
+    if (CargaInicial == 0)
+        ControlaDuplicatas = 1;
+}
+
+void TColecaoVeltItem::DefineCargaInicial(quint8 Valor) {
+    if (Valor == 1 || ModoInterativo == 0)
+        ControlaDuplicatas = Valor == 0 ? 1 : 0;
+    if (Montada() && CargaInicial == 1 && Valor == 0 && ModoInterativo == 0)
+        ConcluiCargaInicial();
+    TColecao::DefineCargaInicial(Valor);
+}
+
+// From now on the import reports repetitions: what it stored so far counts as brought by it.
+void TColecaoVeltItem::ConcluiCargaInicial() {
+    ExecutaUmComando(QStringLiteral("EXECUTE PROCEDURE INSERE_IMPITENS"));
+    ExecutaUmComando(QStringLiteral("alter index IMPITENS_IDX1 active"));
+    SalvaAlteracoesRetendo();
+}
+
+// The end of an import, however it ends: its items are in the declaration already, its work table
+// goes, and the summary of the source is stored.
+void TColecaoVeltItem::EncerraLote() {
+    ExecutaUmComando(QStringLiteral("DELETE FROM IMPITENS"));
+    if (CargaInicial == 1) {
+        ExecutaUmComando(QStringLiteral("alter index IMPITENS_IDX1 active"));
+        TColecao::DefineCargaInicial(0);
+    }
+    SalvaAlteracoesRetendo();
+    SalvaResumo();
+}
+
+bool TColecaoVeltItem::ExecutaUmComando(const QString& Sql) {
+    TConsultaFb Comando(TransacaoDeclaracao, Sql);
+    Comando.SetVerificaParametros(false);
+    return ExecutaComando(&Comando);
+}
+
+void TColecaoVeltItem::SalvaResumo() {
+    // Stored by the declaration's summaries collection; without it the summary stays in memory.
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+void TColecaoVeltItem::ReabreConsulta(TConsultaFb* Consulta, int) {
+    if (!Montada() || !Consulta)
+        return;
+    AtualizaFonte();
+    SalvaAlteracoesRetendo();
+    Consulta->Fecha();
+    if (TParametroFb* p = Consulta->BuscaParametro(QStringLiteral("FONTE_DK")))
+        p->SetVariante(ChaveFonte());
+    if (!AbreConsulta(Consulta) || ModoSequencial != 0)
+        return;
+    if (auto* Janela = dynamic_cast<TConjuntoFb*>(Consulta)) {
+        try {
+            Janela->BuscaTodos();
+        } catch (const std::exception& e) {
+            FalhaBanco(TextoAbrirConsulta, e);
+            Janela->Fecha();
+        }
+    }
+}
+
+int TColecaoVeltItem::ContaItens() {
+    if (!Montada())
+        return -1;
+    AtualizaFonte();
+    return ObtemTotal();
+}
+
+const TColecaoVeltItem::TColunasItem& TColecaoVeltItem::ColunasDe(TConsultaFb* DataSet) {
+    for (const auto& [Consulta, Colunas] : FColunas)
+        if (Consulta == DataSet)
+            return *Colunas;
+    auto Colunas = std::make_unique<TColunasItem>();
+    Colunas->Chave = DataSet->PosicaoCampo(QStringLiteral("VELT_ITEM_DK"));
+    Colunas->Fonte = DataSet->PosicaoCampo(QStringLiteral("E_FONTE_DK"));
+    Colunas->Codigo = DataSet->PosicaoCampo(QStringLiteral("TRIB_TRIBU"));
+    Colunas->TipoNi = DataSet->PosicaoCampo(QStringLiteral("E_IN_PF_PJ"));
+    Colunas->Ni = DataSet->PosicaoCampo(QStringLiteral("E_NR_PF_PJ"));
+    Colunas->Nome = DataSet->PosicaoCampo(QStringLiteral("NM_NM_EMPR"));
+    Colunas->Processo = DataSet->PosicaoCampo(QStringLiteral("E_PROCESSO"));
+    Colunas->Vara = DataSet->PosicaoCampo(QStringLiteral("E_VARA"));
+    Colunas->Municipio = DataSet->PosicaoCampo(QStringLiteral("E_MUNICIPIO"));
+    Colunas->TemSubjudice = DataSet->PosicaoCampo(QStringLiteral("TEM_SUBJUDICE"));
+    FColunas.emplace_back(DataSet, std::move(Colunas));
+    return *FColunas.back().second;
+}
+
+// Each code is looked up once per year and annex kind: items repeat a few codes many times.
+void TColecaoVeltItem::CompletaCodigo(TCodigoRetencao& Codigo) {
+    IFonteCodigos* Fonte = FonteCodigosDe(Anexo);
+    if (!Fonte)
+        return;
+    TCodigosDoAno* DoAno = nullptr;
+    for (TCodigosDoAno& c : FCodigos)
+        if (c.Ano == Codigo.ANO && c.Anexo == Codigo.ANEXO)
+            DoAno = &c;
+    if (!DoAno)
+        DoAno = &FCodigos.emplace_back(TCodigosDoAno{Codigo.ANO, Codigo.ANEXO, {}});
+    const auto Achado = DoAno->Codigos.constFind(Codigo.COD_RETENCAO);
+    if (Achado != DoAno->Codigos.cend()) {
+        if (Achado.value())
+            Codigo = *Achado.value();
+        return;
+    }
+    TCodigoRetencao Busca = Codigo;
+    if (Fonte->BuscaCodigo(Busca)) {
+        Codigo = Busca;
+        DoAno->Codigos.insert(Busca.COD_RETENCAO, Busca);
+    } else {
+        DoAno->Codigos.insert(Codigo.COD_RETENCAO, std::nullopt);
+    }
+}
+
+TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDe(const TVeltItem& Item) {
+    const TCodigoRetencao& Codigo = Item.CodigoRetencao;
+    const QString Ano = Item.GetVelt() ? Item.GetVelt()->GetAnoRetencao() : Codigo.ANO;
+    const bool Empresa = Item.Beneficiario.GetTipoNi() == NiCnpj;
+    TRegrasValores Regras;
+    Regras.DecimoTerceiro = AdmiteDecimoTerceiro(Codigo.COD_RETENCAO, Ano);
+    Regras.Deducoes = Codigo.DEDUCAO && !Empresa;
+    Regras.Judiciais = Ano >= u"2000" && Codigo.SUBJUDICE;
+    Regras.JudiciaisPessoa = Regras.Judiciais && !Empresa;
+    Regras.DeducoesJudiciais = Regras.JudiciaisPessoa && Codigo.DEDUCAO;
+    return Regras;
+}
+
+void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& AnexoCodigo) {
+    const TColunasItem& Colunas = ColunasDe(DataSet);
+    Item.SetItemDK(DataSet->Campo(Colunas.Chave).GetTexto());
+
+    TCodigoRetencao& Codigo = Item.CodigoRetencao;
+    const QString Texto = DataSet->Campo(Colunas.Codigo).GetTexto().trimmed();
+    Codigo.Limpa();
+    Codigo.COD_RETENCAO = Texto;
+    Codigo.ANO = Velt.GetAnoRetencao();
+    Codigo.ANEXO = AnexoCodigo;
+    CompletaCodigo(Codigo);
+
+    Item.Processo.SetTexto(DataSet->Campo(Colunas.Processo).GetTexto());
+    Item.Vara.SetTexto(DataSet->Campo(Colunas.Vara).GetTexto());
+    Item.Municipio.SetTexto(DataSet->Campo(Colunas.Municipio).GetTexto());
+
+    const bool Pessoa = DataSet->Campo(Colunas.TipoNi).GetTexto() == u"1";
+    Item.Beneficiario.CarregaNiSemDV(DataSet->Campo(Colunas.Ni).GetTexto().left(Pessoa ? 9 : 12).trimmed());
+    Item.Beneficiario.Nome.CarregaNome(DataSet->Campo(Colunas.Nome).GetTexto());
+
+    const TRegrasValores Regras = RegrasDe(Item);
+    LeLinhas(*DataSet, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras);
+    if (Regras.Judiciais && DataSet->Campo(Colunas.TemSubjudice).GetInteiro() == 1)
+        CarregaJudiciais(Item);
+    else
+        LimpaJudiciais(Item);
+}
+
+void TColecaoVeltItem::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
+    TVeltItem* Item = Objeto.Como<TVeltItem>();
+    if (!Item || !DataSet)
+        return;
+    if (EstaVazia()) {
+        Item->Limpa();
+        ItemAnterior.Limpa();
+        Item->Beneficiario.LimpaTudo();
+        return;
+    }
+    ChaveAtual = int(DataSet->Campo(ColunasDe(DataSet).Chave).GetInteiro());
+    LeItem(*Item, DataSet, AnexoDosCodigos());
+    Item->SetModificado(false);
+    Item->Beneficiario.SetModificado(false);
+    ItemAnterior = IdentidadeDe(*Item);
+}
+
+void TColecaoVeltItem::LeItemBeneficiario(TVeltItem& Item, TConsultaFb* Consulta) {
+    if (!Consulta)
+        return;
+    const QString Indicador = Consulta->Campo(ColunasDe(Consulta).Fonte).GetInteiro() <= 1
+                                  ? QStringLiteral("0")
+                                  : QStringLiteral("1");
+    Item.IndicadorAnexo = Indicador;
+    LeItem(Item, Consulta, Indicador);
+}
+
+void TColecaoVeltItem::LimpaJudiciais(TVeltItem& Item) {
+    for (TValoresMensais* Linha : LinhasJudiciais(Item))
+        for (TMonetario& Valor : *Linha)
+            if (Valor.GetValorComSinal() != 0)
+                Valor.SetValor(0);
+}
+
+void TColecaoVeltItem::CarregaJudiciais(TVeltItem& Item) {
+    LimpaJudiciais(Item);
+    if (!Montada())
+        return;
+    ConsultaJudiciais->Fecha();
+    ConsultaJudiciais->ParametroPorNome(QStringLiteral("E_VELT_ITEM_DK"))
+        .SetVariante(Inteiro(Item.GetItemDK()));
+    if (!AbreConsulta(ConsultaJudiciais.get()))
+        return;
+    try {
+        if (!ConsultaJudiciais->EstaVazia()) {
+            const TRegrasValores Regras = RegrasDe(Item);
+            LeLinhas(*ConsultaJudiciais, PrimeiraColunaJudicial, LinhasJudiciais(Item),
+                     PermitidasJudiciais(Regras), Regras);
+        }
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+    }
+    ConsultaJudiciais->Fecha();
+}
+
+// ---- Navigation ---------------------------------------------------------------------------------
+
+bool TColecaoVeltItem::AbreJanelaSeFechada(TConjuntoFb* Janela) {
+    if (Janela && !Janela->EstaAberta())
+        ReabreConsulta(Janela, 1);
+    return TemLinhas(Janela);
+}
+
+bool TColecaoVeltItem::AbreJanelaVizinha(TConjuntoFb* Janela) {
+    if (!Janela)
+        return false;
+    Janela->ParametroPorNome(QStringLiteral("NumReg"))
+        .SetVariante(ChaveAtual < 0 ? QVariant() : QVariant(ChaveAtual));
+    ReabreConsulta(Janela, 1);
+    return TemLinhas(Janela);
+}
+
+void TColecaoVeltItem::Primeiro() {
+    if (!Montada())
+        return;
+    if (ModoSequencial != 0) {
+        ConsultaAtual = ConsultaPrincipal.get();
+        ReabreConsulta(ConsultaPrincipal.get(), 1);
+        return;
+    }
+    if (AbreJanelaSeFechada(ConsultaInicio.get())) {
+        ConsultaInicio->Primeiro();
+        ConsultaAtual = ConsultaInicio.get();
+    }
+}
+
+void TColecaoVeltItem::Anterior() {
+    if (!Montada() || ModoSequencial != 0)
+        return;
+    if (ChaveAtual == -1) {
+        Ultimo();
+        return;
+    }
+    auto* Atual = dynamic_cast<TConjuntoFb*>(ConsultaAtual);
+    if (Atual && Atual->EstaAberta()) {
+        Atual->Anterior();
+        if (!Atual->Inicio() || Atual == ConsultaInicio.get())
+            return;
+    }
+    if (AbreJanelaVizinha(ConsultaAnterior.get())) {
+        ConsultaAnterior->Ultimo();
+        ConsultaAtual = ConsultaAnterior.get();
+    } else if (!TemLinhas(ConsultaAtual)) {
+        ReposicionaJanela();
+    }
+}
+
+void TColecaoVeltItem::Proximo() {
+    if (!Montada())
+        return;
+    if (ModoSequencial != 0) {
+        if (!ConsultaPrincipal->EstaAberta())
+            return;
+        // A long read shares one transaction with at most one batch of rows.
+        if (Contador < TamanhoLote + 1) {
+            ++Contador;
+        } else {
+            SalvaAlteracoesRetendo();
+            Contador = 0;
+        }
+        try {
+            ConsultaPrincipal->Proximo();
+        } catch (const std::exception& e) {
+            FalhaBanco(TextoAbrirConsulta, e);
+            ConsultaPrincipal->Fecha();
+        }
+        return;
+    }
+    auto* Atual = dynamic_cast<TConjuntoFb*>(ConsultaAtual);
+    if (Atual && Atual->EstaAberta()) {
+        Atual->Proximo();
+        if (!Atual->Fim() || Atual == ConsultaFim.get())
+            return;
+    }
+    if (AbreJanelaVizinha(ConsultaProxima.get())) {
+        ConsultaProxima->Primeiro();
+        ConsultaAtual = ConsultaProxima.get();
+    } else if (!TemLinhas(ConsultaAtual)) {
+        // The window that held the last item was the one reopened: back at that item, at the end.
+        ReposicionaJanela();
+        if (TemLinhas(ConsultaAtual))
+            ConsultaAtual->Proximo();
+    }
+}
+
+void TColecaoVeltItem::Ultimo() {
+    if (!Montada())
+        return;
+    if (ModoSequencial != 0) {
+        if (!ConsultaPrincipal->EstaAberta())
+            return;
+        try {
+            ConsultaPrincipal->Ultimo();
+        } catch (const std::exception& e) {
+            FalhaBanco(TextoAbrirConsulta, e);
+            ConsultaPrincipal->Fecha();
+        }
+        return;
+    }
+    if (AbreJanelaSeFechada(ConsultaFim.get())) {
+        ConsultaFim->Ultimo();
+        ConsultaAtual = ConsultaFim.get();
+    }
+}
+
+void TColecaoVeltItem::ReposicionaJanela() {
+    if (!Montada() || ModoSequencial != 0 || TemLinhas(ConsultaAtual))
+        return;
+    auto* Janela = static_cast<TConjuntoFb*>(ConsultaPrincipal.get());
+    Janela->ParametroPorNome(QStringLiteral("NumReg"))
+        .SetVariante(ChaveAtual < 0 ? QVariant() : QVariant(ChaveAtual));
+    ReabreConsulta(Janela, 1);
+    if (TemLinhas(Janela)) {
+        Janela->Primeiro();
+        ConsultaAtual = Janela;
+    }
+}
+
+bool TColecaoVeltItem::Carrega(TObjetoColecao Objeto, TMovimento Movimento) {
+    if (!Montada()) {
+        FlagInicio = 1;
+        FlagFim = 1;
+        return false;
+    }
+    AtualizaFonte();
+    const bool Sequencial = ModoSequencial != 0;
+    if (Sequencial && Movimento == TMovimento::Anterior)
+        return false;
+    TConsultaFb* Consulta = nullptr;
+    switch (Movimento) {
+    case TMovimento::Primeiro:
+        Primeiro();
+        Consulta = Sequencial ? ConsultaPrincipal.get() : ConsultaInicio.get();
+        break;
+    case TMovimento::Ultimo:
+        Ultimo();
+        Consulta = Sequencial ? ConsultaPrincipal.get() : ConsultaFim.get();
+        break;
+    case TMovimento::Anterior:
+        Anterior();
+        Consulta = ConsultaAtual;
+        break;
+    case TMovimento::Proximo:
+        Proximo();
+        Consulta = ConsultaAtual;
+        break;
+    case TMovimento::Nenhum:
+        ReposicionaJanela();
+        Consulta = ConsultaAtual;
+        break;
+    }
+    // A move that found no further row leaves the item as it was read.
+    const bool Leu = TemLinhas(Consulta) && !(Movimento == TMovimento::Proximo && Consulta->Fim()) &&
+                     !(Movimento == TMovimento::Anterior && Consulta->Inicio());
+    if (Leu)
+        LeRegistro(Objeto, Consulta);
+    const quint8 Vazia = EstaVazia() ? 1 : 0;
+    switch (Movimento) {
+    case TMovimento::Primeiro:
+        FlagInicio = 1;
+        FlagFim = Vazia;
+        break;
+    case TMovimento::Anterior:
+        FlagInicio = !TemLinhas(Consulta) || Consulta->Inicio() ? 1 : 0;
+        FlagFim = Vazia;
+        break;
+    case TMovimento::Proximo:
+        FlagFim = !TemLinhas(Consulta) || Consulta->Fim() ? 1 : 0;
+        FlagInicio = Vazia;
+        break;
+    case TMovimento::Ultimo:
+        FlagFim = 1;
+        FlagInicio = Vazia;
+        break;
+    case TMovimento::Nenhum:
+        break;
+    }
+    return Leu;
+}
+
+bool TColecaoVeltItem::CarregaPrimeiro(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Primeiro);
+}
+
+bool TColecaoVeltItem::CarregaAnterior(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Anterior);
+}
+
+bool TColecaoVeltItem::CarregaProximo(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Proximo);
+}
+
+bool TColecaoVeltItem::CarregaUltimo(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Ultimo);
+}
+
+bool TColecaoVeltItem::CarregaAtual(TObjetoColecao Objeto) {
+    return Carrega(Objeto, TMovimento::Nenhum);
+}
+
+void TColecaoVeltItem::AcrescentaLinha() {
+    auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual);
+    if (!Janela || !Janela->EstaAberta())
+        return;
+    Janela->AcrescentaLinha();
+    FlagInicio = 0;
+    FlagFim = 0;
+}
+
+// ---- Locating -----------------------------------------------------------------------------------
+
+TConsultaFb* TColecaoVeltItem::ConsultaDeLocalizacao() const {
+    // On the beneficiaries page the main query is the lookup that also opens a window at the item.
+    return ModoSequencial == 0 && ModoInterativo != 0 && ConsultaInicio ? ConsultaPrincipal.get()
+                                                                        : ConsultaLocalizacao.get();
+}
+
+TColecaoVeltItem::TLocalizacao TColecaoVeltItem::Localiza(const TVeltItem& Item, bool PelaChave,
+                                                          TConsultaFb* Consulta) {
+    Consulta->Fecha();
+    const auto Define = [Consulta](const char* Nome, const QVariant& Valor) {
+        Consulta->ParametroPorNome(QString::fromLatin1(Nome)).SetVariante(Valor);
+    };
+    Define("NumReg", PelaChave ? Inteiro(Item.GetItemDK()) : QVariant());
+    Define("FONTE_DK", ChaveFonte());
+    Define("TRIB_TRIBU_IN", Item.CodigoRetencao.COD_RETENCAO);
+    Define("E_IN_PF_PJ_IN", TipoPfPj(Item.Beneficiario));
+    Define("E_NR_PF_PJ_IN", Item.Beneficiario.GetNiSemDV());
+    Define("E_PROCESSO_IN", Item.Processo.GetTexto());
+    Define("E_VARA_IN", Item.Vara.GetTexto());
+    Define("E_MUNICIPIO_IN", Item.Municipio.GetTexto());
+    if (!AbreConsulta(Consulta))
+        return TLocalizacao::Erro;
+    if (Consulta->EstaVazia())
+        return TLocalizacao::NaoAchou;
+    return Consulta->Campo(ColunasDe(Consulta).Chave).GetInteiro() > 0 ? TLocalizacao::Achou
+                                                                       : TLocalizacao::NaoAchou;
+}
+
+TColecaoVeltItem::TLocalizacao TColecaoVeltItem::LocalizaComNome(TVeltItem& Item, TConsultaFb*& Consulta) {
+    Consulta = ConsultaDeLocalizacao();
+    const TLocalizacao Resultado = Localiza(Item, true, Consulta);
+    if (Resultado != TLocalizacao::NaoAchou || ModoInterativo == 0 || Consulta->EstaVazia() ||
+        !Item.Beneficiario.Nome.GetTexto().isEmpty())
+        return Resultado;
+    // A beneficiary stored under another code lends its name (and the process data) to a new item.
+    const TColunasItem& Colunas = ColunasDe(Consulta);
+    Item.Beneficiario.Nome.CarregaNome(Consulta->Campo(Colunas.Nome).GetTexto());
+    const QString Processo = Consulta->Campo(Colunas.Processo).GetTexto();
+    const QString Vara = Consulta->Campo(Colunas.Vara).GetTexto();
+    const QString Municipio = Consulta->Campo(Colunas.Municipio).GetTexto();
+    if (!Processo.isEmpty() || !Vara.isEmpty() || !Municipio.isEmpty()) {
+        Item.Processo.SetTexto(Processo);
+        Item.Vara.SetTexto(Vara);
+        Item.Municipio.SetTexto(Municipio);
+    }
+    return Resultado;
+}
+
+bool TColecaoVeltItem::LocalizaItem(TVeltItem& Item) {
+    if (!Montada())
+        return false;
+    AtualizaFonte();
+    TConsultaFb* Consulta = nullptr;
+    try {
+        return LocalizaComNome(Item, Consulta) == TLocalizacao::Achou;
+    } catch (const std::exception& e) {
+        return FalhaBanco(TextoAbrirConsulta, e);
+    }
+}
+
+bool TColecaoVeltItem::CarregaItem(TVeltItem& Item) {
+    if (!Montada())
+        return false;
+    AtualizaFonte();
+    TConsultaFb* Consulta = nullptr;
+    try {
+        if (LocalizaComNome(Item, Consulta) != TLocalizacao::Achou)
+            return false;
+    } catch (const std::exception& e) {
+        return FalhaBanco(TextoAbrirConsulta, e);
+    }
+    LeRegistro(Item, Consulta);
+    if (ModoInterativo != 0 && Consulta == ConsultaPrincipal.get()) {
+        FlagInicio = FlagFim = EstaVazia() ? 1 : 0;
+        ConsultaAtual = ConsultaPrincipal.get();
+    }
+    return true;
+}
+
+TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeDe(const TVeltItem& Item) {
+    TIdentidade Identidade;
+    Identidade.ItemDK = Item.GetItemDK();
+    Identidade.Codigo = Item.CodigoRetencao.COD_RETENCAO;
+    Identidade.NiFormatado = Item.Beneficiario.GetNiFormatado();
+    Identidade.NiSemDV = Item.Beneficiario.GetNiSemDV();
+    Identidade.TipoNi = Item.Beneficiario.GetTipoNi();
+    Identidade.Nome = Item.Beneficiario.Nome.GetTexto();
+    Identidade.Processo = Item.Processo.GetTexto();
+    Identidade.Vara = Item.Vara.GetTexto();
+    Identidade.Municipio = Item.Municipio.GetTexto();
+    return Identidade;
+}
+
+bool TColecaoVeltItem::MesmoItem(const TVeltItem& Item, const TIdentidade& Outro) {
+    return Item.GetItemDK() == Outro.ItemDK && Item.CodigoRetencao.COD_RETENCAO == Outro.Codigo &&
+           Item.Beneficiario.GetNiFormatado() == Outro.NiFormatado;
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+TColecaoVeltItem::TParametrosItem& TColecaoVeltItem::ParametrosItem() {
+    if (!FParametrosItem)
+        FParametrosItem = std::make_unique<TParametrosItem>();
+    TParametrosItem& P = *FParametrosItem;
+    // A new preparation (after the connection came back) makes new parameter objects.
+    TParametroFb* Primeiro = &Procedimento->Parametro(1);
+    if (Primeiro == P.Primeiro)
+        return P;
+    const auto Nome = [this](const char* Texto) {
+        return &Procedimento->ParametroPorNome(QString::fromLatin1(Texto));
+    };
+    P.ChaveSaida = Nome("VELT_ITEM_DK_OUT");
+    P.Resultado = Nome("RESULTADO");
+    P.Chave = Nome("VELT_ITEM_DK");
+    P.Fonte = Nome("E_FONTE_DK");
+    P.Codigo = Nome("TRIB_TRIBU");
+    P.TipoNi = Nome("E_IN_PF_PJ");
+    P.Ni = Nome("E_NR_PF_PJ");
+    P.Nome = Nome("NM_NM_EMPR");
+    P.Processo = Nome("E_PROCESSO");
+    P.Vara = Nome("E_VARA");
+    P.Municipio = Nome("E_MUNICIPIO");
+    P.Acao = Nome("ACAO");
+    P.Controla = Nome("CONTROLA_DUPLICATAS");
+    P.TipoAnterior = Nome("E_IN_PF_PJ_ANT");
+    P.NiAnterior = Nome("E_NR_PF_PJ_ANT");
+    for (int i = 0; i < QtdeValoresItem; ++i)
+        P.Valores[std::size_t(i)] = &Procedimento->Parametro(PrimeiroParametroValor + i);
+    P.Primeiro = Primeiro;
+    return P;
+}
+
+TColecaoVeltItem::TParametrosJudicial& TColecaoVeltItem::ParametrosJudicial() {
+    if (!FParametrosJudicial)
+        FParametrosJudicial = std::make_unique<TParametrosJudicial>();
+    TParametrosJudicial& P = *FParametrosJudicial;
+    TParametroFb* Primeiro = &ProcedimentoJudicial->Parametro(1);
+    if (Primeiro == P.Primeiro)
+        return P;
+    P.Chave = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("E_VELT_ITEM_DK"));
+    P.Acao = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("ACAO"));
+    P.Excluir = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("EXCLUIR"));
+    for (int i = 0; i < QtdeValoresJudiciais; ++i)
+        P.Valores[std::size_t(i)] = &ProcedimentoJudicial->Parametro(PrimeiroParametroJudicial + i);
+    P.Primeiro = Primeiro;
+    return P;
+}
+
+int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
+    if (Velt.GetVeltDK().isEmpty() || !Anexo.TemFonteDK() || Item.CodigoRetencao.COD_RETENCAO.isEmpty() ||
+        Item.Beneficiario.GetNiFormatado().isEmpty())
+        return Inalterado;
+    if (!Montada())
+        return Falha;
+    AtualizaFonte();
+    const bool Lote = ModoInterativo == 0;
+    int Modo = 1; // 1 insert, 2 update
+    TParametrosItem* P = nullptr;
+    try {
+        P = &ParametrosItem();
+        if (Lote) {
+            if (!ItemGravadoLimpo) {
+                ItemGravado->Limpa();
+                ItemGravadoLimpo = true;
+            }
+            P->Chave->SetNulo();
+            P->TipoAnterior->SetNulo();
+            P->NiAnterior->SetNulo();
+        } else {
+            TConsultaFb* Consulta = nullptr;
+            const TLocalizacao Achado = LocalizaComNome(Item, Consulta);
+            if (Achado == TLocalizacao::Erro)
+                return Falha;
+            if (Achado == TLocalizacao::Achou) {
+                LeItemBeneficiario(*ItemGravado, Consulta);
+                ItemGravadoLimpo = false;
+                const QString ChaveGravada = ItemGravado->GetItemDK();
+                if (!MesmoItem(Item, ItemAnterior)) {
+                    // The page's own item stays where it is: the other item is looked up apart.
+                    const TLocalizacao Outro = Localiza(Item, false, ConsultaLocalizacao.get());
+                    if (Outro == TLocalizacao::Erro)
+                        return Falha;
+                    if (Outro == TLocalizacao::Achou &&
+                        ConsultaLocalizacao->Campo(ColunasDe(ConsultaLocalizacao.get()).Chave).GetTexto() !=
+                            ChaveGravada)
+                        throw EColecaoError(92, QStringList{ItemAnterior.NiFormatado, ItemAnterior.Codigo,
+                                                            Item.Beneficiario.GetNiFormatado(),
+                                                            Item.CodigoRetencao.COD_RETENCAO}
+                                                    .join(u';'));
+                }
+                P->Chave->SetVariante(Inteiro(ChaveGravada));
+                if (ItemAnterior.NiFormatado != Item.Beneficiario.GetNiFormatado() &&
+                    !ItemAnterior.NiSemDV.isEmpty()) {
+                    P->TipoAnterior->SetTexto(ItemAnterior.TipoNi == NiCpf ? QStringLiteral("1")
+                                                                           : QStringLiteral("2"));
+                    P->NiAnterior->SetTexto(ItemAnterior.NiSemDV);
+                } else {
+                    P->TipoAnterior->SetNulo();
+                    P->NiAnterior->SetNulo();
+                }
+                Modo = 2;
+            } else {
+                ItemGravado->Limpa();
+                ItemGravadoLimpo = true;
+                P->Chave->SetNulo();
+                P->TipoAnterior->SetNulo();
+                P->NiAnterior->SetNulo();
+                ItemAnterior = IdentidadeDe(Item);
+            }
+        }
+
+        P->Acao->SetInteiro(Item.Acao);
+        P->Controla->SetInteiro(ControlaDuplicatas);
+        P->Fonte->SetVariante(ChaveFonte());
+        P->Codigo->SetTexto(Item.CodigoRetencao.COD_RETENCAO);
+        P->TipoNi->SetTexto(TipoPfPj(Item.Beneficiario));
+        P->Ni->SetTexto(Item.Beneficiario.GetNiSemDV());
+        P->Nome->SetTexto(Item.Beneficiario.Nome.GetTexto());
+        P->Processo->SetTexto(Item.Processo.GetTexto());
+        P->Vara->SetTexto(Item.Vara.GetTexto());
+        P->Municipio->SetTexto(Item.Municipio.GetTexto());
+        const TRegrasValores Regras = RegrasDe(Item);
+        GravaLinhas(P->Valores.data(), LinhasItem(Item), PermitidasItem(Regras), Regras);
+    } catch (const EBancoFb& e) {
+        FalhaBanco(TextoProcedimento(Procedimento->GetNome()), e);
+        return Falha;
+    }
+
+    if (!Lote || !TransacaoDeclaracao->EmTransacao())
+        IniciaTransacao();
+    if (!ExecutaProcedure(Procedimento.get()))
+        return Falha;
+
+    ++Contador;
+    if (ModoSequencial == 0)
+        FechaJanelasDeFora();
+    if (!Lote && ModoSequencial == 0 && TemLinhas(ConsultaAtual))
+        AtualizaJanelaAposSalvar(Item, Modo);
+
+    const int Resultado = int(P->Resultado->GetInteiro());
+    const QString Chave = P->ChaveSaida->EhNulo() ? QString() : P->ChaveSaida->GetTexto();
+    if (Resultado == Incluido && Total != -1)
+        ++Total;
+    if (Item.GetItemDK().isEmpty() && !Chave.isEmpty())
+        Item.SetItemDK(Chave);
+    if (!Chave.isEmpty())
+        ChaveAtual = Chave.toInt();
+    ItemAnterior.Processo = Item.Processo.GetTexto();
+    ItemAnterior.Vara = Item.Vara.GetTexto();
+    ItemAnterior.Municipio = Item.Municipio.GetTexto();
+    if (!Lote && !ItemAnterior.Nome.isEmpty() && ItemAnterior.Nome != Item.Beneficiario.Nome.GetTexto()) {
+        ItemAnterior.Nome = Item.Beneficiario.Nome.GetTexto();
+        SalvaAlteracoes();
+    }
+
+    if (Velt.GetAnoRetencao() >= u"2000" && Resultado != Inalterado && Resultado != Repetido)
+        SalvaJudiciaisDoItem(Item);
+
+    TResumo& Resumo = *Anexo.GetResumo();
+    if (!Lote) {
+        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido))
+            AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
+        ItemAnterior = IdentidadeDe(Item);
+        Item.SetModificado(false);
+    } else if (Resultado == Incluido || Resultado == Somado) {
+        if (Resumo.OK)
+            AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
+    } else if (Resultado == Substituido) {
+        // The values it replaced are not known here: the summary must be recomputed.
+        Resumo.OK = false;
+        SalvaResumo();
+    }
+
+    if (!Lote || Contador > TamanhoLote) {
+        Contador = 0;
+        SalvaAlteracoesRetendo();
+        if (Resumo.OK)
+            SalvaResumo();
+    }
+    return Resultado;
+}
+
+void TColecaoVeltItem::FechaJanelasDeFora() {
+    for (TConjuntoFb* Janela : {ConsultaFim.get(), ConsultaInicio.get()})
+        if (Janela && Janela != ConsultaAtual)
+            Janela->Fecha();
+}
+
+// Shows the saved item in the window without reading it again.
+void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, int Modo) {
+    try {
+        if (Modo == 1) {
+            if (ConsultaAtual == ConsultaFim.get()) {
+                AcrescentaLinha();
+            } else {
+                Ultimo();
+                FlagInicio = 0;
+                FlagFim = 0;
+            }
+        }
+        if (!TemLinhas(ConsultaAtual))
+            return;
+        TConsultaFb& Janela = *ConsultaAtual;
+        Janela.Campo(1).SetValor(*FParametrosItem->ChaveSaida);
+        const int Ultimo = Procedimento->QtdeParametros() - 4;
+        for (int p = 4, Coluna = 2; p <= Ultimo && Coluna <= Janela.QtdeCampos(); ++p, ++Coluna)
+            Janela.Campo(Coluna).SetValor(Procedimento->Parametro(p));
+        Janela.CampoPorNome(QStringLiteral("E_PROCESSO")).SetTexto(Item.Processo.GetTexto());
+        Janela.CampoPorNome(QStringLiteral("E_VARA")).SetTexto(Item.Vara.GetTexto());
+        Janela.CampoPorNome(QStringLiteral("E_MUNICIPIO")).SetTexto(Item.Municipio.GetTexto());
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+    }
+}
+
+namespace {
+
+bool JudiciaisVazios(const TVeltItem& Item) {
+    return Item.SubJudice.RendimentoVazio() && Item.SubJudice.DeducaoVazia() &&
+           Item.SubJudice.ImpostoVazio() && Item.SubJudice.DepositoVazio() &&
+           Item.Compensacao.AnoCalendarioVazio() && Item.Compensacao.AnosAnterioresVazio();
+}
+
+} // namespace
+
+void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
+    const bool Admite = Item.CodigoRetencao.SUBJUDICE;
+    const bool Modificados = Item.Compensacao.GetModificado() || Item.SubJudice.GetModificado();
+    if (!MesmoItem(Item, ItemAnterior) && !Admite) {
+        // A code without court values drops what the item had.
+        Item.Compensacao.Limpa();
+        Item.SubJudice.Limpa();
+        Item.Compensacao.SetModificado(true);
+        Item.SubJudice.SetModificado(true);
+        SalvaJudiciais(Item, true);
+    } else if (Admite && Modificados) {
+        SalvaJudiciais(Item, JudiciaisVazios(Item));
+    }
+}
+
+bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
+    if (Excluir && ModoInterativo == 0)
+        return true;
+    if (!Montada())
+        return false;
+    try {
+        TParametrosJudicial& P = ParametrosJudicial();
+        P.Acao->SetInteiro(Item.Acao);
+        P.Excluir->SetInteiro(Excluir ? 1 : 0);
+        if (ModoInterativo != 0 && ModoSequencial == 0 && TemLinhas(ConsultaAtual)) {
+            TCampoFb Tem = ConsultaAtual->CampoPorNome(QStringLiteral("TEM_SUBJUDICE"));
+            if (Excluir && Tem.GetInteiro() == 0)
+                return true;
+            Tem.SetInteiro(Excluir ? 0 : 1);
+        }
+        P.Chave->SetVariante(Inteiro(Item.GetItemDK()));
+        const TRegrasValores Regras = RegrasDe(Item);
+        GravaLinhas(P.Valores.data(), LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
+    } catch (const EBancoFb& e) {
+        return FalhaBanco(TextoProcedimento(ProcedimentoJudicial->GetNome()), e);
+    }
+    return ExecutaProcedure(ProcedimentoJudicial.get());
+}
+
+void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido) {
+    // A new item counts its beneficiary once, also when the import asked to add to a stored one.
+    const quint8 Acao = Depois.Acao;
+    if (Incluido && Acao == 3)
+        Depois.Acao = 2;
+    Anexo.GetResumo()->AtualizaPorItem(Antes, Depois);
+    Velt.GetResumoTotal()->AtualizaPorItem(Antes, Depois);
+    Depois.Acao = Acao;
+}
+
+// ---- Deleting -----------------------------------------------------------------------------------
+
+bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
+    if (!Montada() || Inteiro(Item.GetItemDK()).isNull())
+        return false;
+    AtualizaFonte();
+    try {
+        ConsultaComando->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
+        ConsultaComando->ParametroPorNome(QStringLiteral("VELT_ITEM_DK"))
+            .SetVariante(Inteiro(Item.GetItemDK()));
+        ConsultaComando->ParametroPorNome(QStringLiteral("E_IN_PF_PJ")).SetTexto(TipoPfPj(Item.Beneficiario));
+        ConsultaComando->ParametroPorNome(QStringLiteral("E_NR_PF_PJ"))
+            .SetTexto(Item.Beneficiario.GetNiSemDV());
+    } catch (const EBancoFb& e) {
+        return FalhaBanco(TextoExecutarConsulta, e);
+    }
+    if (!ExecutaComando(ConsultaComando.get()))
+        return false;
+    // The window shows what is stored: the row goes only once the item is gone.
+    if (ModoSequencial == 0)
+        if (auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual); TemLinhas(Janela))
+            Janela->ExcluiLinha();
+    SalvaAlteracoesRetendo();
+    if (Total != -1)
+        --Total;
+    if (ModoSequencial == 0)
+        FechaJanelasDeFora();
+    ItemGravado->Limpa();
+    ItemGravadoLimpo = true;
+    Anexo.GetResumo()->AtualizaPorItem(Item, *ItemGravado);
+    Velt.GetResumoTotal()->AtualizaPorItem(Item, *ItemGravado);
+    SalvaResumo();
+
+    bool Leu = false;
+    if (ModoSequencial == 0)
+        Leu = TemLinhas(ConsultaAtual) ? CarregaAtual(Item) : CarregaAnterior(Item);
+    if (!Leu)
+        Item.Limpa();
+    return true;
+}
+
+// ---- Income statements --------------------------------------------------------------------------
+
+void TColecaoVeltItem::CarregaItensComprovante(TComprovante& Comprovante) {
+    const TBeneficiarioVelt* Beneficiario = Comprovante.GetBeneficiario();
+    if (!Montada() || !Beneficiario)
+        return;
+    TVelt* Dona = Beneficiario->Velt ? Beneficiario->Velt : &Velt;
+    TVeltItem Trabalho(Dona, Dona);
+    Trabalho.SetErros(nullptr);
+    TConsultaFb& Consulta = *ConsultaItensBeneficiario;
+    Consulta.Fecha();
+    Consulta.ParametroPorNome(QStringLiteral("E_IN_PF_PJ_IN")).SetTexto(TipoPfPj(*Beneficiario));
+    Consulta.ParametroPorNome(QStringLiteral("E_NR_PF_PJ_IN")).SetTexto(Beneficiario->GetNiSemDV());
+    if (!AbreConsulta(&Consulta))
+        return;
+    try {
+        for (; !Consulta.Fim(); Consulta.Proximo()) {
+            LeItemBeneficiario(Trabalho, &Consulta);
+            Comprovante.AdicionaItem(Trabalho);
+        }
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+    }
+    Consulta.Fecha();
+}
+
+// ---- After an import ----------------------------------------------------------------------------
+
+void TColecaoVeltItem::AtualizaEstatisticas(const TProgresso& Progresso) {
+    if (!Montada())
+        return;
+    for (const TPassoEstatistica& Passo : PassosEstatisticas) {
+        ExecutaUmComando(QStringLiteral("SET STATISTICS INDEX ") + QString::fromLatin1(Passo.Indice));
+        SalvaAlteracoesRetendo();
+        if (Passo.Percentual >= 0 && Progresso)
+            Progresso(Passo.Percentual);
+    }
+    DefineModoEscritaSincrono();
+}
+
+void TColecaoVeltItem::DefineModoEscritaSincrono() {
+    TBancoFb* Banco = BancoDeclaracaoDaColecao;
+    if (!Banco || !Banco->EstaConectado())
+        return;
+    const QString Arquivo = Banco->GetArquivo();
+    bool Desconectado = false;
+    try {
+        // The engine changes the mode of a file that no connection of this process holds: a
+        // database not yet synchronous is let go for the change (the shared transaction is
+        // committed, the statements prepare again on their next use) and attached again.
+        if (!Banco->EscritaForcada()) {
+            Banco->Desconecta();
+            Desconectado = true;
+        }
+        ServicoConfiguracao->DefineModoEscrita(Arquivo, true);
+    } catch (const EBancoFb& e) {
+        TErro::ExibeMensagem(
+            QStringLiteral("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") +
+                e.Mensagem(),
+            mtError, mbOK, 0);
+    }
+    if (!Desconectado)
+        return;
+    try {
+        Banco->Conecta();
+    } catch (const EBancoFb& e) {
+        ErroBancoDeclaracao = true;
+        ExibeFalhaBanco(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
+                            Arquivo + QStringLiteral(". "),
+                        e.Mensagem());
+    }
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "CodigoRetencao.h"
+#include "IBColecao.h"
+#include "VeltItem.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TComprovante;
+class TConjuntoFb;
+class TParametroFb;
+class TServicosFb;
+class TVelt;
+class TVeltAnexo;
+
+// The items of one source (the declaration itself or one of its annexes) in the declaration's
+// database. Two ways of reading: the sequential mode streams every item of the source in a chosen
+// order (reports, the file writer, the verification walk); the browsing mode keeps a window of
+// items around the current one (the beneficiaries page). Saving goes through INCLUI_ATU_VELT_ITEM,
+// with the judicial values in JUDICIAIS and the summaries of the source and of the declaration
+// kept current by the difference each saved or deleted item makes. An import works in batch mode:
+// no locating before saving, a retaining commit every TamanhoLote saved rows.
+class TColecaoVeltItem : public TColecao {
+public:
+    // What SalvaItem did. Falha: the database refused the row (the message was shown); nothing was
+    // stored, and no caller may count it as added or replaced.
+    enum TResultado : int {
+        Falha = -1,
+        Inalterado = 0, // stored already and left as it was (or not saved for lack of keys)
+        Incluido = 1,
+        Substituido = 2,
+        Somado = 3,
+        Repetido = 4, // the same code and beneficiary came earlier in this import
+    };
+
+    // Rows saved (or read in sequential mode) between two retaining commits of a batch.
+    static constexpr int TamanhoLotePadrao = 50000;
+
+    // Order of the sequential mode.
+    enum TOrdem : quint8 { OrdemEntrada = 0, OrdemCodigo = 1, OrdemBeneficiario = 2 };
+
+    // Gets the percentage done of the index statistics.
+    using TProgresso = std::function<void(int Percentual)>;
+
+    TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo);
+    ~TColecaoVeltItem() override;
+
+    // 1 sequential, 0 browsing: builds the statements of the mode. Callers set it before reading.
+    void DefineModoSequencial(quint8 Valor);
+    quint8 GetModoSequencial() const { return ModoSequencial; }
+    // The order of the next DefineModoSequencial.
+    void DefineOrdem(quint8 Valor) { Ordem = Valor; }
+    // 0 is batch mode: the summary of the source is stored, the import work table emptied, and
+    // repetitions within the import are reported unless this is the initial load of a new
+    // declaration. Leaving batch mode ends the import's work (as freeing the collection does).
+    void DefineModoInterativo(quint8 Valor) override;
+    // 1 while the import fills a declaration it created itself; switching it off in batch mode
+    // completes the load, so that repetitions are reported from then on.
+    void DefineCargaInicial(quint8 Valor) override;
+    quint8 GetControlaDuplicatas() const { return ControlaDuplicatas; }
+    void DefineTamanhoLote(int Valor) { TamanhoLote = Valor > 0 ? Valor : TamanhoLotePadrao; }
+    int GetTamanhoLote() const { return TamanhoLote; }
+    int GetContador() const { return Contador; }
+    int GetChaveAtual() const { return ChaveAtual; }
+
+    void ReabreConsulta(TConsultaFb* Consulta, int Sentido) override;
+    int ContaItens();
+
+    // Reads the current row of DataSet into a TVeltItem.
+    void LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) override;
+    // A row of any source (VELT_ITENS_DO_BENEF and the like) into a work item: the annex flag
+    // comes from the row's source; the collection's current key and buffers stay as they are.
+    void LeItemBeneficiario(TVeltItem& Item, TConsultaFb* Consulta);
+
+    void Primeiro() override;
+    void Anterior() override;
+    void Proximo() override;
+    void Ultimo() override;
+    bool CarregaPrimeiro(TObjetoColecao Objeto) override;
+    bool CarregaAnterior(TObjetoColecao Objeto) override;
+    bool CarregaProximo(TObjetoColecao Objeto) override;
+    bool CarregaUltimo(TObjetoColecao Objeto) override;
+    bool CarregaAtual(TObjetoColecao Objeto) override;
+    // Browsing: with the current window empty, opens the window that starts at the current key.
+    void ReposicionaJanela();
+
+    // Whether the item is stored (by its key when it has one, else by code, beneficiary and
+    // process data). On screen, an item whose beneficiary is stored but has no name takes the
+    // stored name (and the process data) even when the item itself is not stored.
+    bool LocalizaItem(TVeltItem& Item);
+    bool CarregaItem(TVeltItem& Item);
+    // A TResultado. Raises EColecaoError 92 when a stored item is changed onto the code and
+    // beneficiary of another stored item, before anything is written.
+    int SalvaItem(TVeltItem& Item);
+    bool ExcluiItem(TVeltItem& Item);
+    // Adds every item of the statement's beneficiary, in all sources, to the statement.
+    void CarregaItensComprovante(TComprovante& Comprovante);
+    void CarregaJudiciais(TVeltItem& Item);
+    void LimpaJudiciais(TVeltItem& Item);
+    bool SalvaJudiciais(TVeltItem& Item, bool Excluir);
+    void AcrescentaLinha();
+    // After an import: the index statistics, then the database back to synchronous writes.
+    void AtualizaEstatisticas(const TProgresso& Progresso);
+
+    // The values rules in force for an item: which rows keep their values and whether the
+    // thirteenth salary is kept.
+    struct TRegrasValores {
+        bool DecimoTerceiro = false;
+        bool Deducoes = false;
+        bool Judiciais = false;       // deposits
+        bool JudiciaisPessoa = false; // suspended income and tax, compensations
+        bool DeducoesJudiciais = false;
+    };
+    static TRegrasValores RegrasDe(const TVeltItem& Item);
+
+private:
+    // What is compared of the item last read or saved.
+    struct TIdentidade {
+        QString ItemDK, Codigo, NiFormatado, NiSemDV, Nome, Processo, Vara, Municipio;
+        quint8 TipoNi = 0;
+        void Limpa() { *this = TIdentidade(); }
+    };
+    struct TParametrosItem;
+    struct TParametrosJudicial;
+    struct TColunasItem;
+    struct TCodigosDoAno {
+        QString Ano, Anexo;
+        QHash<QString, std::optional<TCodigoRetencao>> Codigos;
+    };
+    enum class TMovimento { Nenhum, Primeiro, Anterior, Proximo, Ultimo };
+    enum class TLocalizacao { Erro, NaoAchou, Achou };
+
+    void EncerraColecao() override;
+
+    bool Montada() const { return FMontada; }
+    void AtualizaFonte();
+    QVariant ChaveFonte() const;
+    TConsultaFb* ConsultaDeLocalizacao() const;
+    std::unique_ptr<TConjuntoFb> NovaJanela(const QString& Sql);
+    void LiberaJanelas();
+
+    bool Carrega(TObjetoColecao Objeto, TMovimento Movimento);
+    // Opens Janela at the current key (previous or next window); true when it has rows.
+    bool AbreJanelaVizinha(TConjuntoFb* Janela);
+    bool AbreJanelaSeFechada(TConjuntoFb* Janela);
+
+    void LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& IndicadorCodigo);
+    const TColunasItem& ColunasDe(TConsultaFb* DataSet);
+    void CompletaCodigo(TCodigoRetencao& Codigo);
+    QString AnexoDosCodigos() const;
+
+    // Opens Consulta on the item (by its key when PelaChave and it has one).
+    TLocalizacao Localiza(const TVeltItem& Item, bool PelaChave, TConsultaFb* Consulta);
+    // LocalizaItem: the lookup of the mode, and on screen the stored name for a new item.
+    TLocalizacao LocalizaComNome(TVeltItem& Item, TConsultaFb*& Consulta);
+    static TIdentidade IdentidadeDe(const TVeltItem& Item);
+    static bool MesmoItem(const TVeltItem& Item, const TIdentidade& Outro);
+
+    TParametrosItem& ParametrosItem();
+    TParametrosJudicial& ParametrosJudicial();
+    void AtualizaJanelaAposSalvar(TVeltItem& Item, int Modo);
+    void SalvaJudiciaisDoItem(TVeltItem& Item);
+    void AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido);
+    // The source's summary into RESUMOS (through the declaration's summaries collection).
+    void SalvaResumo();
+    void FechaJanelasDeFora();
+
+    // One statement run once (work table, staging, statistics); the commit is the caller's.
+    bool ExecutaUmComando(const QString& Sql);
+    bool FalhaBanco(const QString& Texto, const std::exception& Erro);
+    void ConcluiCargaInicial();
+    void EncerraLote();
+    void DefineModoEscritaSincrono();
+
+    TVelt& Velt;
+    TVeltAnexo& Anexo;
+    bool FMontada = false;
+    int Contador = 0;
+    int TamanhoLote = TamanhoLotePadrao;
+    quint8 ModoSequencial = 0;
+    QString IndicadorAnexo;
+    quint8 Ordem = OrdemEntrada;
+    quint8 ControlaDuplicatas = 0;
+    TIdentidade ItemAnterior;
+    std::unique_ptr<TVeltItem> ItemGravado;
+    bool ItemGravadoLimpo = false;
+    std::unique_ptr<TConsultaFb> ConsultaJudiciais;
+    std::unique_ptr<TConsultaFb> ConsultaItensBeneficiario;
+    std::unique_ptr<TConsultaFb> ConsultaLocalizacao;
+    std::unique_ptr<TProcedimentoFb> ProcedimentoJudicial;
+    std::unique_ptr<TServicosFb> ServicoConfiguracao;
+    std::unique_ptr<TParametrosItem> FParametrosItem;
+    std::unique_ptr<TParametrosJudicial> FParametrosJudicial;
+    std::vector<std::pair<TConsultaFb*, std::unique_ptr<TColunasItem>>> FColunas;
+    std::vector<TCodigosDoAno> FCodigos;
+    QString FFonteDK;
+};

@@ -1,0 +1,651 @@
+#include "IBColecaoVeltItem.h"
+
+#include "AnexoFC.h"
+#include "BancosTeste.h"
+#include "Comprovante.h"
+#include "Erros.h"
+#include "FonteCodigos.h"
+#include "Identificadores.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "TabelaCodigos.h"
+#include "Velt.h"
+#include "VeltItem.h"
+#include "db/BancoFb.h"
+#include "db/ServicosFb.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace BancosTeste;
+
+namespace {
+
+constexpr qint64 Reais = TMonetario::Escala;
+const QString NiDeclarante = Cnpj("11222333");
+
+// The code table every database receives, in memory, answering as the code collection does: the row
+// of the year and annex kind, else the year's row of the code.
+class TFonteTabela : public IFonteCodigos {
+public:
+    TFonteTabela() {
+        for (const TLinhaCodRet& l : LeTabelaCodigos()) {
+            TCodigoRetencao& c = Linhas.emplace_back();
+            c.ANO = l.Ano;
+            c.COD_RETENCAO = l.CodRetencao;
+            c.ANEXO = l.Anexo;
+            c.PF_PJ_AMBOS = l.PfPjAmbos;
+            c.REGIME = l.Regime;
+            c.COMPROVANTE = l.Comprovante;
+            c.DEDUCAO = l.Deducao == u"T";
+            c.IN4 = l.In4 == u"T";
+            c.SUBJUDICE = l.SubJudice == u"T";
+            c.NAT_DECLARANTE = l.NatDeclarante;
+            c.RESUMO = l.Resumo;
+            c.DefineTipoJustica();
+        }
+    }
+    bool BuscaCodigo(TCodigoRetencao& Registro) override {
+        ++Buscas;
+        const TCodigoRetencao* DoAno = nullptr;
+        for (const TCodigoRetencao& c : Linhas) {
+            if (c.ANO != Registro.ANO || c.COD_RETENCAO != Registro.COD_RETENCAO)
+                continue;
+            if (c.ANEXO == Registro.ANEXO) {
+                Registro = c;
+                return true;
+            }
+            DoAno = DoAno ? DoAno : &c;
+        }
+        if (DoAno)
+            Registro = *DoAno;
+        return DoAno != nullptr;
+    }
+    std::vector<TCodigoRetencao> Linhas;
+    int Buscas = 0;
+};
+
+// A name of letters only (a person's name takes no digits), one per identifier.
+QString NomeDe(const QString& Ni) {
+    static const char* const Partes[] = {"ANA",   "BETO", "CAIO", "DORA", "EVA",
+                                         "FABIO", "GIL",  "HUGO", "IVO",  "JUCA"};
+    QStringList Nome;
+    for (const QChar c : Ni.left(9))
+        Nome << QString::fromLatin1(Partes[c.unicode() - u'0']);
+    return Nome.join(u' ');
+}
+
+// A statement that only records what it is given.
+class TComprovanteRegistro : public TComprovante {
+public:
+    using TComprovante::TComprovante;
+    void AdicionaItem(TVeltItem& Item) override {
+        Itens.push_back(Item.IndicadorAnexo + u':' + Item.CodigoRetencao.COD_RETENCAO + u':' +
+                        Item.CodigoRetencao.RESUMO.left(3) + u':' +
+                        QString::number(Item.Tributaveis.GetRendimento(1)->GetValor() / Reais));
+    }
+    QStringList Itens;
+};
+
+// The nine rows of an item in the order of the database: taxable income, deductions, tax, then the
+// suspended income, deductions and tax, the deposits and both compensations.
+std::vector<TValoresMensais*> Linhas(TVeltItem& Item) {
+    return {&Item.Tributaveis.Rendimento, &Item.Tributaveis.Deducao,       &Item.Tributaveis.Imposto,
+            &Item.SubJudice.Rendimento,   &Item.SubJudice.Deducao,         &Item.SubJudice.Imposto,
+            &Item.SubJudice.Deposito,     &Item.Compensacao.AnoCalendario, &Item.Compensacao.AnosAnteriores};
+}
+
+// Which rows hold a value in January and in the 13th month, one letter per row ("." for none):
+// R D I income, deductions, tax; r d i the suspended ones; P deposits; A B both compensations.
+std::string Mascara(TVeltItem& Item, int Mes) {
+    static const char Letras[] = "RDIrdiPAB";
+    std::string Texto;
+    int k = 0;
+    for (TValoresMensais* Linha : Linhas(Item))
+        Texto += (*Linha)[std::size_t(Mes - 1)].GetValorComSinal() != 0 ? Letras[k++] : (++k, '.');
+    return Texto;
+}
+
+class TItens : public TColecaoTeste {
+protected:
+    void SetUp() override {
+        TColecaoTeste::SetUp();
+        CriaModeloDoEsquema();
+        DefineObtemFonteCodigos([this](TVeltAnexo&) -> IFonteCodigos* { return &Codigos; });
+        NovaDeclaracao();
+    }
+    void TearDown() override {
+        Colecao.reset();
+        Anexo.reset();
+        Declaracao.reset();
+        DefineObtemFonteCodigos(nullptr);
+        TColecaoTeste::TearDown();
+    }
+
+    void NovaDeclaracao(const QString& Ano = QStringLiteral("2006")) {
+        Colecao.reset();
+        Declaracao = std::make_unique<TVelt>();
+        Declaracao->GetDeclarante()->SetNi(NiDeclarante);
+        Declaracao->SetAnoRetencao(Ano);
+        Declaracao->SetVeltDK(QStringLiteral("1"));
+        Declaracao->GetResumo()->Zera();
+        Declaracao->GetResumoTotal()->Zera();
+    }
+    // The declaration's collection in the mode given (1 sequential, 0 browsing), made anew.
+    TColecaoVeltItem& Abre(quint8 Sequencial = 0) {
+        Colecao.reset();
+        Colecao = std::make_unique<TColecaoVeltItem>(*Declaracao, *Declaracao);
+        Colecao->DefineModoSequencial(Sequencial);
+        return *Colecao;
+    }
+    QString Arquivo() const {
+        return ArquivoDados(NomeBancoDeclaracao(NiDeclarante, Declaracao->GetAnoRetencao()));
+    }
+    QString Consulta(const QString& Sql) const { return Valor(Arquivo(), Sql); }
+
+    std::unique_ptr<TVeltItem> NovoItem(const QString& Codigo, const QString& Ni, const QString& Nome = {},
+                                        qint64 Janeiro = 0, TVeltAnexo* Dono = nullptr) {
+        Dono = Dono ? Dono : Declaracao.get();
+        auto Item = std::make_unique<TVeltItem>(Declaracao.get(), Dono);
+        Item->CodigoRetencao.COD_RETENCAO = Codigo;
+        Item->CodigoRetencao.ANO = Declaracao->GetAnoRetencao();
+        Item->CodigoRetencao.ANEXO = Item->IndicadorAnexo;
+        Codigos.BuscaCodigo(Item->CodigoRetencao);
+        Item->Beneficiario.SetNi(Ni);
+        Item->Beneficiario.Nome.SetTexto(Nome.isEmpty() ? NomeDe(Ni) : Nome);
+        Item->Tributaveis.GetRendimento(1)->SetValor(Janeiro * Reais);
+        return Item;
+    }
+    std::unique_ptr<TVeltItem> Vazio() {
+        return std::make_unique<TVeltItem>(Declaracao.get(), Declaracao.get());
+    }
+
+    // Every item in the collection's order: code, beneficiary base and January income.
+    QStringList Todos(TColecaoVeltItem& c) {
+        auto Item = Vazio();
+        QStringList Lidos;
+        for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item))
+            Lidos << Item->CodigoRetencao.COD_RETENCAO + u':' + Item->Beneficiario.GetNiSemDV() + u':' +
+                         QString::number(Item->Tributaveis.GetRendimento(1)->GetValor() / Reais);
+        return Lidos;
+    }
+
+    TFonteTabela Codigos;
+    std::unique_ptr<TVelt> Declaracao;
+    std::unique_ptr<TAnexoFC> Anexo;
+    std::unique_ptr<TColecaoVeltItem> Colecao;
+};
+
+} // namespace
+
+// ---- Values rules --------------------------------------------------------------------------------
+
+struct TCasoRegras {
+    const char* Nome;
+    const char* Ano;
+    const char* Codigo;
+    bool Empresa;
+    const char* Janeiro; // rows kept in January
+    const char* Decimo;  // rows kept in the 13th month
+};
+
+void PrintTo(const TCasoRegras& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+class TRegrasValores : public TItens, public ::testing::WithParamInterface<TCasoRegras> {};
+
+// Every value of all nine rows is 1 before the save; what the rules forbid is 0 in the item afterwards,
+// is stored as 0, and is read as 0 even when the database holds a value there.
+TEST_P(TRegrasValores, ZeraNaGravacaoENaLeitura) {
+    const TCasoRegras& Caso = GetParam();
+    NovaDeclaracao(QString::fromLatin1(Caso.Ano));
+    TColecaoVeltItem& c = Abre(1);
+    auto Item =
+        NovoItem(QString::fromLatin1(Caso.Codigo), Caso.Empresa ? Cnpj("44555666") : Cpf("123456789"));
+    for (TValoresMensais* Linha : Linhas(*Item))
+        for (TMonetario& Valor : *Linha)
+            Valor.SetValor(1 * Reais);
+
+    ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Incluido);
+    EXPECT_EQ(Mascara(*Item, 1), Caso.Janeiro);
+    EXPECT_EQ(Mascara(*Item, 13), Caso.Decimo);
+
+    // Values the rules forbid, written behind the collection's back, are not read.
+    Colecao.reset();
+    Executa(Arquivo(), QStringLiteral("UPDATE VELT_ITENS SET REND_13 = 7, DED_01 = 7, DED_13 = 7;"
+                                      "UPDATE JUDICIAIS SET REND_SUSP_13 = 7, DEP_JUD_13 = 7;"));
+    TColecaoVeltItem& Relida = Abre(1);
+    auto Lido = Vazio();
+    ASSERT_TRUE(Relida.CarregaPrimeiro(*Lido));
+    EXPECT_EQ(Mascara(*Lido, 1), Caso.Janeiro);
+    EXPECT_EQ(Mascara(*Lido, 13), Caso.Decimo);
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TRegrasValores,
+    ::testing::Values(TCasoRegras{"Servicos1708DeEmpresa", "2006", "1708", true, "R.I......", "........."},
+                      TCasoRegras{"Trabalho0588Em2006", "2006", "0588", false, "RDIrdiPAB", "RDIrdiPAB"},
+                      TCasoRegras{"Trabalho0588Em2001", "2001", "0588", false, "RDIrdiPAB", "........."},
+                      TCasoRegras{"Justica5936DeEmpresa", "2006", "5936", true, "R.I...P..", "R.I...P.."},
+                      TCasoRegras{"Juros5706SemDeducoes", "2006", "5706", false, "R.Ir.iPAB", "........."}),
+    [](const auto& Info) { return std::string(Info.param.Nome); });
+
+// ---- Sequential mode -----------------------------------------------------------------------------
+
+TEST_F(TItens, ModoSequencialNasTresOrdensComCodigosCompletos) {
+    TColecaoVeltItem& c = Abre(1);
+    const QString A = Cpf("300000001"), B = Cpf("100000001"), C = Cnpj("20000000");
+    for (const auto& [Codigo, Ni, Valor] : {std::tuple{"3208", A, 1}, std::tuple{"0561", B, 2},
+                                            std::tuple{"1708", C, 3}, std::tuple{"0561", A, 4}})
+        ASSERT_EQ(c.SalvaItem(*NovoItem(QString::fromLatin1(Codigo), Ni, {}, Valor)),
+                  TColecaoVeltItem::Incluido);
+
+    const QString a = A.left(9), b = B.left(9), cc = C.left(12);
+    const QStringList Entrada{"3208:" + a + ":1", "0561:" + b + ":2", "1708:" + cc + ":3",
+                              "0561:" + a + ":4"};
+    const QStringList PorCodigo{"0561:" + b + ":2", "0561:" + a + ":4", "1708:" + cc + ":3",
+                                "3208:" + a + ":1"};
+    const QStringList PorBeneficiario{"0561:" + b + ":2", "0561:" + a + ":4", "3208:" + a + ":1",
+                                      "1708:" + cc + ":3"};
+    for (const auto& [Ordem, Esperado] : {std::pair{TColecaoVeltItem::OrdemEntrada, Entrada},
+                                          std::pair{TColecaoVeltItem::OrdemCodigo, PorCodigo},
+                                          std::pair{TColecaoVeltItem::OrdemBeneficiario, PorBeneficiario}}) {
+        c.DefineOrdem(Ordem);
+        c.DefineModoSequencial(1);
+        EXPECT_EQ(Todos(c), Esperado) << int(Ordem);
+    }
+
+    // The codes come complete from the owner's table, each looked up once however often it is read.
+    Codigos.Buscas = 0;
+    auto Item = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Item));
+    EXPECT_EQ(Item->CodigoRetencao.RESUMO, QStringLiteral("Rendimentos do trabalho assalariado no País e "
+                                                          "ausentes no exterior a serviço do País"));
+    EXPECT_TRUE(Item->CodigoRetencao.DEDUCAO);
+    EXPECT_EQ(Item->Beneficiario.GetNi(), B);
+    EXPECT_FALSE(Item->GetModificado());
+    Todos(c);
+    EXPECT_EQ(Codigos.Buscas, 0);
+    EXPECT_EQ(c.ContaItens(), 4);
+}
+
+// ---- Browsing mode -------------------------------------------------------------------------------
+
+TEST_F(TItens, ModoNavegacaoAtravessaAsJanelasNosDoisSentidos) {
+    constexpr int Quantidade = 230; // more than two windows of the database
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    for (int i = 1; i <= Quantidade; ++i)
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
+                  TColecaoVeltItem::Incluido);
+    c.DefineModoInterativo(1);
+    c.DefineModoSequencial(0);
+
+    auto Item = Vazio();
+    std::vector<int> Frente, Tras;
+    for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item))
+        Frente.push_back(int(Item->Tributaveis.GetRendimento(1)->GetValor() / Reais));
+    EXPECT_EQ(Frente.size(), std::size_t(Quantidade));
+    for (int i = 0; i < int(Frente.size()); ++i)
+        ASSERT_EQ(Frente[std::size_t(i)], i + 1);
+    EXPECT_EQ(Item->Tributaveis.GetRendimento(1)->GetValor(), Quantidade * Reais);
+
+    for (c.CarregaUltimo(*Item); !c.NoInicio(); c.CarregaAnterior(*Item))
+        Tras.push_back(int(Item->Tributaveis.GetRendimento(1)->GetValor() / Reais));
+    EXPECT_EQ(Tras.size(), std::size_t(Quantidade));
+    EXPECT_EQ(Tras.front(), Quantidade);
+    EXPECT_EQ(Tras.back(), 1);
+
+    // From an item located in the middle, both neighbours.
+    auto Meio = NovoItem("0561", Cpf("100000150"));
+    ASSERT_TRUE(c.CarregaItem(*Meio));
+    EXPECT_EQ(Meio->Tributaveis.GetRendimento(1)->GetValor(), 150 * Reais);
+    c.CarregaProximo(*Meio);
+    EXPECT_EQ(Meio->Tributaveis.GetRendimento(1)->GetValor(), 151 * Reais);
+    c.CarregaAnterior(*Meio);
+    c.CarregaAnterior(*Meio);
+    EXPECT_EQ(Meio->Tributaveis.GetRendimento(1)->GetValor(), 149 * Reais);
+    EXPECT_FALSE(c.NoInicio());
+    EXPECT_FALSE(c.NoFim());
+}
+
+TEST_F(TItens, ItemSalvoNaTelaApareceNaJanelaSemNovaLeitura) {
+    TColecaoVeltItem& c = Abre(0);
+    auto Primeiro = NovoItem("0561", Cpf("100000001"), {}, 10);
+    ASSERT_EQ(c.SalvaItem(*Primeiro), TColecaoVeltItem::Incluido);
+    auto Item = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Item));
+
+    auto Novo = NovoItem("3208", Cpf("100000002"), {}, 20);
+    ASSERT_EQ(c.SalvaItem(*Novo), TColecaoVeltItem::Incluido);
+    EXPECT_FALSE(Novo->GetItemDK().isEmpty());
+    // The new item is the current row of the last window.
+    ASSERT_TRUE(c.CarregaAtual(*Item));
+    EXPECT_EQ(Item->GetItemDK(), Novo->GetItemDK());
+    EXPECT_EQ(Item->Tributaveis.GetRendimento(1)->GetValor(), 20 * Reais);
+    c.CarregaAnterior(*Item);
+    EXPECT_EQ(Item->GetItemDK(), Primeiro->GetItemDK());
+}
+
+// ---- Changing the beneficiary --------------------------------------------------------------------
+
+TEST_F(TItens, TrocaDeBeneficiarioParaUmQueJaTemOCodigoELevanta92) {
+    TColecaoVeltItem& c = Abre(0);
+    const QString X = Cpf("100000001"), Y = Cpf("100000002"), Z = Cpf("100000003");
+    ASSERT_EQ(c.SalvaItem(*NovoItem("0561", X, {}, 1)), TColecaoVeltItem::Incluido);
+    auto B = NovoItem("0561", Y, {}, 2);
+    ASSERT_EQ(c.SalvaItem(*B), TColecaoVeltItem::Incluido);
+
+    // To a free beneficiary: the item changes, and the beneficiary it left goes.
+    ASSERT_TRUE(c.CarregaItem(*B));
+    B->Beneficiario.SetNi(Z);
+    EXPECT_EQ(c.SalvaItem(*B), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM BENEFICIARIOS WHERE NR_PF_PJ = '" + Y.left(9) + "'"), "0");
+
+    // To one that has an item of the same code: refused before anything is written.
+    B->Beneficiario.SetNi(X);
+    try {
+        c.SalvaItem(*B);
+        ADD_FAILURE() << "no 92";
+    } catch (const EColecaoError& e) {
+        EXPECT_EQ(e.Codigo, 92);
+        auto Formata = [](QString Ni) { return TNiContribuinte::FormataNi(Ni); };
+        EXPECT_EQ(e.Parametros, QStringList({Formata(Z), "0561", Formata(X), "0561"}).join(u';'));
+    }
+    EXPECT_EQ(Consulta("SELECT E_NR_PF_PJ FROM VELT_ITENS WHERE VELT_ITEM_DK = " + B->GetItemDK()).trimmed(),
+              Z.left(9));
+}
+
+TEST_F(TItens, LocalizarItemNovoTrazONomeDoBeneficiarioGuardado) {
+    TColecaoVeltItem& c = Abre(0);
+    const QString X = Cpf("100000001");
+    ASSERT_EQ(c.SalvaItem(*NovoItem("0561", X, "MARIA DA SILVA")), TColecaoVeltItem::Incluido);
+    auto Novo = NovoItem("3208", X);
+    Novo->Beneficiario.Nome.Limpa();
+    EXPECT_FALSE(c.LocalizaItem(*Novo));
+    EXPECT_EQ(Novo->Beneficiario.Nome.GetTexto(), "MARIA DA SILVA");
+}
+
+// ---- Judicial values -----------------------------------------------------------------------------
+
+TEST_F(TItens, LinhaJudicialCriadaRelidaERemovida) {
+    TColecaoVeltItem& c = Abre(0);
+    auto Item = NovoItem("5936", Cpf("100000001"), {}, 100);
+    Item->SubJudice.GetRendimento(3)->SetValor(40 * Reais);
+    Item->Compensacao.GetAnoCalendario(4)->SetValor(5 * Reais);
+    ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Incluido);
+    const QString Chave = Item->GetItemDK();
+    EXPECT_EQ(Consulta("SELECT REND_SUSP_03 FROM JUDICIAIS WHERE E_VELT_ITEM_DK = " + Chave), "40.0000");
+    EXPECT_EQ(Consulta("SELECT TEM_SUBJUDICE FROM VELT_ITENS WHERE VELT_ITEM_DK = " + Chave), "1");
+
+    auto Lido = NovoItem("5936", Cpf("100000001"));
+    ASSERT_TRUE(c.CarregaItem(*Lido));
+    EXPECT_EQ(Lido->SubJudice.GetRendimento(3)->GetValor(), 40 * Reais);
+    EXPECT_EQ(Lido->Compensacao.GetAnoCalendario(4)->GetValor(), 5 * Reais);
+
+    // All judicial rows empty: the row goes.
+    Lido->SubJudice.Limpa();
+    Lido->Compensacao.Limpa();
+    ASSERT_EQ(c.SalvaItem(*Lido), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM JUDICIAIS"), "0");
+    EXPECT_EQ(Consulta("SELECT TEM_SUBJUDICE FROM VELT_ITENS WHERE VELT_ITEM_DK = " + Chave), "0");
+
+    // Written again, then moved to a code without court values: values and row go.
+    Lido->SubJudice.GetDeposito(2)->SetValor(9 * Reais);
+    ASSERT_EQ(c.SalvaItem(*Lido), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Consulta("SELECT DEP_JUD_02 FROM JUDICIAIS WHERE E_VELT_ITEM_DK = " + Chave), "9.0000");
+    Lido->CodigoRetencao.COD_RETENCAO = "1708";
+    Codigos.BuscaCodigo(Lido->CodigoRetencao);
+    ASSERT_EQ(c.SalvaItem(*Lido), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Lido->SubJudice.GetDeposito(2)->GetValor(), 0);
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM JUDICIAIS"), "0");
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+// ---- Summaries -----------------------------------------------------------------------------------
+
+TEST_F(TItens, ResumosAcompanhamInclusaoAlteracaoEExclusao) {
+    TColecaoVeltItem& c = Abre(0);
+    TResumo& Fonte = *Declaracao->GetResumo();
+    TResumo& Total = *Declaracao->GetResumoTotal();
+    const auto Estado = [&](const TResumo& r) {
+        return QStringLiteral("%1 benef, %2 rend, %3 irrf")
+            .arg(r.TotBenef.GetValorComSinal() / Reais)
+            .arg(r.TotRend.GetValorComSinal() / Reais)
+            .arg(r.TotIrrf.GetValorComSinal() / Reais);
+    };
+
+    auto A = NovoItem("0561", Cpf("100000001"), {}, 1000);
+    A->Tributaveis.GetImposto(1)->SetValor(100 * Reais);
+    ASSERT_EQ(c.SalvaItem(*A), TColecaoVeltItem::Incluido);
+    EXPECT_EQ(Estado(Fonte), "1 benef, 1000 rend, 100 irrf");
+
+    A->Tributaveis.GetRendimento(1)->SetValor(1500 * Reais);
+    ASSERT_EQ(c.SalvaItem(*A), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Estado(Fonte), "1 benef, 1500 rend, 100 irrf");
+
+    auto B = NovoItem("3208", Cpf("100000002"), {}, 200);
+    ASSERT_EQ(c.SalvaItem(*B), TColecaoVeltItem::Incluido);
+    EXPECT_EQ(Estado(Fonte), "2 benef, 1700 rend, 100 irrf");
+    EXPECT_EQ(Estado(Total), Estado(Fonte));
+
+    // Deleting the last item of the window shows the one before it; deleting the only one clears it.
+    auto Tela = Vazio();
+    ASSERT_TRUE(c.CarregaUltimo(*Tela));
+    EXPECT_EQ(Tela->GetItemDK(), B->GetItemDK());
+    ASSERT_TRUE(c.ExcluiItem(*Tela));
+    EXPECT_EQ(Estado(Fonte), "1 benef, 1500 rend, 100 irrf");
+    EXPECT_EQ(Tela->GetItemDK(), A->GetItemDK());
+    ASSERT_TRUE(c.ExcluiItem(*Tela));
+    EXPECT_EQ(Estado(Fonte), "0 benef, 0 rend, 0 irrf");
+    EXPECT_EQ(Estado(Total), Estado(Fonte));
+    EXPECT_TRUE(Tela->GetItemDK().isEmpty());
+    EXPECT_TRUE(Tela->Beneficiario.GetNi().isEmpty());
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS"), "0");
+    EXPECT_EQ(c.ContaItens(), 0);
+}
+
+// ---- Batch work ----------------------------------------------------------------------------------
+
+TEST_F(TItens, LoteConfirmaRetendoDepoisDeCadaLoteCompleto) {
+    TColecaoVeltItem& c = Abre(1);
+    EXPECT_EQ(c.GetTamanhoLote(), TColecaoVeltItem::TamanhoLotePadrao);
+    EXPECT_EQ(TColecaoVeltItem::TamanhoLotePadrao, 50000);
+    c.DefineTamanhoLote(3);
+    c.DefineModoInterativo(0);
+    QStringList Visiveis;
+    for (int i = 1; i <= 8; ++i) {
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)))),
+                  TColecaoVeltItem::Incluido);
+        Visiveis << Consulta("SELECT COUNT(*) FROM VELT_ITENS");
+    }
+    // The commit comes after the row that passes the batch size: the 4th and the 8th.
+    EXPECT_EQ(Visiveis, QStringList({"0", "0", "0", "4", "4", "4", "4", "8"}));
+}
+
+TEST_F(TItens, CargaInicialDeDeclaracaoNovaEQuebraDaOrdem) {
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineCargaInicial(1);
+    c.DefineModoInterativo(0);
+    EXPECT_EQ(c.GetControlaDuplicatas(), 0);
+    const QString A = Cpf("100000001"), B = Cpf("100000002");
+    EXPECT_EQ(c.SalvaItem(*NovoItem("0561", A, {}, 1)), TColecaoVeltItem::Incluido);
+    EXPECT_EQ(c.SalvaItem(*NovoItem("0561", B, {}, 2)), TColecaoVeltItem::Incluido);
+    // No repetition control in a first load: the later record wins.
+    EXPECT_EQ(c.SalvaItem(*NovoItem("0561", A, {}, 3)), TColecaoVeltItem::Substituido);
+
+    // The file leaves key order: from now on a record that came already is a repetition.
+    c.DefineCargaInicial(0);
+    EXPECT_EQ(c.GetControlaDuplicatas(), 1);
+    EXPECT_EQ(c.SalvaItem(*NovoItem("0561", A, {}, 4)), TColecaoVeltItem::Repetido);
+    EXPECT_EQ(c.SalvaItem(*NovoItem("3208", A, {}, 5)), TColecaoVeltItem::Incluido);
+    EXPECT_EQ(c.SalvaItem(*NovoItem("3208", A, {}, 6)), TColecaoVeltItem::Repetido);
+
+    Colecao.reset();
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM IMPITENS"), "0");
+    EXPECT_EQ(Consulta("SELECT LIST(TRIB_TRIBU || '=' || CAST(REND_01 AS INTEGER), ',') FROM "
+                       "(SELECT * FROM VELT_ITENS ORDER BY VELT_ITEM_DK)"),
+              "0561=3,0561=2,3208=5");
+    EXPECT_EQ(
+        Consulta(
+            "SELECT COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IMPITENS_IDX1'"),
+        "0");
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+TEST_F(TItens, CargaInicialInterrompidaGuardaOsItens) {
+    {
+        TColecaoVeltItem& c = Abre(1);
+        c.DefineCargaInicial(1);
+        c.DefineModoInterativo(0);
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf("100000001"), {}, 1)), TColecaoVeltItem::Incluido);
+        Colecao.reset(); // cancelled while loading
+    }
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS"), "1");
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM IMPITENS"), "0");
+    // An import into it afterwards finds the item as stored, not as repeated.
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    auto Item = NovoItem("0561", Cpf("100000001"), {}, 9);
+    Item->Acao = 1;
+    EXPECT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Inalterado);
+}
+
+TEST_F(TItens, ImportacaoEmDeclaracaoExistenteMantemSubstituiESoma) {
+    TColecaoVeltItem& Tela = Abre(0);
+    const QString A = Cpf("100000001"), B = Cpf("100000002"), C = Cpf("100000003");
+    ASSERT_EQ(Tela.SalvaItem(*NovoItem("0561", A, {}, 100)), TColecaoVeltItem::Incluido);
+    ASSERT_EQ(Tela.SalvaItem(*NovoItem("0561", B, {}, 200)), TColecaoVeltItem::Incluido);
+    Colecao.reset();
+    // Left by an import that never ended: it must not turn the next import's records into repetitions.
+    Executa(Arquivo(),
+            "INSERT INTO IMPITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) VALUES (1, '0561', "
+            "'1', '" +
+                A.left(9) + "');");
+
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    EXPECT_EQ(c.GetControlaDuplicatas(), 1);
+    TResumo& Resumo = *Declaracao->GetResumo();
+    Resumo.TotBenef.SetValor(2 * Reais);
+    Resumo.TotRend.SetValor(300 * Reais);
+    const auto Com = [&](const QString& Ni, qint64 Valor, quint8 Acao) {
+        auto Item = NovoItem("0561", Ni, {}, Valor);
+        Item->Acao = Acao;
+        return c.SalvaItem(*Item);
+    };
+
+    EXPECT_EQ(Com(B, 50, 3), TColecaoVeltItem::Somado);
+    EXPECT_EQ(Com(C, 70, 3), TColecaoVeltItem::Incluido);
+    // The sum adds what came; a new item counts its beneficiary once, whatever the action.
+    EXPECT_EQ(Resumo.TotBenef.GetValorComSinal(), 3 * Reais);
+    EXPECT_EQ(Resumo.TotRend.GetValorComSinal(), 420 * Reais);
+    EXPECT_TRUE(Resumo.OK);
+
+    EXPECT_EQ(Com(A, 999, 1), TColecaoVeltItem::Inalterado);
+    EXPECT_EQ(Com(A, 111, 2), TColecaoVeltItem::Substituido);
+    EXPECT_FALSE(Resumo.OK);
+    EXPECT_EQ(Com(A, 222, 2), TColecaoVeltItem::Repetido);
+    EXPECT_EQ(Com(C, 70, 3), TColecaoVeltItem::Repetido);
+
+    Colecao.reset();
+    EXPECT_EQ(Consulta("SELECT LIST(CAST(REND_01 AS INTEGER), ',') FROM (SELECT * FROM VELT_ITENS ORDER BY "
+                       "VELT_ITEM_DK)"),
+              "111,250,70");
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM IMPITENS"), "0");
+}
+
+// ---- Failures ------------------------------------------------------------------------------------
+
+TEST_F(TItens, GravacaoRecusadaNaoContaComoIncluida) {
+    for (quint8 Interativo : {1, 0}) {
+        NovaDeclaracao();
+        TColecaoVeltItem& c = Abre(1);
+        c.DefineModoInterativo(Interativo);
+        ASSERT_EQ(c.ContaItens(), 0);
+        Mensagens.Limpa();
+        auto Item = NovoItem("0561", Cpf("100000001"), {}, 10);
+        Item->Beneficiario.Nome.CarregaNome(QString(100, u'A')); // wider than its column
+        EXPECT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Falha) << int(Interativo);
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(Mensagens.Ultima().Texto.startsWith(
+            "Não foi possível executar a procedure INCLUI_ATU_VELT_ITEM. Mensagem retornada: "));
+        EXPECT_TRUE(ErroBancoDeclaracao);
+        EXPECT_TRUE(Item->GetItemDK().isEmpty());
+        EXPECT_EQ(Declaracao->GetResumo()->TotBenef.GetValorComSinal(), 0);
+        EXPECT_EQ(c.GetContador(), 0);
+        EXPECT_EQ(c.ContaItens(), 0);
+        Colecao.reset();
+        ErroBancoDeclaracao = false;
+    }
+}
+
+TEST_F(TItens, SemChavesNadaEhGravado) {
+    TColecaoVeltItem& c = Abre(1);
+    Declaracao->SetVeltDK({});
+    EXPECT_EQ(c.SalvaItem(*NovoItem("0561", Cpf("100000001"))), TColecaoVeltItem::Inalterado);
+    Declaracao->SetVeltDK("1");
+    auto SemBeneficiario = NovoItem("0561", Cpf("100000001"));
+    SemBeneficiario->Beneficiario.Limpa();
+    EXPECT_EQ(c.SalvaItem(*SemBeneficiario), TColecaoVeltItem::Inalterado);
+    Colecao.reset();
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS"), "0");
+}
+
+// ---- After an import -----------------------------------------------------------------------------
+
+TEST_F(TItens, EstatisticasEModoDeEscritaSincrono) {
+    // A database that came asynchronous (restored, or from another installation).
+    Abre(1);
+    NovaDeclaracao();
+    TColecao::LiberaBancos();
+    TServicosFb().DefineModoEscrita(Arquivo(), false);
+
+    TColecaoVeltItem& d = Abre(1);
+    ASSERT_EQ(d.SalvaItem(*NovoItem("0561", Cpf("100000001"))), TColecaoVeltItem::Incluido);
+    ASSERT_FALSE(TColecao::ObtemBancoDeclaracao()->EscritaForcada());
+    std::vector<int> Progresso;
+    d.AtualizaEstatisticas([&](int p) { Progresso.push_back(p); });
+    EXPECT_EQ(Progresso, (std::vector<int>{1, 8, 14, 23, 34, 46, 58, 70, 84, 100}));
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+    ASSERT_TRUE(TColecao::ObtemBancoDeclaracao()->EstaConectado());
+    EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->EscritaForcada());
+    // The collection goes on working on the connection that came back.
+    EXPECT_EQ(d.SalvaItem(*NovoItem("0561", Cpf("100000002"))), TColecaoVeltItem::Incluido);
+    d.DefineModoSequencial(1);
+    EXPECT_EQ(Todos(d).size(), 2);
+
+    // Already synchronous: nothing to change.
+    d.AtualizaEstatisticas({});
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+// ---- Income statements ---------------------------------------------------------------------------
+
+TEST_F(TItens, ComprovanteRecebeOsItensDoBeneficiarioEmTodasAsFontes) {
+    const QString X = Cpf("100000001");
+    TColecaoVeltItem& c = Abre(1);
+    ASSERT_EQ(c.SalvaItem(*NovoItem("0561", X, {}, 10)), TColecaoVeltItem::Incluido);
+    ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf("100000002"), {}, 20)), TColecaoVeltItem::Incluido);
+
+    Anexo = std::make_unique<TAnexoFC>(Declaracao.get(), AnexoFundo);
+    Anexo->GetDeclarante()->SetNi(Cnpj("55666777"));
+    Anexo->SetFonteDK("2");
+    {
+        TColecaoVeltItem DoFundo(*Declaracao, *Anexo);
+        DoFundo.DefineModoSequencial(1);
+        ASSERT_EQ(DoFundo.SalvaItem(*NovoItem("6800", X, {}, 30, Anexo.get())), TColecaoVeltItem::Incluido);
+        EXPECT_EQ(DoFundo.ContaItens(), 1);
+    }
+    EXPECT_EQ(c.ContaItens(), 2);
+
+    auto Beneficiario = NovoItem("0561", X);
+    TComprovanteRegistro Comprovante(&Beneficiario->Beneficiario);
+    c.CarregaItensComprovante(Comprovante);
+    EXPECT_EQ(Comprovante.Itens, QStringList({"0:0561:Ren:10", "1:6800:Fun:30"}));
+}
