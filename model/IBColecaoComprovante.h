@@ -18,8 +18,8 @@ public:
     TColecaoComprovante(const TColecaoComprovante&) = delete;
     TColecaoComprovante& operator=(const TColecaoComprovante&) = delete;
 
-    // Adds the beneficiary's items of every source to the statement (which the caller cleared) and
-    // loads what the user stored for it. True.
+    // Adds the beneficiary's items of every source to the statement (which the caller cleared),
+    // through the declaration's items collection, and loads what the user stored for it. True.
     bool CarregaComprovante(TComprovante& Comprovante);
     // Person: the stored parts when the statement was modified (their result), else 2, and the
     // compensable incomes in every case. Company: its lines and texts, 2. 0 when something could not
@@ -31,11 +31,8 @@ public:
     TColecaoCompensavel& GetColecaoCompensavel() const { return *ColecaoCompensavel; }
 
 private:
-    class TItensDoBeneficiario;
-
     TVelt& Velt;
     std::unique_ptr<TColecaoComprovantePF> ColecaoPF;
     std::unique_ptr<TColecaoComprovantePJ> ColecaoPJ;
     std::unique_ptr<TColecaoCompensavel> ColecaoCompensavel;
-    std::unique_ptr<TItensDoBeneficiario> Itens;
 };

@@ -2,10 +2,12 @@
 #include "BancoDeclaracaoTeste.h"
 #include "BancosTeste.h"
 #include "Comprovante.h"
+#include "FabricaColecoes.h"
 #include "FonteCodigos.h"
 #include "IBColecaoCompensavel.h"
 #include "IBColecaoComprovantePF.h"
 #include "IBColecaoComprovantePJ.h"
+#include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
 #include "VeltItem.h"
 
@@ -29,7 +31,7 @@ const QString ResumoServicos = QStringLiteral("Remuneração de serviços profis
 class TCodigosTeste : public IFonteCodigos {
 public:
     TCodigosTeste() {
-        Adiciona("0561", "C", ResumoSalario);
+        Adiciona("0561", "C", ResumoSalario).DEDUCAO = true;
         Adiciona("3208", "C", "Aluguéis");
         Adiciona("6891", "P", "Benefício ou resgate de seguro de vida");
         Adiciona("3426", "F", "Aplicações financeiras");
@@ -91,16 +93,30 @@ QString ItensDoTeste() {
            Item(1, "5952", "2", BaseEmpresa, "REND_02", "800.00");
 }
 
+// The statements read their items through the declaration's items collection.
+class TFabricaItens : public TFabricaColecoes {
+public:
+    TColecaoPropria<TColecaoVeltItem> CriaColecaoItens(TVelt& Velt, TVeltAnexo& Anexo) override {
+        return TColecaoPropria<TColecaoVeltItem>(new TColecaoVeltItem(Velt, Anexo),
+                                                 [](TColecaoVeltItem* Colecao) { delete Colecao; });
+    }
+};
+
 class TComprovantesTeste : public TColecaoTeste {
 protected:
     void SetUp() override {
         TColecaoTeste::SetUp();
         DefineObtemFonteCodigos([this](TVeltAnexo&) { return &Codigos; });
+        DefineFabricaColecoes(std::make_unique<TFabricaItens>());
         Declaracao.Velt.SetVeltDK(QStringLiteral("1"));
         Pessoa.SetNi(Cpf(BasePessoa));
         Empresa.SetNi(Cnpj(BaseEmpresa.left(8), BaseEmpresa.mid(8)));
     }
     void TearDown() override {
+        // The collections go before the connections.
+        Colecao.reset();
+        Declaracao.Velt.LiberaColecoes();
+        DefineFabricaColecoes(nullptr);
         DefineObtemFonteCodigos({});
         TColecaoTeste::TearDown();
     }

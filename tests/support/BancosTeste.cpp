@@ -1,6 +1,8 @@
 #include "BancosTeste.h"
 
 #include "CriacaoBancos.h"
+#include "EsquemaBanco.h"
+#include "TabelaCodigos.h"
 #include "IBColecao.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -9,6 +11,8 @@
 #include "db/ScriptFb.h"
 #include "db/TransacaoFb.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +30,7 @@ QString ArquivoDados(const QString& Nome) {
 
 namespace {
 
-void ConstroiBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeLinhas) {
+QString SqlDoBanco(const TVersaoTeste& Versao, int QtdeLinhas) {
     QString Sql = QStringLiteral(
         "CREATE TABLE CODRET (ANO CHAR(4) NOT NULL, COD_RETENCAO CHAR(4) NOT NULL, ANEXO CHAR(1) NOT NULL,\n"
         "  NAT_DECLARANTE VARCHAR(40));\n"
@@ -41,6 +45,10 @@ void ConstroiBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeL
                               "INSERT INTO VERSAO VALUES (%1, %2);\n")
                    .arg(Versao.Ano)
                    .arg(Versao.Versao);
+    return Sql;
+}
+
+void ConstroiBanco(const QString& Arquivo, const QString& Sql) {
     TBancoFb Banco(Arquivo);
     Banco.CriaBanco(4096);
     TTransacaoFb Transacao(&Banco);
@@ -48,33 +56,51 @@ void ConstroiBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeL
     Transacao.Confirma();
 }
 
-// Building a database costs far more than copying one: each kind is built once per test program.
-const QTemporaryDir& PastaModelos() {
-    static const QTemporaryDir Pasta;
+// Building a database costs far more than copying one, and every test runs in a process of its
+// own: each kind is built once and kept in a folder shared by the test processes, under a name
+// that carries a digest of what it was built from (a changed schema builds a new one).
+QString PastaModelos() {
+    static const QString Pasta = [] {
+        QString p = qEnvironmentVariable("VELT2007_CACHE_TESTES");
+        if (p.isEmpty())
+            p = QDir::temp().filePath(QStringLiteral("velt2007-bancos-teste"));
+        QDir().mkpath(p);
+        return p;
+    }();
     return Pasta;
 }
 
-// Arquivo as a copy of the database Chave of the cache, built by Constroi the first time.
+QString Resumo(const QString& Origem) {
+    return QString::fromLatin1(QCryptographicHash::hash(Origem.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// Arquivo as a copy of the database Chave of the cache, built by Constroi the first time. Processes
+// that build the same one at once each build under a name of their own; the first rename wins.
 void CopiaDoCache(const QString& Chave, const std::function<void(const QString&)>& Constroi,
                   const QString& Arquivo) {
-    const QString Modelo = PastaModelos().filePath(Chave + QStringLiteral(".fdb"));
-    if (!QFileInfo::exists(Modelo))
-        Constroi(Modelo);
+    const QString Modelo = QDir(PastaModelos()).filePath(Chave + QStringLiteral(".fdb"));
+    if (!QFileInfo::exists(Modelo)) {
+        const QString Provisorio =
+            Modelo + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+        QFile::remove(Provisorio);
+        Constroi(Provisorio);
+        if (!QFile::rename(Provisorio, Modelo))
+            QFile::remove(Provisorio);
+    }
     QDir().mkpath(QFileInfo(Arquivo).absolutePath());
+    QFile::remove(Arquivo);
     if (!QFile::copy(Modelo, Arquivo))
         throw std::runtime_error("cannot copy a fixture database");
+    QFile(Arquivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace
 
 void CriaBanco(const QString& Arquivo, const TVersaoTeste& Versao, int QtdeLinhas) {
-    const QString Chave = QStringLiteral("teste-%1-%2-%3-%4")
-                              .arg(Versao.Ano)
-                              .arg(Versao.Versao)
-                              .arg(Versao.TemTabela)
-                              .arg(QtdeLinhas);
+    const QString Sql = SqlDoBanco(Versao, QtdeLinhas);
     CopiaDoCache(
-        Chave, [&](const QString& Modelo) { ConstroiBanco(Modelo, Versao, QtdeLinhas); }, Arquivo);
+        QStringLiteral("teste-") + Resumo(Sql), [&](const QString& Modelo) { ConstroiBanco(Modelo, Sql); },
+        Arquivo);
 }
 
 void CriaCatalogo(const TVersaoTeste& Versao, int QtdeLinhas) {
@@ -86,14 +112,18 @@ void CriaModelo(const TVersaoTeste& Versao, int QtdeLinhas) {
 }
 
 void CriaCatalogoDoEsquema() {
+    static const QString Chave =
+        QStringLiteral("catalogo-") + Resumo(ScriptBancoPrincipal() + ComandosCargaTabelas(LeTabelaCodigos()).join(u'\n'));
     CopiaDoCache(
-        QStringLiteral("catalogo"), [](const QString& Modelo) { CriaBancoPrincipal(Modelo, {}); },
+        Chave, [](const QString& Modelo) { CriaBancoPrincipal(Modelo, {}); },
         ArquivoDados(NomeBancoCatalogo.toString()));
 }
 
 void CriaModeloDoEsquema() {
+    static const QString Chave =
+        QStringLiteral("modelo-") + Resumo(ScriptBancoDeclaracao() + ComandosCargaTabelas(LeTabelaCodigos()).join(u'\n'));
     CopiaDoCache(
-        QStringLiteral("modelo"), [](const QString& Modelo) { CriaBancoModelo(Modelo, {}); },
+        Chave, [](const QString& Modelo) { CriaBancoModelo(Modelo, {}); },
         ArquivoDados(NomeBancoModelo.toString()));
 }
 
