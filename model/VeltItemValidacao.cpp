@@ -333,58 +333,61 @@ void TVeltItem::VerificaValores(TErros& Lista) {
     const bool Deducao = CodigoRetencao.GetDeducao();
 
     for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
-        const QString NomeMes = NomeMesAbreviado(Mes);
-        const QString Parametros = Junta({C.Codigo, C.Ni, NomeMes});
-        const QString ParametrosSuspensos = Junta({C.Codigo, TextoExigibilidadeSuspensa, C.Ni, NomeMes});
+        // The texts are built only when a rule fires: most items break none.
+        const auto Parametros = [&] { return Junta({C.Codigo, C.Ni, NomeMesAbreviado(Mes)}); };
+        const auto ParametrosSuspensos = [&] {
+            return Junta({C.Codigo, TextoExigibilidadeSuspensa, C.Ni, NomeMesAbreviado(Mes)});
+        };
 
         if (const quint16 Numero = MensagemExtincao2002(C.Codigo, C.Ano, Mes, C.PessoaFisica)) {
             if (Tributavel(*this, Mes) > 0)
-                Registro.Erro(Numero, R, C.Codigo + u';' + Parametros);
+                Registro.Erro(Numero, R, C.Codigo + u';' + Parametros());
             if (Suspenso(*this, Mes) + Depositado(*this, Mes) > 0)
-                Registro.Erro(Numero, Objetos.SubJudice, C.Codigo + u';' + ParametrosSuspensos);
+                Registro.Erro(Numero, Objetos.SubJudice, C.Codigo + u';' + ParametrosSuspensos());
             if (Compensado(*this, Mes) > 0)
                 Registro.Erro(Numero, Objetos.Compensacao,
-                              C.Codigo + u';' + Junta({C.Codigo, TextoCompensacao, C.Ni, NomeMes}));
+                              C.Codigo + u';' +
+                                  Junta({C.Codigo, TextoCompensacao, C.Ni, NomeMesAbreviado(Mes)}));
         }
         if (const quint16 Numero = MensagemInicioVigencia2003(C.Codigo, C.Ano, Mes);
             Numero != 0 && Tributavel(*this, Mes) > 0)
-            Registro.Erro(Numero, R, C.Codigo + u';' + Parametros);
+            Registro.Erro(Numero, R, C.Codigo + u';' + Parametros());
 
         const qint64 Rendimento = Tributaveis.GetRendimento(Mes)->GetValor();
         const qint64 Deducoes = Tributaveis.GetDeducao(Mes)->GetValor();
         const qint64 TotalImposto = GetTotalMes(Mes)->GetValor();
         const qint64 DeducoesSuspensas = SubJudice.GetDeducao(Mes)->GetValor();
         if (TotalImposto > 0 && Rendimento <= TotalImposto)
-            Registro.Aviso(101, R, Parametros);
+            Registro.Aviso(101, R, Parametros());
 
         if (C.PessoaFisica) {
             if (Rendimento > LimiteRendimentoPessoaFisica)
-                Registro.Aviso(102, R, Parametros);
+                Registro.Aviso(102, R, Parametros());
             if (Deducoes > 0 && !Deducao)
-                Registro.Erro(109, R, Parametros);
+                Registro.Erro(109, R, Parametros());
             else if (Deducoes > LimiteDeducaoPessoaFisica)
-                Registro.Aviso(103, R, Parametros);
+                Registro.Aviso(103, R, Parametros());
             if (C.Ano > u"2001" && TotalImposto > LimiteImpostoPessoaFisica)
-                Registro.Aviso(104, R, Parametros);
+                Registro.Aviso(104, R, Parametros());
             if (DeducoesSuspensas > 0 && !Deducao)
-                Registro.Erro(109, R, ParametrosSuspensos);
+                Registro.Erro(109, R, ParametrosSuspensos());
             const qint64 Compensacoes = Compensado(*this, Mes);
             if (Compensacoes > 0 && Compensacoes >= Rendimento)
-                Registro.Aviso(115, R, Parametros);
+                Registro.Aviso(115, R, Parametros());
             const qint64 RendimentoSuspenso = SubJudice.GetRendimento(Mes)->GetValor();
             if (SubJudice.GetImposto(Mes)->GetValor() > RendimentoSuspenso)
-                Registro.Aviso(308, R, Parametros);
+                Registro.Aviso(308, R, Parametros());
             if (Depositado(*this, Mes) > RendimentoSuspenso)
-                Registro.Aviso(309, R, Parametros);
+                Registro.Aviso(309, R, Parametros());
         } else {
             if (Rendimento > LimiteRendimentoPessoaJuridica)
-                Registro.Aviso(105, R, Parametros);
+                Registro.Aviso(105, R, Parametros());
             if (Deducoes > 0)
-                Registro.Erro(109, R, Parametros);
+                Registro.Erro(109, R, Parametros());
             if (Tributaveis.GetImposto(Mes)->GetValor() > LimiteImpostoPessoaJuridica)
-                Registro.Aviso(106, R, Parametros);
+                Registro.Aviso(106, R, Parametros());
             if (DeducoesSuspensas > 0)
-                Registro.Erro(109, R, ParametrosSuspensos);
+                Registro.Erro(109, R, ParametrosSuspensos());
         }
     }
 
