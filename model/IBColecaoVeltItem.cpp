@@ -4,6 +4,7 @@
 #include "Comprovante.h"
 #include "Erros.h"
 #include "FonteCodigos.h"
+#include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "RecursosBanco.h"
 #include "Velt.h"
@@ -33,15 +34,29 @@ const QString SqlLocalizacao = QStringLiteral(
     ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
 const QString OrdemPelaChave = QStringLiteral("\norder by VELT_ITEM_DK");
 
+// The sequential mode reads the table itself, in the layout and the orders of BUSCA_VELT_ITENS,
+// BUSCA_VELT_ITENS_CHAVE and BUSCA_VELT_ITENS_BENEF (the item columns of VELT_ITENS, values in
+// columns 6 to 44, then the beneficiary's name): the engine hands each row of a selectable
+// procedure on through its output parameters, which makes a long read twice as slow.
 QString SqlSequencial(quint8 Ordem) {
+    QString Ordenacao;
     switch (Ordem) {
     case TColecaoVeltItem::OrdemCodigo:
-        return QStringLiteral("Select * from BUSCA_VELT_ITENS_CHAVE(:FONTE_DK)");
+        Ordenacao = QStringLiteral("I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.VELT_ITEM_DK");
+        break;
     case TColecaoVeltItem::OrdemBeneficiario:
-        return QStringLiteral("Select * from BUSCA_VELT_ITENS_BENEF(:FONTE_DK)");
+        Ordenacao = QStringLiteral("I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.TRIB_TRIBU, I.VELT_ITEM_DK");
+        break;
     default:
-        return QStringLiteral("Select * from BUSCA_VELT_ITENS(:FONTE_DK)");
+        Ordenacao = QStringLiteral("I.VELT_ITEM_DK");
+        break;
     }
+    return QStringLiteral(
+               "SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I\n"
+               "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"
+               "WHERE I.E_FONTE_DK = :FONTE_DK\n"
+               "ORDER BY ") +
+           Ordenacao;
 }
 
 // The index statistics refreshed after an import, with the percentage reached after each (none for
@@ -337,7 +352,9 @@ bool TColecaoVeltItem::ExecutaUmComando(const QString& Sql) {
 }
 
 void TColecaoVeltItem::SalvaResumo() {
-    // Stored by the declaration's summaries collection; without it the summary stays in memory.
+    // Without a summaries collection (no database layer in force) the summary stays in memory.
+    if (TColecaoResumo* Resumos = Velt.GetColecaoResumos())
+        Resumos->SalvaResumo(*Anexo.GetResumo());
 }
 
 // ---- Reading ------------------------------------------------------------------------------------
@@ -993,7 +1010,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     } else if (Resultado == Incluido || Resultado == Somado) {
         if (Resumo.OK)
             AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
-    } else if (Resultado == Substituido) {
+    } else if (Resultado == Substituido && Resumo.OK) {
         // The values it replaced are not known here: the summary must be recomputed.
         Resumo.OK = false;
         SalvaResumo();
@@ -1186,15 +1203,12 @@ void TColecaoVeltItem::DefineModoEscritaSincrono() {
     if (!Banco || !Banco->EstaConectado())
         return;
     const QString Arquivo = Banco->GetArquivo();
-    bool Desconectado = false;
+    // The engine changes the write mode of a file that no connection of this process holds: the
+    // connection lets go of it (committing the shared transaction; statements prepare again on
+    // their next use) and attaches again. Attached afresh, the engine also plans the item
+    // procedures with the statistics just computed.
     try {
-        // The engine changes the mode of a file that no connection of this process holds: a
-        // database not yet synchronous is let go for the change (the shared transaction is
-        // committed, the statements prepare again on their next use) and attached again.
-        if (!Banco->EscritaForcada()) {
-            Banco->Desconecta();
-            Desconectado = true;
-        }
+        Banco->Desconecta();
         ServicoConfiguracao->DefineModoEscrita(Arquivo, true);
     } catch (const EBancoFb& e) {
         TErro::ExibeMensagem(
@@ -1202,8 +1216,6 @@ void TColecaoVeltItem::DefineModoEscritaSincrono() {
                 e.Mensagem(),
             mtError, mbOK, 0);
     }
-    if (!Desconectado)
-        return;
     try {
         Banco->Conecta();
     } catch (const EBancoFb& e) {

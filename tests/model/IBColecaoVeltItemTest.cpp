@@ -4,6 +4,7 @@
 #include "BancosTeste.h"
 #include "Comprovante.h"
 #include "Erros.h"
+#include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
 #include "Identificadores.h"
 #include "NomesArquivos.h"
@@ -114,6 +115,9 @@ protected:
     void SetUp() override {
         TColecaoTeste::SetUp();
         CriaModeloDoEsquema();
+        // The program's collections (the summaries are stored through them), with the code table in
+        // memory in place of the catalog's.
+        DefineFabricaColecoes(std::make_unique<TFabricaColecoesBanco>());
         DefineObtemFonteCodigos([this](TVeltAnexo&) -> IFonteCodigos* { return &Codigos; });
         NovaDeclaracao();
     }
@@ -122,6 +126,7 @@ protected:
         Anexo.reset();
         Declaracao.reset();
         DefineObtemFonteCodigos(nullptr);
+        DefineFabricaColecoes(nullptr);
         TColecaoTeste::TearDown();
     }
 
@@ -433,6 +438,10 @@ TEST_F(TItens, ResumosAcompanhamInclusaoAlteracaoEExclusao) {
     ASSERT_EQ(c.SalvaItem(*B), TColecaoVeltItem::Incluido);
     EXPECT_EQ(Estado(Fonte), "2 benef, 1700 rend, 100 irrf");
     EXPECT_EQ(Estado(Total), Estado(Fonte));
+    const QString Guardado =
+        "SELECT CAST(TOT_BENEF AS INTEGER) || '/' || CAST(TOT_REND AS INTEGER) || '/' || OK "
+        "FROM RESUMOS WHERE E_FONTE_DK = 1";
+    EXPECT_EQ(Consulta(Guardado), "2/1700/1");
 
     // Deleting the last item of the window shows the one before it; deleting the only one clears it.
     auto Tela = Vazio();
@@ -444,6 +453,7 @@ TEST_F(TItens, ResumosAcompanhamInclusaoAlteracaoEExclusao) {
     ASSERT_TRUE(c.ExcluiItem(*Tela));
     EXPECT_EQ(Estado(Fonte), "0 benef, 0 rend, 0 irrf");
     EXPECT_EQ(Estado(Total), Estado(Fonte));
+    EXPECT_EQ(Consulta(Guardado), "0/0/1");
     EXPECT_TRUE(Tela->GetItemDK().isEmpty());
     EXPECT_TRUE(Tela->Beneficiario.GetNi().isEmpty());
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS"), "0");
@@ -550,6 +560,8 @@ TEST_F(TItens, ImportacaoEmDeclaracaoExistenteMantemSubstituiESoma) {
     EXPECT_EQ(Com(A, 999, 1), TColecaoVeltItem::Inalterado);
     EXPECT_EQ(Com(A, 111, 2), TColecaoVeltItem::Substituido);
     EXPECT_FALSE(Resumo.OK);
+    // Stored at once as not current, so that it is recomputed whatever happens to the import.
+    EXPECT_EQ(Consulta("SELECT OK FROM RESUMOS WHERE E_FONTE_DK = 1"), "0");
     EXPECT_EQ(Com(A, 222, 2), TColecaoVeltItem::Repetido);
     EXPECT_EQ(Com(C, 70, 3), TColecaoVeltItem::Repetido);
 
