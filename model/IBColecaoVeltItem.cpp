@@ -561,21 +561,37 @@ void TColecaoVeltItem::Primeiro() {
 void TColecaoVeltItem::Anterior() {
     if (!Montada() || ModoSequencial != 0)
         return;
-    if (ChaveAtual == -1) {
+    if (ChaveAtual == -1)
         Ultimo();
-        return;
-    }
+    else
+        MoveNaJanela(false);
+}
+
+// One row back or forth in the current window; past its edge, the neighbouring window at the
+// current key (nothing before the first window nor after the last).
+void TColecaoVeltItem::MoveNaJanela(bool Avanca) {
+    TConjuntoFb* Extremo = Avanca ? ConsultaFim.get() : ConsultaInicio.get();
+    TConjuntoFb* Vizinha = Avanca ? ConsultaProxima.get() : ConsultaAnterior.get();
     auto* Atual = dynamic_cast<TConjuntoFb*>(ConsultaAtual);
     if (Atual && Atual->EstaAberta()) {
-        Atual->Anterior();
-        if (!Atual->Inicio() || Atual == ConsultaInicio.get())
+        if (Avanca)
+            Atual->Proximo();
+        else
+            Atual->Anterior();
+        if (!(Avanca ? Atual->Fim() : Atual->Inicio()) || Atual == Extremo)
             return;
     }
-    if (AbreJanelaVizinha(ConsultaAnterior.get())) {
-        ConsultaAnterior->Ultimo();
-        ConsultaAtual = ConsultaAnterior.get();
+    if (AbreJanelaVizinha(Vizinha)) {
+        if (Avanca)
+            Vizinha->Primeiro();
+        else
+            Vizinha->Ultimo();
+        ConsultaAtual = Vizinha;
     } else if (!TemLinhas(ConsultaAtual)) {
+        // The window that held the edge item was the one reopened: back at that item, at the edge.
         ReposicionaJanela();
+        if (Avanca && TemLinhas(ConsultaAtual))
+            ConsultaAtual->Proximo();
     }
 }
 
@@ -600,21 +616,7 @@ void TColecaoVeltItem::Proximo() {
         }
         return;
     }
-    auto* Atual = dynamic_cast<TConjuntoFb*>(ConsultaAtual);
-    if (Atual && Atual->EstaAberta()) {
-        Atual->Proximo();
-        if (!Atual->Fim() || Atual == ConsultaFim.get())
-            return;
-    }
-    if (AbreJanelaVizinha(ConsultaProxima.get())) {
-        ConsultaProxima->Primeiro();
-        ConsultaAtual = ConsultaProxima.get();
-    } else if (!TemLinhas(ConsultaAtual)) {
-        // The window that held the last item was the one reopened: back at that item, at the end.
-        ReposicionaJanela();
-        if (TemLinhas(ConsultaAtual))
-            ConsultaAtual->Proximo();
-    }
+    MoveNaJanela(true);
 }
 
 void TColecaoVeltItem::Ultimo() {

@@ -151,6 +151,7 @@ private:
     // Opens Janela at the current key (previous or next window); true when it has rows.
     bool AbreJanelaVizinha(TConjuntoFb* Janela);
     bool AbreJanelaSeFechada(TConjuntoFb* Janela);
+    void MoveNaJanela(bool Avanca);
 
     void LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& IndicadorCodigo);
     const TColunasItem& ColunasDe(TConsultaFb* DataSet);
