@@ -902,6 +902,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     AtualizaFonte();
     const bool Lote = ModoInterativo == 0;
     int Modo = 1; // 1 insert, 2 update
+    bool NovoNaTela = false;
     TParametrosItem* P = nullptr;
     try {
         P = &ParametrosItem();
@@ -952,7 +953,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                 P->Chave->SetNulo();
                 P->TipoAnterior->SetNulo();
                 P->NiAnterior->SetNulo();
-                ItemAnterior = IdentidadeDe(Item);
+                NovoNaTela = true;
             }
         }
 
@@ -977,6 +978,9 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         IniciaTransacao();
     if (!ExecutaProcedure(Procedimento.get()))
         return Falha;
+    // A refused row leaves the buffers as they were.
+    if (NovoNaTela)
+        ItemAnterior = IdentidadeDe(Item);
 
     ++Contador;
     if (ModoSequencial == 0)

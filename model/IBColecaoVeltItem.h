@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
