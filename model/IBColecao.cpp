@@ -583,6 +583,11 @@ bool TColecao::Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alterna
         LeRegistroAlternativo(Objeto, ConsultaAtual);
     else
         LeRegistro(Objeto, ConsultaAtual);
+    DefineFlags(Movimento, ConsultaAtual->Inicio(), ConsultaAtual->Fim());
+    return true;
+}
+
+void TColecao::DefineFlags(TMovimento Movimento, bool InicioDaConsulta, bool FimDaConsulta) {
     const quint8 Vazia = EstaVazia() ? 1 : 0;
     switch (Movimento) {
     case TMovimento::Primeiro:
@@ -590,12 +595,12 @@ bool TColecao::Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alterna
         FlagFim = Vazia;
         break;
     case TMovimento::Anterior:
-        FlagInicio = ConsultaAtual->Inicio() ? 1 : 0;
+        FlagInicio = InicioDaConsulta ? 1 : 0;
         FlagFim = Vazia;
         break;
     case TMovimento::Proximo:
         FlagInicio = Vazia;
-        FlagFim = ConsultaAtual->Fim() ? 1 : 0;
+        FlagFim = FimDaConsulta ? 1 : 0;
         break;
     case TMovimento::Ultimo:
         FlagInicio = Vazia;
@@ -606,7 +611,6 @@ bool TColecao::Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alterna
         FlagFim = Vazia;
         break;
     }
-    return true;
 }
 
 bool TColecao::CarregaPrimeiro(TObjetoColecao Objeto) {

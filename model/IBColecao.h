@@ -171,8 +171,11 @@ protected:
     // Set by the catalog collection's constructor: its failures set ErroBancoPrincipal.
     bool ColecaoDoCatalogo = false;
 
-private:
+    // The flags after a move that read a row: the navigation table shared by every collection.
     enum class TMovimento { Nenhum, Primeiro, Anterior, Proximo, Ultimo };
+    void DefineFlags(TMovimento Movimento, bool InicioDaConsulta, bool FimDaConsulta);
+
+private:
     bool Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alternativo);
     void Move(TMovimento Movimento);
     bool VerificaVersao(TBancoFb* Banco, TTransacaoFb* Transacao, bool& Erro);

@@ -690,27 +690,10 @@ bool TColecaoVeltItem::Carrega(TObjetoColecao Objeto, TMovimento Movimento) {
                      !(Movimento == TMovimento::Anterior && Consulta->Inicio());
     if (Leu)
         LeRegistro(Objeto, Consulta);
-    const quint8 Vazia = EstaVazia() ? 1 : 0;
-    switch (Movimento) {
-    case TMovimento::Primeiro:
-        FlagInicio = 1;
-        FlagFim = Vazia;
-        break;
-    case TMovimento::Anterior:
-        FlagInicio = !TemLinhas(Consulta) || Consulta->Inicio() ? 1 : 0;
-        FlagFim = Vazia;
-        break;
-    case TMovimento::Proximo:
-        FlagFim = !TemLinhas(Consulta) || Consulta->Fim() ? 1 : 0;
-        FlagInicio = Vazia;
-        break;
-    case TMovimento::Ultimo:
-        FlagFim = 1;
-        FlagInicio = Vazia;
-        break;
-    case TMovimento::Nenhum:
-        break;
-    }
+    // Without a move (the window put back in place) the flags stay as they were.
+    if (Movimento != TMovimento::Nenhum)
+        DefineFlags(Movimento, !TemLinhas(Consulta) || Consulta->Inicio(),
+                    !TemLinhas(Consulta) || Consulta->Fim());
     return Leu;
 }
 

@@ -134,7 +134,6 @@ private:
         QString Ano, Anexo;
         QHash<QString, std::optional<TCodigoRetencao>> Codigos;
     };
-    enum class TMovimento { Nenhum, Primeiro, Anterior, Proximo, Ultimo };
     enum class TLocalizacao { Erro, NaoAchou, Achou };
 
     void EncerraColecao() override;
