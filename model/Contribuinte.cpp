@@ -69,7 +69,7 @@ bool TemLetraSimples(const QString& Texto) {
     return false;
 }
 
-bool TemTresIguaisSeguidos(const QString& Palavra) {
+bool TemTresIguaisSeguidos(QStringView Palavra) {
     for (qsizetype i = 2; i < Palavra.size(); ++i)
         if (Palavra[i] == Palavra[i - 1] && Palavra[i] == Palavra[i - 2])
             return true;
@@ -78,6 +78,7 @@ bool TemTresIguaisSeguidos(const QString& Palavra) {
 
 // Roman numerals with which a person's name may end.
 const QString NumeraisRomanos = QStringLiteral("III VIII XIII XXIII XXXIII XXXII XXXI");
+constexpr int MaximoPalavras = 15;
 
 quint16 ValidaNomePessoa(QString& Nome) {
     Nome = Apara(Nome);
@@ -95,18 +96,32 @@ quint16 ValidaNomePessoa(QString& Nome) {
             ++i;
         }
     }
-    const int Palavras = ContaPalavras(Nome);
-    if (Palavras == 0)
+    // The words between blanks, in one pass (names are checked for every item read).
+    std::array<QStringView, MaximoPalavras> Palavras;
+    int Qtde = 0;
+    const QStringView Texto(Nome);
+    for (qsizetype i = 0; i < Texto.size();) {
+        while (i < Texto.size() && Texto[i] == u' ')
+            ++i;
+        const qsizetype Inicio = i;
+        while (i < Texto.size() && Texto[i] != u' ')
+            ++i;
+        if (i == Inicio)
+            continue;
+        if (Qtde == MaximoPalavras)
+            return 143;
+        Palavras[std::size_t(Qtde++)] = Texto.mid(Inicio, i - Inicio);
+    }
+    if (Qtde == 0)
         return 144;
-    if (Palavras > 15)
-        return 143;
-    for (int k = 1; k <= Palavras; ++k) {
-        const QString Palavra = ObtemPalavra(Nome, k).left(30);
-        if (Palavras == 1 && Palavra.size() == 1)
+    for (int k = 0; k < Qtde; ++k) {
+        const QStringView Palavra = Palavras[std::size_t(k)];
+        if (Qtde == 1 && Palavra.size() == 1)
             return 144;
         if (Palavra.size() > 20)
             return 145;
-        if (TemTresIguaisSeguidos(Palavra) && !(k == Palavras && NumeraisRomanos.contains(Palavra.toUpper())))
+        if (TemTresIguaisSeguidos(Palavra) &&
+            !(k == Qtde - 1 && NumeraisRomanos.contains(Palavra.toString().toUpper())))
             return 146;
     }
     Nome = Apara(Nome);

@@ -38,25 +38,34 @@ const QString OrdemPelaChave = QStringLiteral("\norder by VELT_ITEM_DK");
 // BUSCA_VELT_ITENS_CHAVE and BUSCA_VELT_ITENS_BENEF (the item columns of VELT_ITENS, values in
 // columns 6 to 44, then the beneficiary's name): the engine hands each row of a selectable
 // procedure on through its output parameters, which makes a long read twice as slow.
-QString SqlSequencial(quint8 Ordem) {
-    QString Ordenacao;
+QString OrdenacaoSequencial(quint8 Ordem) {
     switch (Ordem) {
     case TColecaoVeltItem::OrdemCodigo:
-        Ordenacao = QStringLiteral("I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.VELT_ITEM_DK");
-        break;
+        return QStringLiteral("I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.VELT_ITEM_DK");
     case TColecaoVeltItem::OrdemBeneficiario:
-        Ordenacao = QStringLiteral("I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.TRIB_TRIBU, I.VELT_ITEM_DK");
-        break;
+        return QStringLiteral("I.E_IN_PF_PJ, I.E_NR_PF_PJ, I.TRIB_TRIBU, I.VELT_ITEM_DK");
     default:
-        Ordenacao = QStringLiteral("I.VELT_ITEM_DK");
-        break;
+        return QStringLiteral("I.VELT_ITEM_DK");
     }
+}
+
+QString SqlSequencial(quint8 Ordem) {
     return QStringLiteral(
                "SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I\n"
                "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"
                "WHERE I.E_FONTE_DK = :FONTE_DK\n"
                "ORDER BY ") +
-           Ordenacao;
+           OrdenacaoSequencial(Ordem);
+}
+
+// The judicial rows of the source in the order of the sequential query (the orders end with the
+// item's key, so both walks meet every item in the same place).
+QString SqlJudiciaisSequencia(quint8 Ordem) {
+    return QStringLiteral("SELECT J.* FROM JUDICIAIS J\n"
+                          "JOIN VELT_ITENS I ON I.VELT_ITEM_DK = J.E_VELT_ITEM_DK\n"
+                          "WHERE I.E_FONTE_DK = :FONTE_DK\n"
+                          "ORDER BY ") +
+           OrdenacaoSequencial(Ordem);
 }
 
 // The index statistics refreshed after an import, with the percentage reached after each (none for
@@ -284,7 +293,11 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
         LiberaJanelas();
         ConsultaPrincipal = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem));
         ConsultaPrincipal->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
+        ConsultaJudiciaisSequencia =
+            std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlJudiciaisSequencia(Ordem));
+        LinhasAcompanhadas = -1;
     } else {
+        ConsultaJudiciaisSequencia.reset();
         ConsultaPrincipal = NovaJanela(SqlLocalizacao + OrdemPelaChave);
         ConsultaInicio = NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_INI(:FONTE_DK)"));
         ConsultaAnterior = NovaJanela(
@@ -466,10 +479,70 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
 
     const TRegrasValores Regras = RegrasDe(Item);
     LeLinhas(*DataSet, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras);
-    if (Regras.Judiciais && DataSet->Campo(Colunas.TemSubjudice).GetInteiro() == 1)
-        CarregaJudiciais(Item);
-    else
-        LimpaJudiciais(Item);
+    const bool TemJudiciais = Regras.Judiciais && DataSet->Campo(Colunas.TemSubjudice).GetInteiro() == 1;
+    bool Acompanha = false;
+    TConsultaFb* Judicial =
+        JudicialDaSequencia(DataSet, int(DataSet->Campo(Colunas.Chave).GetInteiro()), Acompanha);
+    if (!Acompanha) {
+        if (TemJudiciais)
+            CarregaJudiciais(Item);
+        else
+            LimpaJudiciais(Item);
+        return;
+    }
+    LimpaJudiciais(Item);
+    if (!Judicial)
+        return;
+    try {
+        if (TemJudiciais)
+            LeLinhas(*Judicial, PrimeiraColunaJudicial, LinhasJudiciais(Item), PermitidasJudiciais(Regras),
+                     Regras);
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+    }
+    AvancaJudicialDaSequencia();
+}
+
+TConsultaFb* TColecaoVeltItem::JudicialDaSequencia(TConsultaFb* DataSet, int Chave, bool& Acompanha) {
+    Acompanha = false;
+    if (ModoSequencial == 0 || DataSet != ConsultaPrincipal.get() || !ConsultaJudiciaisSequencia)
+        return nullptr;
+    TConsultaFb& Judiciais = *ConsultaJudiciaisSequencia;
+    const int Linha = DataSet->QtdeRegistros();
+    if (Linha == 1) {
+        // The sequential query (re)started: so does the judicial walk.
+        LinhasAcompanhadas = -1;
+        Judiciais.Fecha();
+        Judiciais.ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
+        if (!AbreConsulta(&Judiciais))
+            return nullptr;
+        LinhasAcompanhadas = 0;
+        JudicialPendente = !Judiciais.EstaVazia();
+    }
+    // The same row read again, or rows the walk did not see: the caller looks the row up itself.
+    if (LinhasAcompanhadas < 0 || Linha != LinhasAcompanhadas + 1)
+        return nullptr;
+    LinhasAcompanhadas = Linha;
+    Acompanha = true;
+    try {
+        if (JudicialPendente && Judiciais.Campo(1).GetInteiro() == Chave)
+            return &Judiciais;
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+        LinhasAcompanhadas = -1;
+        Acompanha = false;
+    }
+    return nullptr;
+}
+
+void TColecaoVeltItem::AvancaJudicialDaSequencia() {
+    try {
+        ConsultaJudiciaisSequencia->Proximo();
+        JudicialPendente = !ConsultaJudiciaisSequencia->Fim();
+    } catch (const std::exception& e) {
+        FalhaBanco(TextoAbrirConsulta, e);
+        LinhasAcompanhadas = -1;
+    }
 }
 
 void TColecaoVeltItem::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {

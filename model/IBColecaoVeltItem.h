@@ -152,6 +152,12 @@ private:
     void MoveNaJanela(bool Avanca);
 
     void LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& IndicadorCodigo);
+    // In a sequential read, the judicial row of the item just read comes from a cursor that walks
+    // the source's judicial rows in the items' order. Acompanha tells whether that cursor followed
+    // (otherwise the caller looks the row up by itself); the result is the cursor standing on the
+    // item's row, or null when the item has none.
+    TConsultaFb* JudicialDaSequencia(TConsultaFb* DataSet, int Chave, bool& Acompanha);
+    void AvancaJudicialDaSequencia();
     const TColunasItem& ColunasDe(TConsultaFb* DataSet);
     void CompletaCodigo(TCodigoRetencao& Codigo);
     QString AnexoDosCodigos() const;
@@ -192,6 +198,10 @@ private:
     std::unique_ptr<TVeltItem> ItemGravado;
     bool ItemGravadoLimpo = false;
     std::unique_ptr<TConsultaFb> ConsultaJudiciais;
+    std::unique_ptr<TConsultaFb> ConsultaJudiciaisSequencia;
+    // Rows of the sequential query that the judicial cursor has followed (-1: out of step).
+    int LinhasAcompanhadas = -1;
+    bool JudicialPendente = false;
     std::unique_ptr<TConsultaFb> ConsultaItensBeneficiario;
     std::unique_ptr<TConsultaFb> ConsultaLocalizacao;
     std::unique_ptr<TProcedimentoFb> ProcedimentoJudicial;

@@ -25,6 +25,10 @@ TValorFb TCampoFb::GetValor() const {
     return FConsulta->LeValor(FIndice);
 }
 
+qint64 TCampoFb::GetMonetario() const {
+    return FConsulta->LeMonetario(FIndice);
+}
+
 bool TCampoFb::EhNulo() const {
     return GetValor().EhNulo();
 }
@@ -365,6 +369,14 @@ TValorFb TConsultaFb::LeValor(int Indice) const {
     if (!r)
         throw ErroUso(QStringLiteral("A consulta está fechada."));
     return LeCampo(FComando->Saida().Campos[Indice], *r);
+}
+
+qint64 TConsultaFb::LeMonetario(int Indice) const {
+    ValidaCampo(Indice);
+    const TRegistroFb* r = RegistroAtual();
+    if (!r)
+        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    return ::LeMonetario(FComando->Saida().Campos[Indice], *r);
 }
 
 const TLayoutFb& TConsultaFb::LayoutSaida() const {

@@ -40,7 +40,7 @@ public:
     bool EhNulo() const;
     QString GetTexto() const { return GetValor().GetTexto(); }
     qint64 GetInteiro() const { return GetValor().GetInteiro(); }
-    qint64 GetMonetario() const { return GetValor().GetMonetario(); }
+    qint64 GetMonetario() const;
     qint64 GetDecimal(int Escala) const { return GetValor().GetDecimal(Escala); }
     double GetDuplo() const { return GetValor().GetDuplo(); }
     QDate GetData() const { return GetValor().GetData(); }
@@ -151,6 +151,7 @@ protected:
     void ValidaCampo(int Indice) const;
     void ExigeAberta() const;
     TValorFb LeValor(int Indice) const;
+    qint64 LeMonetario(int Indice) const;
     virtual void AoFechar() {}
     const TLayoutFb& LayoutSaida() const;
 

@@ -120,6 +120,15 @@ bool CampoNulo(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
     return Le<ISC_SHORT>(Registro.Dados.constData() + Campo.DeslocamentoNulo) != 0;
 }
 
+qint64 LeMonetario(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
+    if (Campo.Escala == -4 && Campo.Tipo == SQL_INT64) {
+        if (CampoNulo(Campo, Registro))
+            return 0;
+        return Le<ISC_INT64>(Registro.Dados.constData() + Campo.Deslocamento);
+    }
+    return LeCampo(Campo, Registro).GetMonetario();
+}
+
 TValorFb LeCampo(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
     TValorFb v;
     if (CampoNulo(Campo, Registro))

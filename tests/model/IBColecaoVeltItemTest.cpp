@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,65 @@ TEST_F(TItens, ModoSequencialNasTresOrdensComCodigosCompletos) {
     Todos(c);
     EXPECT_EQ(Codigos.Buscas, 0);
     EXPECT_EQ(c.ContaItens(), 4);
+}
+
+// The judicial values of each item come along in every order, also for items next to ones without
+// judicial rows, for a row that its item does not flag, and when a row is read again.
+TEST_F(TItens, ModoSequencialTrazOsValoresJudiciaisDeCadaItem) {
+    TColecaoVeltItem& c = Abre(0);
+    // Court code 5936 with deposits of 10, 20, 0 (none), 40; code 0561 in between.
+    const int Depositos[] = {10, 20, 0, 40};
+    QStringList Nis;
+    for (int i = 0; i < 4; ++i) {
+        const QString Ni = Cpf(QString::number(400000001 + (i * 7) % 4));
+        Nis << Ni;
+        auto Item = NovoItem("5936", Ni, {}, i + 1);
+        if (Depositos[i])
+            Item->SubJudice.GetDeposito(5)->SetValor(Depositos[i] * Reais);
+        ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Incluido);
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Ni, {}, 100 + i)), TColecaoVeltItem::Incluido);
+    }
+    // A judicial row whose item is not flagged (and whose code takes none) is not read.
+    Executa(Arquivo(), QStringLiteral("INSERT INTO JUDICIAIS (E_VELT_ITEM_DK, DEP_JUD_05) "
+                                      "SELECT VELT_ITEM_DK, 99 FROM VELT_ITENS WHERE TRIB_TRIBU = '0561' "
+                                      "AND REND_01 = 101"));
+
+    const auto Lidos = [&](TColecaoVeltItem& Col, bool Relendo) {
+        auto Item = Vazio();
+        QStringList Texto;
+        for (Col.CarregaPrimeiro(*Item); !Col.NoFim(); Col.CarregaProximo(*Item)) {
+            if (Relendo) {
+                auto Outro = Vazio();
+                Col.CarregaAtual(*Outro);
+                EXPECT_EQ(Outro->SubJudice.GetDeposito(5)->GetValor(), Item->SubJudice.GetDeposito(5)->GetValor());
+            }
+            Texto << Item->CodigoRetencao.COD_RETENCAO + u':' +
+                         QString::number(Item->Tributaveis.GetRendimento(1)->GetValor() / Reais) + u':' +
+                         QString::number(Item->SubJudice.GetDeposito(5)->GetValor() / Reais);
+        }
+        std::sort(Texto.begin(), Texto.end());
+        return Texto;
+    };
+    const QStringList Esperado{"0561:100:0", "0561:101:0", "0561:102:0", "0561:103:0",
+                               "5936:1:10",  "5936:2:20",  "5936:3:0",   "5936:4:40"};
+    for (const quint8 Ordem :
+         {TColecaoVeltItem::OrdemEntrada, TColecaoVeltItem::OrdemCodigo, TColecaoVeltItem::OrdemBeneficiario}) {
+        c.DefineOrdem(Ordem);
+        c.DefineModoSequencial(1);
+        EXPECT_EQ(Lidos(c, false), Esperado) << int(Ordem);
+        EXPECT_EQ(Lidos(c, true), Esperado) << int(Ordem);
+    }
+    // From the first item straight to the last (the largest identifier under 5936), then from the
+    // start again.
+    c.DefineOrdem(TColecaoVeltItem::OrdemCodigo);
+    c.DefineModoSequencial(1);
+    auto Ultimo = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Ultimo));
+    ASSERT_TRUE(c.CarregaUltimo(*Ultimo));
+    EXPECT_EQ(Ultimo->Tributaveis.GetRendimento(1)->GetValor(), 2 * Reais);
+    EXPECT_EQ(Ultimo->SubJudice.GetDeposito(5)->GetValor(), 20 * Reais);
+    EXPECT_EQ(Lidos(c, false), Esperado);
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
 }
 
 // ---- Browsing mode -------------------------------------------------------------------------------
