@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -22,26 +23,31 @@ bool EhDigito(QChar c) {
 
 // Modulus 11 in two passes, the second over the base and the first check digit. Weights run from 2 at
 // the last character up to PesoMaximo and start again at 2.
-QString CalculaDVModulo11(const QString& Base, qsizetype Tamanho, int PesoMaximo) {
-    if (Base.size() != Tamanho)
+QString CalculaDVModulo11(QStringView Base, qsizetype Tamanho, int PesoMaximo) {
+    constexpr qsizetype MaximoDigitos = 16;
+    if (Base.size() != Tamanho || Tamanho + 2 > MaximoDigitos)
         return {};
-    QString Texto = Base;
-    QString Digitos;
+    std::array<int, MaximoDigitos> Digitos{};
+    for (qsizetype i = 0; i < Tamanho; ++i) {
+        if (!EhDigito(Base[i]))
+            return {};
+        Digitos[std::size_t(i)] = Base[i].unicode() - u'0';
+    }
+    QString Calculados(2, u'0');
+    qsizetype n = Tamanho;
     for (int Passo = 0; Passo < 2; ++Passo) {
         int Soma = 0;
         int Peso = 2;
-        for (qsizetype i = Texto.size() - 1; i >= 0; --i) {
-            if (!EhDigito(Texto[i]))
-                return {};
-            Soma += (Texto[i].unicode() - u'0') * Peso;
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            Soma += Digitos[std::size_t(i)] * Peso;
             Peso = Peso == PesoMaximo ? 2 : Peso + 1;
         }
         const int Resto = Soma % 11;
-        const QChar Digito(u'0' + (Resto < 2 ? 0 : 11 - Resto));
-        Texto += Digito;
-        Digitos += Digito;
+        const int Digito = Resto < 2 ? 0 : 11 - Resto;
+        Digitos[std::size_t(n++)] = Digito;
+        Calculados[Passo] = QChar(u'0' + Digito);
     }
-    return Digitos;
+    return Calculados;
 }
 
 // Inserts each mark after the character count given, for a text of exactly Tamanho characters.
@@ -49,9 +55,16 @@ QString AplicaMascara(QString& Texto, qsizetype Tamanho,
                       std::initializer_list<std::pair<qsizetype, QChar>> Marcas) {
     if (Texto.size() != Tamanho)
         return Texto;
-    qsizetype Inseridos = 0;
-    for (const auto& [Depois, Marca] : Marcas)
-        Texto.insert(Depois + Inseridos++, Marca);
+    QString Saida;
+    Saida.reserve(Tamanho + qsizetype(Marcas.size()));
+    qsizetype De = 0;
+    for (const auto& [Depois, Marca] : Marcas) {
+        Saida.append(QStringView(Texto).mid(De, Depois - De));
+        Saida.append(Marca);
+        De = Depois;
+    }
+    Saida.append(QStringView(Texto).mid(De));
+    Texto = Saida;
     return Texto;
 }
 
@@ -135,7 +148,8 @@ void TCpf::ExtraiBase(QString& Texto) const {
 quint16 TCpf::ValidaCpf(const QString& Texto, bool PermiteVazio) {
     if (Texto.isEmpty())
         return PermiteVazio ? 0 : 79;
-    if (Texto.size() != 11 || CalculaDVCpf(Texto.left(9)) != Texto.right(2) || CpfsRecusados.contains(Texto))
+    if (Texto.size() != 11 || CalculaDVModulo11(QStringView(Texto).left(9), 9, 11) != QStringView(Texto).right(2) ||
+        CpfsRecusados.contains(Texto))
         return 76;
     return 0;
 }
@@ -164,9 +178,10 @@ quint16 TCnpj::ValidaCnpj(const QString& Texto, bool SomenteMatriz, bool Permite
         return PermiteVazio ? 0 : 80;
     if (Texto.size() != 14)
         return 75;
-    const QString Estabelecimento = Texto.mid(8, 4);
-    if (Estabelecimento == u"0000" || CalculaDVCnpj(Texto.left(12)) != Texto.right(2) ||
-        RaizesCnpjRecusadas.contains(Texto.left(8)))
+    const QStringView Estabelecimento = QStringView(Texto).mid(8, 4);
+    if (Estabelecimento == u"0000" ||
+        CalculaDVModulo11(QStringView(Texto).left(12), 12, 9) != QStringView(Texto).right(2) ||
+        RaizesCnpjRecusadas.contains(QStringView(Texto).left(8)))
         return 77;
     if (SomenteMatriz && Estabelecimento != u"0001")
         return 50;
