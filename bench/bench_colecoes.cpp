@@ -18,6 +18,7 @@
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/ErroBancoFb.h"
+#include "db/ProcedimentoFb.h"
 #include "db/ServicosFb.h"
 #include "db/TransacaoFb.h"
 
@@ -208,6 +209,62 @@ TTaxa InsercaoDireta(const std::vector<TLinha>& Linhas) {
     return Cronometro.Taxa(qint64(Linhas.size()));
 }
 
+// What calling a procedure with the 51 parameters of INCLUI_ATU_VELT_ITEM costs by itself: the same
+// rows through a procedure of that signature that does nothing.
+TTaxa ChamadaVazia(const std::vector<TLinha>& Linhas) {
+    const QString Arquivo = NovoBanco(QStringLiteral("vazio.fdb"));
+    TBancoFb Banco(Arquivo);
+    Banco.Conecta();
+    TTransacaoFb Transacao(&Banco);
+    QStringList Valores;
+    for (const char* Linha : {"REND", "DED", "IRRF"})
+        for (int m = 1; m <= 13; ++m)
+            Valores << QStringLiteral("%1_%2").arg(QString::fromLatin1(Linha)).arg(m, 2, 10, QChar(u'0'));
+    QString Declaracao = QStringLiteral("CREATE PROCEDURE BENCH_CHAMADA_VAZIA (VELT_ITEM_DK INTEGER, "
+                                        "E_FONTE_DK INTEGER, TRIB_TRIBU CHAR(4), E_IN_PF_PJ CHAR(1), "
+                                        "E_NR_PF_PJ CHAR(12)");
+    for (const QString& v : Valores)
+        Declaracao += QStringLiteral(", ") + v + QStringLiteral(" NUMERIC(18,4)");
+    Declaracao += QStringLiteral(
+        ", NM_NM_EMPR VARCHAR(85), E_PROCESSO VARCHAR(17), E_VARA VARCHAR(3), E_MUNICIPIO VARCHAR(20), "
+        "ACAO INTEGER, CONTROLA_DUPLICATAS INTEGER, E_IN_PF_PJ_ANT CHAR(1), E_NR_PF_PJ_ANT CHAR(12)) "
+        "RETURNS (VELT_ITEM_DK_OUT INTEGER, RESULTADO INTEGER) AS BEGIN RESULTADO = 1; END");
+    {
+        TConsultaFb Criacao(&Transacao, Declaracao);
+        Criacao.SetVerificaParametros(false);
+        Criacao.Executa();
+        Transacao.Confirma();
+    }
+    TProcedimentoFb Chamada(&Transacao, QStringLiteral("BENCH_CHAMADA_VAZIA"));
+    Chamada.Prepara();
+    const auto Nome = [&](const QString& n) { return &Chamada.ParametroPorNome(n); };
+    TParametroFb* Fonte = Nome(QStringLiteral("E_FONTE_DK"));
+    TParametroFb* Codigo = Nome(QStringLiteral("TRIB_TRIBU"));
+    TParametroFb* Tipo = Nome(QStringLiteral("E_IN_PF_PJ"));
+    TParametroFb* Ni = Nome(QStringLiteral("E_NR_PF_PJ"));
+    TParametroFb* NomeBenef = Nome(QStringLiteral("NM_NM_EMPR"));
+    TParametroFb* Acao = Nome(QStringLiteral("ACAO"));
+    std::vector<TParametroFb*> ParametrosValores;
+    for (const QString& v : Valores)
+        ParametrosValores.push_back(Nome(v));
+    TCronometro Cronometro;
+    Cronometro.Inicia();
+    for (const TLinha& l : Linhas) {
+        Fonte->SetInteiro(1);
+        Codigo->SetTexto(l.Codigo);
+        Tipo->SetTexto(l.Tipo);
+        Ni->SetTexto(l.NiSemDV);
+        NomeBenef->SetTexto(l.Nome);
+        Acao->SetInteiro(2);
+        for (int v = 0; v < QtdeValores; ++v)
+            ParametrosValores[std::size_t(v)]->SetMonetario(l.Valores[std::size_t(v)]);
+        Chamada.Executa();
+    }
+    Transacao.Confirma();
+    Cronometro.Para();
+    return Cronometro.Taxa(qint64(Linhas.size()));
+}
+
 struct TMedidas {
     TTaxa Gravacao;   // SalvaItem calls and the commits
     TTaxa ComPreparo; // the same with filling the item from its row
@@ -319,10 +376,11 @@ int main(int argc, char** argv) {
         const std::vector<TLinha> Linhas = MontaLinhas(Quantidade);
 
         // Alternated, best of the runs: a busy machine slows single runs a lot.
-        TTaxa Bruta;
+        TTaxa Bruta, Vazia;
         TMedidas Carga, Importacao;
         for (int r = 0; r < Rodadas; ++r) {
             Bruta.Melhor(InsercaoDireta(Linhas));
+            Vazia.Melhor(ChamadaVazia(Linhas));
             Carga.Melhor(MedeColecao(Linhas, true, Cnpj(QStringLiteral("112223330001"))));
             TColecao::LiberaBancos();
             Importacao.Melhor(MedeColecao(Linhas, false, Cnpj(QStringLiteral("114447770001"))));
@@ -342,6 +400,7 @@ int main(int argc, char** argv) {
                 std::printf("%-50s %10.0f %7s %12.0f\n", Nome, t.Relogio, "", t.Cpu);
         };
         Linha("raw prepared INSERT into VELT_ITENS", Bruta, true);
+        Linha("same parameters, procedure that does nothing", Vazia, true);
         Linha("SalvaItem, batch, initial load", Carga.Gravacao, true);
         Linha("SalvaItem, batch, import into a declaration", Importacao.Gravacao, true);
         Linha("  initial load, filling each item from its row", Carga.ComPreparo, false);
