@@ -2,7 +2,9 @@
 // SalvaItem in batch mode (the initial load of a new declaration, and an import into an existing
 // one, with its repetition control), then read back in sequential mode and through the browsing
 // windows. Prints items per second of each and the ratio of the batch save to a raw insert of the
-// same rows (one prepared INSERT into VELT_ITENS in one transaction, through the database layer).
+// same rows (one prepared INSERT into VELT_ITENS in one transaction, through the database layer,
+// run in slices alongside the saves), and what a call of a procedure with the save procedure's
+// parameters costs when it does nothing. The sequential read is shown with its query alone.
 //
 //   bench_colecoes [items [runs]]      (default 100000 items, best of 3 runs)
 
@@ -175,39 +177,52 @@ private:
     double FCpu = 0;
 };
 
-// The same rows with one prepared statement in one transaction.
-TTaxa InsercaoDireta(const std::vector<TLinha>& Linhas) {
-    const QString Arquivo = NovoBanco(QStringLiteral("bruto.fdb"));
-    TBancoFb Banco(Arquivo);
-    Banco.Conecta();
-    TTransacaoFb Transacao(&Banco);
-    QStringList Colunas{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"};
-    for (const char* Linha : {"REND", "DED", "IRRF"})
-        for (int m = 1; m <= 13; ++m)
-            Colunas << QStringLiteral("%1_%2").arg(QString::fromLatin1(Linha)).arg(m, 2, 10, QChar(u'0'));
-    QStringList Marcas;
-    for (int i = 0; i < Colunas.size(); ++i)
-        Marcas << QStringLiteral("?");
-    TConsultaFb Insercao(&Transacao, "INSERT INTO VELT_ITENS (" + Colunas.join(", ") + ") VALUES (" +
-                                         Marcas.join(", ") + ")");
-    Insercao.Prepara();
-    TCronometro Cronometro;
-    Cronometro.Inicia();
-    int Chave = 0;
-    for (const TLinha& l : Linhas) {
-        Insercao.Parametro(1).SetInteiro(++Chave);
-        Insercao.Parametro(2).SetInteiro(1);
-        Insercao.Parametro(3).SetTexto(l.Codigo);
-        Insercao.Parametro(4).SetTexto(l.Tipo);
-        Insercao.Parametro(5).SetTexto(l.NiSemDV);
-        for (int v = 0; v < QtdeValores; ++v)
-            Insercao.Parametro(6 + v).SetMonetario(l.Valores[std::size_t(v)]);
-        Insercao.Executa();
+// The same rows with one prepared statement in one transaction, inserted in slices that alternate
+// with the collection's own saves: both then meet the same machine (a shared one changes speed from
+// one second to the next).
+class TInsercaoDireta {
+public:
+    explicit TInsercaoDireta(const QString& Nome) : Banco(NovoBanco(Nome)), Transacao(&Banco) {
+        Banco.Conecta();
+        QStringList Colunas{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"};
+        for (const char* Linha : {"REND", "DED", "IRRF"})
+            for (int m = 1; m <= 13; ++m)
+                Colunas << QStringLiteral("%1_%2").arg(QString::fromLatin1(Linha)).arg(m, 2, 10, QChar(u'0'));
+        QStringList Marcas;
+        for (int i = 0; i < Colunas.size(); ++i)
+            Marcas << QStringLiteral("?");
+        Insercao = std::make_unique<TConsultaFb>(
+            &Transacao, "INSERT INTO VELT_ITENS (" + Colunas.join(", ") + ") VALUES (" + Marcas.join(", ") + ")");
+        Insercao->Prepara();
     }
-    Transacao.Confirma();
-    Cronometro.Para();
-    return Cronometro.Taxa(qint64(Linhas.size()));
-}
+    void Insere(const TLinha* Inicio, const TLinha* Fim) {
+        Cronometro.Inicia();
+        for (const TLinha* l = Inicio; l != Fim; ++l) {
+            Insercao->Parametro(1).SetInteiro(++Chave);
+            Insercao->Parametro(2).SetInteiro(1);
+            Insercao->Parametro(3).SetTexto(l->Codigo);
+            Insercao->Parametro(4).SetTexto(l->Tipo);
+            Insercao->Parametro(5).SetTexto(l->NiSemDV);
+            for (int v = 0; v < QtdeValores; ++v)
+                Insercao->Parametro(6 + v).SetMonetario(l->Valores[std::size_t(v)]);
+            Insercao->Executa();
+        }
+        Cronometro.Para();
+    }
+    TTaxa Conclui() {
+        Cronometro.Inicia();
+        Transacao.Confirma();
+        Cronometro.Para();
+        return Cronometro.Taxa(Chave);
+    }
+
+private:
+    TBancoFb Banco;
+    TTransacaoFb Transacao;
+    std::unique_ptr<TConsultaFb> Insercao;
+    TCronometro Cronometro;
+    int Chave = 0;
+};
 
 // What calling a procedure with the 51 parameters of INCLUI_ATU_VELT_ITEM costs by itself: the same
 // rows through a procedure of that signature that does nothing.
@@ -266,18 +281,24 @@ TTaxa ChamadaVazia(const std::vector<TLinha>& Linhas) {
 }
 
 struct TMedidas {
+    TTaxa Bruta;      // the raw insert of the same rows, alongside
+    TTaxa Razao;      // Gravacao / Bruta
     TTaxa Gravacao;   // SalvaItem calls and the commits
     TTaxa ComPreparo; // the same with filling the item from its row
     TTaxa Sequencial;
     TTaxa Navegacao;
+    TTaxa SoMotor; // the rows of the sequential query fetched and left unread
     double Estatisticas = 0; // seconds
     int Falhas = 0, Lidos = 0, Navegados = 0;
 
     void Melhor(const TMedidas& m) {
+        Bruta.Melhor(m.Bruta);
+        Razao.Melhor(m.Razao);
         Gravacao.Melhor(m.Gravacao);
         ComPreparo.Melhor(m.ComPreparo);
         Sequencial.Melhor(m.Sequencial);
         Navegacao.Melhor(m.Navegacao);
+        SoMotor.Melhor(m.SoMotor);
         Estatisticas = Estatisticas == 0 ? m.Estatisticas : std::min(Estatisticas, m.Estatisticas);
         Falhas = std::max(Falhas, m.Falhas);
         Lidos = m.Lidos;
@@ -314,9 +335,17 @@ TMedidas MedeColecao(const std::vector<TLinha>& Linhas, bool CargaInicial, const
     Colecao.DefineCargaInicial(CargaInicial ? 1 : 0);
     Colecao.DefineModoInterativo(0);
     TVeltItem Item(&Velt, &Velt);
+    TInsercaoDireta Bruta(CargaInicial ? QStringLiteral("bruto-carga.fdb") : QStringLiteral("bruto-importacao.fdb"));
+    constexpr std::size_t Fatia = 5000;
     TCronometro Total, Salvando;
     Total.Inicia();
-    for (const TLinha& l : Linhas) {
+    for (std::size_t i = 0; i < Linhas.size(); ++i) {
+        if (i % Fatia == 0) {
+            Total.Para();
+            Bruta.Insere(&Linhas[i], &Linhas[0] + std::min(i + Fatia, Linhas.size()));
+            Total.Inicia();
+        }
+        const TLinha& l = Linhas[i];
         PreencheItem(Item, l, Codigos);
         Salvando.Inicia();
         const int Resultado = Colecao.SalvaItem(Item);
@@ -329,6 +358,8 @@ TMedidas MedeColecao(const std::vector<TLinha>& Linhas, bool CargaInicial, const
     Total.Para();
     Medidas.ComPreparo = Total.Taxa(qint64(Linhas.size()));
     Medidas.Gravacao = Salvando.Taxa(qint64(Linhas.size()));
+    Medidas.Bruta = Bruta.Conclui();
+    Medidas.Razao = {Medidas.Gravacao.Relogio / Medidas.Bruta.Relogio, Medidas.Gravacao.Cpu / Medidas.Bruta.Cpu};
     Colecao.DefineModoInterativo(1);
 
     TCronometro Estatisticas;
@@ -343,6 +374,24 @@ TMedidas MedeColecao(const std::vector<TLinha>& Linhas, bool CargaInicial, const
         ++Medidas.Lidos;
     Sequencial.Para();
     Medidas.Sequencial = Sequencial.Taxa(Medidas.Lidos);
+
+    {
+        // The query of the sequential mode (items in key order with their beneficiary's name).
+        TBancoFb Banco(BancosTeste::ArquivoDados(NomeBancoDeclaracao(Declarante, Ano)));
+        Banco.Conecta();
+        TTransacaoFb Transacao(&Banco);
+        TConsultaFb Consulta(
+            &Transacao, QStringLiteral("SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I LEFT JOIN BENEFICIARIOS B "
+                                       "ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ "
+                                       "WHERE I.E_FONTE_DK = 1 ORDER BY I.VELT_ITEM_DK"));
+        TCronometro Motor;
+        Motor.Inicia();
+        int Linhas = 0;
+        for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo())
+            ++Linhas;
+        Motor.Para();
+        Medidas.SoMotor = Motor.Taxa(Linhas);
+    }
 
     Colecao.DefineModoSequencial(0);
     TCronometro Navegacao;
@@ -376,10 +425,9 @@ int main(int argc, char** argv) {
         const std::vector<TLinha> Linhas = MontaLinhas(Quantidade);
 
         // Alternated, best of the runs: a busy machine slows single runs a lot.
-        TTaxa Bruta, Vazia;
+        TTaxa Vazia;
         TMedidas Carga, Importacao;
         for (int r = 0; r < Rodadas; ++r) {
-            Bruta.Melhor(InsercaoDireta(Linhas));
             Vazia.Melhor(ChamadaVazia(Linhas));
             Carga.Melhor(MedeColecao(Linhas, true, Cnpj(QStringLiteral("112223330001"))));
             TColecao::LiberaBancos();
@@ -392,20 +440,25 @@ int main(int argc, char** argv) {
         std::printf("%d items (20 codes, 3 persons in 4, two codes per beneficiary), best of %d runs\n",
                     Quantidade, Rodadas);
         std::printf("%-50s %10s %7s %12s %7s\n", "", "items/s", "ratio", "items/CPU-s", "ratio");
-        const auto Linha = [&](const char* Nome, const TTaxa& t, bool Razao) {
+        const auto Linha = [&](const char* Nome, const TTaxa& t, const TTaxa* Razao) {
             if (Razao)
-                std::printf("%-50s %10.0f %7.3f %12.0f %7.3f\n", Nome, t.Relogio, t.Relogio / Bruta.Relogio,
-                            t.Cpu, t.Cpu / Bruta.Cpu);
+                std::printf("%-50s %10.0f %7.3f %12.0f %7.3f\n", Nome, t.Relogio, Razao->Relogio, t.Cpu,
+                            Razao->Cpu);
             else
                 std::printf("%-50s %10.0f %7s %12.0f\n", Nome, t.Relogio, "", t.Cpu);
         };
-        Linha("raw prepared INSERT into VELT_ITENS", Bruta, true);
-        Linha("same parameters, procedure that does nothing", Vazia, true);
-        Linha("SalvaItem, batch, initial load", Carga.Gravacao, true);
-        Linha("SalvaItem, batch, import into a declaration", Importacao.Gravacao, true);
-        Linha("  initial load, filling each item from its row", Carga.ComPreparo, false);
-        Linha("sequential read", Carga.Sequencial, false);
-        Linha("browsing windows, first to last", Carga.Navegacao, false);
+        // Each save against the raw insert that ran alongside it; the empty call against the
+        // faster of those.
+        const TTaxa Bruta = Carga.Bruta.Relogio >= Importacao.Bruta.Relogio ? Carga.Bruta : Importacao.Bruta;
+        const TTaxa RazaoVazia{Vazia.Relogio / Bruta.Relogio, Vazia.Cpu / Bruta.Cpu};
+        Linha("raw prepared INSERT into VELT_ITENS", Bruta, nullptr);
+        Linha("same parameters, procedure that does nothing", Vazia, &RazaoVazia);
+        Linha("SalvaItem, batch, initial load", Carga.Gravacao, &Carga.Razao);
+        Linha("SalvaItem, batch, import into a declaration", Importacao.Gravacao, &Importacao.Razao);
+        Linha("  initial load, filling each item from its row", Carga.ComPreparo, nullptr);
+        Linha("sequential read", Carga.Sequencial, nullptr);
+        Linha("  its query alone, rows fetched but not read", Carga.SoMotor, nullptr);
+        Linha("browsing windows, first to last", Carga.Navegacao, nullptr);
         std::printf("%-50s %10.2f s\n", "index statistics and write mode after the import",
                     Carga.Estatisticas);
         if (Carga.Falhas || Importacao.Falhas || Carga.Lidos != Quantidade || Carga.Navegados != Quantidade) {
