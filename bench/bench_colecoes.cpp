@@ -177,6 +177,15 @@ private:
     double FCpu = 0;
 };
 
+// The 39 value columns of an item (and parameters of the save procedure), in their order.
+QStringList ColunasValores() {
+    QStringList Nomes;
+    for (const char* Linha : {"REND", "DED", "IRRF"})
+        for (int m = 1; m <= 13; ++m)
+            Nomes << QStringLiteral("%1_%2").arg(QString::fromLatin1(Linha)).arg(m, 2, 10, QChar(u'0'));
+    return Nomes;
+}
+
 // The same rows with one prepared statement in one transaction, inserted in slices that alternate
 // with the collection's own saves: both then meet the same machine (a shared one changes speed from
 // one second to the next).
@@ -184,10 +193,8 @@ class TInsercaoDireta {
 public:
     explicit TInsercaoDireta(const QString& Nome) : Banco(NovoBanco(Nome)), Transacao(&Banco) {
         Banco.Conecta();
-        QStringList Colunas{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"};
-        for (const char* Linha : {"REND", "DED", "IRRF"})
-            for (int m = 1; m <= 13; ++m)
-                Colunas << QStringLiteral("%1_%2").arg(QString::fromLatin1(Linha)).arg(m, 2, 10, QChar(u'0'));
+        const QStringList Colunas =
+            QStringList{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"} + ColunasValores();
         QStringList Marcas;
         for (int i = 0; i < Colunas.size(); ++i)
             Marcas << QStringLiteral("?");
@@ -231,10 +238,7 @@ TTaxa ChamadaVazia(const std::vector<TLinha>& Linhas) {
     TBancoFb Banco(Arquivo);
     Banco.Conecta();
     TTransacaoFb Transacao(&Banco);
-    QStringList Valores;
-    for (const char* Linha : {"REND", "DED", "IRRF"})
-        for (int m = 1; m <= 13; ++m)
-            Valores << QStringLiteral("%1_%2").arg(QString::fromLatin1(Linha)).arg(m, 2, 10, QChar(u'0'));
+    const QStringList Valores = ColunasValores();
     QString Declaracao = QStringLiteral("CREATE PROCEDURE BENCH_CHAMADA_VAZIA (VELT_ITEM_DK INTEGER, "
                                         "E_FONTE_DK INTEGER, TRIB_TRIBU CHAR(4), E_IN_PF_PJ CHAR(1), "
                                         "E_NR_PF_PJ CHAR(12)");
