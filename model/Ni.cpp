@@ -148,13 +148,13 @@ void TCpf::ExtraiBase(QString& Texto) const {
 quint16 TCpf::ValidaCpf(const QString& Texto, bool PermiteVazio) {
     if (Texto.isEmpty())
         return PermiteVazio ? 0 : 79;
-    if (Texto.size() != 11 || CalculaDVModulo11(QStringView(Texto).left(9), 9, 11) != QStringView(Texto).right(2) ||
+    if (Texto.size() != 11 || CalculaDVCpf(QStringView(Texto).left(9)) != QStringView(Texto).right(2) ||
         CpfsRecusados.contains(Texto))
         return 76;
     return 0;
 }
 
-QString TCpf::CalculaDVCpf(const QString& Base) {
+QString TCpf::CalculaDVCpf(QStringView Base) {
     return CalculaDVModulo11(Base, 9, 11);
 }
 
@@ -180,7 +180,7 @@ quint16 TCnpj::ValidaCnpj(const QString& Texto, bool SomenteMatriz, bool Permite
         return 75;
     const QStringView Estabelecimento = QStringView(Texto).mid(8, 4);
     if (Estabelecimento == u"0000" ||
-        CalculaDVModulo11(QStringView(Texto).left(12), 12, 9) != QStringView(Texto).right(2) ||
+        CalculaDVCnpj(QStringView(Texto).left(12)) != QStringView(Texto).right(2) ||
         RaizesCnpjRecusadas.contains(QStringView(Texto).left(8)))
         return 77;
     if (SomenteMatriz && Estabelecimento != u"0001")
@@ -188,7 +188,7 @@ quint16 TCnpj::ValidaCnpj(const QString& Texto, bool SomenteMatriz, bool Permite
     return 0;
 }
 
-QString TCnpj::CalculaDVCnpj(const QString& Base) {
+QString TCnpj::CalculaDVCnpj(QStringView Base) {
     return CalculaDVModulo11(Base, 12, 9);
 }
 

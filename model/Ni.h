@@ -64,7 +64,7 @@ public:
 
     static quint16 ValidaCpf(const QString& Texto, bool PermiteVazio);
     // Two check digits of a 9-digit base; empty for any other text.
-    static QString CalculaDVCpf(const QString& Base);
+    static QString CalculaDVCpf(QStringView Base);
     // 000.000.000-00 for exactly 11 characters; any other length is left as it is.
     static QString FormataCpf(QString& Texto);
 };
@@ -86,7 +86,7 @@ public:
 
     static quint16 ValidaCnpj(const QString& Texto, bool SomenteMatriz, bool PermiteVazio);
     // Two check digits of a 12-digit base; empty for any other text.
-    static QString CalculaDVCnpj(const QString& Base);
+    static QString CalculaDVCnpj(QStringView Base);
     // 00.000.000/0000-00 for exactly 14 characters; any other length is left as it is.
     static QString FormataCnpj(QString& Texto);
 

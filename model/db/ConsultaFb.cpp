@@ -363,20 +363,20 @@ const TRegistroFb* TConsultaFb::RegistroAtual() const {
     return (FAberta || FTemLinhaSaida) ? FAtual.get() : nullptr;
 }
 
-TValorFb TConsultaFb::LeValor(int Indice) const {
+const TRegistroFb& TConsultaFb::RegistroDoCampo(int Indice) const {
     ValidaCampo(Indice);
     const TRegistroFb* r = RegistroAtual();
     if (!r)
         throw ErroUso(QStringLiteral("A consulta está fechada."));
-    return LeCampo(FComando->Saida().Campos[Indice], *r);
+    return *r;
+}
+
+TValorFb TConsultaFb::LeValor(int Indice) const {
+    return LeCampo(FComando->Saida().Campos[Indice], RegistroDoCampo(Indice));
 }
 
 qint64 TConsultaFb::LeMonetario(int Indice) const {
-    ValidaCampo(Indice);
-    const TRegistroFb* r = RegistroAtual();
-    if (!r)
-        throw ErroUso(QStringLiteral("A consulta está fechada."));
-    return ::LeMonetario(FComando->Saida().Campos[Indice], *r);
+    return ::LeMonetario(FComando->Saida().Campos[Indice], RegistroDoCampo(Indice));
 }
 
 const TLayoutFb& TConsultaFb::LayoutSaida() const {

@@ -150,6 +150,8 @@ protected:
     bool CursorEsgotado() const { return FCursor == nullptr; }
     void ValidaCampo(int Indice) const;
     void ExigeAberta() const;
+    // The current row, for a valid column of an open query.
+    const TRegistroFb& RegistroDoCampo(int Indice) const;
     TValorFb LeValor(int Indice) const;
     qint64 LeMonetario(int Indice) const;
     virtual void AoFechar() {}
