@@ -544,23 +544,22 @@ bool TVeltCustomGrid::FechaEditor() {
             return false;
         }
     }
-    const bool TinhaFoco = FEditor->hasFocus();
-    FEditor->hide();
-    FEditor->setModified(false);
-    if (TinhaFoco)
-        setFocus(Qt::OtherFocusReason);
-    viewport()->update();
+    EscondeEditor();
     return true;
 }
 
 void TVeltCustomGrid::CancelaEditor() {
     if (!EditorVisivel())
         return;
-    const bool TinhaFoco = FEditor->hasFocus();
+    EscondeEditor();
+}
+
+void TVeltCustomGrid::EscondeEditor() {
+    // The grid takes the focus first: hiding a focused editor would move the focus on by itself.
+    if (FEditor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     FEditor->setModified(false);
     FEditor->hide();
-    if (TinhaFoco)
-        setFocus(Qt::OtherFocusReason);
     viewport()->update();
 }
 

@@ -202,6 +202,7 @@ private:
     void AtualizaBarras();
     void GaranteVisivel();
     void PosicionaEditor();
+    void EscondeEditor();
     bool EhUltimaCelula() const;
     bool EhPrimeiraCelula() const;
     void DimensoesMudaram();
