@@ -784,7 +784,9 @@ void TVeltCustomGrid::dropEvent(QDropEvent* Evento) {
 void TVeltCustomGrid::PreparaDica(TInfoDica& Info) {
     int C = -1;
     int R = -1;
-    if (!CelulaEm(UltimoMouse, C, R))
+    const QPoint Local =
+        Info.PosicaoMouse.isNull() ? UltimoMouse : viewport()->mapFromGlobal(Info.PosicaoMouse);
+    if (!CelulaEm(Local, C, R))
         return;
     const QRect Celula = RetanguloCelula(C, R).adjusted(-1, -1, 1, 1);
     Info.RetanguloCursor = QRect(viewport()->mapToGlobal(Celula.topLeft()), Celula.size());
