@@ -819,14 +819,22 @@ bool TVeltCustomGrid::viewportEvent(QEvent* Evento) {
 
 void TVeltCustomGrid::paintEvent(QPaintEvent*) {
     QPainter P(viewport());
-    P.fillRect(viewport()->rect(), palette().color(QPalette::Window));
+    P.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     const bool ComFoco = hasFocus() || (FEditor && FEditor->hasFocus());
     const QPen Linha(palette().color(QPalette::Mid), GridLineWidth());
     for (int R = 0; R < RowCount(); ++R) {
         for (int C = 0; C < ColCount(); ++C) {
-            const QRect Ret = RetanguloCelula(C, R);
+            const QRect Mescla = MesclaCelula(C, R);
+            if (Mescla.topLeft() != QPoint(C, R))
+                continue;
+            QRect Ret = RetanguloCelula(C, R);
             if (Ret.isEmpty() || Ret.left() > viewport()->width() || Ret.top() > viewport()->height())
                 continue;
+            if (Mescla.width() > 1 || Mescla.height() > 1) {
+                const QRect Fim = RetanguloCelula(Mescla.right(), Mescla.bottom());
+                if (!Fim.isEmpty())
+                    Ret.setBottomRight(Fim.bottomRight());
+            }
             TEstadosCelula Estado = ecNormal;
             if (C < FFixedCols || R < FFixedRows)
                 Estado |= ecFixa;

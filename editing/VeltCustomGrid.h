@@ -162,6 +162,9 @@ public:
     virtual void DefineTextoEdicao(int ACol, int ARow, const QString& Valor) {
         GravaTextoCelula(ACol, ARow, Valor);
     }
+    // The cells one cell covers, in cell coordinates (headers spanning several columns or rows); the
+    // spanned cells are drawn once, by the top-left one.
+    virtual QRect MesclaCelula(int ACol, int ARow) const { return QRect(ACol, ARow, 1, 1); }
     // Whether a money value may be dropped on that cell.
     virtual bool AceitaArrasto(int ACol, int ARow, const QMimeData* Dados) const;
 
