@@ -481,3 +481,66 @@ TEST(VeltGridMeses, Telas) {
         EXPECT_FALSE(CapturaTela(*F.Grid, QString(Nome(T)) + "-meses").isEmpty());
     }
 }
+
+TEST(VeltGridMeses, EnterNaUltimaCelulaComOnPressEnter) {
+    Formulario F(Tipo::Rendimentos);
+    int Enter = 0;
+    F.Grid->OnPressEnter = [&](QObject* Sender) {
+        EXPECT_EQ(Sender, F.Grid);
+        ++Enter;
+    };
+    F.Grid->SelecionaCelula(2, 14);
+    QTest::keyClick(F.Grid, Qt::Key_Return);
+    EXPECT_EQ(Enter, 0);
+    EXPECT_EQ(F.Grid->Col(), 3);
+    QTest::keyClick(F.Grid, Qt::Key_Return);
+    EXPECT_EQ(Enter, 1);
+    EXPECT_EQ(F.Grid->Col(), 1);
+    EXPECT_EQ(F.Grid->Row(), 1);
+    EXPECT_TRUE(F.Grid->hasFocus());
+}
+
+TEST(VeltGridMeses, OutraJanelaNaoVerificaNemReposiciona) {
+    Formulario F(Tipo::Rendimentos);
+    TGravadorMensagens Gravador;
+    F.Dados.Item.Tributaveis.GetRendimento(5)->SetTexto("100");
+    F.Dados.Item.Tributaveis.GetImposto(5)->SetTexto("100");
+    F.Grid->SelecionaCelula(3, 5);
+    Digita("7");
+    QWidget Outra;
+    Outra.show();
+    Outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra));
+    EXPECT_EQ(Gravador.Quantidade(), 0u);
+    EXPECT_EQ(F.Grid->Row(), 5);
+    EXPECT_TRUE(F.Grid->EditorVisivel());
+    EXPECT_EQ(F.Dados.Item.Tributaveis.GetImposto(5)->GetValorComSinal(), 1000000);
+    F.Janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Janela));
+    EXPECT_EQ(F.Grid->Editor()->text(), u"7");
+}
+
+TEST(VeltGridMeses, CliqueNaCelulaEColagem) {
+    Formulario F(Tipo::Rendimentos);
+    TGravadorMensagens Gravador;
+    const QPoint Ponto = F.Grid->RetanguloCelula(2, 6).center();
+    QTest::mouseClick(F.Grid->viewport(), Qt::LeftButton, {}, Ponto);
+    EXPECT_EQ(F.Grid->Col(), 2);
+    EXPECT_EQ(F.Grid->Row(), 6);
+    // A click on a fixed cell or the totals row does not move.
+    QTest::mouseClick(F.Grid->viewport(), Qt::LeftButton, {}, F.Grid->RetanguloCelula(0, 3).center());
+    QTest::mouseClick(F.Grid->viewport(), Qt::LeftButton, {}, F.Grid->RetanguloCelula(2, 13).center());
+    EXPECT_EQ(F.Grid->Row(), 6);
+
+    // A paste without digits changes nothing; one with digits is stored on leaving the cell.
+    QApplication::clipboard()->setText("abc");
+    QTest::keyClick(F.Grid, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(F.Dados.Item.Tributaveis.GetDeducao(6)->GetValorComSinal(), 0);
+    EXPECT_EQ(F.Grid->Row(), 7);
+    QApplication::clipboard()->setText("R$ 12,34");
+    QTest::keyClick(F.Grid, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(F.Dados.Item.Tributaveis.GetDeducao(7)->GetValorComSinal(), 123400);
+    EXPECT_EQ(Gravador.Quantidade(), 0u);
+}
