@@ -1,13 +1,16 @@
 #include "ControleVelt.h"
 
 #include "Erros.h"
+#include "Monetario.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -129,6 +132,32 @@ QWidget* DestinoFocoAtual() {
 bool RetornoDeJanela(const QFocusEvent& Evento) {
     return Evento.reason() == Qt::ActiveWindowFocusReason || Evento.reason() == Qt::PopupFocusReason ||
            Evento.reason() == Qt::MenuBarFocusReason;
+}
+
+const TDragMonetario* DragMonetario(const QMimeData* Dados) {
+    return dynamic_cast<const TDragMonetario*>(Dados);
+}
+
+void IniciaArrastoMonetario(QWidget* Origem, const QString& Texto) {
+    ExecutaProtegido([&] {
+        auto Dados = std::make_unique<TDragMonetario>(Texto);
+        auto* Arrasto = new QDrag(Origem);
+        Arrasto->setMimeData(Dados.release());
+        Arrasto->exec(Qt::CopyAction);
+    });
+}
+
+bool InsereFiltrado(QLineEdit& Edit, TTipoDeDado Tipo, const QString& Digitado,
+                    const std::function<bool(const QString&)>& Cabe) {
+    QString Texto = Edit.text();
+    int Inicio = Edit.hasSelectedText() ? Edit.selectionStart() : Edit.cursorPosition();
+    int Tamanho = Edit.hasSelectedText() ? int(Edit.selectedText().size()) : 0;
+    const TResultadoTexto R = FiltraTexto(Tipo, Texto, Inicio, Tamanho, Digitado);
+    if (R.Inserido.isEmpty() || (Cabe && !Cabe(Texto)) ||
+        (Edit.maxLength() > 0 && Texto.size() > Edit.maxLength()))
+        return false;
+    Edit.insert(R.Inserido);
+    return R.Avanca;
 }
 
 void AvancaControle(QWidget* Controle) {

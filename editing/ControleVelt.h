@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FiltroTeclas.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -8,6 +10,9 @@
 
 class QAbstractButton;
 class QFocusEvent;
+class QLineEdit;
+class QMimeData;
+class TDragMonetario;
 class QObject;
 class QWidget;
 
@@ -65,6 +70,18 @@ private:
     bool& FMarca;
     bool FAnterior;
 };
+
+// Puts typed text into a line edit through the key filter of the data kind, replacing the selection;
+// Cabe may refuse the text it would become. True when the second decimal was typed.
+bool InsereFiltrado(QLineEdit& Edit, TTipoDeDado Tipo, const QString& Digitado,
+                    const std::function<bool(const QString&)>& Cabe = {});
+
+// ----------------------------------------------------------------------------- money drag and drop
+
+// The money value a drag carries, when it is one of ours (drags stay inside the program).
+const TDragMonetario* DragMonetario(const QMimeData* Dados);
+// Drags the money value of that text; a text that is no amount shows its message and drags nothing.
+void IniciaArrastoMonetario(QWidget* Origem, const QString& Texto);
 
 // Moves the focus to the next control in tab order once the current event is handled.
 void AvancaControle(QWidget* Controle);

@@ -22,10 +22,6 @@ namespace {
 // Shift and the left button start a money drag once the mouse has moved this far.
 constexpr int DistanciaArrastoEdit = 20;
 
-const TDragMonetario* DragMonetario(const QMimeData* Dados) {
-    return dynamic_cast<const TDragMonetario*>(Dados);
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------ TVeltCustomEdit
@@ -120,16 +116,8 @@ bool TVeltCustomEdit::CabeNaCaixa(const QString& Texto) const {
 }
 
 void TVeltCustomEdit::InsereFiltrado(const QString& Digitado) {
-    QString Texto = text();
-    int Inicio = hasSelectedText() ? selectionStart() : cursorPosition();
-    int Tamanho = hasSelectedText() ? int(selectedText().size()) : 0;
-    const TResultadoTexto R = FiltraTexto(TipoDeDado, Texto, Inicio, Tamanho, Digitado);
-    if (R.Inserido.isEmpty() || !CabeNaCaixa(Texto))
-        return;
-    if (maxLength() > 0 && Texto.size() > maxLength())
-        return;
-    insert(R.Inserido);
-    if (R.Avanca)
+    const auto Cabe = [this](const QString& Texto) { return CabeNaCaixa(Texto); };
+    if (::InsereFiltrado(*this, TipoDeDado, Digitado, Cabe))
         AvancaControle(this);
 }
 
@@ -219,12 +207,7 @@ void TVeltCustomEdit::mouseMoveEvent(QMouseEvent* Evento) {
     if (ArrastoPendente && (Evento->buttons() & Qt::LeftButton) &&
         (Evento->position().toPoint() - InicioArrasto).manhattanLength() >= DistanciaArrastoEdit) {
         ArrastoPendente = false;
-        ExecutaProtegido([this] {
-            auto Dados = std::make_unique<TDragMonetario>(text());
-            auto* Arrasto = new QDrag(this);
-            Arrasto->setMimeData(Dados.release());
-            Arrasto->exec(Qt::CopyAction);
-        });
+        IniciaArrastoMonetario(this, text());
         return;
     }
     QLineEdit::mouseMoveEvent(Evento);
@@ -247,25 +230,24 @@ bool TVeltCustomEdit::AceitaArrasto(const QMimeData* Dados) const {
     return Dados->hasText() && ColagemPermitida(TipoDeDado, Dados->text());
 }
 
-void TVeltCustomEdit::dragEnterEvent(QDragEnterEvent* Evento) {
+bool TVeltCustomEdit::AvaliaArrasto(QDragMoveEvent* Evento) {
     if (!AceitaArrasto(Evento->mimeData())) {
         Evento->ignore();
-        return;
+        return true;
     }
-    if (DragMonetario(Evento->mimeData()))
-        Evento->acceptProposedAction();
-    else
+    if (!DragMonetario(Evento->mimeData()))
+        return false;
+    Evento->acceptProposedAction();
+    return true;
+}
+
+void TVeltCustomEdit::dragEnterEvent(QDragEnterEvent* Evento) {
+    if (!AvaliaArrasto(Evento))
         QLineEdit::dragEnterEvent(Evento);
 }
 
 void TVeltCustomEdit::dragMoveEvent(QDragMoveEvent* Evento) {
-    if (!AceitaArrasto(Evento->mimeData())) {
-        Evento->ignore();
-        return;
-    }
-    if (DragMonetario(Evento->mimeData()))
-        Evento->acceptProposedAction();
-    else
+    if (!AvaliaArrasto(Evento))
         QLineEdit::dragMoveEvent(Evento);
 }
 

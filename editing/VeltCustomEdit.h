@@ -65,6 +65,8 @@ protected:
 private:
     bool CabeNaCaixa(const QString& Texto) const;
     bool AceitaArrasto(const QMimeData* Dados) const;
+    // Answers a drag over the edit; false when the platform's text drag handles it.
+    bool AvaliaArrasto(QDragMoveEvent* Evento);
     void InsereFiltrado(const QString& Digitado);
     void Sai();
 

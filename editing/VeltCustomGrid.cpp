@@ -23,10 +23,6 @@ namespace {
 // The left button drags a money cell once the mouse has moved this far.
 constexpr int DistanciaArrastoGrid = 12;
 
-const TDragMonetario* DragMonetario(const QMimeData* Dados) {
-    return dynamic_cast<const TDragMonetario*>(Dados);
-}
-
 bool Imprimivel(const QKeyEvent& Evento) {
     const QString T = Evento.text();
     return !T.isEmpty() && T.at(0).unicode() >= 32 &&
@@ -44,13 +40,8 @@ TVeltCustomInplaceEdit::TVeltCustomInplaceEdit(TVeltCustomGrid* G) : QLineEdit(G
     hide();
 }
 
-void TVeltCustomInplaceEdit::InsereTexto(const QString& Digitado) {
-    QString Texto = text();
-    int Inicio = hasSelectedText() ? selectionStart() : cursorPosition();
-    int Tamanho = hasSelectedText() ? int(selectedText().size()) : 0;
-    const TResultadoTexto R = FiltraTexto(TipoDeDado(), Texto, Inicio, Tamanho, Digitado);
-    if (!R.Inserido.isEmpty())
-        insert(R.Inserido);
+bool TVeltCustomInplaceEdit::InsereTexto(const QString& Digitado) {
+    return InsereFiltrado(*this, TipoDeDado(), Digitado);
 }
 
 void TVeltCustomInplaceEdit::Cola() {
@@ -122,32 +113,21 @@ TVeltInplaceEditMonetario::TVeltInplaceEditMonetario(TVeltCustomGrid* G) : TVelt
     setAcceptDrops(true);
 }
 
-void TVeltInplaceEditMonetario::InsereTexto(const QString& Digitado) {
-    QString Texto = text();
-    int Inicio = hasSelectedText() ? selectionStart() : cursorPosition();
-    int Tamanho = hasSelectedText() ? int(selectedText().size()) : 0;
-    const TResultadoTexto R = FiltraTexto(TipoDeDado(), Texto, Inicio, Tamanho, Digitado);
-    if (R.Inserido.isEmpty())
-        return;
-    insert(R.Inserido);
-    if (R.Avanca) {
-        // The second decimal moves to the next cell once this key is handled.
-        QPointer<TVeltCustomGrid> G = Grid;
-        QTimer::singleShot(0, Grid, [G] {
-            if (G && G->EditorVisivel())
-                G->Navega(1);
-        });
-    }
+bool TVeltInplaceEditMonetario::InsereTexto(const QString& Digitado) {
+    if (!TVeltCustomInplaceEdit::InsereTexto(Digitado))
+        return false;
+    // The second decimal moves to the next cell once this key is handled.
+    QPointer<TVeltCustomGrid> G = Grid;
+    QTimer::singleShot(0, Grid, [G] {
+        if (G && G->EditorVisivel())
+            G->Navega(1);
+    });
+    return true;
 }
 
 void TVeltInplaceEditMonetario::mousePressEvent(QMouseEvent* Evento) {
     if (Evento->button() == Qt::LeftButton && (Evento->modifiers() & Qt::ShiftModifier)) {
-        ExecutaProtegido([this] {
-            auto Dados = std::make_unique<TDragMonetario>(text());
-            auto* Arrasto = new QDrag(this);
-            Arrasto->setMimeData(Dados.release());
-            Arrasto->exec(Qt::CopyAction);
-        });
+        IniciaArrastoMonetario(this, text());
         return;
     }
     TVeltCustomInplaceEdit::mousePressEvent(Evento);
@@ -419,42 +399,27 @@ void TVeltCustomGrid::Navega(int Direcao) {
     const TAreaGrid A = ObtemAreaEditavel();
     if (A.Esquerda > A.Direita || A.Topo > A.Base || !A.Contem(FCol, FRow))
         return;
+    if (Direcao < 1 || Direcao > 4)
+        return;
+    // One step along one axis; past its edge it wraps and steps the other axis, which wraps too.
+    auto Passo = [](int& Eixo, int Min, int Max, int& Outro, int MinOutro, int MaxOutro, int Delta) {
+        Eixo += Delta;
+        if (Eixo >= Min && Eixo <= Max)
+            return;
+        Eixo = Delta > 0 ? Min : Max;
+        Outro += Delta;
+        if (Outro < MinOutro || Outro > MaxOutro)
+            Outro = Delta > 0 ? MinOutro : MaxOutro;
+    };
     int C = FCol;
     int R = FRow;
+    const int Delta = Direcao == 1 || Direcao == 3 ? 1 : -1;
     const int Celulas = (A.Direita - A.Esquerda + 1) * (A.Base - A.Topo + 1);
-    for (int Passo = 0; Passo < Celulas; ++Passo) {
-        switch (Direcao) {
-        case 1:
-            if (++C > A.Direita) {
-                C = A.Esquerda;
-                if (++R > A.Base)
-                    R = A.Topo;
-            }
-            break;
-        case 2:
-            if (--C < A.Esquerda) {
-                C = A.Direita;
-                if (--R < A.Topo)
-                    R = A.Base;
-            }
-            break;
-        case 3:
-            if (++R > A.Base) {
-                R = A.Topo;
-                if (++C > A.Direita)
-                    C = A.Esquerda;
-            }
-            break;
-        case 4:
-            if (--R < A.Topo) {
-                R = A.Base;
-                if (--C < A.Esquerda)
-                    C = A.Direita;
-            }
-            break;
-        default:
-            return;
-        }
+    for (int I = 0; I < Celulas; ++I) {
+        if (Direcao <= 2)
+            Passo(C, A.Esquerda, A.Direita, R, A.Topo, A.Base, Delta);
+        else
+            Passo(R, A.Topo, A.Base, C, A.Esquerda, A.Direita, Delta);
         if (C == FCol && R == FRow)
             return;
         if (CelulaEditavel(C, R)) {
@@ -722,12 +687,7 @@ void TVeltCustomGrid::mouseMoveEvent(QMouseEvent* Evento) {
     if (!CelulaEm(InicioArrasto, C, R) || C < FFixedCols || R < FFixedRows)
         return;
     const QString Texto = ObtemTextoCelula(C, R);
-    ExecutaProtegido([&] {
-        auto Dados = std::make_unique<TDragMonetario>(Texto);
-        auto* Arrasto = new QDrag(this);
-        Arrasto->setMimeData(Dados.release());
-        Arrasto->exec(Qt::CopyAction);
-    });
+    IniciaArrastoMonetario(this, Texto);
 }
 
 void TVeltCustomGrid::mouseReleaseEvent(QMouseEvent* Evento) {

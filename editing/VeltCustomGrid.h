@@ -51,8 +51,8 @@ public:
     explicit TVeltCustomInplaceEdit(TVeltCustomGrid* Grid);
 
     TVeltCustomGrid* GetGrid() const { return Grid; }
-    // Puts typed text in through the editor's key filter.
-    virtual void InsereTexto(const QString& Digitado);
+    // Puts typed text in through the editor's key filter; true when the second decimal was typed.
+    virtual bool InsereTexto(const QString& Digitado);
     // Pastes the clipboard under the paste rule of the editor.
     virtual void Cola();
 
@@ -71,7 +71,7 @@ class TVeltInplaceEditMonetario : public TVeltCustomInplaceEdit {
     Q_OBJECT
 public:
     explicit TVeltInplaceEditMonetario(TVeltCustomGrid* Grid);
-    void InsereTexto(const QString& Digitado) override;
+    bool InsereTexto(const QString& Digitado) override;
 
 protected:
     TTipoDeDado TipoDeDado() const override { return TTipoDeDado::Numerico; }
