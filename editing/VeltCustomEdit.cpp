@@ -279,28 +279,19 @@ TVeltEdit::~TVeltEdit() {
 }
 
 void TVeltEdit::Associa(TDadoBasico* Item) {
-    if (Item != Dado) {
-        if (Dado && Registrado)
-            Dado->RemoveObservador(this);
-        Registrado = false;
-        Dado = Item;
-    }
-    if (Dado && !Registrado) {
-        Dado->AdicionaObservador(this);
-        Registrado = true;
-    }
+    Dado.Associa(Item, this);
     setText(TextoExibicao(!hasFocus()));
 }
 
 QString TVeltEdit::TextoExibicao(bool Formatado) const {
-    if (!Dado)
+    if (!Dado.Item())
         return {};
-    return Formatado ? Dado->GetTextoFormatado() : Dado->GetTexto();
+    return Formatado ? Dado.Item()->GetTextoFormatado() : Dado.Item()->GetTexto();
 }
 
 void TVeltEdit::GravaValor(const QString& Texto) {
-    if (Dado)
-        Dado->SetTexto(Texto);
+    if (Dado.Item())
+        Dado.Item()->SetTexto(Texto);
 }
 
 void TVeltEdit::AoAlterar(IObservavel*) {
@@ -308,10 +299,7 @@ void TVeltEdit::AoAlterar(IObservavel*) {
 }
 
 void TVeltEdit::AoLiberar(IObservavel* Item) {
-    if (Item == Dado) {
-        Dado = nullptr;
-        Registrado = false;
-    }
+    Dado.Libera(Item);
 }
 
 // ------------------------------------------------------------------------------------------ TVeltMemo
@@ -327,16 +315,7 @@ TVeltMemo::~TVeltMemo() {
 }
 
 void TVeltMemo::Associa(TTexto* Item) {
-    if (Item != Texto) {
-        if (Texto && Registrado)
-            Texto->RemoveObservador(this);
-        Registrado = false;
-        Texto = Item;
-    }
-    if (Texto && !Registrado) {
-        Texto->AdicionaObservador(this);
-        Registrado = true;
-    }
+    Texto.Associa(Item, this);
     MostraTexto();
 }
 
@@ -346,14 +325,14 @@ void TVeltMemo::MostraTexto() {
 }
 
 QString TVeltMemo::TextoExibicao(bool Formatado) const {
-    if (!Texto)
+    if (!Texto.Item())
         return {};
-    return Formatado ? Texto->GetTextoFormatado() : Texto->GetTexto();
+    return Formatado ? Texto.Item()->GetTextoFormatado() : Texto.Item()->GetTexto();
 }
 
 void TVeltMemo::GravaValor(const QString& Valor) {
-    if (Texto)
-        Texto->SetTexto(Valor);
+    if (Texto.Item())
+        Texto.Item()->SetTexto(Valor);
 }
 
 bool TVeltMemo::CancelamentoAtivo() const {
@@ -425,8 +404,5 @@ void TVeltMemo::AoAlterar(IObservavel*) {
 }
 
 void TVeltMemo::AoLiberar(IObservavel* Item) {
-    if (Item == Texto) {
-        Texto = nullptr;
-        Registrado = false;
-    }
+    Texto.Libera(Item);
 }

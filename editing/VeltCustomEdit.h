@@ -85,9 +85,9 @@ public:
 
     // Binds the item (nil unbinds) and shows its text.
     void Associa(TDadoBasico* Item);
-    TDadoBasico* GetDado() const { return Dado; }
+    TDadoBasico* GetDado() const { return Dado.Item(); }
 
-    bool TemDado() const override { return Dado != nullptr; }
+    bool TemDado() const override { return Dado.Item() != nullptr; }
     QString TextoExibicao(bool Formatado) const override;
     void GravaValor(const QString& Texto) override;
 
@@ -95,8 +95,7 @@ public:
     void AoLiberar(IObservavel* Item) override;
 
 private:
-    TDadoBasico* Dado = nullptr; // not owned
-    bool Registrado = false;
+    TVinculo<TDadoBasico> Dado;
 };
 
 // The free-text box bound to a text item.
@@ -107,9 +106,9 @@ public:
     ~TVeltMemo() override;
 
     void Associa(TTexto* Item);
-    TTexto* GetTexto() const { return Texto; }
+    TTexto* GetTexto() const { return Texto.Item(); }
 
-    bool TemDado() const { return Texto != nullptr; }
+    bool TemDado() const { return Texto.Item() != nullptr; }
     QString TextoExibicao(bool Formatado) const;
     void GravaValor(const QString& Valor);
     bool Confirma();
@@ -127,7 +126,6 @@ private:
     void RemoveLinhasVazias();
     void MostraTexto();
 
-    TTexto* Texto = nullptr; // not owned
-    bool Registrado = false;
+    TVinculo<TTexto> Texto;
     bool Saindo = false;
 };
