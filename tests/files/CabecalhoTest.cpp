@@ -1,5 +1,8 @@
 #include "RegistroCabecalho.h"
 
+#include "AnexoFC.h"
+#include "RegistroTipo1.h"
+
 #include "ColecoesBancoTeste.h"
 #include "GravacaoTeste.h"
 #include "IBColecaoVelt.h"
@@ -111,6 +114,28 @@ TEST(TCabecalho, RaizesDosFundosVaoAoCabecalhoEOEsvaziam) {
     EXPECT_TRUE(RaizesFundos().isEmpty());
     // The next run starts with none.
     ConfereCampos(Monta(Cabecalho, Velt), {{162, 120, Brancos(120)}}, TRegistroCabecalho::Tamanho);
+}
+
+// Sixteen funds written: the roots of the first fifteen fill columns 162-281.
+TEST(TCabecalho, DezesseisFundosLevamQuinzeRaizes) {
+    RaizesFundos().clear();
+    TVelt Velt;
+    Declarante(Velt, Cnpj(Raiz), QStringLiteral("ALFA LTDA"));
+    TSaidaTeste Saida;
+    TRegistroTipo4 Tipo4;
+    std::string Esperadas;
+    for (int i = 10; i < 26; ++i) {
+        TAnexoFC Fundo(&Velt, AnexoFundo);
+        const QString RaizFundo = QString::number(i) + QStringLiteral("345678");
+        Fundo.GetDeclarante()->CarregaNi(Cnpj(RaizFundo));
+        ASSERT_EQ(Tipo4.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fundo, nullptr), 0);
+        if (i < 25)
+            Esperadas += Texto(RaizFundo);
+    }
+    TRegistroCabecalho Cabecalho(nullptr, {}, QStringLiteral("SP"), Velt);
+    ConfereCampos(Monta(Cabecalho, Velt), {{162, 120, Esperadas}, {282, 63, Brancos(63)}},
+                  TRegistroCabecalho::Tamanho);
+    EXPECT_TRUE(RaizesFundos().isEmpty());
 }
 
 TEST(TCabecalho, TotalQueNaoCabeNoCampoDa180) {
