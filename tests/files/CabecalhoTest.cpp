@@ -123,15 +123,7 @@ TEST(TCabecalho, DezesseisFundosLevamQuinzeRaizes) {
     Declarante(Velt, Cnpj(Raiz), QStringLiteral("ALFA LTDA"));
     TSaidaTeste Saida;
     TRegistroTipo4 Tipo4;
-    std::string Esperadas;
-    for (int i = 10; i < 26; ++i) {
-        TAnexoFC Fundo(&Velt, AnexoFundo);
-        const QString RaizFundo = QString::number(i) + QStringLiteral("345678");
-        Fundo.GetDeclarante()->CarregaNi(Cnpj(RaizFundo));
-        ASSERT_EQ(Tipo4.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fundo, nullptr), 0);
-        if (i < 25)
-            Esperadas += Texto(RaizFundo);
-    }
+    const std::string Esperadas = Texto(GravaFundos(Saida, Tipo4, Velt, 16));
     TRegistroCabecalho Cabecalho(nullptr, {}, QStringLiteral("SP"), Velt);
     ConfereCampos(Monta(Cabecalho, Velt), {{162, 120, Esperadas}, {282, 63, Brancos(63)}},
                   TRegistroCabecalho::Tamanho);

@@ -3,7 +3,10 @@
 // What the tests of the declaration file's writers share: a text file in memory (or on a device that
 // refuses every write) with the run's CRC and line counter, and the check of a line's columns.
 
+#include "AnexoFC.h"
 #include "ArquivoTexto.h"
+#include "Identificadores.h"
+#include "RegistroTipo1.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -79,4 +82,19 @@ inline void ConfereCampos(const QByteArray& Linha, const std::vector<TCampoTeste
     for (const TCampoTeste& c : Campos)
         EXPECT_EQ(Colunas(Linha, c.Coluna, c.Tamanho), c.Esperado)
             << "colunas " << c.Coluna << "-" << c.Coluna + c.Tamanho - 1;
+}
+
+// Writes Quantidade funds (roots "10345678", "11345678" and so on) and returns the roots that fit the
+// header, the first fifteen.
+inline QString GravaFundos(TSaidaTeste& Saida, TRegistroTipo4& Registro, TVelt& Velt, int Quantidade) {
+    QString Raizes;
+    for (int i = 0; i < Quantidade; ++i) {
+        TAnexoFC Fundo(&Velt, AnexoFundo);
+        const QString Raiz = QString::number(10 + i) + QStringLiteral("345678");
+        Fundo.GetDeclarante()->CarregaNi(Cnpj(Raiz));
+        EXPECT_EQ(Registro.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fundo, nullptr), 0);
+        if (i < 15)
+            Raizes += Raiz;
+    }
+    return Raizes;
 }

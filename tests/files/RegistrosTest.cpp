@@ -504,15 +504,7 @@ TEST_F(TRegistros, RaizesDeDezesseisFundosGuardamSoAsQuinzePrimeiras) {
     RaizesFundos().clear();
     TSaidaTeste Saida;
     TRegistroTipo4 Registro;
-    QString Esperadas;
-    for (int i = 10; i < 26; ++i) {
-        TAnexoFC Fundo(&Velt, AnexoFundo);
-        const QString Raiz = QString::number(i) + QStringLiteral("000000");
-        Fundo.GetDeclarante()->CarregaNi(Cnpj(Raiz));
-        ASSERT_EQ(Registro.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fundo, nullptr), 0);
-        if (i < 25)
-            Esperadas += Raiz;
-    }
+    const QString Esperadas = GravaFundos(Saida, Registro, Velt, 16);
     EXPECT_EQ(RaizesFundos(), Esperadas);
     EXPECT_EQ(RaizesFundos().size(), 120);
     EXPECT_EQ(Registro.QtdeFundos, 16);
