@@ -129,6 +129,10 @@ struct TCasoRecibo {
     quint8 Especial;
 };
 
+void PrintTo(const TCasoRecibo& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
 class TGravaReciboIni : public TReciboIni, public ::testing::WithParamInterface<TCasoRecibo> {};
 
 TEST_P(TGravaReciboIni, ChavesDaDeclaracaoEDaGeracao) {

@@ -208,6 +208,10 @@ struct TCasoSubLinhas {
     const char* Indicadores; // column 688 of each line, in order
 };
 
+void PrintTo(const TCasoSubLinhas& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
 class TSubLinhas : public TRegistros, public ::testing::WithParamInterface<TCasoSubLinhas> {};
 
 TEST_P(TSubLinhas, NumeracaoColunasCopiadasEValores) {
@@ -317,6 +321,10 @@ struct TCasoChave {
     quint16 Resultado;
 };
 
+void PrintTo(const TCasoChave& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
 class TOrdemChave : public TRegistros, public ::testing::WithParamInterface<TCasoChave> {};
 
 TEST_P(TOrdemChave, Tipos2E5) {
@@ -422,6 +430,10 @@ struct TCasoTotal {
     QString NiAnexo;
     std::vector<TCampoTeste> Campos;
 };
+
+void PrintTo(const TCasoTotal& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
 
 class TTotais : public TRegistros, public ::testing::WithParamInterface<TCasoTotal> {};
 
@@ -539,6 +551,10 @@ struct TCasoTipo7 {
     QString NiAdvogado;
     std::vector<TCampoTeste> Campos;
 };
+
+void PrintTo(const TCasoTipo7& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
 
 class TTipo7 : public TRegistros, public ::testing::WithParamInterface<TCasoTipo7> {};
 
