@@ -723,3 +723,52 @@ TEST_F(TRegistros, CrcCorrenteEhOCrc32DosBytesEscritos) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts longer than their columns are cut there, and nothing after them moves.
+TEST_F(TRegistros, TextosMaioresQueAsColunasSaoCortados) {
+    const QString Longo = QStringLiteral("NOME MUITO COMPRIDO ").repeated(6);
+    Velt.GetDeclarante()->Nome.CarregaNome(Longo);
+    Velt.GetResponsavel()->Nome.CarregaNome(Longo);
+    Velt.GetResponsavel()->Email.CarregaEmail(QStringLiteral("a").repeated(70) + QStringLiteral("@b.com"));
+    TAnexoFC Anexo(&Velt, AnexoJudicial);
+    Anexo.GetDeclarante()->CarregaNi(QStringLiteral("123"));
+    Anexo.Advogado.Nome.CarregaNome(Longo);
+    auto Item = NovoItem(Anexo, QStringLiteral("5928"), NiPessoa, Longo);
+    TSaidaTeste Saida;
+    ASSERT_EQ(TRegistroTipo1().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Velt,
+                                     QStringLiteral("1234567890123456"), nullptr),
+              0);
+    ASSERT_EQ(TRegistroTipo7().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Anexo), 0);
+    ASSERT_EQ(TRegistroTipo8().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Item, Chave, Totais, Somas),
+              0);
+    Empresa(QStringLiteral("2005"));
+    Anexo.GetDeclarante()->CarregaNi(Cpf("333444555"));
+    Item->Processo.SetTexto(QStringLiteral("1").repeated(30));
+    Item->Vara.SetTexto(QStringLiteral("VARA"));
+    Item->Municipio.SetTexto(QStringLiteral("M").repeated(40));
+    ASSERT_EQ(TRegistroTipo8().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Item, Chave, Totais, Somas),
+              0);
+
+    const QList<QByteArray> Linhas = Saida.Linhas();
+    ASSERT_EQ(Linhas.size(), 4);
+    const std::string Nome60 = Texto(NormalizaNome(Longo, false).left(60));
+    ConfereCampos(Linhas[0], {{43, 60, Nome60},
+                              {103, 11, Brancos(11)},
+                              {165, 12, "123456789012"},
+                              {177, 1, " "},
+                              {417, 60, Nome60},
+                              {503, 50, std::string(50, 'A')},
+                              {553, 1, " "}});
+    ConfereCampos(Linhas[1], {{80, 60, Nome60}, {140, 1, " "}});
+    ConfereCampos(Linhas[2], {{46, 60, Nome60}, {106, 15, Valor(100000)}});
+    ConfereCampos(Linhas[3], {{43, 60, Nome60},
+                              {103, 15, Valor(100000)},
+                              {690, 17, std::string(17, '1')},
+                              {707, 3, "VAR"},
+                              {710, 20, std::string(20, 'M')},
+                              {730, 1, " "}});
+}
+
+} // namespace
