@@ -368,3 +368,17 @@ TEST_F(ArqComprovanteTest, BytesDeControleNosTextosSaoGuardadosComoVieram) {
     EXPECT_EQ(ParaCp1252(Ana.InfoCompl), QByteArrayLiteral("abc\0\x81\x9D\x01"));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
+
+TEST_F(ArqComprovanteTest, SemOndeGravarOsErrosNadaMuda) {
+    Declaracao.CriaBanco(Beneficiarios());
+    // A file where the folder of the error files should be: neither can be created.
+    Pasta.Grava("DADOS/ErroImp", "arquivo");
+    GravaArquivo(ComQuebras({Linha(Cpf(BaseAna), {{2, "000000000000100"}}), Linha(Cpf(BaseAusente))}));
+    TArqComprovante Arquivo(Declaracao.Velt, Caminho());
+    EXPECT_EQ(Importa(Arquivo), 182);
+    EXPECT_EQ(Arquivo.GetNumeroLinha(), 0);
+    EXPECT_EQ(Arquivo.GetQtdeImportados(), 0);
+    EXPECT_EQ(Declaracao.Valor("SELECT COUNT(*) FROM COMPROV_PF"), "0");
+    EXPECT_EQ(Declaracao.Velt.GetColecaoComprovantes()->GetColecaoPF().GetControlaDuplicatas(), 0);
+    EXPECT_EQ(Pasta.Le("DADOS/ErroImp"), "arquivo");
+}
