@@ -69,10 +69,11 @@ TEST(LeitorLinhas, QuebrasBrancosFinaisELinhasLongas) {
     }
 }
 
-TEST(LeitorLinhas, ArquivoQueNaoExisteNaoAbre) {
+TEST(LeitorLinhas, ArquivoQueNaoExisteOuPastaNaoAbre) {
     TPastaTemporaria Pasta;
     TLeitorLinhas Leitor;
     EXPECT_FALSE(Leitor.Abre(Pasta.Arquivo("falta.txt")));
+    EXPECT_FALSE(Leitor.Abre(Pasta.Caminho()));
     QString Linha;
     qint64 Tamanho = 0;
     EXPECT_FALSE(Leitor.LeLinha(Linha, Tamanho));
