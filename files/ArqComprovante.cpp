@@ -44,6 +44,19 @@ void Junta(QString& Mensagem, const QString& Texto) {
     Mensagem += Texto;
 }
 
+// The file field is held to the ceiling only; line 01 of box 4 has the lower exemption of its year,
+// which the statement page enforces as well.
+quint16 LimiteDoValor(const TMonetario& Valor, quint16 Codigo) {
+    if (Codigo != 0)
+        return Codigo;
+    try {
+        Valor.VerificaLimite(Valor.GetValorComSinal());
+    } catch (const TErro& Erro) {
+        return Erro.Codigo;
+    }
+    return 0;
+}
+
 constexpr int CampoNi = 1;
 constexpr int CampoTextoOutros = 11;
 constexpr int CampoInfoCompl = 13;
@@ -119,8 +132,9 @@ void TArqComprovante::EncerraLote() {
 QString TArqComprovante::DefineValores() {
     QString Mensagem;
     for (const TDestino& Destino : Destinos) {
+        TMonetario& Valor = Destino.Valor(*Comprovante);
         const quint16 Codigo =
-            Destino.Valor(*Comprovante).SetTextoArquivo(Registro.ObtemCampo(Destino.Campo));
+            LimiteDoValor(Valor, Valor.SetTextoArquivo(Registro.ObtemCampo(Destino.Campo)));
         if (Codigo == 0)
             continue;
         Junta(Mensagem, QString::fromUtf16(TRegistroComprovante::Campo(Destino.Campo)->Rotulo) +

@@ -13,6 +13,7 @@
 #include "Identificadores.h"
 #include "LogErros.h"
 #include "Pastas.h"
+#include "QuadroRendIsentos.h"
 #include "VeltItem.h"
 
 #include <QDir>
@@ -381,4 +382,20 @@ TEST_F(ArqComprovanteTest, SemOndeGravarOsErrosNadaMuda) {
     EXPECT_EQ(Declaracao.Valor("SELECT COUNT(*) FROM COMPROV_PF"), "0");
     EXPECT_EQ(Declaracao.Velt.GetColecaoComprovantes()->GetColecaoPF().GetControlaDuplicatas(), 0);
     EXPECT_EQ(Pasta.Le("DADOS/ErroImp"), "arquivo");
+}
+
+TEST_F(ArqComprovanteTest, AposentadoriaAcimaDaIsencaoDoAno) {
+    Declaracao.CriaBanco(Beneficiarios());
+    quint16 Mensagem = 0;
+    const qint64 Teto = TMonetarioMais65::TetoDoAno(Declaracao.Velt.GetAnoRetencao(), Mensagem);
+    const auto Campo = [](qint64 Valor) { return QString::number(Valor / 100).rightJustified(15, u'0'); };
+    GravaArquivo(ComQuebras(
+        {Linha(Cpf(BaseAna), {{5, Campo(Teto)}}), Linha(Cpf(BaseBeto), {{5, Campo(Teto + 100)}})}));
+    TArqComprovante Arquivo(Declaracao.Velt, Caminho());
+    EXPECT_EQ(Importa(Arquivo), 0);
+    EXPECT_EQ(Arquivo.GetQtdeImportados(), 1);
+    EXPECT_EQ(Le(BaseAna).Mais65, Teto);
+    EXPECT_EQ(Linhas(ErroImp("12345678.dsc")),
+              QList<QByteArray>({ParaCp1252("Linha: 2 - Aposentadoria: " + TErro::ObtemMensagem(Mensagem))}));
+    EXPECT_EQ(Declaracao.Valor("SELECT COUNT(*) FROM COMPROV_PF"), "1");
 }
