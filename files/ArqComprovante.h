@@ -35,8 +35,10 @@ public:
     TArqComprovante& operator=(const TArqComprovante&) = delete;
 
     // Imports the file. 0 when it was read to the end or until Cancelar was set; 161 when it cannot
-    // be opened (nothing changes, no error files); 182 when the database refused a statement (what
-    // was saved before stays). The error pair is finalised in every case but 161.
+    // be opened (nothing changes, no error files) or not read to its end; 182 when the error files
+    // cannot be created (nothing changes), or when the database refused a statement or a refusal
+    // could not be recorded (the import stops there; what was saved before stays). The error pair
+    // is finalised whenever it was created.
     int Importa(const TIndicador& Indicador, const bool& Cancelar);
     // The finished text of Importa's result (empty for 0).
     QString ObtemMensagemResultado(int Resultado) const;
