@@ -173,7 +173,7 @@ TFoCalcula::TFoCalcula(QWidget* Principal)
     BtTransportar = new QPushButton(QStringLiteral("&Transportar"), this);
     BtTransportar->setObjectName(QStringLiteral("BtTransportar"));
     BtTransportar->setGeometry(3, 145, 66, 31);
-    BtTransportar->setFont(FonteDePixels(font().family(), 10));
+    BtTransportar->setFont(FonteDePixels(font().family(), 9));
     BtTransportar->setStyleSheet(QStringLiteral("color: red"));
     BtTransportar->setToolTip(QStringLiteral(
         "Após acionar este botão, clique no campo para onde o valor do visor deve ser transportado."));
@@ -282,6 +282,8 @@ void TFoCalcula::CriaTeclas() {
             b->setStyleSheet(d.Cor == Vermelha ? QStringLiteral("color: red")
                                                : QStringLiteral("color: navy"));
         }
+        if (QChar(QLatin1Char(d.Legenda[0])).isDigit())
+            b->setProperty("Tag", d.Legenda[0] - '0');
         const auto Acao = d.Acao;
         connect(b, &QPushButton::clicked, this, [this, Acao] { Acao(this); });
         FTeclas.push_back(b);
@@ -512,6 +514,7 @@ void MostraCalculadora(QWidget* Principal) {
     });
     Aberta = true;
     FoCalcula->show();
+    FoCalcula->PaDisplay->setFocus();
 }
 
 void LiberaCalculadora() {

@@ -44,7 +44,6 @@ protected:
 class FoCalcula : public ::testing::Test {
 protected:
     void SetUp() override {
-        AplicacaoTeste();
         ObtemMotorCalculadora() = TMotorCalculadora();
         Principal.setGeometry(100, 100, 640, 480);
         Principal.show();
@@ -102,6 +101,7 @@ protected:
         QCoreApplication::sendEvent(Calc->PaDisplay, &Soltura);
     }
 
+    QApplication& Aplicacao = AplicacaoTeste(); // before any widget
     QWidget Principal;
     TFoCalcula* Calc = nullptr;
 };
@@ -228,6 +228,12 @@ TEST_F(FoCalcula, ArrastarESoltarValores) {
     auto Dados = Calc->LlDisplayStartDrag();
     ASSERT_NE(Dados, nullptr);
     EXPECT_EQ(Dados->GetValor()->GetValor(), 12345600);
+
+    // The same kind of data from another source, by its bytes alone.
+    QMimeData Bytes;
+    Bytes.setData(QString::fromLatin1(TDragMonetario::Formato), "12,5");
+    Solta(&Bytes);
+    EXPECT_EQ(Visor(), u"12,5");
 
     // What is not an amount is refused on the display.
     QMimeData Texto;
