@@ -425,7 +425,7 @@ bool TMotorCalculadora::TeclaPressionada(QChar Tecla) {
 }
 
 void TMotorCalculadora::ColaTexto(const QString& Texto) {
-    for (const QChar c : Texto)
+    for (const QChar c : QStringView(Texto).left(MaximoColado))
         if (!c.isLetter() && c.category() != QChar::Other_Control)
             TeclaPressionada(c);
 }

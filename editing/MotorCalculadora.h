@@ -42,7 +42,9 @@ public:
     // Enter is '\r', Esc '\x1b', Backspace '\b'. False when it is no calculator key.
     bool TeclaPressionada(QChar Tecla);
     // Pasted text, character by character as if typed; letters and control characters are left
-    // out, since they would run commands (C is AC, Enter is "=").
+    // out, since they would run commands (C is AC, Enter is "="). Only the first characters count:
+    // a whole document pasted by mistake would otherwise write a tape line per operator for minutes.
+    static constexpr int MaximoColado = 1024;
     void ColaTexto(const QString& Texto);
     // An amount dropped on the display, in ten-thousandths.
     void SoltaValor(qint64 DezMilesimos);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,44 @@ TEST(FormAssist, CancelarDuranteOTrabalhoFechaDepoisQueEleTermina) {
     EXPECT_FALSE(Assist.Ocupado);
     EXPECT_FALSE(Assist.CancelandoOcupado);
     EXPECT_NE(Assist.Estado(3), nullptr);
+}
+
+TEST(FormAssist, ExecucaoModalDevolveOResultado) {
+    AplicacaoTeste();
+    {
+        TAssistenteTeste Assist(TRotas{{2, true}, {0}});
+        QTimer::singleShot(0, Assist.BtnAvancar, [&] { Assist.BtnAvancar->click(); });
+        EXPECT_EQ(Assist.ExecutaModal(), int(mrOk));
+        EXPECT_EQ(Assist.Historia(), u"M1 E1 X1 P1/3 M2 E2 X2 P2/3");
+    }
+    {
+        // Cancelled during the work of page 2, inside the modal loop: the run function gets the
+        // cancel result once the loop returns, and only then releases the window.
+        auto Assist = std::make_unique<TAssistenteTeste>(TRotas{{2, true}, {3, true}, {0}});
+        QPointer<TAssistenteTeste> Vivo = Assist.get();
+        bool VivoDuranteOTrabalho = false;
+        Assist->AoTrabalhar = [&](int Pagina) {
+            if (Pagina != 2)
+                return;
+            Assist->CancelBtn->click();
+            QCoreApplication::processEvents();
+            VivoDuranteOTrabalho = !Vivo.isNull() && Vivo->isVisible();
+        };
+        QTimer::singleShot(0, Assist->BtnAvancar, [&] { Assist->BtnAvancar->click(); });
+        EXPECT_EQ(Assist->ExecutaModal(), int(mrCancel));
+        EXPECT_TRUE(VivoDuranteOTrabalho);
+        EXPECT_FALSE(Assist->Historia().contains(u"E3"));
+        Assist.reset();
+        EXPECT_TRUE(Vivo.isNull());
+    }
+    {
+        // A wizard that closed before it was shown is not shown again.
+        TAssistenteTeste Assist(TRotas{{0}});
+        Assist.show();
+        Assist.BtnAvancar->click();
+        EXPECT_EQ(Assist.ExecutaModal(), int(mrOk));
+        EXPECT_FALSE(Assist.isVisible());
+    }
 }
 
 TEST(FormAssist, EscEBotaoFecharSaoCancelar) {

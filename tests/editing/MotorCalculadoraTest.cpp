@@ -272,6 +272,14 @@ TEST(MotorCalculadora, ColarEntraComoDigitadoSemLetras) {
     }
 }
 
+TEST(MotorCalculadora, ColarUmDocumentoInteiroSoLeOComeco) {
+    TCalculadoraTeste Calc;
+    // Every "+" after the first only replaces the operator and writes a tape line.
+    Calc.Motor.ColaTexto(QStringLiteral("7") + QString(100000, u'+'));
+    EXPECT_EQ(Calc.Fita.size(), TMotorCalculadora::MaximoColado - 1);
+    EXPECT_EQ(Calc.Motor.OperacaoPendente(), u'+');
+}
+
 TEST(MotorCalculadora, ValorSoltoETextoDeSaida) {
     TCalculadoraTeste Calc;
     EXPECT_EQ(Calc.Motor.TextoSaida(), u"0"); // nothing typed yet
