@@ -396,9 +396,11 @@ void TFoCalcula::CancelaTransporte() {
 
 void TFoCalcula::IniciaArraste() {
     FBotaoPressionado = false;
-    auto Dados = LlDisplayStartDrag();
-    if (!Dados)
-        return;
+    if (auto Dados = LlDisplayStartDrag())
+        ExecutaArraste(std::move(Dados));
+}
+
+void TFoCalcula::ExecutaArraste(std::unique_ptr<TDragMonetario> Dados) {
     auto* Arraste = new QDrag(LlDisplay);
     Arraste->setMimeData(Dados.release());
     Arraste->exec(Qt::CopyAction);

@@ -78,6 +78,8 @@ public:
     QPushButton* Tecla(const QString& Legenda) const;
 
 protected:
+    // Runs the drag of the visor's value once the mouse has moved far enough.
+    virtual void ExecutaArraste(std::unique_ptr<TDragMonetario> Dados);
     void closeEvent(QCloseEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 

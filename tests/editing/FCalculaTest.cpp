@@ -106,6 +106,25 @@ protected:
     TFoCalcula* Calc = nullptr;
 };
 
+// The window with its drags recorded instead of run.
+class TFoCalculaArrastes : public TFoCalcula {
+public:
+    using TFoCalcula::TFoCalcula;
+    std::vector<qint64> Arrastados;
+
+protected:
+    void ExecutaArraste(std::unique_ptr<TDragMonetario> Dados) override {
+        Arrastados.push_back(Dados->GetValor()->GetValor());
+    }
+};
+
+void Mouse(QWidget* Alvo, QEvent::Type Tipo, const QPoint& Local, Qt::MouseButton Botao) {
+    QMouseEvent Evento(Tipo, QPointF(Local), QPointF(Alvo->mapToGlobal(Local)), Botao,
+                       Tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Botao),
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(Alvo, &Evento);
+}
+
 void SalvaImagem(QWidget* Janela, const char* Nome) {
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
     EXPECT_TRUE(
@@ -249,6 +268,32 @@ TEST_F(FoCalcula, ArrastarESoltarValores) {
     Digita(QStringLiteral("C99999999999M+M+M+MR"));
     EXPECT_EQ(Calc->LlDisplayStartDrag(), nullptr);
     EXPECT_EQ(Gravador.Quantidade(), 1u);
+}
+
+TEST_F(FoCalcula, ArrasteComecaDepoisDeVintePixels) {
+    Calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TFoCalculaArrastes Janela(&Principal);
+    Janela.show();
+    Janela.FormKeyPress(u'8');
+    // Any button, on the LED, a mark or the panel itself.
+    for (QWidget* Origem : {static_cast<QWidget*>(Janela.LlDisplay), static_cast<QWidget*>(Janela.LbMemoria),
+                            static_cast<QWidget*>(Janela.PaDisplay)}) {
+        for (Qt::MouseButton Botao : {Qt::LeftButton, Qt::RightButton}) {
+            Janela.Arrastados.clear();
+            const QPoint Inicio(5, 5);
+            Mouse(Origem, QEvent::MouseButtonPress, Inicio, Botao);
+            Mouse(Origem, QEvent::MouseMove, Inicio + QPoint(10, 5), Botao);
+            EXPECT_TRUE(Janela.Arrastados.empty()) << Origem->objectName().toStdString();
+            Mouse(Origem, QEvent::MouseMove, Inicio + QPoint(12, 9), Botao);
+            EXPECT_EQ(Janela.Arrastados, std::vector<qint64>{80000}) << Origem->objectName().toStdString();
+            Mouse(Origem, QEvent::MouseButtonRelease, Inicio + QPoint(12, 9), Botao);
+        }
+    }
+    // Moving without a button pressed on the display starts nothing.
+    Janela.Arrastados.clear();
+    Mouse(Janela.LlDisplay, QEvent::MouseMove, QPoint(60, 20), Qt::LeftButton);
+    EXPECT_TRUE(Janela.Arrastados.empty());
 }
 
 TEST_F(FoCalcula, TransportarParaUmCampo) {
