@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,6 +191,23 @@ private:
     int32_t FUltimo = -1;
 };
 
+// Closes a descriptor on every path that does not hand it on.
+class TDescritor {
+public:
+    explicit TDescritor(int Fd) : FFd(Fd) {}
+    TDescritor(const TDescritor&) = delete;
+    TDescritor& operator=(const TDescritor&) = delete;
+    ~TDescritor() {
+        if (FFd >= 0)
+            close(FFd);
+    }
+    int Fd() const { return FFd; }
+    int Solta() { return std::exchange(FFd, -1); }
+
+private:
+    int FFd;
+};
+
 // Removes a file on every path that does not hand it on.
 class TTemporario {
 public:
@@ -308,15 +327,91 @@ int Cancela(zip_t*, void*) {
     return Cancelado.load() ? 1 : 0;
 }
 
-// An archive being written to a temporary name or into memory; discarded unless it closed well.
+// The archive of a delivery file, written by libzip straight into the file after the header
+// record: no second copy of the packed bytes.
+class TDestinoAposCabecalho {
+public:
+    TDestinoAposCabecalho(int Fd, uint64_t Inicio) : FFd(Fd), FInicio(Inicio) { zip_error_init(&FErro); }
+    ~TDestinoAposCabecalho() { zip_error_fini(&FErro); }
+
+    static zip_int64_t Comando(void* Estado, void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
+        return static_cast<TDestinoAposCabecalho*>(Estado)->Executa(Dados, Tamanho, Cmd);
+    }
+
+private:
+    zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
+        switch (Cmd) {
+        case ZIP_SOURCE_STAT:
+            // A new archive: nothing to read first.
+            return Erro(ZIP_ER_READ, ENOENT);
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_REMOVE:
+        case ZIP_SOURCE_FREE:
+        case ZIP_SOURCE_COMMIT_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            return 0;
+        case ZIP_SOURCE_READ:
+            return 0;
+        case ZIP_SOURCE_SEEK:
+        case ZIP_SOURCE_TELL:
+            return Erro(ZIP_ER_OPNOTSUPP, 0);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            FPosicao = FTamanho = 0;
+            return ftruncate(FFd, off_t(FInicio)) == 0 ? 0 : Erro(ZIP_ER_WRITE, errno);
+        case ZIP_SOURCE_WRITE: {
+            const char* Bytes = static_cast<const char*>(Dados);
+            for (zip_uint64_t Feito = 0; Feito < Tamanho;) {
+                const ssize_t n =
+                    pwrite(FFd, Bytes + Feito, std::size_t(Tamanho - Feito), off_t(FInicio + FPosicao));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return Erro(ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
+                Feito += zip_uint64_t(n);
+                FPosicao += uint64_t(n);
+            }
+            FTamanho = std::max(FTamanho, FPosicao);
+            return zip_int64_t(Tamanho);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t Nova =
+                zip_source_seek_compute_offset(FPosicao, FTamanho, Dados, Tamanho, &FErro);
+            if (Nova < 0)
+                return -1;
+            FPosicao = uint64_t(Nova);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return zip_int64_t(FPosicao);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&FErro, Dados, Tamanho);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            return Erro(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    zip_int64_t Erro(int Codigo, int Sistema) {
+        zip_error_set(&FErro, Codigo, Sistema);
+        return -1;
+    }
+
+    int FFd;
+    uint64_t FInicio;
+    uint64_t FPosicao = 0;
+    uint64_t FTamanho = 0;
+    zip_error_t FErro;
+};
+
+// An archive being written to a temporary name, or after a header; discarded unless it closed well.
 class TArquivoZip {
 public:
     explicit TArquivoZip(TOperacao& Operacao) : FOperacao(Operacao) {}
     ~TArquivoZip() {
         if (FZip)
             zip_discard(FZip);
-        if (FMemoria)
-            zip_source_free(FMemoria);
     }
 
     bool Cria(const std::string& Pasta) {
@@ -332,31 +427,22 @@ public:
         return true;
     }
 
-    // For a delivery file, whose archive is small beside its text and follows the header.
-    bool CriaEmMemoria() {
+    // Into an open file, from the offset on.
+    bool CriaApos(int Fd, uint64_t Inicio) {
+        FDestino = std::make_unique<TDestinoAposCabecalho>(Fd, Inicio);
         zip_error_t Erro;
         zip_error_init(&Erro);
-        FMemoria = zip_source_buffer_create(nullptr, 0, 0, &Erro);
-        if (FMemoria) {
-            zip_source_keep(FMemoria);
-            FZip = zip_open_from_source(FMemoria, ZIP_TRUNCATE, &Erro);
+        zip_source_t* Origem =
+            zip_source_function_create(TDestinoAposCabecalho::Comando, FDestino.get(), &Erro);
+        if (Origem) {
+            FZip = zip_open_from_source(Origem, ZIP_CREATE | ZIP_TRUNCATE, &Erro);
+            if (!FZip)
+                zip_source_free(Origem);
         }
         zip_error_fini(&Erro);
         if (FZip)
             zip_register_cancel_callback_with_state(FZip, Cancela, nullptr, nullptr);
         return FZip != nullptr;
-    }
-
-    // The bytes of an archive written into memory, once it has closed.
-    bool Bytes(std::string& Saida) {
-        zip_stat_t st;
-        if (!FMemoria || zip_source_stat(FMemoria, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            zip_source_open(FMemoria) != 0)
-            return false;
-        Saida.resize(std::size_t(st.size));
-        const zip_int64_t n = zip_source_read(FMemoria, Saida.data(), Saida.size());
-        zip_source_close(FMemoria);
-        return n == zip_int64_t(Saida.size());
     }
 
     // A file of the disk, read when the archive closes.
@@ -403,8 +489,8 @@ private:
 
     TOperacao& FOperacao;
     zip_t* FZip = nullptr;
-    zip_source_t* FMemoria = nullptr;
     TTemporario FSaida;
+    std::unique_ptr<TDestinoAposCabecalho> FDestino; // outlives FZip, which writes through it
 };
 
 // The text of an INI line without its line break and surrounding blanks.
@@ -508,19 +594,6 @@ bool SubstituiArquivo(const std::string& Caminho, const std::string& Bytes) {
     return FechaGravado(fd) && Gravado && Temporario.RenomeiaPara(Caminho);
 }
 
-// Writes the header and then the archive into a new temporary file of the folder.
-bool GravaVelt(const std::string& Cabecalho, const std::string& Zip, const std::string& Pasta,
-               TTemporario& Saida) {
-    std::string Nome;
-    const int fd = CriaTemporario(Pasta, Nome);
-    if (fd < 0)
-        return false;
-    Saida.Define(Nome);
-    const bool Ok =
-        GravaTudo(fd, Cabecalho.data(), Cabecalho.size()) && GravaTudo(fd, Zip.data(), Zip.size());
-    return FechaGravado(fd) && Ok;
-}
-
 bool FechaSincronizando(const std::string& Caminho) {
     const int fd = open(Caminho.c_str(), O_RDONLY | O_CLOEXEC);
     return fd >= 0 && FechaGravado(fd);
@@ -586,11 +659,17 @@ TResultado EmpacotaVelt(char* Caminho, TProgressoCompressao Progresso, const cha
         return Falha;
     BytesRecibo = DefineVolumes(BytesRecibo);
 
-    const std::string Pasta = PastaDe(Destino);
+    std::string Nome;
+    TDescritor Arquivo(CriaTemporario(PastaDe(Destino), Nome));
+    if (Arquivo.Fd() < 0)
+        return Falha;
+    TTemporario Saida;
+    Saida.Define(Nome);
     TArquivoZip Zip(Operacao);
     uint32_t Crc = 0xFFFFFFFFu;
     uint64_t TamanhoDeclaracao = 0;
-    if (!Zip.CriaEmMemoria() || !Zip.AdicionaBytes(BytesRecibo, std::string(NomeRecibo)) ||
+    if (!Zip.CriaApos(Arquivo.Fd(), TamanhoCabecalho) ||
+        !Zip.AdicionaBytes(BytesRecibo, std::string(NomeRecibo)) ||
         !Zip.AdicionaArquivo(Declaracao, std::string(NomeDeclaracao), &Crc, TamanhoDeclaracao))
         return Falha;
     Operacao.DefineTotal(TamanhoDeclaracao + BytesRecibo.size());
@@ -598,15 +677,14 @@ TResultado EmpacotaVelt(char* Caminho, TProgressoCompressao Progresso, const cha
         return Operacao.Fracasso();
     Operacao.Avanca(BytesRecibo.size());
 
+    // The header goes in last: its CRC is known only once the whole declaration was read.
     const uint32_t Final = ~Crc;
     char Digitos[TamanhoCrcCabecalho + 1];
     std::snprintf(Digitos, sizeof Digitos, "%010u", Final);
     Registro.replace(InicioCrcCabecalho, TamanhoCrcCabecalho, Digitos);
     Registro[ColunaVolumes] = '0';
-
-    std::string Arquivo;
-    TTemporario Saida;
-    if (!Zip.Bytes(Arquivo) || !GravaVelt(Registro, Arquivo, Pasta, Saida) || Operacao.FalhaDeTeste())
+    if (pwrite(Arquivo.Fd(), Registro.data(), TamanhoCabecalho, 0) != ssize_t(TamanhoCabecalho) ||
+        !FechaGravado(Arquivo.Solta()) || Operacao.FalhaDeTeste())
         return Falha;
     if (Operacao.Interrompida())
         return Interrompido;
