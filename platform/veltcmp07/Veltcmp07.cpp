@@ -235,27 +235,44 @@ private:
     std::string FNome;
 };
 
+// What every libzip source of ours shares: the dispatch of libzip's commands and the error reported.
+class TFonteZip {
+public:
+    TFonteZip() { zip_error_init(&FErro); }
+    TFonteZip(const TFonteZip&) = delete;
+    TFonteZip& operator=(const TFonteZip&) = delete;
+    virtual ~TFonteZip() { zip_error_fini(&FErro); }
+
+    static zip_int64_t Comando(void* Estado, void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
+        auto* Fonte = static_cast<TFonteZip*>(Estado);
+        if (Cmd == ZIP_SOURCE_ERROR)
+            return zip_error_to_data(&Fonte->FErro, Dados, Tamanho);
+        return Fonte->Executa(Dados, Tamanho, Cmd);
+    }
+
+protected:
+    virtual zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) = 0;
+
+    zip_int64_t Erro(int Codigo, int Sistema) {
+        zip_error_set(&FErro, Codigo, Sistema);
+        return -1;
+    }
+
+    zip_error_t FErro;
+};
+
 // A file fed to libzip by our own reads, so that progress, cancel and the declaration CRC follow the
 // bytes as they are read from disk, once.
-class TFonteArquivo {
+class TFonteArquivo : public TFonteZip {
 public:
     TFonteArquivo(std::string Caminho, uint64_t Tamanho, time_t Modificado, TOperacao& Operacao,
                   uint32_t* Crc)
         : FCaminho(std::move(Caminho)), FTamanho(Tamanho), FModificado(Modificado), FOperacao(Operacao),
-          FCrc(Crc) {
-        zip_error_init(&FErro);
-    }
-    ~TFonteArquivo() {
-        Fecha();
-        zip_error_fini(&FErro);
-    }
-
-    static zip_int64_t Comando(void* Estado, void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
-        return static_cast<TFonteArquivo*>(Estado)->Executa(Dados, Tamanho, Cmd);
-    }
+          FCrc(Crc) {}
+    ~TFonteArquivo() override { Fecha(); }
 
 private:
-    zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
+    zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) override {
         switch (Cmd) {
         case ZIP_SOURCE_OPEN:
             FFd = open(FCaminho.c_str(), O_RDONLY | O_CLOEXEC);
@@ -289,8 +306,6 @@ private:
             st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
             return sizeof(*st);
         }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&FErro, Dados, Tamanho);
         case ZIP_SOURCE_FREE:
             delete this;
             return 0;
@@ -300,11 +315,6 @@ private:
         default:
             return Erro(ZIP_ER_OPNOTSUPP, 0);
         }
-    }
-
-    zip_int64_t Erro(int Codigo, int Sistema) {
-        zip_error_set(&FErro, Codigo, Sistema);
-        return -1;
     }
 
     void Fecha() {
@@ -320,7 +330,6 @@ private:
     uint32_t* FCrc;
     int FFd = -1;
     uint64_t FLido = 0;
-    zip_error_t FErro;
 };
 
 int Cancela(zip_t*, void*) {
@@ -329,17 +338,12 @@ int Cancela(zip_t*, void*) {
 
 // The archive of a delivery file, written by libzip straight into the file after the header
 // record: no second copy of the packed bytes.
-class TDestinoAposCabecalho {
+class TDestinoAposCabecalho : public TFonteZip {
 public:
-    TDestinoAposCabecalho(int Fd, uint64_t Inicio) : FFd(Fd), FInicio(Inicio) { zip_error_init(&FErro); }
-    ~TDestinoAposCabecalho() { zip_error_fini(&FErro); }
-
-    static zip_int64_t Comando(void* Estado, void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
-        return static_cast<TDestinoAposCabecalho*>(Estado)->Executa(Dados, Tamanho, Cmd);
-    }
+    TDestinoAposCabecalho(int Fd, uint64_t Inicio) : FFd(Fd), FInicio(Inicio) {}
 
 private:
-    zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) {
+    zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) override {
         switch (Cmd) {
         case ZIP_SOURCE_STAT:
             // A new archive: nothing to read first.
@@ -384,8 +388,6 @@ private:
         }
         case ZIP_SOURCE_TELL_WRITE:
             return zip_int64_t(FPosicao);
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&FErro, Dados, Tamanho);
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_WRITABLE;
         default:
@@ -393,16 +395,10 @@ private:
         }
     }
 
-    zip_int64_t Erro(int Codigo, int Sistema) {
-        zip_error_set(&FErro, Codigo, Sistema);
-        return -1;
-    }
-
     int FFd;
     uint64_t FInicio;
     uint64_t FPosicao = 0;
     uint64_t FTamanho = 0;
-    zip_error_t FErro;
 };
 
 // An archive being written to a temporary name, or after a header; discarded unless it closed well.

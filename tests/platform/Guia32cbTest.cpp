@@ -39,57 +39,55 @@ int32_t Imprime(const TCampos& c) {
 }
 
 // Every field distinct, so that each one is seen on the page; 1252 letters and texts that would do
-// harm as a format or a shell word.
-const TCampos Campos = {"JOS\xC9 DA CONCEI\xC7\xC3O LTDA",
-                        "tel %s%n",
-                        "31/12/2007",
-                        "11.222.333/0001-81",
-                        "2170",
-                        "$(rm -rf ~)",
-                        "30/04/2008",
-                        "1.234.567,89",
-                        "0,01",
-                        "0,02",
-                        "1.234.567,92",
-                        "Velt 2007",
-                        "Os valores constantes nos campos 07, 08, 09 e 10  est\xE3o expressos em Real.",
-                        "29/04/2008",
-                        "`id`",
-                        "campo16",
-                        "1"};
+// harm as a format or a shell word. Each with the text pdftotext gives back (blanks folded).
+struct TCampo {
+    const char* Argumento;
+    const char* Lido;
+};
+// clang-format off
+const TCampo TabelaCampos[] = {
+    {"JOS\xC9 DA CONCEI\xC7\xC3O LTDA", "JOSÉ DA CONCEIÇÃO LTDA"},
+    {"tel %s%n", "tel %s%n"},
+    {"31/12/2007", "31/12/2007"},
+    {"11.222.333/0001-81", "11.222.333/0001-81"},
+    {"2170", "2170"},
+    {"$(rm -rf ~)", "$(rm -rf ~)"},
+    {"30/04/2008", "30/04/2008"},
+    {"1.234.567,89", "1.234.567,89"},
+    {"0,01", "0,01"},
+    {"0,02", "0,02"},
+    {"1.234.567,92", "1.234.567,92"},
+    {"Velt 2007", "Velt 2007"},
+    {"Os valores constantes nos campos 07, 08, 09 e 10  est\xE3o expressos em Real.",
+     "Os valores constantes nos campos 07, 08, 09 e 10 estão expressos em Real."},
+    {"29/04/2008", "29/04/2008"},
+    {"`id`", "`id`"},
+    {"campo16", "campo16"},
+    {"1", "VIA 1"},
+};
+// clang-format on
 
-const char* const Esperados[] = {"JOSÉ DA CONCEIÇÃO LTDA",
-                                 "tel %s%n",
-                                 "31/12/2007",
-                                 "11.222.333/0001-81",
-                                 "2170",
-                                 "$(rm -rf ~)",
-                                 "30/04/2008",
-                                 "1.234.567,89",
-                                 "0,01",
-                                 "0,02",
-                                 "1.234.567,92",
-                                 "Velt 2007",
-                                 "Os valores constantes nos campos 07, 08, 09 e 10 estão expressos em Real.",
-                                 "29/04/2008",
-                                 "`id`",
-                                 "campo16"};
+TCampos Campos() {
+    TCampos c;
+    for (std::size_t i = 0; i < c.size(); ++i)
+        c[i] = TabelaCampos[i].Argumento;
+    return c;
+}
 
 TEST(DarfPreto, UmaPaginaComOsDezesseteCampos) {
     AplicacaoTeste();
     TPastaTemporaria Pasta;
     const QString Arquivo = Pasta.Arquivo("darf.pdf");
     TesteDarfArquivo(QFile::encodeName(Arquivo).constData());
-    const int32_t Resultado = Imprime(Campos);
+    const int32_t Resultado = Imprime(Campos());
     TesteDarfArquivo(nullptr);
     ASSERT_EQ(Resultado, 1);
 
     int Paginas = 0;
     const QString Texto = TextoPdf(Arquivo, Paginas);
     EXPECT_EQ(Paginas, 1);
-    for (const char* e : Esperados)
-        EXPECT_TRUE(Texto.contains(QString::fromUtf8(e))) << e << "\n" << Texto;
-    EXPECT_TRUE(Texto.contains(QRegularExpression(R"(\bVIA\s+1\b)"))) << Texto;
+    for (const TCampo& c : TabelaCampos)
+        EXPECT_TRUE(Texto.contains(QString::fromUtf8(c.Lido))) << c.Lido << "\n" << Texto;
 }
 
 TEST(DarfPreto, CamposNulosSaoVazios) {
@@ -116,8 +114,8 @@ TEST(DarfPreto, ImpressoraPdfGravaArquivoNovoNaPastaConfigurada) {
     const QString Pdfs = Pasta.Arquivo("meus pdfs");
     Pasta.Grava("velt2007.INI", "[Geral]\r\nPastaPdf=/errada\r\n[IMPRESSAO]\r\n pastapdf = " +
                                     QFile::encodeName(Pdfs) + " \r\n");
-    ASSERT_EQ(Imprime(Campos), 1);
-    ASSERT_EQ(Imprime(Campos), 1);
+    ASSERT_EQ(Imprime(Campos()), 1);
+    ASSERT_EQ(Imprime(Campos()), 1);
     const QStringList Gerados = QDir(Pdfs).entryList(QDir::Files);
     ASSERT_EQ(Gerados.size(), 2) << Gerados.join(", ").toStdString() << ": no job overwrites another";
     for (const QString& g : Gerados) {
@@ -134,7 +132,7 @@ TEST(DarfPreto, ImpressoraPdfGravaArquivoNovoNaPastaConfigurada) {
     Pasta.Grava("Velt2007.ini",
                 "[Impressao]\r\nPastaPdf=" + QFile::encodeName(Pasta.Arquivo("arquivo/sub")) + "\r\n");
     QFile::remove(Pasta.Arquivo("velt2007.INI"));
-    EXPECT_EQ(Imprime(Campos), 0);
+    EXPECT_EQ(Imprime(Campos()), 0);
     EXPECT_EQ(QDir(Pdfs).entryList(QDir::Files).size(), 2);
 }
 
