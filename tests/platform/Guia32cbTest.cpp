@@ -88,6 +88,12 @@ TEST(DarfPreto, UmaPaginaComOsDezesseteCampos) {
     EXPECT_EQ(Paginas, 1);
     for (const TCampo& c : TabelaCampos)
         EXPECT_TRUE(Texto.contains(QString::fromUtf8(c.Lido))) << c.Lido << "\n" << Texto;
+
+    // A picture of the form for a person to look at.
+    QDir().mkpath(VELT_PASTA_IMAGENS);
+    QProcess::execute("pdftoppm",
+                      {"-png", "-r", "80", "-singlefile", Arquivo, VELT_PASTA_IMAGENS "/DarfPreto"});
+    EXPECT_TRUE(QFile::exists(VELT_PASTA_IMAGENS "/DarfPreto.png"));
 }
 
 TEST(DarfPreto, CamposNulosSaoVazios) {
