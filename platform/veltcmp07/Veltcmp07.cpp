@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,13 @@ std::vector<std::string> TomaPendentes() {
 
 char Minuscula(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string SemCaixa(std::string_view Nome) {
+    std::string Saida(Nome);
+    for (char& c : Saida)
+        c = Minuscula(c);
+    return Saida;
 }
 
 // Names are compared as the program's finder does: without case.
@@ -770,6 +778,7 @@ bool ListaEntradas(zip_t* Zip, std::vector<TEntrada>& Entradas) {
     const zip_int64_t n = zip_get_num_entries(Zip, 0);
     if (n < 0)
         return false;
+    std::set<std::string> Nomes; // a set, so that an archive of very many entries cannot stall the check
     for (zip_uint64_t i = 0; i < zip_uint64_t(n); ++i) {
         zip_stat_t st;
         constexpr zip_uint64_t Exigidos = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
@@ -779,10 +788,8 @@ bool ListaEntradas(zip_t* Zip, std::vector<TEntrada>& Entradas) {
             ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) ||
             !zip_compression_method_supported(st.comp_method, 0))
             return false;
-        for (const TEntrada& e : Entradas) {
-            if (IgualSemCaixa(e.Nome, st.name))
-                return false;
-        }
+        if (!Nomes.insert(SemCaixa(st.name)).second)
+            return false;
         Entradas.push_back({i, st.name, st.size, st.crc});
     }
     return true;
@@ -850,14 +857,21 @@ bool ExtraiEntrada(zip_t* Zip, const TEntrada& Entrada, int fd, TOperacao& Opera
     return zip_fclose(Arquivo) == 0 && Ok;
 }
 
-// Other spellings of a name written into the folder would shadow it for a finder without case.
-void ApagaOutrasGrafias(const std::string& Pasta, const std::string& Nome) {
+// Other spellings of the names written into the folder would shadow them for a finder without case.
+void ApagaOutrasGrafias(const std::string& Pasta, const std::vector<TSaida>& Saidas) {
+    std::set<std::string> Escritos, SemCaixaEscritos;
+    for (const TSaida& s : Saidas) {
+        if (!s.Nome.empty()) {
+            Escritos.insert(s.Nome);
+            SemCaixaEscritos.insert(SemCaixa(s.Nome));
+        }
+    }
     DIR* d = opendir(Pasta.c_str());
     if (!d)
         return;
     std::vector<std::string> Apagar;
     while (const dirent* e = readdir(d)) {
-        if (e->d_name != Nome && IgualSemCaixa(e->d_name, Nome))
+        if (!Escritos.count(e->d_name) && SemCaixaEscritos.count(SemCaixa(e->d_name)))
             Apagar.push_back(Pasta + "/" + e->d_name);
     }
     closedir(d);
@@ -911,8 +925,8 @@ TResultado Extrai(zip_t* Zip, const std::vector<TSaida>& Saidas, const char* Pas
             continue;
         if (!Temporarios[i].RenomeiaPara(Pasta + "/" + Saidas[i].Nome))
             return Falha;
-        ApagaOutrasGrafias(Pasta, Saidas[i].Nome);
     }
+    ApagaOutrasGrafias(Pasta, Saidas);
     Operacao.Conclui();
     return Feito;
 }
