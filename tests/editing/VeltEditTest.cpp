@@ -268,6 +268,27 @@ TEST(VeltEdit, ColagemPorTipo) {
     }
 }
 
+// Text dragged from another program goes through the paste rule of the data kind.
+TEST(VeltEdit, SoltarTextoSegueARegraDeColagem) {
+    Formulario F;
+    struct Caso {
+        QString Texto;
+        bool Aceito;
+    };
+    const Caso Casos[] = {{"abc", false}, {"12,50", true}};
+    for (const Caso& c : Casos) {
+        QMimeData Dados;
+        Dados.setText(c.Texto);
+        const QPoint Ponto = F.Valor->rect().center();
+        QDragEnterEvent Entra(Ponto, Qt::CopyAction, &Dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(F.Valor, &Entra);
+        EXPECT_EQ(Entra.isAccepted(), c.Aceito) << c.Texto;
+        QDropEvent Solta(Ponto, Qt::CopyAction, &Dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(F.Valor, &Solta);
+        EXPECT_EQ(F.Valor->text().contains(c.Texto), c.Aceito) << c.Texto;
+    }
+}
+
 TEST(VeltEdit, SoltarValorMonetario) {
     Formulario F;
     struct Caso {
