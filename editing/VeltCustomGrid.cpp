@@ -653,11 +653,31 @@ bool TVeltCustomGrid::ConfirmaSaida(QWidget*) {
 
 // ------------------------------------------------------------------------------------------ mouse
 
+int TVeltCustomGrid::BordaColunaEm(const QPoint& Ponto) const {
+    if (!RedimensionaColunas)
+        return -1;
+    int C = -1;
+    int R = -1;
+    if (!CelulaEm(Ponto, C, R) || R >= FFixedRows)
+        return -1;
+    // Three pixels either side of the line count as the edge.
+    for (int I = std::max(C - 1, 0); I <= C; ++I) {
+        const QRect Celula = RetanguloCelula(I, R);
+        if (!Celula.isEmpty() && std::abs(Ponto.x() - (Celula.right() + 1)) <= 3)
+            return I;
+    }
+    return -1;
+}
+
 void TVeltCustomGrid::mousePressEvent(QMouseEvent* Evento) {
     const QPoint Ponto = Evento->position().toPoint();
     int C = -1;
     int R = -1;
     ArrastoPendente = false;
+    if (Evento->button() == Qt::LeftButton && (ColunaRedimensionada = BordaColunaEm(Ponto)) >= 0) {
+        Evento->accept();
+        return;
+    }
     if (!CelulaEm(Ponto, C, R)) {
         QAbstractScrollArea::mousePressEvent(Evento);
         return;
@@ -678,6 +698,14 @@ void TVeltCustomGrid::mousePressEvent(QMouseEvent* Evento) {
 
 void TVeltCustomGrid::mouseMoveEvent(QMouseEvent* Evento) {
     UltimoMouse = Evento->position().toPoint();
+    if (ColunaRedimensionada >= 0 && (Evento->buttons() & Qt::LeftButton)) {
+        const QRect Celula = RetanguloCelula(ColunaRedimensionada, 0);
+        if (!Celula.isEmpty())
+            SetColWidths(ColunaRedimensionada, std::max(UltimoMouse.x() - Celula.left(), 4));
+        return;
+    }
+    if (RedimensionaColunas)
+        viewport()->setCursor(BordaColunaEm(UltimoMouse) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
     if (!ArrastoPendente || !(Evento->buttons() & Qt::LeftButton) ||
         (UltimoMouse - InicioArrasto).manhattanLength() < DistanciaArrastoGrid)
         return;
@@ -692,6 +720,7 @@ void TVeltCustomGrid::mouseMoveEvent(QMouseEvent* Evento) {
 
 void TVeltCustomGrid::mouseReleaseEvent(QMouseEvent* Evento) {
     ArrastoPendente = false;
+    ColunaRedimensionada = -1;
     Evento->accept();
 }
 

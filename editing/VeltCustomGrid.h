@@ -176,6 +176,8 @@ public:
     TEventoDicaCelula OnHint;
     // The cells take an editor at all (the import previews have it off).
     bool Edicao = true;
+    // The user may drag a column's right edge in the title rows to widen or narrow it.
+    bool RedimensionaColunas = false;
 
 protected:
     virtual TVeltCustomInplaceEdit* CriaEditor();
@@ -221,8 +223,12 @@ private:
     int FCol = 1;
     int FRow = 1;
     TVeltCustomInplaceEdit* FEditor = nullptr; // child of the viewport
+    // The column whose right edge lies under that point of the title rows, or -1.
+    int BordaColunaEm(const QPoint& Ponto) const;
+
     bool ArrastoPendente = false;
     QPoint InicioArrasto;
+    int ColunaRedimensionada = -1;
     QPoint UltimoMouse;
     bool Saindo = false;
 };

@@ -10,6 +10,7 @@ TVeltGridTextos::TVeltGridTextos(int Colunas, int Linhas, QWidget* Parent)
     setFont(QFont(QStringLiteral("Arial"), 8));
     Edicao = false;
     ReadOnly = true;
+    RedimensionaColunas = true;
     SetColCount(Colunas);
     SetFixedCols(0);
     SetFixedRows(1);

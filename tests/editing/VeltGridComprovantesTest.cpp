@@ -213,6 +213,20 @@ TEST(VeltGridImportacao, TitulosTextosELimites) {
     EXPECT_EQ(Compr.RowCount(), 21);
     EXPECT_EQ(Compr.ObtemTextoCelula(0, 0), u"Beneficiario");
     Compr.resize(590, 200);
+    // The user widens a column by dragging its edge in the title row; elsewhere a drag does nothing.
+    Compr.show();
+    const QRect Titulo = Compr.RetanguloCelula(1, 0);
+    const QPoint Borda(Titulo.right() + 1, Titulo.center().y());
+    QTest::mousePress(Compr.viewport(), Qt::LeftButton, {}, Borda);
+    QTest::mouseMove(Compr.viewport(), Borda + QPoint(30, 0));
+    QTest::mouseRelease(Compr.viewport(), Qt::LeftButton, {}, Borda + QPoint(30, 0));
+    EXPECT_EQ(Compr.ColWidths(1), 64 + 30);
+    const QRect Celula = Compr.RetanguloCelula(2, 3);
+    QTest::mousePress(Compr.viewport(), Qt::LeftButton, {}, QPoint(Celula.right() + 1, Celula.center().y()));
+    QTest::mouseMove(Compr.viewport(), QPoint(Celula.right() + 31, Celula.center().y()));
+    QTest::mouseRelease(Compr.viewport(), Qt::LeftButton, {},
+                        QPoint(Celula.right() + 31, Celula.center().y()));
+    EXPECT_EQ(Compr.ColWidths(2), 64);
     CapturaTela(Compr, "VeltGridImpCompr-linhas");
     Decl.resize(590, 200);
     Decl.GravaTextoCelula(0, 1, "1");
