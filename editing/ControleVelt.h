@@ -8,10 +8,12 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QFocusEvent;
 class QLineEdit;
+class QPoint;
 class QMimeData;
 class TDragMonetario;
 class QObject;
@@ -112,6 +114,11 @@ bool InsereFiltrado(QLineEdit& Edit, TTipoDeDado Tipo, const QString& Digitado,
 const TDragMonetario* DragMonetario(const QMimeData* Dados);
 // Drags the money value of that text; a text that is no amount shows its message and drags nothing.
 void IniciaArrastoMonetario(QWidget* Origem, const QString& Texto);
+// Whether the mouse has moved that many pixels across or down since the press.
+bool PassouDistancia(const QPoint& Inicio, const QPoint& Agora, int Distancia);
+// What runs a drag that has started; tests replace it (an empty function puts the platform's back).
+using TExecutaArrasto = std::function<void(QWidget* Origem, std::unique_ptr<TDragMonetario> Dados)>;
+void DefineExecutaArrasto(TExecutaArrasto Funcao);
 
 // Moves the focus to the next control in tab order once the current event is handled.
 void AvancaControle(QWidget* Controle);

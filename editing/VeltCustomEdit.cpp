@@ -205,7 +205,7 @@ void TVeltCustomEdit::mousePressEvent(QMouseEvent* Evento) {
 
 void TVeltCustomEdit::mouseMoveEvent(QMouseEvent* Evento) {
     if (ArrastoPendente && (Evento->buttons() & Qt::LeftButton) &&
-        (Evento->position().toPoint() - InicioArrasto).manhattanLength() >= DistanciaArrastoEdit) {
+        PassouDistancia(InicioArrasto, Evento->position().toPoint(), DistanciaArrastoEdit)) {
         ArrastoPendente = false;
         IniciaArrastoMonetario(this, text());
         return;

@@ -707,7 +707,7 @@ void TVeltCustomGrid::mouseMoveEvent(QMouseEvent* Evento) {
     if (RedimensionaColunas)
         viewport()->setCursor(BordaColunaEm(UltimoMouse) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
     if (!ArrastoPendente || !(Evento->buttons() & Qt::LeftButton) ||
-        (UltimoMouse - InicioArrasto).manhattanLength() < DistanciaArrastoGrid)
+        !PassouDistancia(InicioArrasto, UltimoMouse, DistanciaArrastoGrid))
         return;
     ArrastoPendente = false;
     int C = -1;

@@ -1,6 +1,7 @@
 #include "ControleVelt.h"
 #include "AplicacaoTeste.h"
 #include "GravadorMensagens.h"
+#include "Monetario.h"
 #include "VeltCustomEdit.h"
 
 #include <QApplication>
@@ -147,4 +148,61 @@ TEST(ControleVelt, EditLimitadoRecusaTextoAlemDaCaixa) {
     Edit.Limitado = false;
     QTest::keyClick(&Edit, Qt::Key_W);
     EXPECT_EQ(Edit.text().size(), Cabem + 1);
+}
+
+namespace {
+
+// Records the drags that start instead of running them.
+struct GravadorArrastos {
+    GravadorArrastos() {
+        DefineExecutaArrasto([this](QWidget* Origem, std::unique_ptr<TDragMonetario> Dados) {
+            Origens.push_back(Origem);
+            Valores << Dados->GetValor()->GetTexto();
+        });
+    }
+    ~GravadorArrastos() { DefineExecutaArrasto({}); }
+    std::vector<QWidget*> Origens;
+    QStringList Valores;
+};
+
+} // namespace
+
+TEST(ControleVelt, ArrastoDoEditComShiftDepoisDe20Pixels) {
+    AplicacaoTeste();
+    TGravadorMensagens Gravador;
+    struct Caso {
+        TTipoDeDado Tipo;
+        Qt::KeyboardModifiers Teclas;
+        QString Texto;
+        int Distancia;
+        bool Arrasta;
+        int Mensagens;
+    };
+    const Caso Casos[] = {
+        {TTipoDeDado::Numerico, Qt::ShiftModifier, "1.234,5", 19, false, 0},
+        {TTipoDeDado::Numerico, Qt::ShiftModifier, "1.234,5", 20, true, 0},
+        {TTipoDeDado::Numerico, Qt::NoModifier, "1.234,5", 40, false, 0},
+        {TTipoDeDado::AlfaNumerico, Qt::ShiftModifier, "1.234,5", 40, false, 0},
+        // A text that is no amount shows the money message and drags nothing.
+        {TTipoDeDado::Numerico, Qt::ShiftModifier, "999999999999", 20, false, 1},
+    };
+    for (const Caso& c : Casos) {
+        GravadorArrastos Arrastos;
+        Gravador.Limpa();
+        TVeltCustomEdit Edit;
+        Edit.resize(200, 24);
+        Edit.show();
+        Edit.TipoDeDado = c.Tipo;
+        Edit.setText(c.Texto);
+        const QPoint Inicio(20, 12);
+        QTest::mousePress(&Edit, Qt::LeftButton, c.Teclas, Inicio);
+        QTest::mouseMove(&Edit, Inicio + QPoint(c.Distancia, 0));
+        QTest::mouseRelease(&Edit, Qt::LeftButton, c.Teclas, Inicio + QPoint(c.Distancia, 0));
+        EXPECT_EQ(Arrastos.Valores.size(), c.Arrasta ? 1 : 0) << c.Texto << " " << c.Distancia;
+        if (c.Arrasta) {
+            EXPECT_EQ(Arrastos.Valores.first(), u"1234,50");
+            EXPECT_EQ(Arrastos.Origens.front(), &Edit);
+        }
+        EXPECT_EQ(Gravador.Quantidade(), std::size_t(c.Mensagens)) << c.Texto;
+    }
 }

@@ -1,6 +1,7 @@
 #include "VeltGridMeses.h"
 #include "AplicacaoTeste.h"
 #include "CapturaTela.h"
+#include "ControleVelt.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
 #include "Velt.h"
@@ -543,4 +544,42 @@ TEST(VeltGridMeses, CliqueNaCelulaEColagem) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(F.Dados.Item.Tributaveis.GetDeducao(7)->GetValorComSinal(), 123400);
     EXPECT_EQ(Gravador.Quantidade(), 0u);
+}
+
+TEST(VeltGridMeses, ArrastoDeCelulaDepoisDe12Pixels) {
+    AplicacaoTeste();
+    struct Caso {
+        bool SomenteLeitura;
+        int Col, Row;
+        int Distancia;
+        bool Arrasta;
+    };
+    const Caso Casos[] = {
+        {false, 1, 2, 11, false},
+        {false, 1, 2, 12, true},
+        {true, 1, 2, 30, false},
+        {false, 0, 2, 30, false}, // a fixed cell drags nothing
+    };
+    for (const Caso& c : Casos) {
+        std::vector<QString> Arrastados;
+        DefineExecutaArrasto([&](QWidget*, std::unique_ptr<TDragMonetario> Dados) {
+            Arrastados.push_back(Dados->GetValor()->GetTexto());
+        });
+        ItemTeste D;
+        D.Item.Tributaveis.GetRendimento(2)->SetTexto("1234,5");
+        TVeltGridRendimentos Grid;
+        Grid.resize(590, 269);
+        Grid.SetVeltItem(&D.Item);
+        Grid.ReadOnly = c.SomenteLeitura;
+        Grid.show();
+        const QPoint Inicio = Grid.RetanguloCelula(c.Col, c.Row).center();
+        QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, Inicio);
+        QTest::mouseMove(Grid.viewport(), Inicio + QPoint(0, c.Distancia));
+        QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, Inicio + QPoint(0, c.Distancia));
+        ASSERT_EQ(Arrastados.size(), c.Arrasta ? 1u : 0u) << c.Col << " " << c.Distancia;
+        if (c.Arrasta) {
+            EXPECT_EQ(Arrastados.front(), u"1234,50");
+        }
+        DefineExecutaArrasto({});
+    }
 }
