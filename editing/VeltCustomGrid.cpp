@@ -521,8 +521,11 @@ void TVeltCustomGrid::CancelaEditor() {
 
 void TVeltCustomGrid::EscondeEditor() {
     // The grid takes the focus first: hiding a focused editor would move the focus on by itself.
-    if (FEditor->hasFocus())
+    if (FEditor->hasFocus()) {
+        FocoInterno = true;
         setFocus(Qt::OtherFocusReason);
+        FocoInterno = false;
+    }
     FEditor->setModified(false);
     FEditor->hide();
     viewport()->update();
@@ -614,6 +617,10 @@ bool TVeltCustomGrid::focusNextPrevChild(bool Proximo) {
 void TVeltCustomGrid::focusInEvent(QFocusEvent* Evento) {
     QAbstractScrollArea::focusInEvent(Evento);
     viewport()->update();
+    // Back from the cell editor or from another window the user never left the grid.
+    if (!RetornoDeJanela(*Evento) && !FocoInterno && OnEnter)
+        ExecutaProtegido([&] { OnEnter(this); });
+    FocoInterno = false;
 }
 
 void TVeltCustomGrid::focusOutEvent(QFocusEvent* Evento) {
@@ -637,6 +644,8 @@ void TVeltCustomGrid::Sai() {
         Saindo = false;
         return;
     }
+    if (OnExit)
+        ExecutaProtegido([&] { OnExit(this); });
     ExecutaProtegido([&] { ValidaLinha(FRow); });
     // Back to the first cell without another row check.
     const TAreaGrid A = ObtemAreaEditavel();

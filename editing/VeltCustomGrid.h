@@ -172,6 +172,9 @@ public:
 
     qint16 EditLimit = 0;
     TEventoNotificacao OnPressEnter;
+    // The focus came into the grid from outside, or left it (after its editor was stored).
+    TEventoNotificacao OnEnter;
+    TEventoNotificacao OnExit;
     bool ReadOnly = false;
     TEventoDicaCelula OnHint;
     // The cells take an editor at all (the import previews have it off).
@@ -231,4 +234,5 @@ private:
     int ColunaRedimensionada = -1;
     QPoint UltimoMouse;
     bool Saindo = false;
+    bool FocoInterno = false; // the focus comes back from the cell editor
 };

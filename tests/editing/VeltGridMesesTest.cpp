@@ -175,13 +175,24 @@ TEST(VeltGridMeses, ColunasETitulosSemDeducao) {
 TEST(VeltGridMeses, TabSaiNasPontasESaidaVoltaAoInicioComUmaVerificacao) {
     Formulario F(Tipo::Rendimentos);
     TGravadorMensagens Gravador;
+    int Entradas = 0;
+    int Saidas = 0;
+    F.Grid->OnEnter = [&](QObject*) { ++Entradas; };
+    F.Grid->OnExit = [&](QObject*) { ++Saidas; };
+    // Typing in a cell and leaving it is no exit from the grid.
+    Digita("5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(Entradas, 0);
+    EXPECT_EQ(Saidas, 0);
     F.Grid->SelecionaCelula(3, 14);
     QTest::keyClick(F.Grid, Qt::Key_Tab);
     EXPECT_TRUE(F.Depois->hasFocus());
+    EXPECT_EQ(Saidas, 1);
     EXPECT_EQ(F.Grid->Col(), 1);
     EXPECT_EQ(F.Grid->Row(), 1);
 
     F.Grid->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Entradas, 1);
     QTest::keyClick(F.Grid, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(F.Antes->hasFocus());
 
