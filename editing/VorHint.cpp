@@ -261,7 +261,12 @@ void TVorHint::MostraDica(const TInfoDica& Info, const QRect& Tela) {
         return;
     }
     if (!FHintActive) {
-        QToolTip::showText(Info.PosicaoMouse, Info.Texto, Info.Controle, {}, Info.TempoOculta);
+        // The plain tooltip goes away when the mouse leaves the area (a grid's cell).
+        QRect Area;
+        if (Info.Controle && !Info.RetanguloCursor.isEmpty())
+            Area = QRect(Info.Controle->mapFromGlobal(Info.RetanguloCursor.topLeft()),
+                         Info.RetanguloCursor.size());
+        QToolTip::showText(Info.PosicaoMouse, Info.Texto, Info.Controle, Area, Info.TempoOculta);
         return;
     }
     if (!FBalao)
