@@ -3,6 +3,7 @@
 #include "CapturaTela.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -145,5 +146,27 @@ TEST(VorHint, BalaoNaoTomaFocoNemAtivacao) {
     }
     // A key or a click puts it away.
     QTest::keyClick(&Campo, Qt::Key_A);
+    EXPECT_FALSE(Componente.Balao()->isVisible());
+}
+
+// The application's hint event of a grid cell becomes a balloon with the cell's own text.
+TEST(VorHint, EventoDeDicaDaGradeViraBalao) {
+    AplicacaoTeste();
+    TVorHint Componente;
+    Componente.SetHintActive(true);
+    TGridDica Grid;
+    Grid.setToolTip("geral");
+    Grid.OnHint = [](int ACol, int ARow, QString& Valor, bool&) {
+        Valor = QStringLiteral("%1/%2").arg(ACol).arg(ARow);
+    };
+    Grid.show();
+    const QPoint Ponto = Grid.RetanguloCelula(2, 1).center();
+    QHelpEvent Evento(QEvent::ToolTip, Ponto, Grid.viewport()->mapToGlobal(Ponto));
+    QApplication::sendEvent(Grid.viewport(), &Evento);
+    ASSERT_NE(Componente.Balao(), nullptr);
+    EXPECT_TRUE(Componente.Balao()->isVisible());
+    EXPECT_EQ(Componente.Balao()->windowTitle(), u"2/1");
+    // A key puts it away.
+    QTest::keyClick(&Grid, Qt::Key_Shift);
     EXPECT_FALSE(Componente.Balao()->isVisible());
 }
