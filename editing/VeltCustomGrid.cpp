@@ -186,20 +186,32 @@ void TVeltCustomGrid::DimensoesMudaram() {
     viewport()->update();
 }
 
-void TVeltCustomGrid::SetColCount(int Valor) {
+void TVeltCustomGrid::MudaQuantidade(std::vector<int>& Tamanhos, int Valor, int Padrao) {
     Valor = std::max(Valor, 0);
-    if (Valor == ColCount())
+    if (Valor == int(Tamanhos.size()))
         return;
-    Larguras.resize(std::size_t(Valor), FDefaultColWidth);
+    Tamanhos.resize(std::size_t(Valor), Padrao);
     DimensoesMudaram();
 }
 
+void TVeltCustomGrid::MudaTamanho(std::vector<int>& Tamanhos, int Indice, int Valor) {
+    Tamanhos.at(std::size_t(Indice)) = std::max(Valor, 0);
+    AtualizaBarras();
+    PosicionaEditor();
+    viewport()->update();
+}
+
+void TVeltCustomGrid::SetColCount(int Valor) {
+    MudaQuantidade(Larguras, Valor, FDefaultColWidth);
+}
 void TVeltCustomGrid::SetRowCount(int Valor) {
-    Valor = std::max(Valor, 0);
-    if (Valor == RowCount())
-        return;
-    Alturas.resize(std::size_t(Valor), FDefaultRowHeight);
-    DimensoesMudaram();
+    MudaQuantidade(Alturas, Valor, FDefaultRowHeight);
+}
+void TVeltCustomGrid::SetColWidths(int ACol, int Valor) {
+    MudaTamanho(Larguras, ACol, Valor);
+}
+void TVeltCustomGrid::SetRowHeights(int ARow, int Valor) {
+    MudaTamanho(Alturas, ARow, Valor);
 }
 
 void TVeltCustomGrid::SetFixedCols(int Valor) {
@@ -210,20 +222,6 @@ void TVeltCustomGrid::SetFixedCols(int Valor) {
 void TVeltCustomGrid::SetFixedRows(int Valor) {
     FFixedRows = std::max(Valor, 0);
     DimensoesMudaram();
-}
-
-void TVeltCustomGrid::SetColWidths(int ACol, int Valor) {
-    Larguras.at(std::size_t(ACol)) = std::max(Valor, 0);
-    AtualizaBarras();
-    PosicionaEditor();
-    viewport()->update();
-}
-
-void TVeltCustomGrid::SetRowHeights(int ARow, int Valor) {
-    Alturas.at(std::size_t(ARow)) = std::max(Valor, 0);
-    AtualizaBarras();
-    PosicionaEditor();
-    viewport()->update();
 }
 
 void TVeltCustomGrid::SetDefaultRowHeight(int Valor) {

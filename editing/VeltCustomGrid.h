@@ -214,6 +214,8 @@ private:
     bool EhUltimaCelula() const;
     bool EhPrimeiraCelula() const;
     void DimensoesMudaram();
+    void MudaQuantidade(std::vector<int>& Tamanhos, int Valor, int Padrao);
+    void MudaTamanho(std::vector<int>& Tamanhos, int Indice, int Valor);
     int PrimeiraColunaVisivel() const;
     int PrimeiraLinhaVisivel() const;
 
