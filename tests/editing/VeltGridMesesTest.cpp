@@ -429,6 +429,8 @@ TEST(VeltGridMeses, AjustaDimensoes) {
         // three columns: free 590 - 64 - 3 - 3 = 520, share 260.
         {590, 269, true, false, 16, 21, 22, 260, 260},
         {600, 300, true, true, 18, 24, 24, 177, 176},
+        // A window squeezed to nothing gives empty rows and columns, never negative ones.
+        {10, 10, true, true, 0, 0, 0, 0, 0},
     };
     for (const Caso& c : Casos) {
         TVeltGridRendimentos Grid;
@@ -441,6 +443,7 @@ TEST(VeltGridMeses, AjustaDimensoes) {
         EXPECT_EQ(Grid.RowHeights(13), c.AlturaTotais) << c.Largura << "x" << c.Altura;
         EXPECT_EQ(Grid.ColWidths(1), c.Coluna1) << c.Largura << "x" << c.Altura;
         EXPECT_EQ(Grid.ColWidths(Grid.ColCount() - 1), c.Demais) << c.Largura << "x" << c.Altura;
+        EXPECT_FALSE(Grid.grab().isNull()); // and it still draws
     }
 }
 
