@@ -238,10 +238,13 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
     }
     const QString Alvo = CaminhoArquivo(Pasta, NomeArquivo);
     bool Existia = false;
+    bool Copiado = false;
+    QString Arquivo = Alvo;
     const bool MesmoArquivo = BancoDeclaracao && BancoDeclaracao->EstaConectado() &&
                               BancoDeclaracao->GetArquivo().toUpper() == Alvo.toUpper();
     if (!MesmoArquivo) {
-        QString Arquivo = Alvo;
+        // What failed for the declaration opened before is no failure of this one.
+        ErroBancoDeclaracao = false;
         try {
             if (!BancoDeclaracao)
                 BancoDeclaracao = std::make_unique<TBancoFb>();
@@ -251,6 +254,7 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
             if (Forcar || !Existia) {
                 Arquivo = CopiaModelo(Pasta, NomeArquivo);
                 Existia = false;
+                Copiado = true;
             }
             PreparaConexao(*BancoDeclaracao, Arquivo);
             BancoDeclaracao->Conecta();
@@ -263,9 +267,26 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
     if (TransacaoDeclaracao && !TransacaoDeclaracao->EmTransacao())
         TransacaoDeclaracao->SetBanco(BancoDeclaracao.get());
     const bool Conectado = BancoDeclaracao->EstaConectado();
-    if (Existia && Conectado)
+    // A copy of the template is checked as an existing file is: a damaged or foreign template
+    // would give a declaration that no later opening accepts.
+    if ((Existia || Copiado) && Conectado)
         VerificaVersaoBancoDeclaracao();
+    if (Copiado && Conectado && ErroBancoDeclaracao) {
+        DescartaCopia(Arquivo);
+        return false;
+    }
     return Conectado;
+}
+
+void TColecao::DescartaCopia(const QString& Arquivo) {
+    try {
+        BancoDeclaracao->Desconecta();
+    } catch (const EBancoFb&) {
+    }
+    BancoDeclaracao->SetArquivo({});
+    QFile::remove(Arquivo);
+    // The next creation builds the template again from the schema.
+    ApagaArquivo(ObtemPastaDados(), NomeBancoModelo.toString());
 }
 
 // ---- Version check and upgrade ------------------------------------------------------------------
