@@ -151,6 +151,14 @@ void PreencheCabecalho(TProcedimentoFb& p, TVelt& Velt, bool ResponsavelSempre) 
     }
 }
 
+// The header's texts against the widths of their columns in both databases.
+bool CabecalhoCabe(TVelt& Velt) {
+    const TResponsavel& Responsavel = *Velt.GetResponsavel();
+    return CabemNasColunas({{"Nome do declarante", Velt.GetDeclarante()->Nome.GetTexto(), 85},
+                            {"Nome do responsável", Responsavel.Nome.GetTexto(), 85},
+                            {"E-mail do responsável", Responsavel.Email.GetTexto(), 80}});
+}
+
 } // namespace
 
 TColecaoVelt::TColecaoVelt() {
@@ -488,7 +496,7 @@ void TColecaoVelt::PreencheDeclaracao(TProcedimentoFb& p, TVelt& Velt) {
 }
 
 bool TColecaoVelt::GravaDeclaracao(TVelt& Velt) {
-    if (Velt.GetAnoRetencao().trimmed().isEmpty() || !TransacaoDeclaracao)
+    if (Velt.GetAnoRetencao().trimmed().isEmpty() || !TransacaoDeclaracao || !CabecalhoCabe(Velt))
         return false;
     const QString Derivado = NomeArquivoDerivado(Velt);
     if (!EhNomeDeDeclaracao(Derivado)) {
@@ -582,7 +590,7 @@ bool TColecaoVelt::SalvaDeclaracao(TVelt& Velt) {
 }
 
 bool TColecaoVelt::RegistraDeclaracao(TVelt& Velt) {
-    if (Velt.GetAnoRetencao().trimmed().isEmpty())
+    if (Velt.GetAnoRetencao().trimmed().isEmpty() || !CabecalhoCabe(Velt))
         return false;
     // The same declaration already in the catalog has its row replaced.
     QString Chave = Velt.GetVeltDK().trimmed();

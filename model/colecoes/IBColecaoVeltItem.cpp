@@ -7,6 +7,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "RecursosBanco.h"
+#include "UtilColecoes.h"
 #include "Velt.h"
 #include "VeltItemValidacao.h"
 #include "db/BancoFb.h"
@@ -1024,6 +1025,11 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         return Falha;
     const bool Lote = ModoInterativo == 0;
     if (Lote && LoteInterrompido)
+        return Falha;
+    if (!CabemNasColunas({{"Nome do beneficiário", Item.Beneficiario.Nome.GetTexto(), 85},
+                          {"Processo", Item.Processo.GetTexto(), 17},
+                          {"Vara", Item.Vara.GetTexto(), 3},
+                          {"Município", Item.Municipio.GetTexto(), 20}}))
         return Falha;
     AtualizaFonte();
     int Modo = 1; // 1 insert, 2 update
