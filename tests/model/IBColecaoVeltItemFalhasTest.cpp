@@ -115,6 +115,15 @@ protected:
         }
     }
 
+    // From the save numbered Primeira on, the engine fails as on a full disk.
+    static void DiscoCheioAPartirDe(int Primeira, int& Gravacoes) {
+        TColecaoVeltItem::DefineGanchoTeste([Primeira, &Gravacoes](TColecaoVeltItem::TPontoTeste Ponto) {
+            if (Ponto == TColecaoVeltItem::TPontoTeste::AntesDeGravar && ++Gravacoes >= Primeira)
+                throw EBancoFb(
+                    QStringLiteral("I/O error during \"write\" operation: No space left on device"));
+        });
+    }
+
     TDeclaracaoCatalogo Declaracao{CnpjMatriz, "EMPRESA DE TESTE LTDA"};
 };
 
@@ -160,10 +169,7 @@ TEST_F(TItensInterrompidos, ExclusaoMortaDepoisDeConfirmarDeixaOResumoCerto) {
 
 TEST_F(TItensInterrompidos, DiscoCheioParaOLoteComUmaMensagem) {
     int Gravacoes = 0;
-    TColecaoVeltItem::DefineGanchoTeste([&](TColecaoVeltItem::TPontoTeste Ponto) {
-        if (Ponto == TColecaoVeltItem::TPontoTeste::AntesDeGravar && ++Gravacoes >= 10)
-            throw EBancoFb(QStringLiteral("I/O error during \"write\" operation: No space left on device"));
-    });
+    DiscoCheioAPartirDe(10, Gravacoes);
     TColecaoVelt Catalogo;
     TDeclaracaoCatalogo d(CnpjMatriz, QString());
     ASSERT_TRUE(Catalogo.CarregaDeclaracao(d.Velt));
@@ -193,10 +199,8 @@ TEST_F(TItensInterrompidos, DiscoCheioParaOLoteComUmaMensagem) {
 }
 
 TEST_F(TItensInterrompidos, DiscoCheioNaTelaDaUmaMensagemPorGravacao) {
-    TColecaoVeltItem::DefineGanchoTeste([](TColecaoVeltItem::TPontoTeste Ponto) {
-        if (Ponto == TColecaoVeltItem::TPontoTeste::AntesDeGravar)
-            throw EBancoFb(QStringLiteral("I/O error during \"write\" operation: No space left on device"));
-    });
+    int Gravacoes = 0;
+    DiscoCheioAPartirDe(1, Gravacoes);
     TColecaoVelt Catalogo;
     TDeclaracaoCatalogo d(CnpjMatriz, QString());
     ASSERT_TRUE(Catalogo.CarregaDeclaracao(d.Velt));
