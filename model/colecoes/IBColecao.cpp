@@ -203,6 +203,9 @@ namespace {
 const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
 
 bool Falha(const QString& Texto, const std::exception& Erro, bool& Flag) {
+    // A fault of the program, not of the database: it goes on to the caller (always from a handler).
+    if (dynamic_cast<const EUsoIndevidoFb*>(&Erro))
+        throw;
     TColecao::ExibeFalhaBanco(Texto, TextoDoErro(Erro));
     Flag = true;
     return false;
@@ -278,6 +281,9 @@ bool TColecao::VerificaVersao(TBancoFb* Banco, TTransacaoFb* Dada, bool& Erro) {
         TConsultaFb ConsultaVersao(Transacao.get(), QStringLiteral("SELECT * FROM VERSAO"));
         Compativel = LeVersao(ConsultaVersao, Versao);
     } catch (const EBancoFb&) {
+        Compativel = false;
+    } catch (const EUsoIndevidoFb&) {
+        // A version table without those columns: a database of some other program.
         Compativel = false;
     }
     if (!Compativel) {

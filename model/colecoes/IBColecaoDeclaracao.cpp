@@ -81,6 +81,9 @@ void TColecaoDeclaracao::ReabreConsulta(TConsultaFb* DataSet, int) {
 }
 
 bool TColecaoDeclaracao::Falha(const QString& Texto, const std::exception& Erro) {
+    // A fault of the program, not of the database: it goes on to the caller (always from a handler).
+    if (dynamic_cast<const EUsoIndevidoFb*>(&Erro))
+        throw;
     const auto* e = dynamic_cast<const EBancoFb*>(&Erro);
     ExibeFalhaBanco(Texto, e ? e->Mensagem() : QString::fromLocal8Bit(Erro.what()));
     ErroDaColecao() = true;

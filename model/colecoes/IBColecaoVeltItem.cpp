@@ -239,6 +239,9 @@ void TColecaoVeltItem::EncerraColecao() {
 }
 
 bool TColecaoVeltItem::FalhaBanco(const QString& Texto, const std::exception& Erro) {
+    // A fault of the program, not of the database: it goes on to the caller (always from a handler).
+    if (dynamic_cast<const EUsoIndevidoFb*>(&Erro))
+        throw;
     ExibeFalhaBanco(Texto, TextoDoErro(Erro));
     ErroDaColecao() = true;
     return false;

@@ -21,7 +21,9 @@ bool LocalizaLinha(TConjuntoFb& Conjunto, const QString& Campos, const QVariantL
 
 QString SaidaProcedimento(TProcedimentoFb& Procedimento, const QString& Nome) {
     try {
-        return Procedimento.ParametroPorNome(Nome).GetTexto().trimmed();
+        // It has just run, so it is prepared and knows its parameters.
+        const TParametroFb* Parametro = Procedimento.BuscaParametro(Nome);
+        return Parametro ? Parametro->GetTexto().trimmed() : QString();
     } catch (const EBancoFb&) {
         return {};
     }

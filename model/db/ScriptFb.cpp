@@ -133,8 +133,7 @@ void TScriptFb::ExecutaComando(const TComandoScriptFb& Comando) {
     if (!Preparado.Entrada().Campos.empty())
         throw ConversaoFb::ErroUso(QStringLiteral("Um comando de script não pode ter parâmetros."));
     if (Preparado.EhSelecao()) {
-        Firebird::IResultSet* Cursor = Preparado.AbreCursor(t);
-        TComandoFb::FechaCursor(Cursor);
+        Preparado.AbreCursor(t).reset();
     } else {
         Preparado.Executa(t, nullptr);
     }

@@ -67,8 +67,8 @@ TEST_F(TBancoProcedimento, SaidasPrimeiroPosicoesAPartirDeUm) {
     p.LimpaParametros();
     EXPECT_TRUE(p.ParametroPorNome("CODIGO").EhNulo());
     EXPECT_FALSE(p.Parametro(1).EhNulo()); // outputs keep the last call's values
-    EXPECT_THROW(p.Parametro(6), EBancoFb);
-    EXPECT_THROW(p.ParametroPorNome("NENHUM"), EBancoFb);
+    EXPECT_THROW(p.Parametro(6), EUsoIndevidoFb);
+    EXPECT_THROW(p.ParametroPorNome("NENHUM"), EUsoIndevidoFb);
 }
 
 TEST_F(TBancoProcedimento, SelecionavelEProcedimentoSemParametros) {
