@@ -157,19 +157,65 @@ QString TextoProcedimento(const QString& Nome) {
 
 // The parameters of INCLUI_ATU_VELT_ITEM, looked up once for each preparation of the procedure.
 struct TColecaoVeltItem::TParametrosItem {
-    TParametroFb* Primeiro = nullptr;
+    quint64 Geracao = 0;
     TParametroFb *ChaveSaida = nullptr, *Resultado = nullptr, *Chave = nullptr, *Fonte = nullptr,
                  *Codigo = nullptr, *TipoNi = nullptr, *Ni = nullptr, *Nome = nullptr, *Processo = nullptr,
                  *Vara = nullptr, *Municipio = nullptr, *Acao = nullptr, *Controla = nullptr,
                  *TipoAnterior = nullptr, *NiAnterior = nullptr;
     std::array<TParametroFb*, QtdeValoresItem> Valores{};
+
+    void Busca(TProcedimentoFb& p) {
+        const auto Nome = [&p](const char* Texto) { return &p.ParametroPorNome(QString::fromLatin1(Texto)); };
+        ChaveSaida = Nome("VELT_ITEM_DK_OUT");
+        Resultado = Nome("RESULTADO");
+        Chave = Nome("VELT_ITEM_DK");
+        Fonte = Nome("E_FONTE_DK");
+        Codigo = Nome("TRIB_TRIBU");
+        TipoNi = Nome("E_IN_PF_PJ");
+        Ni = Nome("E_NR_PF_PJ");
+        this->Nome = Nome("NM_NM_EMPR");
+        Processo = Nome("E_PROCESSO");
+        Vara = Nome("E_VARA");
+        Municipio = Nome("E_MUNICIPIO");
+        Acao = Nome("ACAO");
+        Controla = Nome("CONTROLA_DUPLICATAS");
+        TipoAnterior = Nome("E_IN_PF_PJ_ANT");
+        NiAnterior = Nome("E_NR_PF_PJ_ANT");
+        for (int i = 0; i < QtdeValoresItem; ++i)
+            Valores[std::size_t(i)] = &p.Parametro(PrimeiroParametroValor + i);
+    }
 };
 
 struct TColecaoVeltItem::TParametrosJudicial {
-    TParametroFb* Primeiro = nullptr;
+    quint64 Geracao = 0;
     TParametroFb *Chave = nullptr, *Acao = nullptr, *Excluir = nullptr;
     std::array<TParametroFb*, QtdeValoresJudiciais> Valores{};
+
+    void Busca(TProcedimentoFb& p) {
+        Chave = &p.ParametroPorNome(QStringLiteral("E_VELT_ITEM_DK"));
+        Acao = &p.ParametroPorNome(QStringLiteral("ACAO"));
+        Excluir = &p.ParametroPorNome(QStringLiteral("EXCLUIR"));
+        for (int i = 0; i < QtdeValoresJudiciais; ++i)
+            Valores[std::size_t(i)] = &p.Parametro(PrimeiroParametroJudicial + i);
+    }
 };
+
+namespace {
+
+// The parameters of Procedimento held in Cache, looked up again whenever a new preparation (after
+// the connection came back) made new parameter objects.
+template <class T> T& ParametrosAtuais(std::unique_ptr<T>& Cache, TProcedimentoFb& Procedimento) {
+    if (!Cache)
+        Cache = std::make_unique<T>();
+    const quint64 Geracao = Procedimento.GeracaoParametros();
+    if (Cache->Geracao != Geracao) {
+        Cache->Busca(Procedimento);
+        Cache->Geracao = Geracao;
+    }
+    return *Cache;
+}
+
+} // namespace
 
 // The columns of an item row read by name.
 struct TColecaoVeltItem::TColunasItem {
@@ -905,51 +951,11 @@ bool TColecaoVeltItem::MesmoItem(const TVeltItem& Item, const TIdentidade& Outro
 // ---- Saving -------------------------------------------------------------------------------------
 
 TColecaoVeltItem::TParametrosItem& TColecaoVeltItem::ParametrosItem() {
-    if (!FParametrosItem)
-        FParametrosItem = std::make_unique<TParametrosItem>();
-    TParametrosItem& P = *FParametrosItem;
-    // A new preparation (after the connection came back) makes new parameter objects.
-    TParametroFb* Primeiro = &Procedimento->Parametro(1);
-    if (Primeiro == P.Primeiro)
-        return P;
-    const auto Nome = [this](const char* Texto) {
-        return &Procedimento->ParametroPorNome(QString::fromLatin1(Texto));
-    };
-    P.ChaveSaida = Nome("VELT_ITEM_DK_OUT");
-    P.Resultado = Nome("RESULTADO");
-    P.Chave = Nome("VELT_ITEM_DK");
-    P.Fonte = Nome("E_FONTE_DK");
-    P.Codigo = Nome("TRIB_TRIBU");
-    P.TipoNi = Nome("E_IN_PF_PJ");
-    P.Ni = Nome("E_NR_PF_PJ");
-    P.Nome = Nome("NM_NM_EMPR");
-    P.Processo = Nome("E_PROCESSO");
-    P.Vara = Nome("E_VARA");
-    P.Municipio = Nome("E_MUNICIPIO");
-    P.Acao = Nome("ACAO");
-    P.Controla = Nome("CONTROLA_DUPLICATAS");
-    P.TipoAnterior = Nome("E_IN_PF_PJ_ANT");
-    P.NiAnterior = Nome("E_NR_PF_PJ_ANT");
-    for (int i = 0; i < QtdeValoresItem; ++i)
-        P.Valores[std::size_t(i)] = &Procedimento->Parametro(PrimeiroParametroValor + i);
-    P.Primeiro = Primeiro;
-    return P;
+    return ParametrosAtuais(FParametrosItem, *Procedimento);
 }
 
 TColecaoVeltItem::TParametrosJudicial& TColecaoVeltItem::ParametrosJudicial() {
-    if (!FParametrosJudicial)
-        FParametrosJudicial = std::make_unique<TParametrosJudicial>();
-    TParametrosJudicial& P = *FParametrosJudicial;
-    TParametroFb* Primeiro = &ProcedimentoJudicial->Parametro(1);
-    if (Primeiro == P.Primeiro)
-        return P;
-    P.Chave = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("E_VELT_ITEM_DK"));
-    P.Acao = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("ACAO"));
-    P.Excluir = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("EXCLUIR"));
-    for (int i = 0; i < QtdeValoresJudiciais; ++i)
-        P.Valores[std::size_t(i)] = &ProcedimentoJudicial->Parametro(PrimeiroParametroJudicial + i);
-    P.Primeiro = Primeiro;
-    return P;
+    return ParametrosAtuais(FParametrosJudicial, *ProcedimentoJudicial);
 }
 
 int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {

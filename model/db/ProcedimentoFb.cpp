@@ -107,6 +107,12 @@ void TProcedimentoFb::Prepara() {
     FParametros = std::move(Novos);
     FPorNome = std::move(PorNome);
     FQtdeSaidas = Saidas;
+    ++FGeracao;
+}
+
+quint64 TProcedimentoFb::GeracaoParametros() {
+    Prepara();
+    return FGeracao;
 }
 
 int TProcedimentoFb::QtdeParametros() {
