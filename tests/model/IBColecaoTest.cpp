@@ -94,6 +94,10 @@ struct TCasoVersao {
     QString Naturezas;   // NAT_DECLARANTE of 5936, declaration codes, afterwards
 };
 
+void PrintTo(const TCasoVersao& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
 class TVersaoBanco : public TColecaoTeste,
                      public ::testing::WithParamInterface<std::tuple<TCasoVersao, bool>> {};
 
@@ -231,6 +235,10 @@ struct TCasoFalha {
     TOperacao Operacao;
     const char* Texto;
 };
+
+void PrintTo(const TCasoFalha& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
 
 const TCasoFalha CasosFalha[] = {
     {"Procedure", TOperacao::Procedure,
