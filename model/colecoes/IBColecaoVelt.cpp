@@ -18,9 +18,6 @@ namespace {
 const QString TextoSalvarVelt = QStringLiteral("Não foi possível salvar as alterações no banco Velt. ");
 const QString TextoDesfazerVelt = QStringLiteral("Não foi possível desfazer as alterações no banco Velt. ");
 const QString TextoIniciarVelt = QStringLiteral("Não foi possível iniciar a transação no banco Velt. ");
-const QString TextoSalvar = QStringLiteral("Não foi possível salvar as alterações. ");
-const QString TextoDesfazer = QStringLiteral("Não foi possível desfazer as alterações. ");
-const QString TextoIniciar = QStringLiteral("Não foi possível iniciar a transação. ");
 
 // A date of the catalog that stands for none: the date-time 0.
 const QDateTime DataZero(QDate(1899, 12, 30), QTime(0, 0));
@@ -64,8 +61,7 @@ void SoltaArquivo(const QString& Caminho) {
 }
 
 void ExibeArquivoAusente(const QString& Nome) {
-    TColecao::ExibeFalhaBanco(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
-                                  QDir::toNativeSeparators(CaminhoDados(Nome)) + QStringLiteral(". "),
+    TColecao::ExibeFalhaBanco(TColecao::TextoConexao(CaminhoDados(Nome)),
                               QStringLiteral("O arquivo não foi encontrado."));
 }
 
@@ -150,7 +146,7 @@ TColecaoVelt::~TColecaoVelt() {
 }
 
 QString TColecaoVelt::NomeArquivoDerivado(const TVelt& Velt) {
-    return NomeBancoDaDeclaracao(Velt);
+    return NomeBancoDeclaracao(Velt);
 }
 
 void TColecaoVelt::EsqueceCatalogo() {
@@ -367,8 +363,7 @@ void TColecaoVelt::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
     try {
         LeCatalogo(*Velt, *DataSet);
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroBancoPrincipal = true;
+        FalhaBanco(TextoAbrirConsulta, e, ErroBancoPrincipal);
         return;
     }
     const QString Nome = NomeArquivoDerivado(*Velt);
@@ -401,9 +396,7 @@ bool TColecaoVelt::CarregaDeclaracao(TVelt& Velt) {
         LeCatalogo(Lida, *ConsultaPrincipal);
         Nome = NomeArquivoDerivado(Lida);
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroBancoPrincipal = true;
-        return false;
+        return FalhaBanco(TextoAbrirConsulta, e, ErroBancoPrincipal);
     }
     if (!ConexaoNoArquivo(CaminhoDados(Nome)) && !ArquivoExiste(ObtemPastaDados(), Nome)) {
         ExibeArquivoAusente(Nome);

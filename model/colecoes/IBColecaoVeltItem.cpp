@@ -140,19 +140,6 @@ QVariant Inteiro(const QString& Texto) {
     return Ok && Valor > 0 ? QVariant(Valor) : QVariant();
 }
 
-QString TextoDoErro(const std::exception& Erro) {
-    if (const auto* e = dynamic_cast<const EBancoFb*>(&Erro))
-        return e->Mensagem();
-    return QString::fromLocal8Bit(Erro.what());
-}
-
-const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
-const QString TextoExecutarConsulta = QStringLiteral("Não foi possível executar a consulta. ");
-
-QString TextoProcedimento(const QString& Nome) {
-    return QStringLiteral("Não foi possível executar a procedure ") + Nome + QStringLiteral(". ");
-}
-
 } // namespace
 
 // The parameters of INCLUI_ATU_VELT_ITEM, looked up once for each preparation of the procedure.
@@ -225,11 +212,9 @@ struct TColecaoVeltItem::TColunasItem {
 
 // ---- Construction -------------------------------------------------------------------------------
 
-TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo)
-    : TColecao(TransacaoDeclaracaoDe(Velt)), Velt(Velt), Anexo(Anexo) {
+TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo) : TColecaoDeclaracao(Velt), Anexo(Anexo) {
     ModoInterativo = 1;
-    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()), false);
-    if (ErroBancoDeclaracao || !BancoDeclaracaoDaColecao)
+    if (SemBanco() || !BancoDeclaracaoDaColecao)
         return;
     ServicoConfiguracao = std::make_unique<TServicosFb>(*BancoDeclaracaoDaColecao);
     ControlaDuplicatas = 0;
@@ -282,15 +267,6 @@ void TColecaoVeltItem::EncerraColecao() {
             EncerraLote();
     }
     TColecao::EncerraColecao();
-}
-
-bool TColecaoVeltItem::FalhaBanco(const QString& Texto, const std::exception& Erro) {
-    // A fault of the program, not of the database: it goes on to the caller (always from a handler).
-    if (dynamic_cast<const EUsoIndevidoFb*>(&Erro))
-        throw;
-    ExibeFalhaBanco(Texto, TextoDoErro(Erro));
-    ErroDaColecao() = true;
-    return false;
 }
 
 // The source key can come after the collection (an annex stored later): it is taken anew whenever
@@ -1035,7 +1011,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         const TRegrasValores Regras = RegrasDe(Item);
         GravaLinhas(P->Valores.data(), LinhasItem(Item), PermitidasItem(Regras), Regras);
     } catch (const EBancoFb& e) {
-        FalhaBanco(TextoProcedimento(Procedimento->GetNome()), e);
+        FalhaBanco(TextoExecutarProcedure(Procedimento->GetNome()), e);
         return Falha;
     }
 
@@ -1173,7 +1149,7 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
         const TRegrasValores Regras = RegrasDe(Item);
         GravaLinhas(P.Valores.data(), LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
     } catch (const EBancoFb& e) {
-        return FalhaBanco(TextoProcedimento(ProcedimentoJudicial->GetNome()), e);
+        return FalhaBanco(TextoExecutarProcedure(ProcedimentoJudicial->GetNome()), e);
     }
     return ExecutaProcedure(ProcedimentoJudicial.get());
 }
@@ -1291,8 +1267,6 @@ void TColecaoVeltItem::DefineModoEscritaSincrono() {
         Banco->Conecta();
     } catch (const EBancoFb& e) {
         ErroBancoDeclaracao = true;
-        ExibeFalhaBanco(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
-                            Arquivo + QStringLiteral(". "),
-                        e.Mensagem());
+        ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
     }
 }

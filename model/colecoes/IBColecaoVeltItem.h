@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CodigoRetencao.h"
-#include "IBColecao.h"
+#include "IBColecaoDeclaracao.h"
 #include "VeltItem.h"
 
 #include <QHash>
@@ -27,7 +27,7 @@ class TVeltAnexo;
 // with the judicial values in JUDICIAIS and the summaries of the source and of the declaration
 // kept current by the difference each saved or deleted item makes. An import works in batch mode:
 // no locating before saving, a retaining commit every TamanhoLote saved rows.
-class TColecaoVeltItem : public TColecao {
+class TColecaoVeltItem : public TColecaoDeclaracao {
 public:
     // What SalvaItem did. Falha: the database refused the row (the message was shown); nothing was
     // stored, and no caller may count it as added or replaced.
@@ -180,12 +180,10 @@ private:
 
     // One statement run once (work table, staging, statistics); the commit is the caller's.
     bool ExecutaUmComando(const QString& Sql);
-    bool FalhaBanco(const QString& Texto, const std::exception& Erro);
     void ConcluiCargaInicial();
     void EncerraLote();
     void DefineModoEscritaSincrono();
 
-    TVelt& Velt;
     TVeltAnexo& Anexo;
     bool FMontada = false;
     int Contador = 0;

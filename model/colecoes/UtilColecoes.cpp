@@ -4,18 +4,12 @@
 #include "Velt.h"
 #include "db/ConjuntoFb.h"
 
-QString NomeBancoDaDeclaracao(const TVelt& Velt) {
-    return NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao());
-}
-
 bool LocalizaLinha(TConjuntoFb& Conjunto, const QString& Campos, const QVariantList& Valores,
                    bool ChaveParcial, bool& Erro) {
     try {
         return Conjunto.Localiza(Campos, Valores, ChaveParcial);
     } catch (const EBancoFb& e) {
-        TColecao::ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        Erro = true;
-        return false;
+        return TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, Erro);
     }
 }
 
