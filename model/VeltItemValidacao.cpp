@@ -23,8 +23,6 @@ constexpr QStringView Extinto2002PessoaFisica = u"8045";
 constexpr std::array<QStringView, 2> Vigentes18Fev2003 = {u"6904", u"6891"};
 constexpr std::array<QStringView, 4> Vigentes12Mar2003 = {u"6875", u"6883", u"9060", u"8863"};
 constexpr std::array<QStringView, 2> DeclaranteBeneficiario = {u"1708", u"3426"};
-constexpr QStringView CodigoJusticaFederal = u"5928";
-constexpr QStringView CodigoJusticaTrabalho = u"5936";
 constexpr QStringView CodigoDispensaAnual = u"5706";
 
 template <std::size_t N> bool Contem(const std::array<QStringView, N>& Codigos, const QString& Codigo) {

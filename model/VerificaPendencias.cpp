@@ -130,20 +130,10 @@ void RegistraErrosProcesso(const TAnexoFC& Anexo, TErros& Erros) {
     const quint8 Onde = ObjetosFundo.Ni;
     if (Anexo.Advogado.GetNi().trimmed().isEmpty())
         RegistraEntrada(Erros, 304, GravidadeAviso, Onde, Fonte, Zero);
-    int Digitos = 0;
-    int Letras = 0;
-    int Outros = 0;
-    for (const QChar Caractere : Anexo.GetDeclarante()->GetNi()) {
-        if (Caractere >= u'0' && Caractere <= u'9')
-            ++Digitos;
-        else if ((Caractere >= u'A' && Caractere <= u'Z') || (Caractere >= u'a' && Caractere <= u'z'))
-            ++Letras;
-        else
-            ++Outros;
-    }
-    if (Outros > 0 && !Contem(Erros, 305))
+    const auto Conta = TProcessoNi::ContaCaracteres(Anexo.GetDeclarante()->GetNi());
+    if (Conta.Outros > 0 && !Contem(Erros, 305))
         RegistraEntrada(Erros, 305, GravidadeErro, Onde, Fonte, Zero);
-    if (Digitos < Letras && !Contem(Erros, 306))
+    if (Conta.Digitos < Conta.Letras && !Contem(Erros, 306))
         RegistraEntrada(Erros, 306, GravidadeErro, Onde, Fonte, Zero);
 }
 
@@ -439,7 +429,7 @@ TResultadoVerificacao TAnexoFC::VerificaAnexo(TErros& Erros, IVerificadorPendenc
             if (PrimeiroItem)
                 CodigoProcesso = Codigo;
             else if (Codigo != CodigoProcesso)
-                RegistraEntrada(Erros, CodigoProcesso == u"5928" ? 313 : 314, GravidadeErro,
+                RegistraEntrada(Erros, CodigoProcesso == CodigoJusticaFederal ? 313 : 314, GravidadeErro,
                                 ObjetosJudicial.Ni, Fonte, Item.GetItemDK());
         }
         PrimeiroItem = false;
