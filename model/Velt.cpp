@@ -63,7 +63,7 @@ bool TResumo::TemValoresJudiciais() {
 void TResumo::AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
     const bool AntesGravado = !Antes.GetItemDK().isEmpty();
     const bool DepoisGravado = !Depois.GetItemDK().isEmpty();
-    const bool Soma = Depois.Acao == 3;
+    const bool Soma = Depois.Acao == TAcaoImportacao::Soma;
     int Diferenca = 0;
     if (!AntesGravado && !DepoisGravado && !Soma)
         Diferenca = 1;

@@ -934,7 +934,7 @@ TColecaoVeltItem::TParametrosJudicial& TColecaoVeltItem::ParametrosJudicial() {
     return ParametrosAtuais(FParametrosJudicial, *ProcedimentoJudicial);
 }
 
-int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
+TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     if (Velt.GetVeltDK().isEmpty() || !Anexo.TemFonteDK() || Item.CodigoRetencao.COD_RETENCAO.isEmpty() ||
         Item.Beneficiario.GetNiFormatado().isEmpty())
         return Inalterado;
@@ -998,7 +998,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
             }
         }
 
-        P->Acao->SetInteiro(Item.Acao);
+        P->Acao->SetInteiro(qint64(Item.Acao));
         P->Controla->SetInteiro(ControlaDuplicatas);
         P->Fonte->SetVariante(ChaveFonte());
         P->Codigo->SetTexto(Item.CodigoRetencao.COD_RETENCAO);
@@ -1029,7 +1029,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     if (!Lote && ModoSequencial == 0 && TemLinhas(ConsultaAtual))
         AtualizaJanelaAposSalvar(Item, Modo);
 
-    const int Resultado = int(P->Resultado->GetInteiro());
+    const auto Resultado = TResultado(P->Resultado->GetInteiro());
     const QString Chave = P->ChaveSaida->EhNulo() ? QString() : P->ChaveSaida->GetTexto();
     if (Resultado == Incluido && Total != -1)
         ++Total;
@@ -1137,7 +1137,7 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
         return false;
     try {
         TParametrosJudicial& P = ParametrosJudicial();
-        P.Acao->SetInteiro(Item.Acao);
+        P.Acao->SetInteiro(qint64(Item.Acao));
         P.Excluir->SetInteiro(Excluir ? 1 : 0);
         if (ModoInterativo != 0 && ModoSequencial == 0 && TemLinhas(ConsultaAtual)) {
             TCampoFb Tem = ConsultaAtual->CampoPorNome(QStringLiteral("TEM_SUBJUDICE"));
@@ -1156,9 +1156,9 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
 
 void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido) {
     // A new item counts its beneficiary once, also when the import asked to add to a stored one.
-    const quint8 Acao = Depois.Acao;
-    if (Incluido && Acao == 3)
-        Depois.Acao = 2;
+    const TAcaoImportacao Acao = Depois.Acao;
+    if (Incluido && Acao == TAcaoImportacao::Soma)
+        Depois.Acao = TAcaoImportacao::Substitui;
     Anexo.GetResumo()->AtualizaPorItem(Antes, Depois);
     Velt.GetResumoTotal()->AtualizaPorItem(Antes, Depois);
     Depois.Acao = Acao;

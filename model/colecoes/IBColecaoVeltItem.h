@@ -98,7 +98,7 @@ public:
     bool CarregaItem(TVeltItem& Item);
     // A TResultado. Raises EColecaoError 92 when a stored item is changed onto the code and
     // beneficiary of another stored item, before anything is written.
-    int SalvaItem(TVeltItem& Item);
+    TResultado SalvaItem(TVeltItem& Item);
     bool ExcluiItem(TVeltItem& Item);
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
     void CarregaItensComprovante(TComprovante& Comprovante);
