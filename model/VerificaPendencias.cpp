@@ -336,9 +336,9 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
         SemAnexos = Fundos + Processos == 0;
         // A count that failed says nothing of the annexes.
         if (!Passeio.Falhou()) {
-            if (Fundos == 0 && InAdmFC == 1 && AnoRetencao >= u"2001")
+            if (Fundos == 0 && InAdmFC == 1 && NumeroAno(AnoRetencao) >= 2001)
                 RegistraEntrada(Erros, 69, GravidadeAviso, Objeto::NaturezaDeclarante, Fonte, Ni, Ni);
-            if (Processos == 0 && InAdvogado == 1 && AnoRetencao >= u"2004")
+            if (Processos == 0 && InAdvogado == 1 && NumeroAno(AnoRetencao) >= 2004)
                 RegistraEntrada(Erros, Leiaute2006 ? 291 : 240, GravidadeErro, Objeto::AnexoJudicialAusente,
                                 Fonte, Ni, Ni);
         }
@@ -363,7 +363,7 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
         const auto Sem = [&](quint16 Codigo, quint8 Gravidade) {
             RegistraEntrada(Erros, Codigo, Gravidade, ObjetosDeclaracao.Codigo, Fonte, {});
         };
-        if (AnoRetencao < u"2001")
+        if (NumeroAno(AnoRetencao) < 2001)
             Sem(155, GravidadeErro);
         else if (InRetific == u"R")
             Sem(SemAnexos || InAdmFC != 1 ? 154 : 156, GravidadeAviso);
@@ -377,7 +377,7 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
     });
     ColecaoItens.reset();
 
-    if (AnoRetencao >= u"2001" && InAdmFC == 1 && Anexos)
+    if (NumeroAno(AnoRetencao) >= 2001 && InAdmFC == 1 && Anexos)
         Passeio.VerificaAnexos(*this, *Anexos, AnexoFundo, [&](const TAnexoFC& Anexo) {
             const TContribuinte& Fundo = *Anexo.GetDeclarante();
             Verificador.AdicionaCabecalhoFundo(Fundo.GetNiFormatado(), Fundo.Nome.GetTexto());
@@ -385,7 +385,7 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
 
     ColecaoAnexos.reset();
     TipoAnexoColecao = AnexoJudicial;
-    if (AnoRetencao >= u"2004" && InAdvogado == 1) {
+    if (NumeroAno(AnoRetencao) >= 2004 && InAdvogado == 1) {
         if (TColecaoAnexo* Processos = GetColecaoAnexos())
             Passeio.VerificaAnexos(*this, *Processos, AnexoJudicial, [&](TAnexoFC& Anexo) {
                 Anexo.CodigoProcesso.clear();

@@ -3,6 +3,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "Util.h"
 #include "UtilColecoes.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
@@ -284,7 +285,7 @@ bool TColecaoVelt::ExisteOutroEstabelecimentoPrivado(const TVelt& Velt) {
 }
 
 bool TColecaoVelt::VerificaOutroEstabelecimento(const TVelt& Velt) {
-    if (EhPessoa(Velt) || Velt.GetAnoRetencao() <= u"2004")
+    if (EhPessoa(Velt) || NumeroAno(Velt.GetAnoRetencao()) <= 2004)
         return false;
     return ExisteOutroEstabelecimentoPrivado(Velt);
 }

@@ -7,6 +7,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "RecursosBanco.h"
+#include "Util.h"
 #include "Velt.h"
 #include "VeltItemValidacao.h"
 #include "db/BancoFb.h"
@@ -476,7 +477,7 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDe(const TVeltItem& Ite
     TRegrasValores Regras;
     Regras.DecimoTerceiro = AdmiteDecimoTerceiro(Codigo.COD_RETENCAO, Ano);
     Regras.Deducoes = Codigo.DEDUCAO && !Empresa;
-    Regras.Judiciais = Ano >= u"2000" && Codigo.SUBJUDICE;
+    Regras.Judiciais = NumeroAno(Ano) >= 2000 && Codigo.SUBJUDICE;
     Regras.JudiciaisPessoa = Regras.Judiciais && !Empresa;
     Regras.DeducoesJudiciais = Regras.JudiciaisPessoa && Codigo.DEDUCAO;
     return Regras;
@@ -1045,7 +1046,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         SalvaAlteracoes();
     }
 
-    if (Velt.GetAnoRetencao() >= u"2000" && Resultado != Inalterado && Resultado != Repetido)
+    if (NumeroAno(Velt.GetAnoRetencao()) >= 2000 && Resultado != Inalterado && Resultado != Repetido)
         SalvaJudiciaisDoItem(Item);
 
     TResumo& Resumo = *Anexo.GetResumo();
