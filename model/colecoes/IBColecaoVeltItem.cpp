@@ -153,22 +153,26 @@ struct TColecaoVeltItem::TParametrosItem {
     std::array<TParametroFb*, QtdeValoresItem> Valores{};
 
     void Busca(TProcedimentoFb& p) {
-        const auto Nome = [&p](const char* Texto) { return &p.ParametroPorNome(QString::fromLatin1(Texto)); };
-        ChaveSaida = Nome("VELT_ITEM_DK_OUT");
-        Resultado = Nome("RESULTADO");
-        Chave = Nome("VELT_ITEM_DK");
-        Fonte = Nome("E_FONTE_DK");
-        Codigo = Nome("TRIB_TRIBU");
-        TipoNi = Nome("E_IN_PF_PJ");
-        Ni = Nome("E_NR_PF_PJ");
-        this->Nome = Nome("NM_NM_EMPR");
-        Processo = Nome("E_PROCESSO");
-        Vara = Nome("E_VARA");
-        Municipio = Nome("E_MUNICIPIO");
-        Acao = Nome("ACAO");
-        Controla = Nome("CONTROLA_DUPLICATAS");
-        TipoAnterior = Nome("E_IN_PF_PJ_ANT");
-        NiAnterior = Nome("E_NR_PF_PJ_ANT");
+        using P = TParametrosItem;
+        static constexpr std::pair<TParametroFb * P::*, const char*> PorNome[] = {
+            {&P::ChaveSaida, "VELT_ITEM_DK_OUT"},
+            {&P::Resultado, "RESULTADO"},
+            {&P::Chave, "VELT_ITEM_DK"},
+            {&P::Fonte, "E_FONTE_DK"},
+            {&P::Codigo, "TRIB_TRIBU"},
+            {&P::TipoNi, "E_IN_PF_PJ"},
+            {&P::Ni, "E_NR_PF_PJ"},
+            {&P::Nome, "NM_NM_EMPR"},
+            {&P::Processo, "E_PROCESSO"},
+            {&P::Vara, "E_VARA"},
+            {&P::Municipio, "E_MUNICIPIO"},
+            {&P::Acao, "ACAO"},
+            {&P::Controla, "CONTROLA_DUPLICATAS"},
+            {&P::TipoAnterior, "E_IN_PF_PJ_ANT"},
+            {&P::NiAnterior, "E_NR_PF_PJ_ANT"},
+        };
+        for (const auto& [Membro, Texto] : PorNome)
+            this->*Membro = &p.ParametroPorNome(QString::fromLatin1(Texto));
         for (int i = 0; i < QtdeValoresItem; ++i)
             Valores[std::size_t(i)] = &p.Parametro(PrimeiroParametroValor + i);
     }

@@ -2,22 +2,25 @@
 
 #include "ClienteFb.h"
 
-// After the engine has shut down at the end of the process its interfaces are left alone.
+namespace {
 
-void TFechaCursorFb::operator()(Firebird::IResultSet* Cursor) const noexcept {
-    if (!Cursor || ClienteFb::Encerrado())
+// Ends the interface with Fim; when the engine refuses, releases it. After the engine has shut
+// down at the end of the process its interfaces are left alone.
+template <class T, class F> void Encerra(T* Interface, F&& Fim) noexcept {
+    if (!Interface || ClienteFb::Encerrado())
         return;
     TStatusFb Status;
-    Cursor->close(Status());
+    Fim(*Interface, Status());
     if (Status.Falhou())
-        Cursor->release();
+        Interface->release();
+}
+
+} // namespace
+
+void TFechaCursorFb::operator()(Firebird::IResultSet* Cursor) const noexcept {
+    Encerra(Cursor, [](Firebird::IResultSet& c, Firebird::CheckStatusWrapper* s) { c.close(s); });
 }
 
 void TCancelaBlobFb::operator()(Firebird::IBlob* Blob) const noexcept {
-    if (!Blob || ClienteFb::Encerrado())
-        return;
-    TStatusFb Status;
-    Blob->cancel(Status());
-    if (Status.Falhou())
-        Blob->release();
+    Encerra(Blob, [](Firebird::IBlob& b, Firebird::CheckStatusWrapper* s) { b.cancel(s); });
 }
