@@ -3,9 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACOTES=(build-essential cmake ninja-build qt6-base-dev libqt6svg6-dev firebird-dev libfbclient2
+PACOTES=(build-essential cmake ninja-build qt6-base-dev firebird-dev libfbclient2
   firebird3.0-server-core firebird3.0-utils libzip-dev zlib1g-dev libjpeg-dev libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xauth ccache poppler-utils fonts-liberation2)
+  libgmock-dev xvfb xauth ccache poppler-utils fonts-liberation2 clang-format)
 
 faltando=()
 for p in "${PACOTES[@]}"; do
@@ -18,6 +18,10 @@ if [ ${#faltando[@]} -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${faltando[@]}"
 fi
+
+# The cache keys on paths relative to the source folder, so that another checkout of the same
+# sources (at another path) compiles from the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then

@@ -124,7 +124,7 @@ void PreencheItem(TVeltItem& Item, const TLinha& l, const TCodigos& Codigos) {
         for (TMonetario& Valor : *Linha)
             Valor.SetValor(l.Valores[std::size_t(k++)]);
     Item.SubJudice.GetDeposito(3)->SetValor(l.Deposito);
-    Item.Acao = 2;
+    Item.Acao = TAcaoImportacao::Substitui;
 }
 
 // A fresh declaration database, written asynchronously: the disk's own speed is not measured.

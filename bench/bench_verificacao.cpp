@@ -127,7 +127,7 @@ void PreencheItem(TVeltItem& Item, int i) {
         Item.Tributaveis.GetRendimento(13)->SetValor(Base);
         Item.Tributaveis.GetImposto(13)->SetValor(Base * 15 / 100);
     }
-    Item.Acao = 2;
+    Item.Acao = TAcaoImportacao::Substitui;
 }
 
 // A declaration whose header passes every check.

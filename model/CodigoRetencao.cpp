@@ -6,9 +6,9 @@ quint8 TCodigoRetencao::TipoJusticaDe(const QString& Codigo, const QString& Ano)
     if (Ano4 != u"2005" && Ano4 != u"2006")
         return 0;
     const QString Cod = Codigo.trimmed();
-    if (Cod == u"5928")
+    if (Cod == CodigoJusticaFederal)
         return 1;
-    if (Cod == u"5936")
+    if (Cod == CodigoJusticaTrabalho)
         return 2;
     return 0;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+// The court-deposit codes: federal court and labour court.
+inline constexpr QStringView CodigoJusticaFederal = u"5928";
+inline constexpr QStringView CodigoJusticaTrabalho = u"5936";
 
 // One row of the withholding code table of a calendar year. The fields bear the names of the table's
 // columns; the code collection fills them.

@@ -198,22 +198,28 @@ QString TCnpj::FormataCnpj(QString& Texto) {
 
 // ---- TProcessoNi
 
+TProcessoNi::TCaracteresProcesso TProcessoNi::ContaCaracteres(const QString& Texto) {
+    TCaracteresProcesso Conta;
+    for (const QChar c : Texto) {
+        if (EhDigito(c))
+            ++Conta.Digitos;
+        else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            ++Conta.Letras;
+        else
+            ++Conta.Outros;
+    }
+    return Conta;
+}
+
 quint16 TProcessoNi::ValidaProcesso(const QString& Texto, bool PermiteVazio) {
     if (Texto.isEmpty())
         return PermiteVazio ? 0 : 81;
     if (Texto == QString(17, u'0'))
         return 78;
-    int Digitos = 0;
-    int Letras = 0;
-    for (const QChar c : Texto) {
-        if (EhDigito(c))
-            ++Digitos;
-        else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
-            ++Letras;
-        else
-            return 305;
-    }
-    if (Digitos < Letras)
+    const TCaracteresProcesso Conta = ContaCaracteres(Texto);
+    if (Conta.Outros > 0)
+        return 305;
+    if (Conta.Digitos < Conta.Letras)
         return 306;
     if (Texto.size() >= 18)
         return 78;

@@ -103,6 +103,14 @@ public:
     QString CalculaDV(const QString&) const override { return {}; }
 
     static quint16 ValidaProcesso(const QString& Texto, bool PermiteVazio);
+    // The characters of a process number by kind: digits, plain letters and anything else. A number
+    // holds no other characters (305) and no more letters than digits (306).
+    struct TCaracteresProcesso {
+        int Digitos = 0;
+        int Letras = 0;
+        int Outros = 0;
+    };
+    static TCaracteresProcesso ContaCaracteres(const QString& Texto);
     static QString CalculaDVProcesso(const QString&) { return {}; }
     static QString FormataProcesso(QString& Texto) { return Texto; }
 };

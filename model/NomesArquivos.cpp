@@ -1,5 +1,7 @@
 #include "NomesArquivos.h"
 
+#include "Velt.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,10 @@ bool Apaga(const QStringList& Caminhos) {
 
 QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano) {
     return PrefixoBancoDeclaracao.toString() + Identificador + Ano + ExtensaoBanco.toString();
+}
+
+QString NomeBancoDeclaracao(const TVelt& Velt) {
+    return NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao());
 }
 
 QString JuntaCaminho(const QString& Pasta, const QString& Nome) {

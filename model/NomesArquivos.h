@@ -8,6 +8,8 @@
 // while older copies and other programs may have written them in another case: every test for
 // existence, open of such a file and deletion goes through the finder below.
 
+class TVelt;
+
 inline constexpr QStringView NomePastaDados = u"DADOS";
 inline constexpr QStringView NomePastaTemp = u"TEMP";
 inline constexpr QStringView NomePastaErroImp = u"ErroImp";
@@ -31,6 +33,8 @@ inline constexpr QStringView ExtensaoCopiaBanco = u".dbk";
 
 // "Velt2007" + identifier + year + ".FDB": the database of one declaration.
 QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano);
+// The same for the declaration: its declarant's identifier with the check digits, its year.
+QString NomeBancoDeclaracao(const TVelt& Velt);
 
 // Pasta/Nome without a doubled separator (an empty Pasta is the root).
 QString JuntaCaminho(const QString& Pasta, const QString& Nome);

@@ -116,6 +116,10 @@ QString NomeMesPorExtenso(int Mes) {
     return NomeMes(MesesPorExtenso, Mes);
 }
 
+int NumeroAno(QStringView Ano) {
+    return Ano.trimmed().toInt();
+}
+
 bool SoDigitos(const QString& Texto) {
     return std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }

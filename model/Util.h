@@ -23,6 +23,10 @@ inline constexpr std::array<QStringView, 14> MesesPorExtenso = {
 QString NomeMesAbreviado(int Mes);
 QString NomeMesPorExtenso(int Mes);
 
+// A year held as text ("2005") as a number, so that years compare as numbers; 0 for an empty or
+// foreign text.
+int NumeroAno(QStringView Ano);
+
 // Whether every character is 0-9 (an empty text is true).
 bool SoDigitos(const QString& Texto);
 // Whether every character is 0-9, "-", "." or "/" (an empty text is true).

@@ -63,7 +63,7 @@ bool TResumo::TemValoresJudiciais() {
 void TResumo::AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
     const bool AntesGravado = !Antes.GetItemDK().isEmpty();
     const bool DepoisGravado = !Depois.GetItemDK().isEmpty();
-    const bool Soma = Depois.Acao == 3;
+    const bool Soma = Depois.Acao == TAcaoImportacao::Soma;
     int Diferenca = 0;
     if (!AntesGravado && !DepoisGravado && !Soma)
         Diferenca = 1;
@@ -82,7 +82,7 @@ void TResumo::AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
 
     // Suspended taxation exists from 2001 on.
     const QString Ano = AnoDoItem(Depois).isEmpty() ? AnoDoItem(Antes) : AnoDoItem(Depois);
-    if (!Ano.isEmpty() && Ano < u"2001")
+    if (!Ano.isEmpty() && NumeroAno(Ano) < 2001)
         return;
     SomaDiferenca(TotRendSubjud, Antes.SubJudice.Rendimento, Depois.SubJudice.Rendimento);
     SomaDiferenca(TotDedSubjud, Antes.SubJudice.Deducao, Depois.SubJudice.Deducao);
@@ -297,7 +297,7 @@ void TVelt::SetAnoRetencao(const QString& Ano) {
     if (const quint16 Codigo = ValidaAnoRetencao(Ano, false))
         throw EVeltError(Codigo, Ano);
     MudaAno(QString::number(Ano.trimmed().toInt()));
-    if (AnoRetencao > AnoCalendarioAtual)
+    if (NumeroAno(AnoRetencao) > NumeroAno(AnoCalendarioAtual))
         SetInEncerra(1);
     AtualizaLeiaute2006();
 }
@@ -315,7 +315,7 @@ void TVelt::SetAnoArquivo(const QString& Ano) {
 }
 
 void TVelt::AtualizaLeiaute2006() {
-    Leiaute2006 = AnoRetencao > u"2005";
+    Leiaute2006 = NumeroAno(AnoRetencao) > 2005;
 }
 
 // ---- nature
@@ -356,7 +356,7 @@ void TVelt::MontaNaturezasPermitidas() {
     Naturezas.LimpaPermitidas();
     const QString& Ano = AnoRetencao;
     const bool Ate2003 = Entre(Ano, u"2001", u"2003");
-    const bool Desde2004 = Ano >= u"2004";
+    const bool Desde2004 = NumeroAno(Ano) >= 2004;
     std::vector<quint8> Codigos;
     switch (Declarante->GetTipoNi()) {
     case NiCnpj:
@@ -416,7 +416,7 @@ quint16 TVelt::ValidaNatDeclarante(int Codigo, const QString& Ano) const {
         return 59;
     if (Entre(Ano, u"2001", u"2003") && ((Codigo >= 4 && Codigo <= 7) || Codigo >= 10))
         return 57;
-    if (Ano >= u"2004" && Codigo >= 10)
+    if (NumeroAno(Ano) >= 2004 && Codigo >= 10)
         return 59;
     return 0;
 }
@@ -456,11 +456,11 @@ void TVelt::SetNatDeclarante(int Codigo) {
 // ---- flags
 
 void TVelt::SetInAdmFC(quint8 Valor) {
-    InAdmFC = AnoRetencao < u"1999" ? 0 : Valor;
+    InAdmFC = NumeroAno(AnoRetencao) < 1999 ? 0 : Valor;
 }
 
 void TVelt::SetInAdvogado(quint8 Valor) {
-    InAdvogado = AnoRetencao < u"2004" ? 0 : Valor;
+    InAdvogado = NumeroAno(AnoRetencao) < 2004 ? 0 : Valor;
 }
 
 quint16 TVelt::ValidaInRetific(const QString& Texto) {

@@ -32,6 +32,10 @@ public:
 };
 
 // One beneficiary under one withholding code, in the declaration itself or in one of its annexes.
+// What an import does with an item that is stored already; the values are those the save procedure
+// takes.
+enum class TAcaoImportacao : quint8 { Mantem = 1, Substitui = 2, Soma = 3 };
+
 class TVeltItem {
 public:
     TVeltItem(TVelt* Velt, TVeltAnexo* Anexo);
@@ -101,8 +105,8 @@ public:
     // Declared after the rows they add up, so that they let go of them first.
     std::array<TMonetarioTotal, QtdeMeses> TotalMes;
     TMonetarioTotal TotalAnual; // months 1 to 12 only
-    // What an import does with an item that exists already: 1 keep it, 2 replace it, 3 add to it.
-    quint8 Acao = 2;
+    // What an import does with an item that exists already.
+    TAcaoImportacao Acao = TAcaoImportacao::Substitui;
     quint16 NoAnexoJudicial = 0;   // 1: an item of a court-deposit annex (set when made for one)
     quint8 TipoJusticaAnexo = 255; // court of the annex being edited: 0 federal, 1 labour, 255 none
 

@@ -23,8 +23,6 @@ constexpr QStringView Extinto2002PessoaFisica = u"8045";
 constexpr std::array<QStringView, 2> Vigentes18Fev2003 = {u"6904", u"6891"};
 constexpr std::array<QStringView, 4> Vigentes12Mar2003 = {u"6875", u"6883", u"9060", u"8863"};
 constexpr std::array<QStringView, 2> DeclaranteBeneficiario = {u"1708", u"3426"};
-constexpr QStringView CodigoJusticaFederal = u"5928";
-constexpr QStringView CodigoJusticaTrabalho = u"5936";
 constexpr QStringView CodigoDispensaAnual = u"5706";
 
 template <std::size_t N> bool Contem(const std::array<QStringView, N>& Codigos, const QString& Codigo) {
@@ -174,7 +172,7 @@ struct TMensagensJudiciais {
 };
 bool AdmiteJudiciais(TErros& Lista, const TContextoItem& C, const TCodigoRetencao& Registro,
                      const TMensagensJudiciais& Mensagens) {
-    if (C.Ano < u"2001") {
+    if (NumeroAno(C.Ano) < 2001) {
         RegistraImportacao(Lista, Mensagens.AnoSemJudicial, C.Ano);
         return false;
     }
@@ -194,7 +192,7 @@ bool AdmiteJudiciais(TErros& Lista, const TContextoItem& C, const TCodigoRetenca
 // ------------------------------------------------------------------------------------ fixed code sets
 
 quint16 MensagemExtincao2002(const QString& Codigo, const QString& Ano, int Mes, bool PessoaFisica) {
-    const bool Extinto = (Ano == u"2002" && Mes >= 2) || Ano > u"2002";
+    const bool Extinto = (Ano == u"2002" && Mes >= 2) || NumeroAno(Ano) > 2002;
     if (!Extinto)
         return 0;
     if (PessoaFisica && Codigo == Extinto2002PessoaFisica)
@@ -213,7 +211,8 @@ quint16 MensagemInicioVigencia2003(const QString& Codigo, const QString& Ano, in
 }
 
 bool AdmiteDecimoTerceiro(const QString& Codigo, const QString& Ano) {
-    return Codigo == u"0561" || Codigo == CodigoJusticaTrabalho || (Codigo == u"0588" && Ano >= u"2002");
+    return Codigo == u"0561" || Codigo == CodigoJusticaTrabalho ||
+           (Codigo == u"0588" && NumeroAno(Ano) >= 2002);
 }
 
 bool PermiteDeclaranteBeneficiario(const QString& Codigo) {
@@ -234,7 +233,7 @@ quint16 TVeltItem::ValidaCodigoRetencao(TVeltItem& Item) {
 
     if (Item.NoAnexoJudicial != 0) {
         if (Registro.ANEXO != u"2" && Registro.TipoJustica == 0)
-            return Ano < u"2005" ? 231 : 230;
+            return NumeroAno(Ano) < 2005 ? 231 : 230;
         // Only a process of the 2006 layout is bound to the code of its court.
         if (Item.TipoJusticaAnexo == 255 || !Declaracao.GetLeiaute2006())
             return 0;
@@ -367,7 +366,7 @@ void TVeltItem::VerificaValores(TErros& Lista) {
                 Registro.Erro(109, R, Parametros());
             else if (Deducoes > LimiteDeducaoPessoaFisica)
                 Registro.Aviso(103, R, Parametros());
-            if (C.Ano > u"2001" && TotalImposto > LimiteImpostoPessoaFisica)
+            if (NumeroAno(C.Ano) > 2001 && TotalImposto > LimiteImpostoPessoaFisica)
                 Registro.Aviso(104, R, Parametros());
             if (DeducoesSuspensas > 0 && !Deducao)
                 Registro.Erro(109, R, ParametrosSuspensos());
@@ -394,7 +393,7 @@ void TVeltItem::VerificaValores(TErros& Lista) {
     const bool TemSuspensos = !SubJudice.EstaZerado() || !SubJudice.EstaoZeradosDepositos();
     const bool TemCompensacoes = !Compensacao.EstaZerada();
     const QString CodigoENi = Junta({C.Codigo, C.Ni});
-    if (C.Ano < u"2001") {
+    if (NumeroAno(C.Ano) < 2001) {
         if (TemSuspensos)
             Registro.Erro(119, R, C.Ano + u';' + C.Ni);
         if (TemCompensacoes)
@@ -425,10 +424,10 @@ void TVeltItem::VerificaValores(TErros& Lista) {
         // Only a rectification of a year before 1999 may carry an item without values.
         const bool Retificadora = Velt && Velt->GetInRetific() == u"R";
         Registro.Adiciona(108, R, CodigoENi,
-                          C.Ano < u"1999" && Retificadora ? GravidadeAviso : GravidadeErro);
+                          NumeroAno(C.Ano) < 1999 && Retificadora ? GravidadeAviso : GravidadeErro);
     }
 
-    if (C.Ano >= u"2004" && C.Codigo == CodigoDispensaAnual &&
+    if (NumeroAno(C.Ano) >= 2004 && C.Codigo == CodigoDispensaAnual &&
         Tributaveis.TotalImposto.GetValor() <= LimiteDispensa5706)
         Registro.Aviso(254, R, C.Ni);
 }

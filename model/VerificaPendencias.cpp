@@ -130,20 +130,10 @@ void RegistraErrosProcesso(const TAnexoFC& Anexo, TErros& Erros) {
     const quint8 Onde = ObjetosFundo.Ni;
     if (Anexo.Advogado.GetNi().trimmed().isEmpty())
         RegistraEntrada(Erros, 304, GravidadeAviso, Onde, Fonte, Zero);
-    int Digitos = 0;
-    int Letras = 0;
-    int Outros = 0;
-    for (const QChar Caractere : Anexo.GetDeclarante()->GetNi()) {
-        if (Caractere >= u'0' && Caractere <= u'9')
-            ++Digitos;
-        else if ((Caractere >= u'A' && Caractere <= u'Z') || (Caractere >= u'a' && Caractere <= u'z'))
-            ++Letras;
-        else
-            ++Outros;
-    }
-    if (Outros > 0 && !Contem(Erros, 305))
+    const auto Conta = TProcessoNi::ContaCaracteres(Anexo.GetDeclarante()->GetNi());
+    if (Conta.Outros > 0 && !Contem(Erros, 305))
         RegistraEntrada(Erros, 305, GravidadeErro, Onde, Fonte, Zero);
-    if (Digitos < Letras && !Contem(Erros, 306))
+    if (Conta.Digitos < Conta.Letras && !Contem(Erros, 306))
         RegistraEntrada(Erros, 306, GravidadeErro, Onde, Fonte, Zero);
 }
 
@@ -346,9 +336,9 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
         SemAnexos = Fundos + Processos == 0;
         // A count that failed says nothing of the annexes.
         if (!Passeio.Falhou()) {
-            if (Fundos == 0 && InAdmFC == 1 && AnoRetencao >= u"2001")
+            if (Fundos == 0 && InAdmFC == 1 && NumeroAno(AnoRetencao) >= 2001)
                 RegistraEntrada(Erros, 69, GravidadeAviso, Objeto::NaturezaDeclarante, Fonte, Ni, Ni);
-            if (Processos == 0 && InAdvogado == 1 && AnoRetencao >= u"2004")
+            if (Processos == 0 && InAdvogado == 1 && NumeroAno(AnoRetencao) >= 2004)
                 RegistraEntrada(Erros, Leiaute2006 ? 291 : 240, GravidadeErro, Objeto::AnexoJudicialAusente,
                                 Fonte, Ni, Ni);
         }
@@ -373,7 +363,7 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
         const auto Sem = [&](quint16 Codigo, quint8 Gravidade) {
             RegistraEntrada(Erros, Codigo, Gravidade, ObjetosDeclaracao.Codigo, Fonte, {});
         };
-        if (AnoRetencao < u"2001")
+        if (NumeroAno(AnoRetencao) < 2001)
             Sem(155, GravidadeErro);
         else if (InRetific == u"R")
             Sem(SemAnexos || InAdmFC != 1 ? 154 : 156, GravidadeAviso);
@@ -387,7 +377,7 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
     });
     ColecaoItens.reset();
 
-    if (AnoRetencao >= u"2001" && InAdmFC == 1 && Anexos)
+    if (NumeroAno(AnoRetencao) >= 2001 && InAdmFC == 1 && Anexos)
         Passeio.VerificaAnexos(*this, *Anexos, AnexoFundo, [&](const TAnexoFC& Anexo) {
             const TContribuinte& Fundo = *Anexo.GetDeclarante();
             Verificador.AdicionaCabecalhoFundo(Fundo.GetNiFormatado(), Fundo.Nome.GetTexto());
@@ -395,7 +385,7 @@ TResultadoVerificacao TVelt::VerificaPendencias(TErros& Erros, IVerificadorPende
 
     ColecaoAnexos.reset();
     TipoAnexoColecao = AnexoJudicial;
-    if (AnoRetencao >= u"2004" && InAdvogado == 1) {
+    if (NumeroAno(AnoRetencao) >= 2004 && InAdvogado == 1) {
         if (TColecaoAnexo* Processos = GetColecaoAnexos())
             Passeio.VerificaAnexos(*this, *Processos, AnexoJudicial, [&](TAnexoFC& Anexo) {
                 Anexo.CodigoProcesso.clear();
@@ -439,7 +429,7 @@ TResultadoVerificacao TAnexoFC::VerificaAnexo(TErros& Erros, IVerificadorPendenc
             if (PrimeiroItem)
                 CodigoProcesso = Codigo;
             else if (Codigo != CodigoProcesso)
-                RegistraEntrada(Erros, CodigoProcesso == u"5928" ? 313 : 314, GravidadeErro,
+                RegistraEntrada(Erros, CodigoProcesso == CodigoJusticaFederal ? 313 : 314, GravidadeErro,
                                 ObjetosJudicial.Ni, Fonte, Item.GetItemDK());
         }
         PrimeiroItem = false;

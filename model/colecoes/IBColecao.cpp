@@ -40,17 +40,6 @@ const QString TextoFaltaMemoria = QStringLiteral(
 
 const QString TextoEmUso = QStringLiteral("O arquivo está sendo utilizado por outro aplicativo.");
 
-QString TextoConexao(const QString& Arquivo) {
-    return QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
-           QDir::toNativeSeparators(Arquivo) + QStringLiteral(". ");
-}
-
-QString TextoDoErro(const std::exception& Erro) {
-    if (const auto* e = dynamic_cast<const EBancoFb*>(&Erro))
-        return e->Mensagem();
-    return QString::fromLocal8Bit(Erro.what());
-}
-
 bool EhFaltaMemoria(const std::exception& Erro) {
     if (dynamic_cast<const std::bad_alloc*>(&Erro))
         return true;
@@ -84,7 +73,7 @@ void ConectaCatalogo() {
         BancoPrincipal->Conecta();
     } catch (const EBancoFb& e) {
         if (!ErroBancoPrincipal)
-            TColecao::ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
+            TColecao::ExibeFalhaBanco(TColecao::TextoConexao(Arquivo), e.Mensagem());
         ErroBancoPrincipal = true;
     }
 }
@@ -203,19 +192,35 @@ void TColecao::ExibeFalhaBanco(const QString& Texto, const QString& Retorno) {
     TErro::ExibeMensagem(Texto + TextoRetorno + Retorno, mtError, mbOK, 0);
 }
 
-namespace {
+QString TColecao::TextoExecutarProcedure(const QString& Nome) {
+    return QStringLiteral("Não foi possível executar a procedure ") + Nome + QStringLiteral(". ");
+}
 
-const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
+QString TColecao::TextoConexao(const QString& Arquivo) {
+    return QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
+           QDir::toNativeSeparators(Arquivo) + QStringLiteral(". ");
+}
 
-bool Falha(const QString& Texto, const std::exception& Erro, bool& Flag) {
-    TColecao::ExibeFalhaBanco(Texto, TextoDoErro(Erro));
+QString TColecao::TextoDoErro(const std::exception& Erro) {
+    if (const auto* e = dynamic_cast<const EBancoFb*>(&Erro))
+        return e->Mensagem();
+    return QString::fromLocal8Bit(Erro.what());
+}
+
+bool TColecao::FalhaBanco(const QString& Texto, const std::exception& Erro, bool& Flag) {
+    if (dynamic_cast<const EUsoIndevidoFb*>(&Erro))
+        throw;
+    ExibeFalhaBanco(Texto, TextoDoErro(Erro));
     Flag = true;
     return false;
 }
 
+namespace {
+
 // Opening a query, or reading its rows, is where the engine runs out of memory.
 bool FalhaAbertura(const std::exception& Erro, bool& Flag) {
-    return Falha(EhFaltaMemoria(Erro) ? TextoFaltaMemoria : TextoAbrirConsulta, Erro, Flag);
+    return TColecao::FalhaBanco(EhFaltaMemoria(Erro) ? TextoFaltaMemoria : TColecao::TextoAbrirConsulta, Erro,
+                                Flag);
 }
 
 } // namespace
@@ -313,6 +318,9 @@ bool TColecao::VerificaVersao(TBancoFb* Banco, TTransacaoFb* Dada, bool& Erro) {
         Compativel = LeVersao(ConsultaVersao, Versao);
     } catch (const EBancoFb&) {
         Compativel = false;
+    } catch (const EUsoIndevidoFb&) {
+        // A version table without those columns: a database of some other program.
+        Compativel = false;
     }
     if (!Compativel) {
         if (!Erro)
@@ -386,12 +394,6 @@ bool TColecao::AtualizaCodRetBancoDeclaracao() {
 
 // ---- Transactions -------------------------------------------------------------------------------
 
-namespace {
-const QString TextoSalvar = QStringLiteral("Não foi possível salvar as alterações. ");
-const QString TextoDesfazer = QStringLiteral("Não foi possível desfazer as alterações. ");
-const QString TextoIniciar = QStringLiteral("Não foi possível iniciar a transação. ");
-} // namespace
-
 bool TColecao::AplicaTransacao(TTransacaoFb* Transacao, TAcaoTransacao Acao, const QString& TextoFalha,
                                bool& Erro) {
     if (!Transacao)
@@ -422,9 +424,7 @@ bool TColecao::AplicaTransacao(TTransacaoFb* Transacao, TAcaoTransacao Acao, con
         }
         return true;
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(TextoFalha, e.Mensagem());
-        Erro = true;
-        return false;
+        return FalhaBanco(TextoFalha, e, Erro);
     }
 }
 
@@ -463,8 +463,6 @@ void TColecao::DefineCargaInicial(quint8 Valor) {
 // ---- Wrapped operations -------------------------------------------------------------------------
 
 namespace {
-const QString TextoExecutarConsulta = QStringLiteral("Não foi possível executar a consulta. ");
-
 // Opens DataSet unless it is open already; the failure goes to Falha.
 template <class F> bool Abre(TConsultaFb* DataSet, F&& Falha) {
     if (ErroBancoPrincipal || !DataSet)
@@ -487,9 +485,7 @@ bool TColecao::ExecutaProcedure(TProcedimentoFb* Procedimento) {
         Procedimento->Executa();
         return true;
     } catch (const std::exception& e) {
-        return Falha(QStringLiteral("Não foi possível executar a procedure ") + Procedimento->GetNome() +
-                         QStringLiteral(". "),
-                     e, ErroDaColecao());
+        return FalhaBanco(TextoExecutarProcedure(Procedimento->GetNome()), e);
     }
 }
 
@@ -500,7 +496,7 @@ bool TColecao::ExecutaComando(TConsultaFb* Consulta) {
         Consulta->Executa();
         return true;
     } catch (const std::exception& e) {
-        return Falha(TextoExecutarConsulta, e, ErroDaColecao());
+        return FalhaBanco(TextoExecutarConsulta, e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <exception>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -66,6 +67,21 @@ public:
     // The error dialog of the database failures: Texto + "Mensagem retornada: " + Retorno (the
     // engine's message).
     static void ExibeFalhaBanco(const QString& Texto, const QString& Retorno);
+    // The texts that come before the engine's message, the same in every collection.
+    static inline const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
+    static inline const QString TextoExecutarConsulta =
+        QStringLiteral("Não foi possível executar a consulta. ");
+    static inline const QString TextoSalvar = QStringLiteral("Não foi possível salvar as alterações. ");
+    static inline const QString TextoDesfazer = QStringLiteral("Não foi possível desfazer as alterações. ");
+    static inline const QString TextoIniciar = QStringLiteral("Não foi possível iniciar a transação. ");
+    static QString TextoExecutarProcedure(const QString& Nome);
+    // The file as the user's system writes paths.
+    static QString TextoConexao(const QString& Arquivo);
+    // The engine's message of a database failure, the text of any other.
+    static QString TextoDoErro(const std::exception& Erro);
+    // Texto and the message of Erro in the error dialog, Flag set; false. Called from the handler
+    // that caught Erro: a fault of the program itself (EUsoIndevidoFb) goes on to the caller.
+    static bool FalhaBanco(const QString& Texto, const std::exception& Erro, bool& Flag);
     // Frees both connections and clears both flags, so that the next use opens them afresh. No
     // collection, transaction or query on them may still exist.
     static void LiberaBancos();
@@ -131,6 +147,10 @@ protected:
     // The flag that a failure of this collection sets: ErroBancoPrincipal for the catalog
     // collection, ErroBancoDeclaracao for every other.
     bool& ErroDaColecao() const;
+    // FalhaBanco with the collection's flag.
+    bool FalhaBanco(const QString& Texto, const std::exception& Erro) {
+        return FalhaBanco(Texto, Erro, ErroDaColecao());
+    }
 
     void VerificaVersaoBancoPrincipal();
     void VerificaVersaoBancoDeclaracao();

@@ -2,6 +2,7 @@
 
 #include "AnexoFC.h"
 #include "IBColecaoResumo.h"
+#include "NomesArquivos.h"
 #include "RecursosBanco.h"
 #include "UtilColecoes.h"
 #include "Velt.h"
@@ -38,7 +39,7 @@ QString TipoDoAdvogado(const TAdvogadoAnexo& Advogado) {
 } // namespace
 
 TColecaoAnexo::TColecaoAnexo(TVelt& Velt) : TColecao(TransacaoDeclaracaoDe(Velt)) {
-    AbreBancoDeclaracao(NomeBancoDaDeclaracao(Velt), false);
+    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt), false);
     if (ErroBancoDeclaracao)
         return;
     this->Velt = &Velt;
@@ -130,8 +131,7 @@ void TColecaoAnexo::Le(TAnexoFC& Anexo, TConsultaFb& DataSet, bool Alternativo) 
             Anexo.Advogado.LimpaAdvogado();
         }
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroDaColecao() = true;
+        FalhaBanco(TextoAbrirConsulta, e);
         return;
     }
     if (AnexoAtual)

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString TextoSalvar = QStringLiteral("Não foi possível salvar as alterações. ");
-
 bool Verdade(const QString& Texto) {
     const QString t = Texto.trimmed();
     return t == u"T" || t == u"t" || t == u"Y" || t == u"y";
@@ -171,8 +169,7 @@ TColecaoCodigoRetencao::LeLinhas(TConsultaFb& Consulta, const QString& Parametro
         try {
             Linhas = LeTodas(Consulta);
         } catch (const EBancoFb& e) {
-            ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-            ErroDaColecao() = true;
+            FalhaBanco(TextoAbrirConsulta, e);
         }
     }
     EncerraLeitura();

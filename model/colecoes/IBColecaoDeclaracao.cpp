@@ -9,12 +9,8 @@
 #include "db/ErroBancoFb.h"
 #include "db/ProcedimentoFb.h"
 
-namespace {
-const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
-} // namespace
-
 TColecaoDeclaracao::TColecaoDeclaracao(TVelt& Velt) : TColecao(TransacaoDeclaracaoDe(Velt)), Velt(Velt) {
-    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()), false);
+    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt), false);
     FSemBanco = ErroBancoDeclaracao;
     // Nothing to count in an empty collection.
     if (FSemBanco)
@@ -80,15 +76,8 @@ void TColecaoDeclaracao::ReabreConsulta(TConsultaFb* DataSet, int) {
     AbreConsulta(DataSet);
 }
 
-bool TColecaoDeclaracao::Falha(const QString& Texto, const std::exception& Erro) {
-    const auto* e = dynamic_cast<const EBancoFb*>(&Erro);
-    ExibeFalhaBanco(Texto, e ? e->Mensagem() : QString::fromLocal8Bit(Erro.what()));
-    ErroDaColecao() = true;
-    return false;
-}
-
 bool TColecaoDeclaracao::FalhaConsulta(const std::exception& Erro) {
-    return Falha(TextoAbrirConsulta, Erro);
+    return FalhaBanco(TextoAbrirConsulta, Erro);
 }
 
 bool TColecaoDeclaracao::PreparaProcedimento(TProcedimentoFb& Procedimento) {
@@ -105,9 +94,7 @@ bool TColecaoDeclaracao::ChamaProcedimento(TProcedimentoFb& Procedimento,
         if (Preenche)
             Preenche(Procedimento);
     } catch (const std::exception& e) {
-        return Falha(QStringLiteral("Não foi possível executar a procedure ") + Procedimento.GetNome() +
-                         QStringLiteral(". "),
-                     e);
+        return FalhaBanco(TextoExecutarProcedure(Procedimento.GetNome()), e);
     }
     return !Preenche || ExecutaProcedure(&Procedimento);
 }

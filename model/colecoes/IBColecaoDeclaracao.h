@@ -76,8 +76,5 @@ protected:
     TVelt& Velt;
 
 private:
-    // The engine's message of a failure, after the given text; false.
-    bool Falha(const QString& Texto, const std::exception& Erro);
-
     bool FSemBanco = false;
 };

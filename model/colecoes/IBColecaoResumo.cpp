@@ -1,5 +1,6 @@
 #include "IBColecaoResumo.h"
 
+#include "NomesArquivos.h"
 #include "RecursosBanco.h"
 #include "UtilColecoes.h"
 #include "Velt.h"
@@ -38,7 +39,7 @@ QString ChaveFonte(const TResumo& Resumo) {
 } // namespace
 
 TColecaoResumo::TColecaoResumo(TVelt& Velt) : TColecao(TransacaoDeclaracaoDe(Velt)) {
-    AbreBancoDeclaracao(NomeBancoDaDeclaracao(Velt), false);
+    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt), false);
     if (ErroBancoDeclaracao || ErroBancoPrincipal)
         return;
     this->Velt = &Velt;
@@ -71,8 +72,7 @@ void TColecaoResumo::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
             Coluna.Valor->SetValor(DataSet->CampoPorNome(QString::fromLatin1(Coluna.Nome)).GetMonetario());
         Resumo->OK = DataSet->CampoPorNome(QStringLiteral("OK")).GetInteiro() != 0;
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroDaColecao() = true;
+        FalhaBanco(TextoAbrirConsulta, e);
     }
 }
 

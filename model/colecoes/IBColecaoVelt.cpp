@@ -3,6 +3,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "Util.h"
 #include "UtilColecoes.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
@@ -19,9 +20,6 @@ namespace {
 const QString TextoSalvarVelt = QStringLiteral("Não foi possível salvar as alterações no banco Velt. ");
 const QString TextoDesfazerVelt = QStringLiteral("Não foi possível desfazer as alterações no banco Velt. ");
 const QString TextoIniciarVelt = QStringLiteral("Não foi possível iniciar a transação no banco Velt. ");
-const QString TextoSalvar = QStringLiteral("Não foi possível salvar as alterações. ");
-const QString TextoDesfazer = QStringLiteral("Não foi possível desfazer as alterações. ");
-const QString TextoIniciar = QStringLiteral("Não foi possível iniciar a transação. ");
 
 // A date of the catalog that stands for none: the date-time 0.
 const QDateTime DataZero(QDate(1899, 12, 30), QTime(0, 0));
@@ -94,8 +92,7 @@ void ExibeDestinoExistente(const QString& Nome) {
 }
 
 void ExibeArquivoAusente(const QString& Nome) {
-    TColecao::ExibeFalhaBanco(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
-                                  QDir::toNativeSeparators(CaminhoDados(Nome)) + QStringLiteral(". "),
+    TColecao::ExibeFalhaBanco(TColecao::TextoConexao(CaminhoDados(Nome)),
                               QStringLiteral("O arquivo não foi encontrado."));
 }
 
@@ -188,7 +185,7 @@ TColecaoVelt::~TColecaoVelt() {
 }
 
 QString TColecaoVelt::NomeArquivoDerivado(const TVelt& Velt) {
-    return NomeBancoDaDeclaracao(Velt);
+    return NomeBancoDeclaracao(Velt);
 }
 
 void TColecaoVelt::EsqueceCatalogo() {
@@ -326,7 +323,7 @@ bool TColecaoVelt::ExisteOutroEstabelecimentoPrivado(const TVelt& Velt) {
 }
 
 bool TColecaoVelt::VerificaOutroEstabelecimento(const TVelt& Velt) {
-    if (EhPessoa(Velt) || Velt.GetAnoRetencao() <= u"2004")
+    if (EhPessoa(Velt) || NumeroAno(Velt.GetAnoRetencao()) <= 2004)
         return false;
     return ExisteOutroEstabelecimentoPrivado(Velt);
 }
@@ -424,8 +421,7 @@ void TColecaoVelt::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
     try {
         LeCatalogo(*Velt, *DataSet);
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroBancoPrincipal = true;
+        FalhaBanco(TextoAbrirConsulta, e, ErroBancoPrincipal);
         return;
     }
     const QString Nome = NomeArquivoDerivado(*Velt);
@@ -458,9 +454,7 @@ bool TColecaoVelt::CarregaDeclaracao(TVelt& Velt) {
         LeCatalogo(Lida, *ConsultaPrincipal);
         Nome = NomeArquivoDerivado(Lida);
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
-        ErroBancoPrincipal = true;
-        return false;
+        return FalhaBanco(TextoAbrirConsulta, e, ErroBancoPrincipal);
     }
     if (!EhNomeDeDeclaracao(Nome)) {
         ExibeNomeInvalido(Nome);

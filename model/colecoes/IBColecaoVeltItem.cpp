@@ -7,6 +7,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "RecursosBanco.h"
+#include "Util.h"
 #include "UtilColecoes.h"
 #include "Velt.h"
 #include "VeltItemValidacao.h"
@@ -141,36 +142,73 @@ QVariant Inteiro(const QString& Texto) {
     return Ok && Valor > 0 ? QVariant(Valor) : QVariant();
 }
 
-QString TextoDoErro(const std::exception& Erro) {
-    if (const auto* e = dynamic_cast<const EBancoFb*>(&Erro))
-        return e->Mensagem();
-    return QString::fromLocal8Bit(Erro.what());
-}
-
-const QString TextoAbrirConsulta = QStringLiteral("Não foi possível abrir a consulta. ");
-const QString TextoExecutarConsulta = QStringLiteral("Não foi possível executar a consulta. ");
-
-QString TextoProcedimento(const QString& Nome) {
-    return QStringLiteral("Não foi possível executar a procedure ") + Nome + QStringLiteral(". ");
-}
-
 } // namespace
 
 // The parameters of INCLUI_ATU_VELT_ITEM, looked up once for each preparation of the procedure.
 struct TColecaoVeltItem::TParametrosItem {
-    TParametroFb* Primeiro = nullptr;
+    quint64 Geracao = 0;
     TParametroFb *ChaveSaida = nullptr, *Resultado = nullptr, *Chave = nullptr, *Fonte = nullptr,
                  *Codigo = nullptr, *TipoNi = nullptr, *Ni = nullptr, *Nome = nullptr, *Processo = nullptr,
                  *Vara = nullptr, *Municipio = nullptr, *Acao = nullptr, *Controla = nullptr,
                  *TipoAnterior = nullptr, *NiAnterior = nullptr;
     std::array<TParametroFb*, QtdeValoresItem> Valores{};
+
+    void Busca(TProcedimentoFb& p) {
+        using P = TParametrosItem;
+        static constexpr std::pair<TParametroFb * P::*, const char*> PorNome[] = {
+            {&P::ChaveSaida, "VELT_ITEM_DK_OUT"},
+            {&P::Resultado, "RESULTADO"},
+            {&P::Chave, "VELT_ITEM_DK"},
+            {&P::Fonte, "E_FONTE_DK"},
+            {&P::Codigo, "TRIB_TRIBU"},
+            {&P::TipoNi, "E_IN_PF_PJ"},
+            {&P::Ni, "E_NR_PF_PJ"},
+            {&P::Nome, "NM_NM_EMPR"},
+            {&P::Processo, "E_PROCESSO"},
+            {&P::Vara, "E_VARA"},
+            {&P::Municipio, "E_MUNICIPIO"},
+            {&P::Acao, "ACAO"},
+            {&P::Controla, "CONTROLA_DUPLICATAS"},
+            {&P::TipoAnterior, "E_IN_PF_PJ_ANT"},
+            {&P::NiAnterior, "E_NR_PF_PJ_ANT"},
+        };
+        for (const auto& [Membro, Texto] : PorNome)
+            this->*Membro = &p.ParametroPorNome(QString::fromLatin1(Texto));
+        for (int i = 0; i < QtdeValoresItem; ++i)
+            Valores[std::size_t(i)] = &p.Parametro(PrimeiroParametroValor + i);
+    }
 };
 
 struct TColecaoVeltItem::TParametrosJudicial {
-    TParametroFb* Primeiro = nullptr;
+    quint64 Geracao = 0;
     TParametroFb *Chave = nullptr, *Acao = nullptr, *Excluir = nullptr;
     std::array<TParametroFb*, QtdeValoresJudiciais> Valores{};
+
+    void Busca(TProcedimentoFb& p) {
+        Chave = &p.ParametroPorNome(QStringLiteral("E_VELT_ITEM_DK"));
+        Acao = &p.ParametroPorNome(QStringLiteral("ACAO"));
+        Excluir = &p.ParametroPorNome(QStringLiteral("EXCLUIR"));
+        for (int i = 0; i < QtdeValoresJudiciais; ++i)
+            Valores[std::size_t(i)] = &p.Parametro(PrimeiroParametroJudicial + i);
+    }
 };
+
+namespace {
+
+// The parameters of Procedimento held in Cache, looked up again whenever a new preparation (after
+// the connection came back) made new parameter objects.
+template <class T> T& ParametrosAtuais(std::unique_ptr<T>& Cache, TProcedimentoFb& Procedimento) {
+    if (!Cache)
+        Cache = std::make_unique<T>();
+    const quint64 Geracao = Procedimento.GeracaoParametros();
+    if (Cache->Geracao != Geracao) {
+        Cache->Busca(Procedimento);
+        Cache->Geracao = Geracao;
+    }
+    return *Cache;
+}
+
+} // namespace
 
 // The columns of an item row read by name.
 struct TColecaoVeltItem::TColunasItem {
@@ -180,11 +218,9 @@ struct TColecaoVeltItem::TColunasItem {
 
 // ---- Construction -------------------------------------------------------------------------------
 
-TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo)
-    : TColecao(TransacaoDeclaracaoDe(Velt)), Velt(Velt), Anexo(Anexo) {
+TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo) : TColecaoDeclaracao(Velt), Anexo(Anexo) {
     ModoInterativo = 1;
-    AbreBancoDeclaracao(NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()), false);
-    if (ErroBancoDeclaracao || !BancoDeclaracaoDaColecao)
+    if (SemBanco() || !BancoDeclaracaoDaColecao)
         return;
     ServicoConfiguracao = std::make_unique<TServicosFb>(*BancoDeclaracaoDaColecao);
     ControlaDuplicatas = 0;
@@ -238,12 +274,6 @@ void TColecaoVeltItem::EncerraColecao() {
             SalvaAlteracoesRetendo();
     }
     TColecao::EncerraColecao();
-}
-
-bool TColecaoVeltItem::FalhaBanco(const QString& Texto, const std::exception& Erro) {
-    ExibeFalhaBanco(Texto, TextoDoErro(Erro));
-    ErroDaColecao() = true;
-    return false;
 }
 
 // The source key can come after the collection (an annex stored later): it is taken anew whenever
@@ -398,7 +428,7 @@ bool TColecaoVeltItem::GravaLinha() {
         try {
             GanchoTeste(TPontoTeste::AntesDeGravar);
         } catch (const std::exception& e) {
-            return FalhaBanco(TextoProcedimento(Procedimento->GetNome()), e);
+            return FalhaBanco(TextoExecutarProcedure(Procedimento->GetNome()), e);
         }
     }
     return ExecutaProcedure(Procedimento.get());
@@ -406,7 +436,7 @@ bool TColecaoVeltItem::GravaLinha() {
 
 // The first failure of a batch stops it: a full disk would fail every row after it, each with its
 // dialog. What was not committed goes, and the summaries are read back as stored.
-int TColecaoVeltItem::InterrompeLote() {
+TColecaoVeltItem::TResultado TColecaoVeltItem::InterrompeLote() {
     LoteInterrompido = true;
     DesfazAlteracoesRetendo();
     GravadosLote = ConfirmadosLote;
@@ -519,7 +549,7 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDe(const TVeltItem& Ite
     TRegrasValores Regras;
     Regras.DecimoTerceiro = AdmiteDecimoTerceiro(Codigo.COD_RETENCAO, Ano);
     Regras.Deducoes = Codigo.DEDUCAO && !Empresa;
-    Regras.Judiciais = Ano >= u"2000" && Codigo.SUBJUDICE;
+    Regras.Judiciais = NumeroAno(Ano) >= 2000 && Codigo.SUBJUDICE;
     Regras.JudiciaisPessoa = Regras.Judiciais && !Empresa;
     Regras.DeducoesJudiciais = Regras.JudiciaisPessoa && Codigo.DEDUCAO;
     return Regras;
@@ -970,54 +1000,14 @@ bool TColecaoVeltItem::MesmoItem(const TVeltItem& Item, const TIdentidade& Outro
 // ---- Saving -------------------------------------------------------------------------------------
 
 TColecaoVeltItem::TParametrosItem& TColecaoVeltItem::ParametrosItem() {
-    if (!FParametrosItem)
-        FParametrosItem = std::make_unique<TParametrosItem>();
-    TParametrosItem& P = *FParametrosItem;
-    // A new preparation (after the connection came back) makes new parameter objects.
-    TParametroFb* Primeiro = &Procedimento->Parametro(1);
-    if (Primeiro == P.Primeiro)
-        return P;
-    const auto Nome = [this](const char* Texto) {
-        return &Procedimento->ParametroPorNome(QString::fromLatin1(Texto));
-    };
-    P.ChaveSaida = Nome("VELT_ITEM_DK_OUT");
-    P.Resultado = Nome("RESULTADO");
-    P.Chave = Nome("VELT_ITEM_DK");
-    P.Fonte = Nome("E_FONTE_DK");
-    P.Codigo = Nome("TRIB_TRIBU");
-    P.TipoNi = Nome("E_IN_PF_PJ");
-    P.Ni = Nome("E_NR_PF_PJ");
-    P.Nome = Nome("NM_NM_EMPR");
-    P.Processo = Nome("E_PROCESSO");
-    P.Vara = Nome("E_VARA");
-    P.Municipio = Nome("E_MUNICIPIO");
-    P.Acao = Nome("ACAO");
-    P.Controla = Nome("CONTROLA_DUPLICATAS");
-    P.TipoAnterior = Nome("E_IN_PF_PJ_ANT");
-    P.NiAnterior = Nome("E_NR_PF_PJ_ANT");
-    for (int i = 0; i < QtdeValoresItem; ++i)
-        P.Valores[std::size_t(i)] = &Procedimento->Parametro(PrimeiroParametroValor + i);
-    P.Primeiro = Primeiro;
-    return P;
+    return ParametrosAtuais(FParametrosItem, *Procedimento);
 }
 
 TColecaoVeltItem::TParametrosJudicial& TColecaoVeltItem::ParametrosJudicial() {
-    if (!FParametrosJudicial)
-        FParametrosJudicial = std::make_unique<TParametrosJudicial>();
-    TParametrosJudicial& P = *FParametrosJudicial;
-    TParametroFb* Primeiro = &ProcedimentoJudicial->Parametro(1);
-    if (Primeiro == P.Primeiro)
-        return P;
-    P.Chave = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("E_VELT_ITEM_DK"));
-    P.Acao = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("ACAO"));
-    P.Excluir = &ProcedimentoJudicial->ParametroPorNome(QStringLiteral("EXCLUIR"));
-    for (int i = 0; i < QtdeValoresJudiciais; ++i)
-        P.Valores[std::size_t(i)] = &ProcedimentoJudicial->Parametro(PrimeiroParametroJudicial + i);
-    P.Primeiro = Primeiro;
-    return P;
+    return ParametrosAtuais(FParametrosJudicial, *ProcedimentoJudicial);
 }
 
-int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
+TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     if (Velt.GetVeltDK().isEmpty() || !Anexo.TemFonteDK() || Item.CodigoRetencao.COD_RETENCAO.isEmpty() ||
         Item.Beneficiario.GetNiFormatado().isEmpty())
         return Inalterado;
@@ -1088,7 +1078,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
             }
         }
 
-        P->Acao->SetInteiro(Item.Acao);
+        P->Acao->SetInteiro(qint64(Item.Acao));
         P->Controla->SetInteiro(ControlaDuplicatas);
         P->Fonte->SetVariante(ChaveFonte());
         P->Codigo->SetTexto(Item.CodigoRetencao.COD_RETENCAO);
@@ -1101,7 +1091,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         const TRegrasValores Regras = RegrasDe(Item);
         GravaLinhas(P->Valores.data(), LinhasItem(Item), PermitidasItem(Regras), Regras);
     } catch (const EBancoFb& e) {
-        FalhaBanco(TextoProcedimento(Procedimento->GetNome()), e);
+        FalhaBanco(TextoExecutarProcedure(Procedimento->GetNome()), e);
         return Falha;
     }
 
@@ -1121,7 +1111,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     if (!Lote && ModoSequencial == 0 && TemLinhas(ConsultaAtual))
         AtualizaJanelaAposSalvar(Item, Modo);
 
-    const int Resultado = int(P->Resultado->GetInteiro());
+    const auto Resultado = TResultado(P->Resultado->GetInteiro());
     const QString Chave = P->ChaveSaida->EhNulo() ? QString() : P->ChaveSaida->GetTexto();
     if (Resultado == Incluido && Total != -1)
         ++Total;
@@ -1138,7 +1128,7 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     if (NomeMudou)
         ItemAnterior.Nome = Item.Beneficiario.Nome.GetTexto();
 
-    if (Velt.GetAnoRetencao() >= u"2000" && Resultado != Inalterado && Resultado != Repetido)
+    if (NumeroAno(Velt.GetAnoRetencao()) >= 2000 && Resultado != Inalterado && Resultado != Repetido)
         SalvaJudiciaisDoItem(Item);
 
     TResumo& Resumo = *Anexo.GetResumo();
@@ -1232,7 +1222,7 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
         return false;
     try {
         TParametrosJudicial& P = ParametrosJudicial();
-        P.Acao->SetInteiro(Item.Acao);
+        P.Acao->SetInteiro(qint64(Item.Acao));
         P.Excluir->SetInteiro(Excluir ? 1 : 0);
         if (ModoInterativo != 0 && ModoSequencial == 0 && TemLinhas(ConsultaAtual)) {
             TCampoFb Tem = ConsultaAtual->CampoPorNome(QStringLiteral("TEM_SUBJUDICE"));
@@ -1244,16 +1234,16 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
         const TRegrasValores Regras = RegrasDe(Item);
         GravaLinhas(P.Valores.data(), LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
     } catch (const EBancoFb& e) {
-        return FalhaBanco(TextoProcedimento(ProcedimentoJudicial->GetNome()), e);
+        return FalhaBanco(TextoExecutarProcedure(ProcedimentoJudicial->GetNome()), e);
     }
     return ExecutaProcedure(ProcedimentoJudicial.get());
 }
 
 void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido) {
     // A new item counts its beneficiary once, also when the import asked to add to a stored one.
-    const quint8 Acao = Depois.Acao;
-    if (Incluido && Acao == 3)
-        Depois.Acao = 2;
+    const TAcaoImportacao Acao = Depois.Acao;
+    if (Incluido && Acao == TAcaoImportacao::Soma)
+        Depois.Acao = TAcaoImportacao::Substitui;
     Anexo.GetResumo()->AtualizaPorItem(Antes, Depois);
     Velt.GetResumoTotal()->AtualizaPorItem(Antes, Depois);
     Depois.Acao = Acao;
@@ -1361,8 +1351,6 @@ void TColecaoVeltItem::DefineModoEscritaSincrono() {
         Banco->Conecta();
     } catch (const EBancoFb& e) {
         ErroBancoDeclaracao = true;
-        ExibeFalhaBanco(QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
-                            Arquivo + QStringLiteral(". "),
-                        e.Mensagem());
+        ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
     }
 }

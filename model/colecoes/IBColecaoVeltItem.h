@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CodigoRetencao.h"
-#include "IBColecao.h"
+#include "IBColecaoDeclaracao.h"
 #include "VeltItem.h"
 
 #include <QHash>
@@ -28,7 +28,7 @@ class TVeltAnexo;
 // with the judicial values in JUDICIAIS and the summaries of the source and of the declaration
 // kept current by the difference each saved or deleted item makes. An import works in batch mode:
 // no locating before saving, a retaining commit every TamanhoLote saved rows.
-class TColecaoVeltItem : public TColecao {
+class TColecaoVeltItem : public TColecaoDeclaracao {
 public:
     // What SalvaItem did. Falha: the database refused the row (the message was shown); nothing was
     // stored, and no caller may count it as added or replaced.
@@ -104,7 +104,7 @@ public:
     bool CarregaItem(TVeltItem& Item);
     // A TResultado. Raises EColecaoError 92 when a stored item is changed onto the code and
     // beneficiary of another stored item, before anything is written.
-    int SalvaItem(TVeltItem& Item);
+    TResultado SalvaItem(TVeltItem& Item);
     bool ExcluiItem(TVeltItem& Item);
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
     void CarregaItensComprovante(TComprovante& Comprovante);
@@ -195,18 +195,16 @@ private:
     void ConfirmaPendentes();
     // Runs the save procedure of the item (the tests may make it fail first).
     bool GravaLinha();
-    int InterrompeLote();
+    TResultado InterrompeLote();
     void GuardaConfirmado();
     void FechaJanelasDeFora();
 
     // One statement run once (work table, staging, statistics); the commit is the caller's.
     bool ExecutaUmComando(const QString& Sql);
-    bool FalhaBanco(const QString& Texto, const std::exception& Erro);
     void ConcluiCargaInicial();
     void EncerraLote();
     void DefineModoEscritaSincrono();
 
-    TVelt& Velt;
     TVeltAnexo& Anexo;
     bool FMontada = false;
     int Contador = 0;

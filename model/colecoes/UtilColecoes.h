@@ -12,11 +12,8 @@
 class TConjuntoFb;
 class TVelt;
 
-// What the collections of a declaration share beyond the base: the name of the declaration's
-// database, and the wrapped forms of the steps that the base does not wrap.
-
-// "Velt2007" + the declarant's identifier with its check digits + the year + ".FDB".
-QString NomeBancoDaDeclaracao(const TVelt& Velt);
+// What the collections of a declaration share beyond the base: the wrapped forms of the steps
+// that the base does not wrap.
 
 // Localiza of a buffered set, which reads further rows as it looks; a failure of the engine shows
 // the opening message and sets Erro. False when nothing was found (nothing moves then).
@@ -34,11 +31,7 @@ bool ExecutaComParametros(TColecao& Colecao, TProcedimentoFb* Procedimento, bool
         Procedimento->LimpaParametros();
         Preenche(*Procedimento);
     } catch (const EBancoFb& e) {
-        TColecao::ExibeFalhaBanco(QStringLiteral("Não foi possível executar a procedure ") +
-                                      Procedimento->GetNome() + QStringLiteral(". "),
-                                  e.Mensagem());
-        Erro = true;
-        return false;
+        return TColecao::FalhaBanco(TColecao::TextoExecutarProcedure(Procedimento->GetNome()), e, Erro);
     }
     return Colecao.ExecutaProcedure(Procedimento);
 }

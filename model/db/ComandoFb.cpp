@@ -83,25 +83,17 @@ void TComandoFb::GravaBlobs(TTransacaoFb& Transacao) {
             continue;
         const QByteArray& Conteudo = FRegistroEntrada.Blobs[c.Indice];
         ISC_QUAD Id{};
-        Firebird::IBlob* b = FBanco->Conexao()->createBlob(FStatus(), Transacao.Transacao(), &Id, 0, nullptr);
+        TBlobFb b(FBanco->Conexao()->createBlob(FStatus(), Transacao.Transacao(), &Id, 0, nullptr));
         FStatus.Verifica();
         for (qsizetype i = 0; i < Conteudo.size(); i += TamanhoSegmento) {
             const unsigned n = unsigned(qMin<qsizetype>(TamanhoSegmento, Conteudo.size() - i));
             b->putSegment(FStatus(), n, Conteudo.constData() + i);
-            if (FStatus.Falhou()) {
-                EBancoFb Erro = ClienteFb::ErroDoStatus(FStatus());
-                b->cancel(FStatus());
-                if (FStatus.Falhou())
-                    b->release();
-                throw Erro;
-            }
+            FStatus.Verifica();
         }
         b->close(FStatus());
-        if (FStatus.Falhou()) {
-            EBancoFb Erro = ClienteFb::ErroDoStatus(FStatus());
-            b->release();
-            throw Erro;
-        }
+        FStatus.Verifica();
+        // Closed: the engine has released the interface.
+        b.release();
         std::memcpy(Base + c.Deslocamento, &Id, sizeof Id);
     }
 }
@@ -120,7 +112,7 @@ void TComandoFb::LeBlobs(TTransacaoFb& Transacao, TRegistroFb& Registro) {
             continue;
         ISC_QUAD Id;
         std::memcpy(&Id, Registro.Dados.constData() + c.Deslocamento, sizeof Id);
-        Firebird::IBlob* b = FBanco->Conexao()->openBlob(FStatus(), Transacao.Transacao(), &Id, 0, nullptr);
+        TBlobFb b(FBanco->Conexao()->openBlob(FStatus(), Transacao.Transacao(), &Id, 0, nullptr));
         FStatus.Verifica();
         char Trecho[TamanhoSegmento];
         for (;;) {
@@ -132,13 +124,11 @@ void TComandoFb::LeBlobs(TTransacaoFb& Transacao, TRegistroFb& Registro) {
             }
             if (r == Firebird::IStatus::RESULT_NO_DATA)
                 break;
-            EBancoFb Erro = ClienteFb::ErroDoStatus(FStatus());
-            b->release();
-            throw Erro;
+            FStatus.Lanca();
         }
         b->close(FStatus());
-        if (FStatus.Falhou())
-            b->release();
+        if (!FStatus.Falhou())
+            b.release();
     }
 }
 
@@ -155,11 +145,11 @@ void TComandoFb::Executa(TTransacaoFb& Transacao, TRegistroFb* Saida) {
         LeBlobs(Transacao, *Saida);
 }
 
-Firebird::IResultSet* TComandoFb::AbreCursor(TTransacaoFb& Transacao) {
+TCursorFb TComandoFb::AbreCursor(TTransacaoFb& Transacao) {
     GravaBlobs(Transacao);
-    Firebird::IResultSet* r = FComando->openCursor(
-        FStatus(), Transacao.Transacao(), FMetaEntrada,
-        FEntrada.Campos.empty() ? nullptr : FRegistroEntrada.Dados.data(), FMetaSaida, 0);
+    TCursorFb r(FComando->openCursor(FStatus(), Transacao.Transacao(), FMetaEntrada,
+                                     FEntrada.Campos.empty() ? nullptr : FRegistroEntrada.Dados.data(),
+                                     FMetaSaida, 0));
     FStatus.Verifica();
     return r;
 }
@@ -173,16 +163,6 @@ bool TComandoFb::Busca(Firebird::IResultSet* Cursor, TTransacaoFb& Transacao, TR
         return false;
     LeBlobs(Transacao, Destino);
     return true;
-}
-
-void TComandoFb::FechaCursor(Firebird::IResultSet*& Cursor) {
-    if (Cursor && !ClienteFb::Encerrado()) {
-        TStatusFb Status;
-        Cursor->close(Status());
-        if (Status.Falhou())
-            Cursor->release();
-    }
-    Cursor = nullptr;
 }
 
 quint64 TComandoFb::LinhasAfetadas() {

@@ -2,6 +2,7 @@
 
 // Inside the database layer only: one prepared statement with its input and output messages.
 
+#include "AlcasFb.h"
 #include "ClienteFb.h"
 #include "MensagemFb.h"
 
@@ -30,10 +31,9 @@ public:
 
     // Runs with the input row; the output row, when the statement has one, goes to Saida.
     void Executa(TTransacaoFb& Transacao, TRegistroFb* Saida);
-    Firebird::IResultSet* AbreCursor(TTransacaoFb& Transacao);
+    TCursorFb AbreCursor(TTransacaoFb& Transacao);
     // The next row into Destino (blobs read); false at the end.
     bool Busca(Firebird::IResultSet* Cursor, TTransacaoFb& Transacao, TRegistroFb& Destino);
-    static void FechaCursor(Firebird::IResultSet*& Cursor);
     quint64 LinhasAfetadas();
 
 private:

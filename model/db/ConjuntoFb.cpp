@@ -168,13 +168,13 @@ bool TConjuntoFb::Localiza(const QString& Campos, const QVariantList& Valores, b
     ExigeAberta();
     const QStringList Nomes = Campos.split(u';', Qt::SkipEmptyParts);
     if (Nomes.size() != Valores.size())
-        throw ErroUso(
+        throw EUsoIndevidoFb(
             QStringLiteral("Localiza: %1 campos e %2 valores.").arg(Nomes.size()).arg(Valores.size()));
     std::vector<int> Indices;
     for (const QString& n : Nomes) {
         const int i = LayoutSaida().Indice(n.trimmed());
         if (i < 0)
-            throw ErroUso(QStringLiteral("Campo %1 não encontrado.").arg(n.trimmed()));
+            throw EUsoIndevidoFb(QStringLiteral("Campo %1 não encontrado.").arg(n.trimmed()));
         Indices.push_back(i);
     }
     for (size_t i = 0;; ++i) {

@@ -69,10 +69,7 @@ TConsultaFb::TConsultaFb(TTransacaoFb* Transacao, const QString& Sql)
     SetSql(Sql);
 }
 
-TConsultaFb::~TConsultaFb() {
-    if (FCursor)
-        TComandoFb::FechaCursor(FCursor);
-}
+TConsultaFb::~TConsultaFb() = default;
 
 void TConsultaFb::SetTransacao(TTransacaoFb* Transacao) {
     if (Transacao == GetTransacao())
@@ -191,9 +188,9 @@ TComandoFb& TConsultaFb::Comando() {
 
 TParametroFb& TConsultaFb::Parametro(int Posicao) {
     if (Posicao < 1 || Posicao > QtdeParametros())
-        throw ErroUso(QStringLiteral("Parâmetro %1 inexistente (a consulta tem %2).")
-                          .arg(Posicao)
-                          .arg(QtdeParametros()));
+        throw EUsoIndevidoFb(QStringLiteral("Parâmetro %1 inexistente (a consulta tem %2).")
+                                 .arg(Posicao)
+                                 .arg(QtdeParametros()));
     return *FParametros[Posicao - 1];
 }
 
@@ -205,7 +202,7 @@ TParametroFb* TConsultaFb::BuscaParametro(const QString& Nome) {
 TParametroFb& TConsultaFb::ParametroPorNome(const QString& Nome) {
     if (TParametroFb* p = BuscaParametro(Nome))
         return *p;
-    throw ErroUso(QStringLiteral("Parâmetro %1 não encontrado.").arg(Nome));
+    throw EUsoIndevidoFb(QStringLiteral("Parâmetro %1 não encontrado.").arg(Nome));
 }
 
 void TConsultaFb::LimpaParametros() {
@@ -267,16 +264,15 @@ void TConsultaFb::LeInicio() {
 bool TConsultaFb::BuscaLinha(TRegistroFb& Destino) {
     if (!FCursor)
         return false;
-    if (FComando->Busca(FCursor, *GetTransacao(), Destino))
+    if (FComando->Busca(FCursor.get(), *GetTransacao(), Destino))
         return true;
     // Everything read: the engine's cursor is no longer needed.
-    TComandoFb::FechaCursor(FCursor);
+    FCursor.reset();
     return false;
 }
 
 void TConsultaFb::Fecha() {
-    if (FCursor)
-        TComandoFb::FechaCursor(FCursor);
+    FCursor.reset();
     const bool EstavaAberta = FAberta;
     FAberta = false;
     FTemLinhaSaida = false;
@@ -331,7 +327,7 @@ int TConsultaFb::QtdeCampos() {
 QString TConsultaFb::NomeCampo(int Posicao) {
     const auto& Campos = Comando().Saida().Campos;
     if (Posicao < 1 || Posicao > int(Campos.size()))
-        throw ErroUso(
+        throw EUsoIndevidoFb(
             QStringLiteral("Campo %1 inexistente (a consulta tem %2).").arg(Posicao).arg(Campos.size()));
     return Campos[Posicao - 1].Nome;
 }
@@ -349,14 +345,15 @@ TCampoFb TConsultaFb::Campo(int Posicao) {
 TCampoFb TConsultaFb::CampoPorNome(const QString& Nome) {
     const int i = Comando().Saida().Indice(Nome);
     if (i < 0)
-        throw ErroUso(QStringLiteral("Campo %1 não encontrado.").arg(Nome));
+        throw EUsoIndevidoFb(QStringLiteral("Campo %1 não encontrado.").arg(Nome));
     return TCampoFb(this, i);
 }
 
 void TConsultaFb::ValidaCampo(int Indice) const {
     const int n = FComando->EstaPreparado() ? int(FComando->Saida().Campos.size()) : 0;
     if (Indice < 0 || Indice >= n)
-        throw ErroUso(QStringLiteral("Campo %1 inexistente (a consulta tem %2).").arg(Indice + 1).arg(n));
+        throw EUsoIndevidoFb(
+            QStringLiteral("Campo %1 inexistente (a consulta tem %2).").arg(Indice + 1).arg(n));
 }
 
 const TRegistroFb* TConsultaFb::RegistroAtual() const {

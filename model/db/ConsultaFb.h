@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlcasFb.h"
 #include "TransacaoFb.h"
 #include "ValorFb.h"
 
@@ -10,9 +11,6 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird {
-class IResultSet;
-}
 class TBancoFb;
 class TComandoFb;
 class TConsultaFb;
@@ -173,7 +171,7 @@ private:
     QHash<QString, int> FPorNome;
     std::vector<int> FMarcadores; // parameter of each "?" sent to the engine
     std::unique_ptr<TComandoFb> FComando;
-    Firebird::IResultSet* FCursor = nullptr;
+    TCursorFb FCursor;
     bool FAberta = false;
     std::unique_ptr<TRegistroFb> FAtual;
     std::unique_ptr<TRegistroFb> FProxima;

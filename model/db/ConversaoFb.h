@@ -16,7 +16,7 @@ namespace ConversaoFb {
 EBancoFb ErroConversao(const QString& Texto);
 EBancoFb ErroEstouro();
 EBancoFb ErroTruncamento();
-// Misuse of the layer (no statement, a field that does not exist...).
+// Misuse of the layer in a state that does not allow it (no statement, a closed query...).
 EBancoFb ErroUso(const QString& Mensagem);
 
 // "123", "-1234.5600", "1234,56": an integer and its scale. False for anything else.

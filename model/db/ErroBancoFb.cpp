@@ -32,3 +32,5 @@ void EBancoFb::FixaMensagem() {
     }
     FMensagemUtf8 = FMensagem.toUtf8();
 }
+
+EUsoIndevidoFb::EUsoIndevidoFb(const QString& Mensagem) : std::logic_error(Mensagem.toStdString()) {}

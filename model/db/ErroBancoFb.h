@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 
 // The one exception of the database layer: the engine's own text, its SQL code and error codes.
 // The texts never carry a password: connection parameters are not part of any message.
@@ -44,4 +45,12 @@ private:
     QString FComando;
     int FLinha = 0;
     QByteArray FMensagemUtf8;
+};
+
+// A fault of the calling code, not of the database: a parameter or a column that the statement
+// does not have, by name or by position. It is no EBancoFb, so that it never reaches the user as a
+// database failure nor marks a database unusable.
+class EUsoIndevidoFb : public std::logic_error {
+public:
+    explicit EUsoIndevidoFb(const QString& Mensagem);
 };

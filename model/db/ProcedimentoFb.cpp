@@ -107,6 +107,12 @@ void TProcedimentoFb::Prepara() {
     FParametros = std::move(Novos);
     FPorNome = std::move(PorNome);
     FQtdeSaidas = Saidas;
+    ++FGeracao;
+}
+
+quint64 TProcedimentoFb::GeracaoParametros() {
+    Prepara();
+    return FGeracao;
 }
 
 int TProcedimentoFb::QtdeParametros() {
@@ -126,7 +132,8 @@ int TProcedimentoFb::QtdeEntradas() {
 TParametroFb& TProcedimentoFb::Parametro(int Posicao) {
     Prepara();
     if (Posicao < 1 || Posicao > int(FParametros.size()))
-        throw ErroUso(QStringLiteral("Parâmetro %1 inexistente no procedimento %2.").arg(Posicao).arg(FNome));
+        throw EUsoIndevidoFb(
+            QStringLiteral("Parâmetro %1 inexistente no procedimento %2.").arg(Posicao).arg(FNome));
     return *FParametros[Posicao - 1];
 }
 
@@ -139,7 +146,7 @@ TParametroFb& TProcedimentoFb::ParametroPorNome(const QString& Nome) {
     Prepara();
     if (TParametroFb* p = BuscaParametro(Nome))
         return *p;
-    throw ErroUso(QStringLiteral("Parâmetro %1 não encontrado no procedimento %2.").arg(Nome, FNome));
+    throw EUsoIndevidoFb(QStringLiteral("Parâmetro %1 não encontrado no procedimento %2.").arg(Nome, FNome));
 }
 
 void TProcedimentoFb::LimpaParametros() {

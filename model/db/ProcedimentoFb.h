@@ -35,6 +35,9 @@ public:
     TParametroFb* BuscaParametro(const QString& Nome);
     // Every input back to null.
     void LimpaParametros();
+    // Changes whenever a preparation makes new parameter objects: what holds pointers to them
+    // knows by it when to look them up again.
+    quint64 GeracaoParametros();
 
     void Executa();
 
@@ -45,4 +48,5 @@ private:
     std::vector<std::unique_ptr<TParametroFb>> FParametros;
     int FQtdeSaidas = 0;
     QHash<QString, int> FPorNome;
+    quint64 FGeracao = 0;
 };

@@ -176,8 +176,7 @@ void TScriptFb::ExecutaComando(const TComandoScriptFb& Comando) {
         Preparado.Tipo() == isc_info_sql_stmt_rollback)
         throw ConversaoFb::ErroUso(TextoTransacaoNaoReconhecida);
     if (Preparado.EhSelecao()) {
-        Firebird::IResultSet* Cursor = Preparado.AbreCursor(t);
-        TComandoFb::FechaCursor(Cursor);
+        Preparado.AbreCursor(t).reset();
     } else {
         Preparado.Executa(t, nullptr);
     }

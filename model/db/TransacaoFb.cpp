@@ -5,6 +5,7 @@
 #include "ConversaoFb.h"
 
 #include <algorithm>
+#include <exception>
 
 using ConversaoFb::ErroUso;
 
@@ -14,12 +15,16 @@ TTransacaoFb::TTransacaoFb(TBancoFb* Banco, const QStringList& Parametros) : FPa
 
 TTransacaoFb::~TTransacaoFb() {
     if (EmTransacao() && !ClienteFb::Encerrado()) {
+        // Work cut short by an exception is not saved half done.
+        const bool Confirmar = std::uncaught_exceptions() <= FExcecoesAoCriar;
         try {
-            Termina(true);
+            Termina(Confirmar);
         } catch (const EBancoFb&) {
-            try {
-                Termina(false);
-            } catch (const EBancoFb&) {
+            if (Confirmar) {
+                try {
+                    Termina(false);
+                } catch (const EBancoFb&) {
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <vector>
 
 namespace Firebird {
@@ -18,7 +19,8 @@ class TVinculoTransacaoFb;
 //
 // A statement run while the transaction is idle starts it. A full commit or rollback closes every
 // result set open on the transaction; the retaining forms keep them open, cursors and all.
-// Destroying an active transaction commits it (a failing commit is rolled back).
+// Destroying an active transaction commits it (a failing commit is rolled back); destroyed while an
+// exception unwinds that began after it was made, it rolls back.
 class TTransacaoFb {
 public:
     explicit TTransacaoFb(TBancoFb* Banco = nullptr, const QStringList& Parametros = {});
@@ -58,6 +60,7 @@ private:
     QStringList FParametros;
     Firebird::ITransaction* FTransacao = nullptr;
     std::vector<TVinculoTransacaoFb*> FVinculos;
+    int FExcecoesAoCriar = std::uncaught_exceptions();
 };
 
 // Everything that runs on a transaction: queries, procedures, scripts.

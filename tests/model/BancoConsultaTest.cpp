@@ -168,9 +168,11 @@ TEST_F(TBancoConsulta, ParametrosComNomeRepetidoEPosicionais) {
     q.Parametro(2).SetTexto("Impar");
     q.Abre();
     EXPECT_EQ(q.Campo(1).GetInteiro(), 3);
-    EXPECT_THROW(q.Parametro(3), EBancoFb);
-    EXPECT_THROW(q.ParametroPorNome("OUTRO"), EBancoFb);
-    EXPECT_THROW(q.CampoPorNome("NENHUM"), EBancoFb);
+    // Asking for what the statement does not have is a fault of the program, not of the database.
+    EXPECT_THROW(q.Parametro(3), EUsoIndevidoFb);
+    EXPECT_THROW(q.ParametroPorNome("OUTRO"), EUsoIndevidoFb);
+    EXPECT_THROW(q.CampoPorNome("NENHUM"), EUsoIndevidoFb);
+    EXPECT_THROW(q.Campo(2), EUsoIndevidoFb);
     EXPECT_EQ(q.PosicaoCampo("NENHUM"), 0);
 
     // With the check off, ":X" belongs to the block's body and only "?" is a parameter.
@@ -356,8 +358,8 @@ TEST_F(TBancoConsulta, LocalizaExatoEPorPrefixoIgnorandoBrancosDoChar) {
         }
     }
     EXPECT_EQ(q.QtdeRegistros(), 4);
-    EXPECT_THROW(q.Localiza("NENHUM", QVariant("x")), EBancoFb);
-    EXPECT_THROW(q.Localiza("N;NOME", QVariantList{1}), EBancoFb);
+    EXPECT_THROW(q.Localiza("NENHUM", QVariant("x")), EUsoIndevidoFb);
+    EXPECT_THROW(q.Localiza("N;NOME", QVariantList{1}), EUsoIndevidoFb);
 }
 
 TEST_F(TBancoConsulta, AlteracoesLocaisNaoVaoAoBanco) {

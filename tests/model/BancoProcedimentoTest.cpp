@@ -67,8 +67,8 @@ TEST_F(TBancoProcedimento, SaidasPrimeiroPosicoesAPartirDeUm) {
     p.LimpaParametros();
     EXPECT_TRUE(p.ParametroPorNome("CODIGO").EhNulo());
     EXPECT_FALSE(p.Parametro(1).EhNulo()); // outputs keep the last call's values
-    EXPECT_THROW(p.Parametro(6), EBancoFb);
-    EXPECT_THROW(p.ParametroPorNome("NENHUM"), EBancoFb);
+    EXPECT_THROW(p.Parametro(6), EUsoIndevidoFb);
+    EXPECT_THROW(p.ParametroPorNome("NENHUM"), EUsoIndevidoFb);
 }
 
 TEST_F(TBancoProcedimento, SelecionavelEProcedimentoSemParametros) {
@@ -141,4 +141,26 @@ TEST_F(TBancoProcedimento, ProcedimentoDesconhecidoTrazAMensagemDoMotor) {
     p.ParametroPorNome("VALOR").SetMonetario(1);
     p.Executa();
     EXPECT_EQ(p.Parametro(1).GetInteiro(), 1);
+}
+
+TEST_F(TBancoProcedimento, NovaPreparacaoMudaAGeracaoDosParametros) {
+    TProcedimentoFb p(Transacao.get(), "INCLUI_ITEM");
+    const quint64 Primeira = p.GeracaoParametros();
+    TParametroFb* Codigo = &p.ParametroPorNome("CODIGO");
+    p.ParametroPorNome("VALOR").SetMonetario(10000);
+    p.Executa();
+    EXPECT_EQ(p.GeracaoParametros(), Primeira);
+    EXPECT_EQ(&p.ParametroPorNome("CODIGO"), Codigo);
+
+    // After the connection comes back, the same address may well be a new object: only the
+    // generation tells.
+    Transacao->Confirma();
+    Banco.Desconecta();
+    Banco.Conecta();
+    EXPECT_NE(p.GeracaoParametros(), Primeira);
+    p.SetNome("BUSCA_ITENS");
+    const quint64 Outra = p.GeracaoParametros();
+    EXPECT_EQ(p.QtdeParametros(), 3);
+    p.SetNome("INCLUI_ITEM");
+    EXPECT_NE(p.GeracaoParametros(), Outra);
 }

@@ -143,3 +143,33 @@ TEST_F(TBancoTransacao, DestruirATransacaoConfirmaELiberaAsConsultas) {
     EXPECT_EQ(Insere.GetTransacao(), nullptr);
     EXPECT_EQ(Valor("SELECT V FROM T WHERE N = 9"), "nove");
 }
+
+TEST_F(TBancoTransacao, DestruidaPorUmaExcecaoDesfazEmVezDeConfirmar) {
+    struct TFalhaNoMeio {};
+    try {
+        TTransacaoFb Curta(&Banco);
+        TConsultaFb(&Curta, "INSERT INTO T VALUES (9, 'nove')").Executa();
+        throw TFalhaNoMeio{};
+    } catch (const TFalhaNoMeio&) {
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM T WHERE N = 9"), "0");
+
+    // Made while an exception was already in flight, it commits as usual when it ends first.
+    try {
+        throw TFalhaNoMeio{};
+    } catch (const TFalhaNoMeio&) {
+        struct TGravaAoDesempilhar {
+            TBancoFb& Banco;
+            ~TGravaAoDesempilhar() {
+                TTransacaoFb Curta(&Banco);
+                TConsultaFb(&Curta, "INSERT INTO T VALUES (10, 'dez')").Executa();
+            }
+        };
+        try {
+            TGravaAoDesempilhar Grava{Banco};
+            throw TFalhaNoMeio{};
+        } catch (const TFalhaNoMeio&) {
+        }
+    }
+    EXPECT_EQ(Valor("SELECT V FROM T WHERE N = 10"), "dez");
+}

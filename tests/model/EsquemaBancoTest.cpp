@@ -1,6 +1,8 @@
 #include "EsquemaBanco.h"
 #include "BancoTest.h"
+#include "BancosTeste.h"
 #include "Cp1252.h"
+#include "NomesArquivos.h"
 #include "TabelaCodigos.h"
 #include "Util.h"
 
@@ -268,11 +270,13 @@ TEST(EsquemaBanco, ScriptsSeparamEmComandosCompletos) {
 
 namespace {
 
+// The catalog and the template as the program builds them from these scripts, built once and
+// copied for each test.
 class TEsquemaCatalogo : public TBancoTeste {
 protected:
     void SetUp() override {
-        TBancoTeste::SetUp();
-        MontaEsquema(*Transacao, ScriptBancoPrincipal());
+        BancosTeste::CriaCatalogoDoEsquema();
+        AbreBanco(BancosTeste::ArquivoDados(NomeBancoCatalogo.toString()));
     }
 };
 
@@ -343,8 +347,8 @@ struct TGravacao {
 class TEsquemaDeclaracao : public TBancoTeste {
 protected:
     void SetUp() override {
-        TBancoTeste::SetUp();
-        MontaEsquema(*Transacao, ScriptBancoDeclaracao());
+        BancosTeste::CriaModeloDoEsquema();
+        AbreBanco(BancosTeste::ArquivoDados(NomeBancoModelo.toString()));
         Item = std::make_unique<TProcedimentoFb>(Transacao.get(), QStringLiteral("INCLUI_ATU_VELT_ITEM"));
     }
 

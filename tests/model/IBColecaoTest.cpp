@@ -4,6 +4,7 @@
 #include "Pastas.h"
 #include "ProcessoSeguraBanco.h"
 #include "TabelaCodigos.h"
+#include "UtilColecoes.h"
 #include "db/BancoFb.h"
 #include "db/ConjuntoFb.h"
 #include "db/ConsultaFb.h"
@@ -92,6 +93,10 @@ struct TCasoVersao {
     QString VersaoFinal; // VERSAO in the file afterwards
     QString Naturezas;   // NAT_DECLARANTE of 5936, declaration codes, afterwards
 };
+
+void PrintTo(const TCasoVersao& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
 
 class TVersaoBanco : public TColecaoTeste,
                      public ::testing::WithParamInterface<std::tuple<TCasoVersao, bool>> {};
@@ -232,6 +237,10 @@ struct TCasoFalha {
     const char* Texto;
 };
 
+void PrintTo(const TCasoFalha& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
 const TCasoFalha CasosFalha[] = {
     {"Procedure", TOperacao::Procedure,
      "Não foi possível executar a procedure NAO_EXISTE. Mensagem retornada: "},
@@ -325,6 +334,28 @@ TEST_F(TColecaoBase, ObjetosAusentesFalhamSemMensagem) {
     EXPECT_EQ(c.ObtemTotal(), -1);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     EXPECT_FALSE(ErroBancoDeclaracao);
+}
+
+TEST_F(TColecaoBase, ErroDoProgramaNaoMostraFalhaDoBancoNemOMarca) {
+    CriaBanco(ArquivoDados(NomeDeclaracao), VersaoAtual, 3);
+    std::unique_ptr<TTransacaoFb> Transacao;
+    TColecaoLinhas c(NovaTransacao(Transacao), NomeDeclaracao);
+    c.ConsultaTotal->SetSql(QStringLiteral("SELECT COUNT(*) AS QTDE FROM LINHAS"));
+    EXPECT_THROW(c.ObtemTotal(), EUsoIndevidoFb);
+    TConsultaFb Cria(Transacao.get(), QStringLiteral("CREATE PROCEDURE GRAVA_LINHA (N INTEGER) AS BEGIN "
+                                                     "INSERT INTO LINHAS (N) VALUES (:N); END"));
+    Cria.SetVerificaParametros(false);
+    Cria.Executa();
+    Transacao->Confirma();
+    TProcedimentoFb Grava(Transacao.get(), QStringLiteral("GRAVA_LINHA"));
+    bool Erro = false;
+    EXPECT_THROW(ExecutaComParametros(c, &Grava, Erro,
+                                      [](TProcedimentoFb& p) { p.ParametroPorNome("NUMERO").SetInteiro(4); }),
+                 EUsoIndevidoFb);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_FALSE(Erro);
+    EXPECT_FALSE(ErroBancoDeclaracao);
+    EXPECT_FALSE(ErroBancoPrincipal);
 }
 
 TEST_F(TColecaoBase, ContagemQueFalhaFicaEmMenosUmEALeituraTerminaLogo) {

@@ -582,7 +582,7 @@ TEST_F(TItens, CargaInicialInterrompidaGuardaOsItens) {
     TColecaoVeltItem& c = Abre(1);
     c.DefineModoInterativo(0);
     auto Item = NovoItem("0561", Cpf("100000001"), {}, 9);
-    Item->Acao = 1;
+    Item->Acao = TAcaoImportacao::Mantem;
     EXPECT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Inalterado);
 }
 
@@ -606,7 +606,7 @@ TEST_F(TItens, ImportacaoEmDeclaracaoExistenteMantemSubstituiESoma) {
     Resumo.TotRend.SetValor(300 * Reais);
     const auto Com = [&](const QString& Ni, qint64 Valor, quint8 Acao) {
         auto Item = NovoItem("0561", Ni, {}, Valor);
-        Item->Acao = Acao;
+        Item->Acao = TAcaoImportacao(Acao);
         return c.SalvaItem(*Item);
     };
 

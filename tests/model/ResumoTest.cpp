@@ -65,7 +65,7 @@ TEST_F(TResumoItens, ContagemDeBeneficiarios) {
         Resumo.TotBenef.SetValor(Reais(10));
         Antes.SetItemDK(c.ChaveAntes);
         Depois.SetItemDK(c.ChaveDepois);
-        Depois.Acao = c.Acao;
+        Depois.Acao = TAcaoImportacao(c.Acao);
         Resumo.AtualizaPorItem(Antes, Depois);
         EXPECT_EQ(Resumo.TotBenef.GetValor(), Reais(10 + c.Diferenca))
             << c.ChaveAntes << " -> " << c.ChaveDepois << " acao " << c.Acao;
@@ -92,7 +92,7 @@ TEST_F(TResumoItens, InclusaoAlteracaoExclusaoESoma) {
     TVeltItem Importado(&Velt, &Velt);
     Preenche(Importado, 2);
     Importado.SetItemDK(QStringLiteral("1"));
-    Importado.Acao = 3;
+    Importado.Acao = TAcaoImportacao::Soma;
     TVeltItem Vazio(&Velt, &Velt);
     Resumo.AtualizaPorItem(Vazio, Importado);
     EXPECT_EQ(Totais(Resumo), Esperado(6));

@@ -241,3 +241,15 @@ TEST(RaizesFundos, TextoUnicoDoPrograma) {
     RaizesFundos().clear();
     EXPECT_TRUE(RaizesFundos().isEmpty());
 }
+
+TEST(Anos, ComparadosComoNumeros) {
+    struct TCaso {
+        const char* Texto;
+        int Numero;
+    };
+    // A column of fixed width may bring blanks, which would put "2004 " after "2004" as text.
+    const TCaso Casos[] = {{"2005", 2005}, {" 2004 ", 2004}, {"1999", 1999}, {"", 0}, {"20x5", 0}};
+    for (const TCaso& c : Casos)
+        EXPECT_EQ(NumeroAno(QString::fromLatin1(c.Texto)), c.Numero) << c.Texto;
+    EXPECT_FALSE(NumeroAno(u"2004 ") > 2004);
+}

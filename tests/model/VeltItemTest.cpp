@@ -47,7 +47,7 @@ TEST_F(TDeclaracao, ItemConheceOndeEsta) {
     EXPECT_EQ(Proprio.Beneficiario.Velt, &Velt);
     EXPECT_EQ(Proprio.GetErros(), &Erros);
     EXPECT_EQ(Proprio.TipoJusticaAnexo, 255);
-    EXPECT_EQ(Proprio.Acao, 2);
+    EXPECT_EQ(Proprio.Acao, TAcaoImportacao::Substitui);
 
     const auto Judicial = Anexo(AnexoJudicial, QStringLiteral("00000000000012345"));
     TVeltItem DoProcesso(&Velt, Judicial.get());

@@ -28,6 +28,14 @@ protected:
         Transacao = std::make_unique<TTransacaoFb>(&Banco);
     }
 
+    // In place of SetUp's empty database: the one in Arquivo, connected.
+    void AbreBanco(const QString& Arquivo) {
+        Banco.SetArquivo(Arquivo);
+        Banco.SetSenha(Senha);
+        Banco.Conecta();
+        Transacao = std::make_unique<TTransacaoFb>(&Banco);
+    }
+
     // Runs a script on a transaction of its own and commits it.
     void Cria(const QString& Texto) {
         TTransacaoFb t(&Banco);

@@ -2,10 +2,10 @@
 
 #include "CriacaoBancos.h"
 #include "EsquemaBanco.h"
-#include "TabelaCodigos.h"
 #include "IBColecao.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "TabelaCodigos.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/ScriptFb.h"
@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <ibase.h>
 
 #include <functional>
 #include <stdexcept>
@@ -57,21 +59,38 @@ void ConstroiBanco(const QString& Arquivo, const QString& Sql) {
 }
 
 // Building a database costs far more than copying one, and every test runs in a process of its
-// own: each kind is built once and kept in a folder shared by the test processes, under a name
-// that carries a digest of what it was built from (a changed schema builds a new one).
+// own: each kind is built once and kept in a folder of the build shared by the test processes,
+// under a name that carries a digest of everything it was built from (a changed schema, a new
+// build of the code that creates it or another engine builds a new one).
 QString PastaModelos() {
     static const QString Pasta = [] {
         QString p = qEnvironmentVariable("VELT2007_CACHE_TESTES");
         if (p.isEmpty())
-            p = QDir::temp().filePath(QStringLiteral("velt2007-bancos-teste"));
+            p = QStringLiteral(VELT_PASTA_CACHE_TESTES);
         QDir().mkpath(p);
         return p;
     }();
     return Pasta;
 }
 
+// The engine's version and this program's build: the executable holds the creating code.
+QString Construcao() {
+    static const QString Identidade = [] {
+        char Versao[256] = {};
+        isc_get_client_version(Versao);
+        const QFileInfo Programa(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+        return QString::fromLatin1(Versao) + u'|' + Programa.filePath() + u'|' +
+               QString::number(Programa.size()) + u'|' +
+               QString::number(Programa.lastModified().toMSecsSinceEpoch());
+    }();
+    return Identidade;
+}
+
 QString Resumo(const QString& Origem) {
-    return QString::fromLatin1(QCryptographicHash::hash(Origem.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    return QString::fromLatin1(
+        QCryptographicHash::hash((Origem + Construcao()).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16));
 }
 
 // Arquivo as a copy of the database Chave of the cache, built by Constroi the first time. Processes
@@ -80,8 +99,7 @@ void CopiaDoCache(const QString& Chave, const std::function<void(const QString&)
                   const QString& Arquivo) {
     const QString Modelo = QDir(PastaModelos()).filePath(Chave + QStringLiteral(".fdb"));
     if (!QFileInfo::exists(Modelo)) {
-        const QString Provisorio =
-            Modelo + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+        const QString Provisorio = Modelo + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
         QFile::remove(Provisorio);
         Constroi(Provisorio);
         if (!QFile::rename(Provisorio, Modelo))
@@ -113,7 +131,8 @@ void CriaModelo(const TVersaoTeste& Versao, int QtdeLinhas) {
 
 void CriaCatalogoDoEsquema() {
     static const QString Chave =
-        QStringLiteral("catalogo-") + Resumo(ScriptBancoPrincipal() + ComandosCargaTabelas(LeTabelaCodigos()).join(u'\n'));
+        QStringLiteral("catalogo-") +
+        Resumo(ScriptBancoPrincipal() + ComandosCargaTabelas(LeTabelaCodigos()).join(u'\n'));
     CopiaDoCache(
         Chave, [](const QString& Modelo) { CriaBancoPrincipal(Modelo, {}); },
         ArquivoDados(NomeBancoCatalogo.toString()));
@@ -121,7 +140,8 @@ void CriaCatalogoDoEsquema() {
 
 void CriaModeloDoEsquema() {
     static const QString Chave =
-        QStringLiteral("modelo-") + Resumo(ScriptBancoDeclaracao() + ComandosCargaTabelas(LeTabelaCodigos()).join(u'\n'));
+        QStringLiteral("modelo-") +
+        Resumo(ScriptBancoDeclaracao() + ComandosCargaTabelas(LeTabelaCodigos()).join(u'\n'));
     CopiaDoCache(
         Chave, [](const QString& Modelo) { CriaBancoModelo(Modelo, {}); },
         ArquivoDados(NomeBancoModelo.toString()));
