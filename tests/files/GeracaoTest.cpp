@@ -503,3 +503,97 @@ TEST_F(TGeracao, CaminhoLongoDemais) {
     EXPECT_EQ(Gera(v), 180);
     CONFERE_NADA_ENTREGUE(v);
 }
+
+struct TCasoJudicial {
+    const char* Nome;
+    const char* Ano;
+    const char* Identificador; // empty: a CNPJ
+    int Resultado;
+};
+
+void PrintTo(const TCasoJudicial& c, std::ostream* s) {
+    *s << c.Nome;
+}
+
+class TGeracaoJudicial : public TGeracao, public ::testing::WithParamInterface<TCasoJudicial> {};
+
+TEST_P(TGeracaoJudicial, AnexoDepoisDosItensProprios) {
+    const TCasoJudicial& c = GetParam();
+    auto d = std::make_unique<TDeclaracaoCatalogo>(NiEmpresa, QStringLiteral("EMPRESA DE TESTE LTDA"),
+                                                   QString::fromLatin1(c.Ano));
+    d->Velt.GetRespCnpj()->SetNi(Cpf("222333444"));
+    d->Velt.SetInAdvogado(1);
+    ASSERT_TRUE(Catalogo->IncluiDeclaracao(d->Velt));
+    TVelt& v = d->Velt;
+    Declaracoes.push_back(std::move(d));
+    v.TipoAnexoColecao = AnexoJudicial;
+    TAnexoFC Anexo(&v, AnexoJudicial);
+    const QString Id = *c.Identificador ? QString::fromLatin1(c.Identificador) : Cnpj("44555666");
+    Anexo.GetDeclarante()->SetNi(Id);
+    Anexo.GetDeclarante()->Nome.SetTexto(QStringLiteral("ACAO TRABALHISTA"));
+    Anexo.Advogado.SetNiAdvogado(Cpf("333444555"), &v);
+    Anexo.Advogado.Nome.SetTexto(QStringLiteral("ANA ADVOGADA"));
+    ASSERT_TRUE(v.GetColecaoAnexos()->SalvaAnexo(Anexo));
+    Item(Anexo, v, QStringLiteral("5928"), Cpf("111222333"), QStringLiteral("JOSE DA SILVA"), 300);
+    Anexo.LiberaColecoes();
+    v.LiberaColecoes();
+    ASSERT_EQ(Gera(v), c.Resultado);
+    if (c.Resultado != 0) {
+        CONFERE_NADA_ENTREGUE(v);
+        return;
+    }
+    const QByteArray Texto = Desempacota(Caminho);
+    EXPECT_EQ(Tipos(Texto), "1789");
+    EXPECT_TRUE(Texto.contains(Id.toLatin1())) << Texto.left(800).toStdString();
+    EXPECT_EQ(QFileInfo(Caminho).fileName(),
+              NiEmpresa + "-VELT-2007-" + QString::fromLatin1(c.Ano) + "-ORIGI-NORMAL.dec");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Casos, TGeracaoJudicial, ::testing::Values(
+    TCasoJudicial{"Leiaute2006PeloProcesso",   "2006", "20061234567890123", 0},
+    TCasoJudicial{"LeiauteAntigoPeloCnpj",     "2005", "",                  0},
+    // The older layout has no room for a process number: that line fails and nothing is delivered.
+    TCasoJudicial{"ProcessoNoLeiauteAntigo",   "2005", "20051234567890123", 78}));
+// clang-format on
+
+// A gauge of lines that presses Cancel once the first item is written.
+class TGaugeCancela : public TGaugeTeste {
+public:
+    explicit TGaugeCancela(bool& Cancelado) : Cancelado(Cancelado) {}
+    void DefinePosicao(int Posicao) override { Cancelado = Cancelado || Posicao >= 1; }
+    bool& Cancelado;
+};
+
+TEST_F(TGeracao, CanceladaAoEscrever) {
+    TVelt& v = Empresa();
+    TGaugeCancela Gauge(Cancelado);
+    TArquivoVelt Arquivo;
+    EXPECT_EQ(Arquivo.Gera(Caminho, Cancelado, v, *Catalogo, nullptr, &Gauge, {Entrada(v)}, u'C', {}, {}, {},
+                           {}, false, 0),
+              181);
+    CONFERE_NADA_ENTREGUE(v);
+}
+
+TEST_F(TGeracao, FundosDeUmaGeracaoFalhaNaoPassamAProxima) {
+    TVelt& ComFundo = Nova(NiEmpresa);
+    ComFundo.SetInAdmFC(1);
+    ASSERT_TRUE(Catalogo->SalvaDeclaracao(ComFundo));
+    ComFundo.TipoAnexoColecao = AnexoFundo;
+    TAnexoFC Fundo(&ComFundo, AnexoFundo);
+    Fundo.GetDeclarante()->SetNi(Cnpj("44555666"));
+    Fundo.GetDeclarante()->Nome.SetTexto(QStringLiteral("FUNDO DE INVESTIMENTO"));
+    ASSERT_TRUE(ComFundo.GetColecaoAnexos()->SalvaAnexo(Fundo));
+    Item(Fundo, ComFundo, QStringLiteral("3426"), Cpf("111222333"), QStringLiteral("JOSE DA SILVA"), 300);
+    Fundo.LiberaColecoes();
+    ComFundo.LiberaColecoes();
+    // The limit stops the run after the fund's line.
+    Unidades->Livres[ObtemPastaDados()] = 102400 + 730 * 2;
+    ASSERT_EQ(Gera(ComFundo), 182);
+    ASSERT_TRUE(RaizesFundos().contains(QStringLiteral("44555666")));
+
+    Unidades->Livres.clear();
+    TVelt& SemFundo = Nova(NiPessoa, QStringLiteral("JOSE DA SILVA"));
+    ASSERT_EQ(Gera(SemFundo), 0);
+    EXPECT_FALSE(Cabecalho.contains(QStringLiteral("44555666")));
+}
