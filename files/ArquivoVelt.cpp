@@ -49,7 +49,6 @@ constexpr qint64 BytesPorLinha = 730;
 // The packing library takes a path of at most this many bytes.
 constexpr int TamanhoMaximoCaminho = 376;
 
-
 // The packing library reports progress through a plain function: the run's gauge lives here.
 IProgresso* GaugeEmCurso = nullptr;
 
@@ -63,6 +62,11 @@ void ProgressoCompactacao(int32_t Percentual) {
 // The declaration of an entry of the list: the year, then the identifier without check digits.
 bool CarregaEntrada(TColecaoVelt& Catalogo, TVelt& Velt, const QString& Entrada) {
     Velt.Limpa();
+    // The responsible's fax and e-mail are optional: their absence is no load error.
+    TResponsavel& Responsavel = *Velt.GetResponsavel();
+    Responsavel.Fax.DDD.PermiteVazio = true;
+    Responsavel.Fax.Numero.PermiteVazio = true;
+    Responsavel.Email.PermiteVazio = true;
     Velt.CarregaAnoRetencao(Entrada.left(4));
     Velt.GetDeclarante()->CarregaNiSemDV(Entrada.mid(4, 14).trimmed());
     return Catalogo.CarregaDeclaracao(Velt);
@@ -408,7 +412,8 @@ int TArquivoVelt::CompactaDeclaracao(QString& NomeArquivo, const QString& Caminh
                                      bool Especial, bool Pessoa, const QString& Cabecalho,
                                      TArquivoTexto& Arquivo) {
     const std::optional<TUnidade> Destino = Unidades().Unidade(Unidade);
-    if (Identificador.isEmpty() || !SoDigitos(Identificador) || Ano.size() != 4 || !SoDigitos(Ano) || !Destino || !Destino->Gravavel()) {
+    if (Identificador.isEmpty() || !SoDigitos(Identificador) || Ano.size() != 4 || !SoDigitos(Ano) ||
+        !Destino || !Destino->Gravavel()) {
         Arquivo.Fecha();
         return ErroCompactacao;
     }

@@ -113,6 +113,12 @@ protected:
         // A company's declaration does not load cleanly without the CPF responsible for its CNPJ.
         if (Ni.size() == 14)
             d->Velt.GetRespCnpj()->SetNi(Cpf("222333444"));
+        // A responsible with a telephone, but without fax or e-mail.
+        TResponsavel& r = *d->Velt.GetResponsavel();
+        r.SetNi(Cpf("333444555"));
+        r.Nome.SetTexto(QStringLiteral("ANA DA SILVA"));
+        r.Telefone.DDD.CarregaDDD(QStringLiteral("61"));
+        r.Telefone.Numero.CarregaNumero(QStringLiteral("32145678"));
         EXPECT_TRUE(Catalogo->IncluiDeclaracao(d->Velt));
         Declaracoes.push_back(std::move(d));
         return Declaracoes.back()->Velt;
