@@ -214,6 +214,8 @@ TEST_F(TGeracao, EmpresaComCodigosPessoasEmpresasESublinhas) {
     EXPECT_EQ(Desempacota(Caminho), Texto);
     EXPECT_EQ(quint32(crc32(0, reinterpret_cast<const Bytef*>(Texto.constData()), uInt(Texto.size()))), Crc);
     EXPECT_EQ(Cabecalho.size(), 374);
+    // The packed header carries the final CRC in columns 102-111.
+    EXPECT_EQ(LeArquivo(Caminho).mid(101, 10), PreencheZeros(qint64(Crc), 10).toLatin1());
     EXPECT_EQ(GaugePacote.Maximo, 100);
     EXPECT_EQ(GaugeLinhas.Ultima, GaugeLinhas.Maximo);
 
@@ -579,6 +581,26 @@ TEST_F(TGeracao, CanceladaAoEscrever) {
                            {}, false, 0),
               181);
     CONFERE_NADA_ENTREGUE(v);
+}
+
+// A gauge of packing whose Cancel button is pressed as soon as the packing reports progress.
+class TGaugeCancelaPacote : public TGaugeTeste {
+public:
+    void DefinePosicao(int Posicao) override {
+        if (Posicao > 0)
+            CancelarCompressao();
+    }
+};
+
+TEST_F(TGeracao, CanceladaPeloBotaoAoCompactar) {
+    TVelt& v = Empresa();
+    TGaugeCancelaPacote Gauge;
+    TArquivoVelt Arquivo;
+    EXPECT_EQ(Arquivo.Gera(Caminho, Cancelado, v, *Catalogo, &Gauge, nullptr, {Entrada(v)}, u'C', {}, {}, {},
+                           {}, false, 0),
+              181);
+    CONFERE_NADA_ENTREGUE(v);
+    EXPECT_FALSE(QFileInfo::exists(Destino(NomeEmpresa)));
 }
 
 TEST_F(TGeracao, FundosDeUmaGeracaoFalhaNaoPassamAProxima) {
