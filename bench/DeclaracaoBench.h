@@ -14,6 +14,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 inline const QString Ano = QStringLiteral("2006");
@@ -143,4 +145,25 @@ inline int ConstroiDeclaracao(TVelt& Velt, int Quantidade, bool SubLinhas = fals
 
 inline double Taxa(int Itens, qint64 Nanossegundos) {
     return Nanossegundos > 0 ? Itens / (Nanossegundos / 1e9) : 0;
+}
+
+// The number of items of the command line (default 100000); 0 after printing the usage.
+inline int QuantidadeItens(int argc, char** argv) {
+    const int Quantidade = argc > 1 ? std::atoi(argv[1]) : 100000;
+    if (Quantidade <= 0)
+        std::fprintf(stderr, "usage: %s [items]\n", argv[0]);
+    return std::max(Quantidade, 0);
+}
+
+// Reads every item of the declaration in the order given, from a fresh collection; the number read.
+inline int LeTodosItens(TVelt& Velt, quint8 Ordem) {
+    int Lidos = 0;
+    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
+    Colecao->DefineOrdem(Ordem);
+    Colecao->DefineModoSequencial(1);
+    TVeltItem Item(&Velt, &Velt);
+    for (Colecao->CarregaPrimeiro(Item); !Colecao->NoFim(); Colecao->CarregaProximo(Item))
+        ++Lidos;
+    Velt.LiberaColecoes();
+    return Lidos;
 }

@@ -79,14 +79,7 @@ double Gera(TVelt& Velt, TColecaoVelt& Catalogo, QString& Caminho, int& Resultad
 double Limite(TVelt& Velt, const QByteArray& Texto, int& Lidos, quint32& Crc) {
     QElapsedTimer Relogio;
     Relogio.start();
-    Lidos = 0;
-    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
-    Colecao->DefineOrdem(TColecaoVeltItem::OrdemCodigo);
-    Colecao->DefineModoSequencial(1);
-    TVeltItem Item(&Velt, &Velt);
-    for (Colecao->CarregaPrimeiro(Item); !Colecao->NoFim(); Colecao->CarregaProximo(Item))
-        ++Lidos;
-    Velt.LiberaColecoes();
+    Lidos = LeTodosItens(Velt, TColecaoVeltItem::OrdemCodigo);
     uLongf Tamanho = compressBound(uLong(Texto.size()));
     std::unique_ptr<Bytef[]> Saida(new Bytef[Tamanho]);
     compress2(Saida.get(), &Tamanho, reinterpret_cast<const Bytef*>(Texto.constData()), uLong(Texto.size()),
@@ -99,11 +92,9 @@ double Limite(TVelt& Velt, const QByteArray& Texto, int& Lidos, quint32& Crc) {
 
 int main(int argc, char** argv) {
     QCoreApplication Aplicacao(argc, argv);
-    const int Quantidade = argc > 1 ? std::atoi(argv[1]) : 100000;
-    if (Quantidade <= 0) {
-        std::fprintf(stderr, "usage: %s [items]\n", argv[0]);
+    const int Quantidade = QuantidadeItens(argc, argv);
+    if (Quantidade == 0)
         return 2;
-    }
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
     int Falha = 0;

@@ -66,14 +66,7 @@ private:
 double LeItens(TVelt& Velt, int& Lidos) {
     QElapsedTimer Relogio;
     Relogio.start();
-    Lidos = 0;
-    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
-    Colecao->DefineOrdem(TColecaoVeltItem::OrdemEntrada);
-    Colecao->DefineModoSequencial(1);
-    TVeltItem Item(&Velt, &Velt);
-    for (Colecao->CarregaPrimeiro(Item); !Colecao->NoFim(); Colecao->CarregaProximo(Item))
-        ++Lidos;
-    Velt.LiberaColecoes();
+    Lidos = LeTodosItens(Velt, TColecaoVeltItem::OrdemEntrada);
     return Taxa(Lidos, Relogio.nsecsElapsed());
 }
 
@@ -95,11 +88,9 @@ double Verifica(TVelt& Velt, TResultadoVerificacao& Resultado, int& Linhas) {
 
 int main(int argc, char** argv) {
     QCoreApplication Aplicacao(argc, argv);
-    const int Quantidade = argc > 1 ? std::atoi(argv[1]) : 100000;
-    if (Quantidade <= 0) {
-        std::fprintf(stderr, "usage: %s [items]\n", argv[0]);
+    const int Quantidade = QuantidadeItens(argc, argv);
+    if (Quantidade == 0)
         return 2;
-    }
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
     try {

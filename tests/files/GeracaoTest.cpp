@@ -152,6 +152,25 @@ protected:
         return v;
     }
 
+    // An administrator of funds with one fund (CNPJ root 44555666) holding one item, and with an
+    // item of its own when asked.
+    TVelt& ComFundo(bool ItemProprio) {
+        TVelt& v = Nova(NiEmpresa);
+        v.SetInAdmFC(1);
+        EXPECT_TRUE(Catalogo->SalvaDeclaracao(v));
+        if (ItemProprio)
+            Item(v, v, QStringLiteral("0561"), Cpf("222333444"), QStringLiteral("MARIA DA SILVA"), 1000);
+        v.TipoAnexoColecao = AnexoFundo;
+        TAnexoFC Fundo(&v, AnexoFundo);
+        Fundo.GetDeclarante()->SetNi(Cnpj("44555666"));
+        Fundo.GetDeclarante()->Nome.SetTexto(QStringLiteral("FUNDO DE INVESTIMENTO"));
+        EXPECT_TRUE(v.GetColecaoAnexos()->SalvaAnexo(Fundo));
+        Item(Fundo, v, QStringLiteral("3426"), Cpf("111222333"), QStringLiteral("JOSE DA SILVA"), 300);
+        Fundo.LiberaColecoes();
+        v.LiberaColecoes();
+        return v;
+    }
+
     static QString Entrada(const TVelt& v) { return v.GetAnoRetencao() + v.GetDeclarante()->GetNiSemDV(); }
 
     int Gera(TVelt& v, QStringList Lista = {}, QChar Unidade = u'C', bool Disquete = false,
@@ -170,6 +189,12 @@ protected:
     QString Declar() const { return JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString()); }
     QString Destino(const QString& Nome, const QString& Ext = QStringLiteral(".dec")) const {
         return Unidades->Raiz(u'C') + u'/' + Pasta2006 + u'/' + Nome + Ext;
+    }
+    // A delivery file of an earlier run of the company's declaration, holding "anterior".
+    bool EntregaAnterior() const {
+        QDir().mkpath(QFileInfo(Destino(NomeEmpresa)).path());
+        QFile Anterior(Destino(NomeEmpresa));
+        return Anterior.open(QIODevice::WriteOnly) && Anterior.write("anterior") == 8;
     }
     // The Declar.txt packed in the delivery file.
     QByteArray Desempacota(const QString& Arquivo) {
@@ -250,18 +275,7 @@ TEST_F(TGeracao, PessoaDeclarante) {
 }
 
 TEST_F(TGeracao, FundoDepoisDosItensProprios) {
-    TVelt& v = Nova(NiEmpresa);
-    v.SetInAdmFC(1);
-    ASSERT_TRUE(Catalogo->SalvaDeclaracao(v));
-    Item(v, v, QStringLiteral("0561"), Cpf("222333444"), QStringLiteral("MARIA DA SILVA"), 1000);
-    v.TipoAnexoColecao = AnexoFundo;
-    TAnexoFC Fundo(&v, AnexoFundo);
-    Fundo.GetDeclarante()->SetNi(Cnpj("44555666"));
-    Fundo.GetDeclarante()->Nome.SetTexto(QStringLiteral("FUNDO DE INVESTIMENTO"));
-    ASSERT_TRUE(v.GetColecaoAnexos()->SalvaAnexo(Fundo));
-    Item(Fundo, v, QStringLiteral("3426"), Cpf("111222333"), QStringLiteral("JOSE DA SILVA"), 300);
-    Fundo.LiberaColecoes();
-    v.LiberaColecoes();
+    TVelt& v = ComFundo(true);
     RaizesFundos() = QStringLiteral("99888777"); // left by a run that stopped early
     ASSERT_EQ(Gera(v), 0);
     EXPECT_EQ(Tipos(Desempacota(Caminho)), "123456");
@@ -392,10 +406,7 @@ TEST_F(TGeracao, ReciboExistente) {
     EXPECT_EQ(Gera(v), 179);
     CONFERE_NADA_ENTREGUE(v);
     // Also when the user agrees to overwrite the file delivered before.
-    QFile Anterior(Destino(NomeEmpresa));
-    ASSERT_TRUE(Anterior.open(QIODevice::WriteOnly));
-    Anterior.write("anterior");
-    Anterior.close();
+    ASSERT_TRUE(EntregaAnterior());
     Mensagens.Responde(mrYes);
     EXPECT_EQ(Gera(v), 179);
     EXPECT_EQ(Mensagens.Quantidade(), 1u);
@@ -405,11 +416,7 @@ TEST_F(TGeracao, ReciboExistente) {
 
 TEST_F(TGeracao, SobrescreverRecusadoOuAceito) {
     TVelt& v = Empresa();
-    QDir().mkpath(QFileInfo(Destino(NomeEmpresa)).path());
-    QFile Anterior(Destino(NomeEmpresa));
-    ASSERT_TRUE(Anterior.open(QIODevice::WriteOnly));
-    Anterior.write("anterior");
-    Anterior.close();
+    ASSERT_TRUE(EntregaAnterior());
     Mensagens.Responde(mrNo);
     EXPECT_EQ(Gera(v), 181);
     EXPECT_EQ(Mensagens.Ultima().Texto, "Esta declaração já foi gravada, deseja sobrescrevê-la?");
@@ -604,20 +611,10 @@ TEST_F(TGeracao, CanceladaPeloBotaoAoCompactar) {
 }
 
 TEST_F(TGeracao, FundosDeUmaGeracaoFalhaNaoPassamAProxima) {
-    TVelt& ComFundo = Nova(NiEmpresa);
-    ComFundo.SetInAdmFC(1);
-    ASSERT_TRUE(Catalogo->SalvaDeclaracao(ComFundo));
-    ComFundo.TipoAnexoColecao = AnexoFundo;
-    TAnexoFC Fundo(&ComFundo, AnexoFundo);
-    Fundo.GetDeclarante()->SetNi(Cnpj("44555666"));
-    Fundo.GetDeclarante()->Nome.SetTexto(QStringLiteral("FUNDO DE INVESTIMENTO"));
-    ASSERT_TRUE(ComFundo.GetColecaoAnexos()->SalvaAnexo(Fundo));
-    Item(Fundo, ComFundo, QStringLiteral("3426"), Cpf("111222333"), QStringLiteral("JOSE DA SILVA"), 300);
-    Fundo.LiberaColecoes();
-    ComFundo.LiberaColecoes();
+    TVelt& Fundos = ComFundo(false);
     // The limit stops the run after the fund's line.
     Unidades->Livres[ObtemPastaDados()] = 102400 + 730 * 2;
-    ASSERT_EQ(Gera(ComFundo), 182);
+    ASSERT_EQ(Gera(Fundos), 182);
     ASSERT_TRUE(RaizesFundos().contains(QStringLiteral("44555666")));
 
     Unidades->Livres.clear();
