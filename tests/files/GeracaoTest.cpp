@@ -500,6 +500,13 @@ TEST_F(TGeracao, NenhumaDeclaracaoDaLista) {
     CONFERE_NADA_ENTREGUE(v);
 }
 
+TEST_F(TGeracao, EntradaAusenteEhPulada) {
+    TVelt& v = Empresa();
+    ASSERT_EQ(Gera(v, {QStringLiteral("2005") + v.GetDeclarante()->GetNiSemDV(), Entrada(v)}), 0);
+    EXPECT_EQ(Tipos(Desempacota(Caminho)), "1222323");
+    EXPECT_TRUE(DataGeracao(v).isValid());
+}
+
 TEST_F(TGeracao, ErroAoCarregarTemSeuProprioCodigo) {
     TVelt& v = Empresa();
     v.GetRespCnpj()->Limpa();
