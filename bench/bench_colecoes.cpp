@@ -194,12 +194,13 @@ public:
     explicit TInsercaoDireta(const QString& Nome) : Banco(NovoBanco(Nome)), Transacao(&Banco) {
         Banco.Conecta();
         const QStringList Colunas =
-            QStringList{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"} + ColunasValores();
+            QStringList{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"} +
+            ColunasValores();
         QStringList Marcas;
         for (int i = 0; i < Colunas.size(); ++i)
             Marcas << QStringLiteral("?");
-        Insercao = std::make_unique<TConsultaFb>(
-            &Transacao, "INSERT INTO VELT_ITENS (" + Colunas.join(", ") + ") VALUES (" + Marcas.join(", ") + ")");
+        Insercao = std::make_unique<TConsultaFb>(&Transacao, "INSERT INTO VELT_ITENS (" + Colunas.join(", ") +
+                                                                 ") VALUES (" + Marcas.join(", ") + ")");
         Insercao->Prepara();
     }
     void Insere(const TLinha* Inicio, const TLinha* Fim) {
@@ -291,7 +292,7 @@ struct TMedidas {
     TTaxa ComPreparo; // the same with filling the item from its row
     TTaxa Sequencial;
     TTaxa Navegacao;
-    TTaxa SoMotor; // the rows of the sequential query fetched and left unread
+    TTaxa SoMotor;           // the rows of the sequential query fetched and left unread
     double Estatisticas = 0; // seconds
     int Falhas = 0, Lidos = 0, Navegados = 0;
 
@@ -339,7 +340,8 @@ TMedidas MedeColecao(const std::vector<TLinha>& Linhas, bool CargaInicial, const
     Colecao.DefineCargaInicial(CargaInicial ? 1 : 0);
     Colecao.DefineModoInterativo(0);
     TVeltItem Item(&Velt, &Velt);
-    TInsercaoDireta Bruta(CargaInicial ? QStringLiteral("bruto-carga.fdb") : QStringLiteral("bruto-importacao.fdb"));
+    TInsercaoDireta Bruta(CargaInicial ? QStringLiteral("bruto-carga.fdb")
+                                       : QStringLiteral("bruto-importacao.fdb"));
     constexpr std::size_t Fatia = 5000;
     TCronometro Total, Salvando;
     Total.Inicia();
@@ -363,7 +365,8 @@ TMedidas MedeColecao(const std::vector<TLinha>& Linhas, bool CargaInicial, const
     Medidas.ComPreparo = Total.Taxa(qint64(Linhas.size()));
     Medidas.Gravacao = Salvando.Taxa(qint64(Linhas.size()));
     Medidas.Bruta = Bruta.Conclui();
-    Medidas.Razao = {Medidas.Gravacao.Relogio / Medidas.Bruta.Relogio, Medidas.Gravacao.Cpu / Medidas.Bruta.Cpu};
+    Medidas.Razao = {Medidas.Gravacao.Relogio / Medidas.Bruta.Relogio,
+                     Medidas.Gravacao.Cpu / Medidas.Bruta.Cpu};
     Colecao.DefineModoInterativo(1);
 
     TCronometro Estatisticas;

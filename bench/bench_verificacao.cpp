@@ -8,6 +8,7 @@
 //   bench_verificacao [items]      (default 100000)
 
 #include "BancosTeste.h"
+#include "DeclaracaoBench.h"
 #include "Erros.h"
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
@@ -35,16 +36,6 @@
 
 namespace {
 
-const QString Ano = QStringLiteral("2006");
-
-// Codes of the declaration itself in 2006 that a company of nature 0 may use: for persons, for
-// both, for companies.
-const char* const CodigosPessoa[] = {"0561", "0588", "3208", "3223", "3280", "3533", "3540"};
-const char* const CodigosAmbos[] = {"0916", "0924", "3277", "3426", "5204", "5273", "5557", "5706", "9385"};
-const char* const CodigosEmpresa[] = {"1708", "5944", "3746", "3770"};
-// Codes whose deductions count.
-const char* const CodigosComDeducao[] = {"0561", "0588", "3208", "3223", "3280", "3533", "3540"};
-
 // A sink that keeps nothing: it counts rows, and errors as the list would.
 class TContaLinhas : public IVerificadorPendencias {
 public:
@@ -71,128 +62,11 @@ private:
     TErros& Erros;
 };
 
-QString NomeDe(int n, bool Pessoa) {
-    static const char* const Partes[] = {"ANA",   "BETO", "CAIO", "DORA", "EVA",
-                                         "FABIO", "GIL",  "HUGO", "IVO",  "JUCA"};
-    QStringList Nome;
-    for (int k = 0; k < 3; ++k, n /= 10)
-        Nome << QString::fromLatin1(Partes[n % 10]);
-    return Nome.join(u' ') + (Pessoa ? QStringLiteral(" DA SILVA") : QStringLiteral(" COMERCIO LTDA"));
-}
-
-bool TemDeducao(const QString& Codigo) {
-    return std::any_of(std::begin(CodigosComDeducao), std::end(CodigosComDeducao),
-                       [&](const char* c) { return Codigo == QLatin1String(c); });
-}
-
-// Item i: two codes per beneficiary, three persons in four, income and tax in the months the
-// beneficiary was paid (every month for persons), deductions where the code has them, a
-// thirteenth salary under 0561.
-void PreencheItem(TVeltItem& Item, int i) {
-    static const std::vector<const char*> Pessoa = [] {
-        std::vector<const char*> v(std::begin(CodigosPessoa), std::end(CodigosPessoa));
-        v.insert(v.end(), std::begin(CodigosAmbos), std::end(CodigosAmbos));
-        return v;
-    }();
-    static const std::vector<const char*> Empresa = [] {
-        std::vector<const char*> v(std::begin(CodigosEmpresa), std::end(CodigosEmpresa));
-        v.insert(v.end(), std::begin(CodigosAmbos), std::end(CodigosAmbos));
-        return v;
-    }();
-    const int b = i / 2;
-    const bool EhPessoa = b % 4 != 0;
-    const auto& Codigos = EhPessoa ? Pessoa : Empresa;
-    const QString Codigo = QString::fromLatin1(Codigos[std::size_t((b + (i % 2) * 5) % int(Codigos.size()))]);
-
-    Item.Limpa();
-    Item.CodigoRetencao.COD_RETENCAO = Codigo;
-    if (EhPessoa) {
-        const QString Base = QString::number(100000000 + b);
-        Item.Beneficiario.SetNi(Base + TCpf::CalculaDVCpf(Base));
-    } else {
-        const QString Base = QString::number(10000000 + b) + QStringLiteral("0001");
-        Item.Beneficiario.SetNi(Base + TCnpj::CalculaDVCnpj(Base));
-    }
-    Item.Beneficiario.Nome.SetTexto(NomeDe(b, EhPessoa));
-    const qint64 Base = (1200 + (b * 7919) % 18000) * TMonetario::Escala + (b % 100) * 100;
-    const int Meses = EhPessoa ? 12 : 1 + b % 12;
-    for (int m = 1; m <= Meses; ++m) {
-        const qint64 Rendimento = Base + m * 15 * TMonetario::Escala;
-        Item.Tributaveis.GetRendimento(m)->SetValor(Rendimento);
-        if (EhPessoa && TemDeducao(Codigo))
-            Item.Tributaveis.GetDeducao(m)->SetValor(Rendimento / 10);
-        Item.Tributaveis.GetImposto(m)->SetValor(Rendimento * 15 / 100);
-    }
-    if (EhPessoa && Codigo == u"0561") {
-        Item.Tributaveis.GetRendimento(13)->SetValor(Base);
-        Item.Tributaveis.GetImposto(13)->SetValor(Base * 15 / 100);
-    }
-    Item.Acao = TAcaoImportacao::Substitui;
-}
-
-// A declaration whose header passes every check.
-void DefineDeclaracao(TVelt& Velt) {
-    const QString Base = QStringLiteral("112223330001");
-    const QString Cnpj = Base + TCnpj::CalculaDVCnpj(Base);
-    Velt.GetDeclarante()->SetNi(Cnpj);
-    Velt.GetDeclarante()->Nome.SetTexto(QStringLiteral("EMPRESA TESTE LTDA"));
-    Velt.GetEstabelecimentoResponsavel()->SetNi(Cnpj);
-    Velt.SetAnoRetencao(Ano);
-    Velt.SetNatureza(Velt.GetNaturezas().GetTodas()[0].get());
-    Velt.SetVeltDK(QStringLiteral("1"));
-    TResponsavel& Responsavel = *Velt.GetResponsavel();
-    Responsavel.SetNi(QStringLiteral("11144477735"));
-    Responsavel.Nome.SetTexto(QStringLiteral("JOSE DA SILVA"));
-    Responsavel.Telefone.DDD.CarregaDDD(QStringLiteral("61"));
-    Responsavel.Telefone.Numero.CarregaNumero(QStringLiteral("32145678"));
-    Responsavel.Email.SetTexto(QStringLiteral("jose@empresa.com"));
-    Velt.GetRespCnpj()->SetNi(QStringLiteral("22233344405"));
-    Velt.GetResumo()->Zera();
-    Velt.GetResumoTotal()->Zera();
-}
-
-// The declaration's database from the template, written asynchronously (the disk is not measured),
-// with its items saved as an import into a new declaration saves them. The number saved.
-int ConstroiDeclaracao(TVelt& Velt, int Quantidade) {
-    const QString Arquivo =
-        BancosTeste::ArquivoDados(NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao()));
-    QFile::remove(Arquivo);
-    QFile::copy(BancosTeste::ArquivoDados(NomeBancoModelo.toString()), Arquivo);
-    QFile::setPermissions(Arquivo, QFile::permissions(Arquivo) | QFileDevice::WriteOwner);
-    TServicosFb().DefineModoEscrita(Arquivo, false);
-
-    int Salvos = 0;
-    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
-    Colecao->DefineModoSequencial(1);
-    Colecao->DefineCargaInicial(1);
-    Colecao->DefineModoInterativo(0);
-    TVeltItem Item(&Velt, &Velt);
-    for (int i = 0; i < Quantidade; ++i) {
-        PreencheItem(Item, i);
-        Salvos += Colecao->SalvaItem(Item) == TColecaoVeltItem::Incluido ? 1 : 0;
-    }
-    Colecao->SalvaAlteracoesRetendo();
-    Colecao->DefineModoInterativo(1);
-    Velt.LiberaColecoes();
-    return Salvos;
-}
-
-double Taxa(int Itens, qint64 Nanossegundos) {
-    return Nanossegundos > 0 ? Itens / (Nanossegundos / 1e9) : 0;
-}
-
 // Items per second of the plain read of the declaration's items, from a fresh collection.
 double LeItens(TVelt& Velt, int& Lidos) {
     QElapsedTimer Relogio;
     Relogio.start();
-    Lidos = 0;
-    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
-    Colecao->DefineOrdem(TColecaoVeltItem::OrdemEntrada);
-    Colecao->DefineModoSequencial(1);
-    TVeltItem Item(&Velt, &Velt);
-    for (Colecao->CarregaPrimeiro(Item); !Colecao->NoFim(); Colecao->CarregaProximo(Item))
-        ++Lidos;
-    Velt.LiberaColecoes();
+    Lidos = LeTodosItens(Velt, TColecaoVeltItem::OrdemEntrada);
     return Taxa(Lidos, Relogio.nsecsElapsed());
 }
 
@@ -214,11 +88,9 @@ double Verifica(TVelt& Velt, TResultadoVerificacao& Resultado, int& Linhas) {
 
 int main(int argc, char** argv) {
     QCoreApplication Aplicacao(argc, argv);
-    const int Quantidade = argc > 1 ? std::atoi(argv[1]) : 100000;
-    if (Quantidade <= 0) {
-        std::fprintf(stderr, "usage: %s [items]\n", argv[0]);
+    const int Quantidade = QuantidadeItens(argc, argv);
+    if (Quantidade == 0)
         return 2;
-    }
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
     try {
