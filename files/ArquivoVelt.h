@@ -8,6 +8,8 @@
 class TArquivoIni;
 class TErros;
 class TVelt;
+struct TContadoresImportacao;
+struct TParametrosImportacao;
 struct TTotaisGeracao;
 
 // Writes declarations for delivery and reads declaration files back. One object serves one run: it
@@ -23,6 +25,9 @@ public:
     // The keys of the receipt work file that describe the declaration delivered (Velt, as the catalog
     // holds it after the run) and the run's figures.
     void GravaReciboIni(int QtdePF, int QtdePJ, TVelt& Velt, const TTotaisGeracao& Totais);
+
+    // Reads a declaration file into the declaration the parameters name (ImportaVelt.h).
+    int Importa(const TParametrosImportacao& Parametros, TContadoresImportacao& Contadores, QString& NomeLog);
 
     TArquivoIni* GetRecibo() const { return Recibo.get(); }
     TVelt* GetVeltTrabalho() const { return VeltTrabalho.get(); }

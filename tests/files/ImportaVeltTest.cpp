@@ -1,0 +1,212 @@
+#include "ImportaVelt.h"
+
+#include "ArquivoVelt.h"
+#include "ColecoesBancoTeste.h"
+#include "Cp1252.h"
+#include "IBColecaoVelt.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "RegistroTipoLinha.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString NiDeclarante = Cnpj(QStringLiteral("12345678"));
+const QString NomeDeclarante = QStringLiteral("EMPRESA DE TESTE LTDA");
+
+QString Declarante(const QString& Ni = NiDeclarante, const QString& Nome = NomeDeclarante) {
+    TLinhaRegistro Linha;
+    Linha.Numero(1, 8, 1);
+    Linha.Caractere(9, u'1');
+    Linha.Texto(10, 14, Ni);
+    Linha.Texto(28, 4, QStringLiteral("2006"));
+    Linha.Caractere(32, u'O');
+    Linha.Caractere(33, u'2');
+    Linha.Caractere(34, u'2');
+    Linha.Caractere(35, u'0');
+    Linha.Texto(43, 60, Nome);
+    return Linha.Texto();
+}
+
+QString Beneficiario(int Numero, const QString& Cpf, QChar Parte = u'0') {
+    TLinhaRegistro Linha;
+    Linha.Numero(1, 8, Numero);
+    Linha.Caractere(9, u'2');
+    Linha.Texto(10, 14, NiDeclarante);
+    Linha.Texto(24, 4, QStringLiteral("0561"));
+    Linha.Caractere(28, u'1');
+    Linha.Texto(29, 14, QStringLiteral("000") + Cpf);
+    Linha.Texto(43, 60, QStringLiteral("JOSE DA SILVA"));
+    for (int k = 0; k < 39; ++k)
+        Linha.Texto(103 + k * 15, 15, k == 0 ? QStringLiteral("000000000100000") : QString(15, u'0'));
+    Linha.Caractere(688, Parte);
+    return Linha.Texto();
+}
+
+QString Linha(int Numero, QChar Tipo) {
+    TLinhaRegistro L;
+    L.Numero(1, 8, Numero);
+    L.Caractere(9, Tipo);
+    return L.Texto();
+}
+
+class ImportaVeltTest : public TColecoesBancoTeste {
+protected:
+    void SetUp() override {
+        TColecoesBancoTeste::SetUp();
+        Catalogo = std::make_unique<TColecaoVelt>();
+    }
+    void TearDown() override {
+        Declaracao.Velt.LiberaColecoes();
+        Catalogo.reset();
+        TColecoesBancoTeste::TearDown();
+    }
+
+    void Grava(const QString& Caminho, const QStringList& Linhas) {
+        QByteArray Bytes;
+        for (const QString& L : Linhas)
+            Bytes += ParaCp1252(L) + "\r\n";
+        QDir().mkpath(QFileInfo(Caminho).path());
+        QFile Arquivo(Caminho);
+        ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
+        Arquivo.write(Bytes);
+    }
+    QString ArquivoEscolhido() const { return Pasta.Arquivo(QStringLiteral("escolhido.txt")); }
+
+    int Importa(const QStringList& Linhas, bool Cancelar = false) {
+        Grava(ArquivoEscolhido(), Linhas);
+        Parametros.Arquivo = ArquivoEscolhido();
+        return Importa(Cancelar);
+    }
+    int Importa(bool Cancelar) {
+        Parametros.Cancelar = &Cancelar;
+        Parametros.Alvo = &Declaracao.Velt;
+        Parametros.Catalogo = Catalogo.get();
+        TArquivoVelt Arquivo;
+        const int Resultado = Arquivo.Importa(Parametros, Contadores, NomeLog);
+        // No dialog comes up on any path the tests take.
+        for (const auto& m : Mensagens.Mensagens())
+            ADD_FAILURE() << m.Texto.toStdString();
+        Mensagens.Limpa();
+        return Resultado;
+    }
+    QStringList Erros(const QString& Nome) const {
+        QFile Arquivo(LocalizaArquivo(ObtemPastaErroImp(), Nome + QStringLiteral(".dsc")));
+        EXPECT_TRUE(Arquivo.open(QIODevice::ReadOnly)) << Nome.toStdString();
+        QStringList Lista = DeCp1252(Arquivo.readAll()).split(QStringLiteral("\r\n"));
+        Lista.removeAll(QString());
+        return Lista;
+    }
+    QString NaDeclaracao(const QString& Sql) {
+        Declaracao.Velt.LiberaColecoes();
+        return BancosTeste::Valor(Declaracao.Arquivo(), Sql);
+    }
+
+    TDeclaracaoCatalogo Declaracao{NiDeclarante, NomeDeclarante};
+    std::unique_ptr<TColecaoVelt> Catalogo;
+    TParametrosImportacao Parametros;
+    TContadoresImportacao Contadores;
+    QString NomeLog;
+};
+
+QString M(int Codigo, const QString& Parametro = {}) {
+    return TErro::MontaMensagem(Codigo, Parametro);
+}
+
+} // namespace
+
+// A new declaration is created by its declarant record and filled; totals lines are passed over with a
+// warning, unknown record types refused, blank lines ignored.
+TEST_F(ImportaVeltTest, CriaDeclaracaoNova) {
+    const QString Desconhecido = Linha(5, u'X');
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777")), Beneficiario(3, Cpf("529982247")),
+                       Linha(4, u'3'), Desconhecido, QString(), QStringLiteral("   ")}),
+              0);
+    EXPECT_EQ(NomeLog, "12345678");
+    EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 4 -  AVISO: " + M(26), "Linha: 5 - " + M(27)}));
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 1);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 2);
+    EXPECT_EQ(Contadores.Avisos, 1);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_FALSE(Declaracao.Velt.GetVeltDK().isEmpty());
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "2");
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+    // The work pair took the log's name.
+    EXPECT_TRUE(LocalizaArquivo(ObtemPastaErroImp(), QStringLiteral("Erros.txt")).isEmpty());
+}
+
+// Into an existing declaration, a beneficiary and code that came earlier in the same file are refused
+// as a duplicate.
+TEST_F(ImportaVeltTest, RepeticaoNoArquivo) {
+    ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
+    Declaracao.Velt.LiberaColecoes();
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("529982247")), Beneficiario(3, Cpf("987654321")),
+                       Beneficiario(4, Cpf("529982247"))}),
+              0);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 4 - " + M(49)});
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 2);
+    EXPECT_EQ(Contadores.RegistrosDescartados, 1);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "3");
+}
+
+TEST_F(ImportaVeltTest, OutroDeclarante) {
+    EXPECT_EQ(Importa({Declarante(Cnpj("99888777")), Beneficiario(2, Cpf("111444777"))}), 0);
+    const QStringList Lidas = Erros(NomeLog);
+    ASSERT_FALSE(Lidas.isEmpty());
+    EXPECT_EQ(Lidas.front(), "Linha: 1 - " + M(17));
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 1); // set up by the beneficiary record instead
+}
+
+TEST_F(ImportaVeltTest, ArquivoAusente) {
+    Parametros.Arquivo = Pasta.Arquivo(QStringLiteral("nao-existe.txt"));
+    EXPECT_EQ(Importa(false), ErroAberturaImportacao);
+    EXPECT_TRUE(Declaracao.Velt.GetVeltDK().isEmpty());
+    EXPECT_TRUE(LocalizaArquivo(ObtemPastaErroImp(), QStringLiteral("Erros.txt")).isEmpty());
+}
+
+// 7280 bytes are estimated at 10 lines, which need 3400 bytes.
+TEST_F(ImportaVeltTest, EspacoInsuficiente) {
+    Grava(ArquivoEscolhido(), {QString(7278, u' ')});
+    Parametros.Arquivo = ArquivoEscolhido();
+    Parametros.EspacoLivre = [] { return qint64(3399); };
+    EXPECT_EQ(Importa(false), ErroEspacoImportacao);
+    Parametros.EspacoLivre = [] { return qint64(3400); };
+    EXPECT_EQ(Importa(false), 0);
+}
+
+TEST_F(ImportaVeltTest, CancelaAntesDaPrimeiraLinha) {
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}, true), 0);
+    EXPECT_EQ(NomeLog, "ErroNoNi");
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 0);
+    EXPECT_TRUE(Declaracao.Velt.GetVeltDK().isEmpty());
+}
+
+// A line longer than any record is refused, and the lines after it are still read.
+TEST_F(ImportaVeltTest, LinhaEnorme) {
+    EXPECT_EQ(Importa({Declarante(), QString(70000, u'7'), Beneficiario(3, Cpf("111444777"))}), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 2 - " + M(226)});
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+}
+
+// The text unpacked into the data folder is deleted at the end; a file the user chose stays.
+TEST_F(ImportaVeltTest, ApagaSoODeclarDesempacotado) {
+    const QStringList Linhas{Declarante(), Beneficiario(2, Cpf("111444777"))};
+    const QString Desempacotado = JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString());
+    Grava(Desempacotado, Linhas);
+    Parametros.ArquivoEntrega = true;
+    Parametros.Arquivo = Desempacotado;
+    EXPECT_EQ(Importa(false), 0);
+    EXPECT_FALSE(QFileInfo::exists(Desempacotado));
+    Declaracao.Velt.LiberaColecoes();
+
+    EXPECT_EQ(Importa(Linhas), 0);
+    EXPECT_TRUE(QFileInfo::exists(ArquivoEscolhido()));
+}
