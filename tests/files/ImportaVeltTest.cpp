@@ -3,10 +3,16 @@
 #include "ArquivoVelt.h"
 #include "ColecoesBancoTeste.h"
 #include "Cp1252.h"
+#include "GravacaoTeste.h"
 #include "IBColecaoVelt.h"
+#include "IBColecaoVeltItem.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "RegistroTipo1.h"
+#include "RegistroTipo2.h"
 #include "RegistroTipoLinha.h"
+#include "TotaisGeracao.h"
+#include "VeltItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,4 +215,91 @@ TEST_F(ImportaVeltTest, ApagaSoODeclarDesempacotado) {
 
     EXPECT_EQ(Importa(Linhas), 0);
     EXPECT_TRUE(QFileInfo::exists(ArquivoEscolhido()));
+}
+
+namespace {
+
+// Every row of an item, month by month, with its code and beneficiary.
+// The name is the one the file holds.
+std::string Resumo(TVeltItem& Item, bool Escrito) {
+    const QString Nome = Escrito ? NomeArquivo(Item.Beneficiario) : Item.Beneficiario.Nome.GetTexto();
+    std::string Texto =
+        (Item.CodigoRetencao.COD_RETENCAO + u' ' + Item.Beneficiario.GetNi() + u' ' + Nome).toStdString();
+    for (const TValoresMensais* Linha :
+         {&Item.Tributaveis.Rendimento, &Item.Tributaveis.Deducao, &Item.Tributaveis.Imposto,
+          &Item.Compensacao.AnosAnteriores, &Item.Compensacao.AnoCalendario, &Item.SubJudice.Rendimento,
+          &Item.SubJudice.Deducao, &Item.SubJudice.Imposto, &Item.SubJudice.Deposito}) {
+        Texto += " |";
+        for (const TMonetario& Valor : *Linha)
+            Texto += ' ' + std::to_string(Valor.GetValorComSinal());
+    }
+    return Texto;
+}
+
+} // namespace
+
+// What the writer writes, the reader reads back: the items with all their parts.
+TEST_F(ImportaVeltTest, IdaEVoltaComOGravador) {
+    constexpr qint64 Real = TMonetario::Escala;
+    TErros ErrosFonte;
+    TVelt Fonte;
+    Fonte.SetErros(&ErrosFonte);
+    Fonte.GetDeclarante()->SetNi(NiDeclarante);
+    Fonte.GetDeclarante()->Nome.SetTexto(NomeDeclarante);
+    Fonte.SetAnoRetencao(QStringLiteral("2006"));
+    Fonte.GetRespCnpj()->SetNi(Cpf("222333444"));
+
+    std::vector<std::unique_ptr<TVeltItem>> Itens;
+    const auto Novo = [&](const char* Codigo, const QString& Ni, const char* Nome) -> TVeltItem& {
+        auto& i = Itens.emplace_back(std::make_unique<TVeltItem>(&Fonte, &Fonte));
+        i->CodigoRetencao.COD_RETENCAO = QString::fromLatin1(Codigo);
+        i->CodigoRetencao.ANO = QStringLiteral("2006");
+        i->Beneficiario.SetNi(Ni);
+        i->Beneficiario.Nome.SetTexto(QString::fromUtf8(Nome));
+        return *i;
+    };
+    TVeltItem& Ana = Novo("0561", Cpf("111444777"), "ANA DA CONCEIÇÃO");
+    for (int Mes = 1; Mes <= 13; ++Mes)
+        Ana.Tributaveis.GetRendimento(Mes)->SetValor(Mes * 1000 * Real + 12 * (Real / 100));
+    Ana.Tributaveis.GetImposto(3)->SetValor(75 * Real);
+    Ana.Compensacao.GetAnosAnteriores(2)->SetValor(7 * Real);
+    Ana.Compensacao.GetAnoCalendario(4)->SetValor(3 * Real);
+    Ana.SubJudice.GetRendimento(5)->SetValor(500 * Real);
+    Ana.SubJudice.GetImposto(5)->SetValor(20 * Real);
+    Ana.SubJudice.GetDeposito(6)->SetValor(99 * Real);
+    TVeltItem& Beto = Novo("0561", Cpf("529982247"), "BETO");
+    Beto.Tributaveis.GetRendimento(12)->SetValor(1 * (Real / 100));
+    TVeltItem& Loja = Novo("1708", Cnpj("55666777"), "FORNECEDOR LTDA");
+    Loja.Tributaveis.GetRendimento(1)->SetValor(900 * Real);
+    Loja.Tributaveis.GetImposto(1)->SetValor(13 * Real + 50 * (Real / 100));
+
+    TSaidaTeste Saida;
+    TRegistroTipo1 Tipo1;
+    ASSERT_EQ(Tipo1.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fonte, {}, nullptr), 0);
+    QByteArray Chave = ChaveInicial();
+    TTotaisGeracao Totais;
+    TSomasGrupo Somas;
+    for (auto& Item : Itens) {
+        TRegistroTipo2 Tipo2;
+        ASSERT_EQ(Tipo2.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Item, Chave, Totais, Somas), 0);
+    }
+    Pasta.Grava(QStringLiteral("escolhido.txt"), Saida.Bytes());
+    Parametros.Arquivo = ArquivoEscolhido();
+    ASSERT_EQ(Importa(false), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 3);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 0);
+
+    Declaracao.Velt.LiberaColecoes();
+    TColecaoVeltItem Colecao(Declaracao.Velt, Declaracao.Velt);
+    Colecao.DefineOrdem(TColecaoVeltItem::OrdemCodigo);
+    Colecao.DefineModoSequencial(1);
+    TVeltItem Lido(&Declaracao.Velt, &Declaracao.Velt);
+    std::vector<std::string> Lidos;
+    for (Colecao.CarregaPrimeiro(Lido); !Colecao.NoFim(); Colecao.CarregaProximo(Lido))
+        Lidos.push_back(Resumo(Lido, false));
+    std::vector<std::string> Escritos;
+    for (auto& Item : Itens)
+        Escritos.push_back(Resumo(*Item, true));
+    EXPECT_EQ(Lidos, Escritos);
 }
