@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -303,3 +304,87 @@ TEST_F(ImportaVeltTest, IdaEVoltaComOGravador) {
         Escritos.push_back(Resumo(*Item, true));
     EXPECT_EQ(Lidos, Escritos);
 }
+
+namespace {
+
+// A valid file and ways to damage it, each seeded so that a failure repeats.
+QList<QByteArray> ArquivoValido() {
+    QList<QByteArray> Linhas{ParaCp1252(Declarante())};
+    const char* const Bases[] = {"111444777", "123456789", "222333444", "529982247", "987654321"};
+    int Numero = 2;
+    for (const char* Base : Bases) {
+        Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base)));
+        Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base), u'2'));
+    }
+    return Linhas;
+}
+
+struct TCasoDano {
+    const char* Nome;
+    std::function<void(QList<QByteArray>&, std::mt19937&)> Danifica;
+};
+
+void PrintTo(const TCasoDano& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+int Sorteia(std::mt19937& Gerador, int Ate) {
+    return int(Gerador() % unsigned(Ate));
+}
+
+// clang-format off
+const TCasoDano CasosDano[] = {
+    {"LinhasCortadas", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 4; ++i) { QByteArray& x = L[1 + Sorteia(G, L.size() - 1)]; x.truncate(Sorteia(G, x.size())); } }},
+    {"LinhasMaisLongas", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 3; ++i) L[1 + Sorteia(G, L.size() - 1)].append(QByteArray(1 + Sorteia(G, 50), '9')); }},
+    {"LetrasNosValores", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 6; ++i) L[1 + Sorteia(G, L.size() - 1)][102 + Sorteia(G, 585)] = char('A' + Sorteia(G, 26)); }},
+    {"TiposDesconhecidos", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 3; ++i) L[Sorteia(G, L.size())][8] = "0ZX7*"[Sorteia(G, 5)]; }},
+    {"PartesRepetidas", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 3; ++i) { const int k = 1 + Sorteia(G, L.size() - 1); L.insert(k, L[k]); } }},
+    {"SubLinhasSemPrincipal", [](QList<QByteArray>& L, std::mt19937&) { L.removeAt(1); L.removeAt(4); }},
+    {"BytesDeControle", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 8; ++i) { QByteArray& x = L[Sorteia(G, L.size())]; x[Sorteia(G, x.size())] = i % 2 ? '\0' : char(0x80 + Sorteia(G, 32)); } }},
+    {"LinhaEnorme", [](QList<QByteArray>& L, std::mt19937& G) { L.insert(1 + Sorteia(G, L.size() - 1), QByteArray(200000, '2')); }},
+    {"CortadoNoMeioDeUmRegistro", [](QList<QByteArray>& L, std::mt19937&) { L = L.mid(0, 4); L.last().truncate(300); }},
+    {"Vazio", [](QList<QByteArray>& L, std::mt19937&) { L.clear(); }},
+};
+// clang-format on
+
+class ArquivoDanificado : public ImportaVeltTest, public ::testing::WithParamInterface<TCasoDano> {};
+
+} // namespace
+
+// Whatever the damage: every refused line has its message, the counters agree with the error pair
+// and what is stored is exactly what was accepted.
+TEST_P(ArquivoDanificado, NadaSePerdeNemSeInventa) {
+    std::mt19937 Gerador(20071);
+    QList<QByteArray> Linhas = ArquivoValido();
+    GetParam().Danifica(Linhas, Gerador);
+    QByteArray Bytes = Linhas.join("\r\n");
+    if (!Linhas.isEmpty() && GetParam().Nome != std::string("CortadoNoMeioDeUmRegistro"))
+        Bytes += "\r\n";
+    Pasta.Grava(QStringLiteral("escolhido.txt"), Bytes);
+    Parametros.Arquivo = ArquivoEscolhido();
+    ASSERT_EQ(Importa(false), 0);
+
+    const QStringList Lidas = Erros(NomeLog);
+    EXPECT_EQ(Lidas.size(), Contadores.LinhasRejeitadas + Contadores.Avisos);
+    for (const QString& Mensagem : Lidas) {
+        EXPECT_TRUE(Mensagem.startsWith(u"Linha: ")) << Mensagem.toStdString();
+        EXPECT_TRUE(Mensagem.endsWith(u'.') && !Mensagem.endsWith(u"..")) << Mensagem.toStdString();
+    }
+    QFile Pares(LocalizaArquivo(ObtemPastaErroImp(), NomeLog + QStringLiteral(".txt")));
+    ASSERT_TRUE(Pares.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Pares.readAll().count("\r\n"), Lidas.size());
+    if (Contadores.DeclaracoesImportadas == 0)
+        return;
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"),
+              QString::number(Contadores.BeneficiariosIncluidos));
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitura, ArquivoDanificado, ::testing::ValuesIn(CasosDano),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
