@@ -98,10 +98,10 @@ protected:
         Parametros.Catalogo = Catalogo.get();
         TArquivoVelt Arquivo;
         const int Resultado = Arquivo.Importa(Parametros, Contadores, NomeLog);
-        // No dialog comes up on any path the tests take.
-        for (const auto& m : Mensagens.Mensagens())
-            ADD_FAILURE() << m.Texto.toStdString();
-        Mensagens.Limpa();
+        // No dialog comes up unless a test expects one.
+        if (!DialogosEsperados)
+            for (const auto& m : Mensagens.Mensagens())
+                ADD_FAILURE() << m.Texto.toStdString();
         return Resultado;
     }
     QStringList Erros(const QString& Nome) const {
@@ -121,6 +121,7 @@ protected:
     TParametrosImportacao Parametros;
     TContadoresImportacao Contadores;
     QString NomeLog;
+    bool DialogosEsperados = false;
 };
 
 QString M(int Codigo, const QString& Parametro = {}) {
@@ -388,3 +389,27 @@ TEST_P(ArquivoDanificado, NadaSePerdeNemSeInventa) {
 
 INSTANTIATE_TEST_SUITE_P(Leitura, ArquivoDanificado, ::testing::ValuesIn(CasosDano),
                          [](const auto& Info) { return std::string(Info.param.Nome); });
+
+// The database refuses a save in the middle: the import ends at that line, what came before stays.
+TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
+    ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
+    Declaracao.Velt.LiberaColecoes();
+    BancosTeste::Executa(Declaracao.Arquivo(),
+                         "CREATE EXCEPTION RECUSA 'recusado';\n"
+                         "SET TERM ^ ;\n"
+                         "CREATE TRIGGER RECUSA_ITEM FOR VELT_ITENS BEFORE INSERT AS BEGIN "
+                         "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION RECUSA; END^\n"
+                         "SET TERM ; ^\n");
+    DialogosEsperados = true;
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("123456789")), Beneficiario(3, Cpf("222333444")),
+                       Beneficiario(4, Cpf("529982247"))}),
+              ErroBancoImportacao);
+    EXPECT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 3 - " + M(182)});
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_EQ(NaDeclaracao(
+                  "SELECT LIST(TRIM(E_NR_PF_PJ), ' ') FROM (SELECT E_NR_PF_PJ FROM VELT_ITENS ORDER BY 1)"),
+              "111444777 123456789");
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+}
