@@ -49,7 +49,6 @@ constexpr qint64 BytesPorLinha = 730;
 // The packing library takes a path of at most this many bytes.
 constexpr int TamanhoMaximoCaminho = 376;
 
-
 // The packing library reports progress through a plain function: the run's gauge lives here.
 IProgresso* GaugeEmCurso = nullptr;
 
@@ -408,7 +407,8 @@ int TArquivoVelt::CompactaDeclaracao(QString& NomeArquivo, const QString& Caminh
                                      bool Especial, bool Pessoa, const QString& Cabecalho,
                                      TArquivoTexto& Arquivo) {
     const std::optional<TUnidade> Destino = Unidades().Unidade(Unidade);
-    if (Identificador.isEmpty() || !SoDigitos(Identificador) || Ano.size() != 4 || !SoDigitos(Ano) || !Destino || !Destino->Gravavel()) {
+    if (Identificador.isEmpty() || !SoDigitos(Identificador) || Ano.size() != 4 || !SoDigitos(Ano) ||
+        !Destino || !Destino->Gravavel()) {
         Arquivo.Fecha();
         return ErroCompactacao;
     }

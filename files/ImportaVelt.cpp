@@ -31,12 +31,6 @@ bool SoDigitos(const QString& Texto) {
     return !Texto.isEmpty() && std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c.isDigit(); });
 }
 
-QString ComPonto(QString Texto) {
-    while (Texto.endsWith(u'.') || Texto.endsWith(u' '))
-        Texto.chop(1);
-    return Texto + u'.';
-}
-
 // One run of the import: the lines, the error pair and the declaration being filled.
 class TImportacao {
 public:

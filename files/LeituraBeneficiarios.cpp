@@ -26,6 +26,12 @@ bool TLinhasImportacao::Avanca() {
     return true;
 }
 
+QString ComPonto(QString Texto) {
+    while (Texto.endsWith(u'.') || Texto.endsWith(u' '))
+        Texto.chop(1);
+    return Texto + u'.';
+}
+
 QStringView TLinhasImportacao::Trecho(int Coluna, int Tamanho) const {
     return QStringView(Preenchida).mid(Coluna - 1, Tamanho);
 }
@@ -38,13 +44,6 @@ struct TLinhaLida {
     int Numero = 0;
     QString Mensagem;
 };
-
-// The message of a line ends in one period, whatever the text brought.
-QString ComPonto(QString Texto) {
-    while (Texto.endsWith(u'.') || Texto.endsWith(u' '))
-        Texto.chop(1);
-    return Texto + u'.';
-}
 
 QString Mensagem(int Codigo, const QString& Parametro = {}) {
     return TErro::MontaMensagem(Codigo, Parametro);

@@ -32,6 +32,9 @@ struct TContadoresImportacao {
 using DecideAcaoVeltItem = std::function<void(TVeltItem& Armazenado, TVeltItem& Importado,
                                               TVeltItem& Consolidado, quint8& EscolhaTodos)>;
 
+// A message of the error files ends in one period, whatever its text brought.
+QString ComPonto(QString Texto);
+
 // What an imported item does when it is stored already and nobody has chosen yet.
 inline constexpr quint8 AcaoPerguntar = 0;
 
