@@ -121,7 +121,7 @@ bool EscolheSaida(QPrinter& Impressora, QString& Reservado) {
 struct TCaixa {
     double x, y, w, h;
     const char16_t* Rotulo;
-    int Campo; // index of the field shown, -1 for a label-only box
+    int Campo; // index of the field shown
     Qt::Alignment Alinhamento;
     bool Quebra = false;
 };
@@ -129,13 +129,13 @@ struct TCaixa {
 // clang-format off
 constexpr double Esq = 0, Meio = 112, Dir = 190, Linha = 11;
 const TCaixa Caixas[] = {
-    {Esq, 16, Meio, 2 * Linha,  u"01 NOME / TELEFONE", 0, Qt::AlignLeft},
-    {Esq, 16 + Linha, Meio, Linha, u"", 1, Qt::AlignLeft},
+    {Esq, 16, Meio, Linha,  u"01 NOME", 0, Qt::AlignLeft},
+    {Esq, 16 + Linha, Meio, Linha, u"TELEFONE", 1, Qt::AlignLeft},
     {Esq, 16 + 2 * Linha, Meio, Linha, u"SISTEMA", 11, Qt::AlignLeft},
-    {Esq, 16 + 3 * Linha, Meio, 3 * Linha, u"INSTRUÇÕES", 12, Qt::AlignLeft, true},
-    {Esq, 16 + 6 * Linha, Meio, Linha, u"PAGAMENTO ATÉ", 13, Qt::AlignLeft},
-    {Esq, 16 + 7 * Linha, Meio, Linha, u"INFORMAÇÕES COMPLEMENTARES", 14, Qt::AlignLeft},
-    {Esq, 16 + 8 * Linha, Meio, Linha, u"", 15, Qt::AlignLeft},
+    {Esq, 16 + 3 * Linha, Meio, 4 * Linha, u"INSTRUÇÕES", 12, Qt::AlignLeft, true},
+    {Esq, 16 + 7 * Linha, Meio, Linha, u"PAGAMENTO ATÉ", 13, Qt::AlignLeft},
+    {Esq, 16 + 8 * Linha, Meio, Linha, u"INFORMAÇÕES COMPLEMENTARES", 14, Qt::AlignLeft},
+    {Esq, 16 + 9 * Linha, Meio, Linha, u"OBSERVAÇÕES", 15, Qt::AlignLeft},
     {Meio, 16, Dir - Meio, Linha, u"02 PERÍODO DE APURAÇÃO", 2, Qt::AlignRight},
     {Meio, 16 + Linha, Dir - Meio, Linha, u"03 NÚMERO DO CPF OU CNPJ", 3, Qt::AlignRight},
     {Meio, 16 + 2 * Linha, Dir - Meio, Linha, u"04 CÓDIGO DA RECEITA", 4, Qt::AlignRight},
@@ -174,12 +174,9 @@ void DesenhaGuia(QPainter& p, const TCampos& Campos, double PontosPorMm) {
         p.setPen(Traco);
         p.drawRect(r);
         const QRectF Dentro = r.adjusted(Margem, Margem / 2, -Margem, -Margem / 2);
-        const QString TextoRotulo = QString::fromUtf16(c.Rotulo);
-        if (!TextoRotulo.isEmpty()) {
-            p.setFont(Rotulo);
-            p.drawText(Dentro, Qt::AlignLeft | Qt::AlignTop, TextoRotulo);
-        }
-        const QRectF AreaValor = Dentro.adjusted(0, TextoRotulo.isEmpty() ? 0 : mm(3), 0, 0);
+        p.setFont(Rotulo);
+        p.drawText(Dentro, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf16(c.Rotulo));
+        const QRectF AreaValor = Dentro.adjusted(0, mm(3), 0, 0);
         p.setFont(Valor);
         // A value longer than its box is cut at the box, never drawn over the next one.
         p.save();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,13 @@ std::vector<std::string> TomaPendentes() {
 
 char Minuscula(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string SemCaixa(std::string_view Nome) {
+    std::string Saida(Nome);
+    for (char& c : Saida)
+        c = Minuscula(c);
+    return Saida;
 }
 
 // Names are compared as the program's finder does: without case.
@@ -261,8 +269,8 @@ protected:
     zip_error_t FErro;
 };
 
-// A file fed to libzip by our own reads, so that progress, cancel and the declaration CRC follow the
-// bytes as they are read from disk, once.
+// A file fed to libzip already deflated by our own reads: progress, cancel and the CRC follow the
+// bytes as they come from disk, in large blocks, and libzip only stores what it gets.
 class TFonteArquivo : public TFonteZip {
 public:
     TFonteArquivo(std::string Caminho, uint64_t Tamanho, time_t Modificado, TOperacao& Operacao,
@@ -275,35 +283,37 @@ private:
     zip_int64_t Executa(void* Dados, zip_uint64_t Tamanho, zip_source_cmd_t Cmd) override {
         switch (Cmd) {
         case ZIP_SOURCE_OPEN:
+            Fecha();
             FFd = open(FCaminho.c_str(), O_RDONLY | O_CLOEXEC);
             if (FFd < 0)
                 return Erro(ZIP_ER_OPEN, errno);
+            FZ = z_stream{};
+            if (deflateInit2(&FZ, VELTCMP07_NIVEL_COMPRESSAO, Z_DEFLATED, -MAX_WBITS, 8,
+                             Z_DEFAULT_STRATEGY) != Z_OK)
+                return Erro(ZIP_ER_ZLIB, 0);
+            FIniciado = true;
             FLido = 0;
-            if (FCrc)
-                *FCrc = 0xFFFFFFFFu;
+            FRegistro = 0xFFFFFFFFu;
+            FFimEntrada = FFimSaida = false;
+            FEntrada.resize(1 << 16);
             return 0;
-        case ZIP_SOURCE_READ: {
-            if (FOperacao.Interrompida())
-                return Erro(ZIP_ER_CANCELLED, 0);
-            const uint64_t Resta = FTamanho - FLido;
-            const ssize_t n = LeAlgo(FFd, Dados, std::size_t(std::min<uint64_t>(Tamanho, Resta)));
-            if (n < 0)
-                return Erro(ZIP_ER_READ, errno);
-            FLido += uint64_t(n);
-            if (FCrc)
-                *FCrc = ContinuaCrc(*FCrc, Dados, std::size_t(n));
-            FOperacao.Avanca(uint64_t(n));
-            return n;
-        }
+        case ZIP_SOURCE_READ:
+            return Comprime(static_cast<Bytef*>(Dados), Tamanho);
         case ZIP_SOURCE_CLOSE:
             Fecha();
             return 0;
         case ZIP_SOURCE_STAT: {
             auto* st = static_cast<zip_stat_t*>(Dados);
             zip_stat_init(st);
-            st->size = FTamanho;
+            st->size = FFimSaida ? FLido : FTamanho;
             st->mtime = FModificado;
-            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
+            if (FFimSaida) {
+                st->crc = ~FRegistro;
+                st->comp_size = FComprimido;
+                st->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
+            }
             return sizeof(*st);
         }
         case ZIP_SOURCE_FREE:
@@ -317,7 +327,46 @@ private:
         }
     }
 
+    zip_int64_t Comprime(Bytef* Saida, zip_uint64_t Tamanho) {
+        if (FFimSaida)
+            return 0;
+        FZ.next_out = Saida;
+        FZ.avail_out = uInt(std::min<zip_uint64_t>(Tamanho, 1u << 30));
+        while (FZ.avail_out > 0) {
+            if (FOperacao.Interrompida())
+                return Erro(ZIP_ER_CANCELLED, 0);
+            if (FZ.avail_in == 0 && !FFimEntrada) {
+                // Never past the size libzip was told, so the entry cannot grow while it is packed.
+                const uint64_t Resta = FTamanho - FLido;
+                const ssize_t n =
+                    LeAlgo(FFd, FEntrada.data(), std::size_t(std::min<uint64_t>(FEntrada.size(), Resta)));
+                if (n < 0)
+                    return Erro(ZIP_ER_READ, errno);
+                FLido += uint64_t(n);
+                FFimEntrada = n == 0 || FLido == FTamanho;
+                FRegistro = ContinuaCrc(FRegistro, FEntrada.data(), std::size_t(n));
+                FZ.next_in = FEntrada.data();
+                FZ.avail_in = uInt(n);
+                FOperacao.Avanca(uint64_t(n));
+            }
+            const int r = deflate(&FZ, FFimEntrada ? Z_FINISH : Z_NO_FLUSH);
+            if (r == Z_STREAM_END) {
+                FFimSaida = true;
+                FComprimido = FZ.total_out;
+                if (FCrc)
+                    *FCrc = FRegistro;
+                break;
+            }
+            if (r != Z_OK && r != Z_BUF_ERROR)
+                return Erro(ZIP_ER_ZLIB, 0);
+        }
+        return zip_int64_t(FZ.next_out - Saida);
+    }
+
     void Fecha() {
+        if (FIniciado)
+            deflateEnd(&FZ);
+        FIniciado = false;
         if (FFd >= 0)
             close(FFd);
         FFd = -1;
@@ -329,7 +378,14 @@ private:
     TOperacao& FOperacao;
     uint32_t* FCrc;
     int FFd = -1;
+    z_stream FZ{};
+    bool FIniciado = false;
+    std::vector<Bytef> FEntrada;
     uint64_t FLido = 0;
+    uint64_t FComprimido = 0;
+    uint32_t FRegistro = 0xFFFFFFFFu;
+    bool FFimEntrada = false;
+    bool FFimSaida = false;
 };
 
 int Cancela(zip_t*, void*) {
@@ -722,6 +778,7 @@ bool ListaEntradas(zip_t* Zip, std::vector<TEntrada>& Entradas) {
     const zip_int64_t n = zip_get_num_entries(Zip, 0);
     if (n < 0)
         return false;
+    std::set<std::string> Nomes; // a set, so that an archive of very many entries cannot stall the check
     for (zip_uint64_t i = 0; i < zip_uint64_t(n); ++i) {
         zip_stat_t st;
         constexpr zip_uint64_t Exigidos = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
@@ -731,10 +788,8 @@ bool ListaEntradas(zip_t* Zip, std::vector<TEntrada>& Entradas) {
             ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) ||
             !zip_compression_method_supported(st.comp_method, 0))
             return false;
-        for (const TEntrada& e : Entradas) {
-            if (IgualSemCaixa(e.Nome, st.name))
-                return false;
-        }
+        if (!Nomes.insert(SemCaixa(st.name)).second)
+            return false;
         Entradas.push_back({i, st.name, st.size, st.crc});
     }
     return true;
@@ -802,14 +857,21 @@ bool ExtraiEntrada(zip_t* Zip, const TEntrada& Entrada, int fd, TOperacao& Opera
     return zip_fclose(Arquivo) == 0 && Ok;
 }
 
-// Other spellings of a name written into the folder would shadow it for a finder without case.
-void ApagaOutrasGrafias(const std::string& Pasta, const std::string& Nome) {
+// Other spellings of the names written into the folder would shadow them for a finder without case.
+void ApagaOutrasGrafias(const std::string& Pasta, const std::vector<TSaida>& Saidas) {
+    std::set<std::string> Escritos, SemCaixaEscritos;
+    for (const TSaida& s : Saidas) {
+        if (!s.Nome.empty()) {
+            Escritos.insert(s.Nome);
+            SemCaixaEscritos.insert(SemCaixa(s.Nome));
+        }
+    }
     DIR* d = opendir(Pasta.c_str());
     if (!d)
         return;
     std::vector<std::string> Apagar;
     while (const dirent* e = readdir(d)) {
-        if (e->d_name != Nome && IgualSemCaixa(e->d_name, Nome))
+        if (!Escritos.count(e->d_name) && SemCaixaEscritos.count(SemCaixa(e->d_name)))
             Apagar.push_back(Pasta + "/" + e->d_name);
     }
     closedir(d);
@@ -863,8 +925,8 @@ TResultado Extrai(zip_t* Zip, const std::vector<TSaida>& Saidas, const char* Pas
             continue;
         if (!Temporarios[i].RenomeiaPara(Pasta + "/" + Saidas[i].Nome))
             return Falha;
-        ApagaOutrasGrafias(Pasta, Saidas[i].Nome);
     }
+    ApagaOutrasGrafias(Pasta, Saidas);
     Operacao.Conclui();
     return Feito;
 }

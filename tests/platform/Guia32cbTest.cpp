@@ -88,21 +88,30 @@ TEST(DarfPreto, UmaPaginaComOsDezesseteCampos) {
     EXPECT_EQ(Paginas, 1);
     for (const TCampo& c : TabelaCampos)
         EXPECT_TRUE(Texto.contains(QString::fromUtf8(c.Lido))) << c.Lido << "\n" << Texto;
+
+    // A picture of the form for a person to look at.
+    QDir().mkpath(VELT_PASTA_IMAGENS);
+    QProcess::execute("pdftoppm",
+                      {"-png", "-r", "80", "-singlefile", Arquivo, VELT_PASTA_IMAGENS "/DarfPreto"});
+    EXPECT_TRUE(QFile::exists(VELT_PASTA_IMAGENS "/DarfPreto.png"));
 }
 
-TEST(DarfPreto, CamposNulosSaoVazios) {
+TEST(DarfPreto, CamposNulosOuLongosFicamNumaPagina) {
     AplicacaoTeste();
     TPastaTemporaria Pasta;
     const QString Arquivo = Pasta.Arquivo("darf.pdf");
+    const QByteArray Longo = QByteArray("PALAVRA ").repeated(600);
     TesteDarfArquivo(QFile::encodeName(Arquivo).constData());
-    const int32_t Resultado =
-        DarfPreto("NOME", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const int32_t Resultado = DarfPreto(("NOME " + Longo).constData(), nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        Longo.constData(), nullptr, nullptr, nullptr, nullptr);
     TesteDarfArquivo(nullptr);
     ASSERT_EQ(Resultado, 1);
     int Paginas = 0;
-    EXPECT_TRUE(TextoPdf(Arquivo, Paginas).contains("NOME"));
-    EXPECT_EQ(Paginas, 1);
+    const QString Texto = TextoPdf(Arquivo, Paginas);
+    EXPECT_TRUE(Texto.startsWith("DOCUMENTO")) << Texto.left(200);
+    EXPECT_TRUE(Texto.contains("NOME PALAVRA"));
+    EXPECT_EQ(Paginas, 1) << "a long text is cut at its box";
 }
 
 // Without print queues the form goes to the built-in PDF printer, one new file per job.

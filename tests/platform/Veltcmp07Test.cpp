@@ -319,6 +319,12 @@ TEST_F(Compressao, AdicionaSoArquivosComunsDeNomesDistintos) {
     EXPECT_EQ(AdicionaArquivo(Caminho(Saida("A.FDB"))), 0)
         << "the package would hold two entries of one name";
     EXPECT_EQ(Comprimir(Caminho(Destino("c.cmp")), nullptr), 1);
+
+    // A file that is gone by the time of the pack fails it, and leaves nothing.
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("a.fdb"))), 1);
+    QFile::remove(Dados("a.fdb"));
+    EXPECT_EQ(Comprimir(Caminho(Destino("d.cmp")), nullptr), 0);
+    EXPECT_EQ(Conteudo(Destino()).keys(), QStringList{"c.cmp"});
 }
 
 TEST_F(Compressao, CaminhoDe376CabeEDe377NaoCabe) {
