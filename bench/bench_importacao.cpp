@@ -10,6 +10,7 @@
 #include "ArquivoTexto.h"
 #include "ArquivoVelt.h"
 #include "BancosTeste.h"
+#include "CodigoRetencao.h"
 #include "Erros.h"
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -149,9 +151,16 @@ int main(int argc, char** argv) {
             Colecao->DefineCargaInicial(1);
             Colecao->DefineModoInterativo(0);
             TVeltItem Item(&Carga.Velt, &Carga.Velt);
+            std::map<QString, TCodigoRetencao> Codigos;
             for (int i = 0; i < Quantidade; ++i) {
                 PreencheItem(Item, i, Quantidade);
-                Item.ValidaCodigoRetencao(Item);
+                // The code records as the import has them from its checks, looked up once each.
+                TCodigoRetencao& Codigo = Codigos[Item.CodigoRetencao.COD_RETENCAO];
+                if (Codigo.COD_RETENCAO.isEmpty()) {
+                    Item.ValidaCodigoRetencao(Item);
+                    Codigo = Item.CodigoRetencao;
+                }
+                Item.CodigoRetencao = Codigo;
                 Falhas += Colecao->SalvaItem(Item) != TColecaoVeltItem::Incluido;
             }
             Colecao->DefineModoInterativo(1);
