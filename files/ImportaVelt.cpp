@@ -99,7 +99,7 @@ bool TImportacao::ArmaDeclaracao(bool Nova) {
     try {
         if (Nova ? !P.Catalogo->IncluiDeclaracao(Velt) : !P.Catalogo->CarregaDeclaracao(Velt))
             return false;
-    } catch (const TErro& E) {
+    } catch (const TErro&) {
         Rejeita(ErroBancoImportacao);
         return false;
     }
