@@ -13,6 +13,8 @@ class TArquivoTexto;
 class TColecaoVelt;
 class TErros;
 class TVelt;
+struct TContadoresImportacao;
+struct TParametrosImportacao;
 class TVeltAnexo;
 struct TTotaisGeracao;
 
@@ -30,6 +32,8 @@ public:
     // holds it after the run) and the run's figures.
     void GravaReciboIni(int QtdePF, int QtdePJ, TVelt& Velt, const TTotaisGeracao& Totais);
 
+    // Reads a declaration file into the declaration the parameters name (ImportaVelt.h).
+    int Importa(const TParametrosImportacao& Parametros, TContadoresImportacao& Contadores, QString& NomeLog);
     // Writes the declarations of Lista (each the calendar year followed by the declarant's
     // identifier without check digits) into Declar.txt of the data folder and packs it into the
     // delivery file on drive Unidade, whose native path comes back in NomeArquivo. The catalog rows

@@ -50,6 +50,13 @@ bool TLogErros::CriaArquivos(const QString& NovoNome) {
     return true;
 }
 
+bool TLogErros::DefineNome(const QString& NovoNome) {
+    if (!NomeValido(NovoNome))
+        return false;
+    Nome = NovoNome;
+    return true;
+}
+
 bool TLogErros::RegistraErro(int NumeroLinha, const QString& Texto, const QString& LinhaErro) {
     const bool Mensagens = ArquivoMensagens.GravaLinha(MontaMensagem(NumeroLinha, Texto));
     const bool Linhas = ArquivoLinhas.GravaLinha(LinhaErro);

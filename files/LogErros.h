@@ -24,6 +24,9 @@ public:
     // Keeps the name and creates both work files (and the folder). False, with nothing created, when
     // the name is no plain file name or a file cannot be created.
     bool CriaArquivos(const QString& Nome);
+    // The name the pair takes at its end, when it is learnt while the files are written; false, with
+    // the name kept, when it is no plain file name.
+    bool DefineNome(const QString& NovoNome);
     // "Linha: <n> - <message>" to the messages file and the line to the lines file; false when either
     // could not be written.
     bool RegistraErro(int NumeroLinha, const QString& Mensagem, const QString& Linha);

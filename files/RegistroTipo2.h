@@ -7,7 +7,9 @@
 
 class TArquivoTexto;
 class TLinhaRegistro;
+class TVeltAnexo;
 class TVeltItem;
+struct TLeituraBeneficiarios;
 struct TSomasGrupo;
 struct TTotaisGeracao;
 
@@ -21,6 +23,10 @@ class TRegistroTipo2 {
 public:
     quint16 Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                   QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas);
+    // Reads the record that starts at the current line of the import (the main line and the sub-lines
+    // of the same key after it) into an item of the declaration, and either saves it or refuses all of
+    // its lines in the error files. Returns on the last line read; a line of the next record is put back.
+    static void Le(TLeituraBeneficiarios& Leitura);
 
 protected:
     // Where the lines of one record type differ.
@@ -34,6 +40,13 @@ protected:
     static quint16 GravaItem(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                              QByteArray* ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas,
                              TLinhaRegistro& Principal, const TLeiaute& Leiaute);
+
+    // The record reader of every beneficiary type, with the owner the items go to.
+    static void LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leiaute, TVeltAnexo* Dono);
+    // The values of the current line into the item, by its part flag; Partes holds the flags read so
+    // far in the record. Empty when they were taken, else what is wrong with the line.
+    static QString LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, int Deslocamento,
+                             QString& Partes);
 };
 
 // The beneficiary of a fund (type 5): as type 2, under the fund's CNPJ.
@@ -41,6 +54,8 @@ class TRegistroTipo5 : public TRegistroTipo2 {
 public:
     quint16 Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                   QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas);
+    // As type 2, into the annex of the last fund record, whose beneficiaries the lines must be.
+    static void Le(TLeituraBeneficiarios& Leitura);
 };
 
 // The beneficiary of a court annex (type 8), in the layout of its declaration's year; its order is not

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "LeituraBeneficiarios.h"
+
+#include <QString>
+
+#include <functional>
+
+class TColecaoVelt;
+class TVelt;
+
+// What the import wizard hands to TArquivoVelt::Importa.
+struct TParametrosImportacao {
+    const bool* Cancelar = nullptr; // tested before every line
+    bool ArquivoEntrega = false;    // the text was unpacked from a delivery file into the data folder
+    QString AnoArquivo;             // the calendar year the file itself declared
+    DecideAcaoVeltItem Decide;
+    TVelt* Alvo = nullptr; // the declaration chosen: existing (with its key) or to be created
+    QString Arquivo;
+    std::function<void(const QString& Texto)> Rotulo;
+    std::function<void(qint64 Posicao, qint64 Maximo)> Indicador;
+    int Deslocamento = 0; // 2 for files of the older layout with a two-digit year
+    TColecaoVelt* Catalogo = nullptr;
+    // Bytes free where the data folder lies; the volume's by default.
+    std::function<qint64()> EspacoLivre;
+};
+
+// What Importa returns besides 0.
+inline constexpr int ErroAberturaImportacao = 161;
+inline constexpr int ErroEspacoImportacao = 174;
+inline constexpr int ErroBancoImportacao = 182;

@@ -1,0 +1,415 @@
+#include "ImportaVelt.h"
+
+#include "ArquivoVelt.h"
+#include "ColecoesBancoTeste.h"
+#include "Cp1252.h"
+#include "GravacaoTeste.h"
+#include "IBColecaoVelt.h"
+#include "IBColecaoVeltItem.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "RegistroTipo1.h"
+#include "RegistroTipo2.h"
+#include "RegistroTipoLinha.h"
+#include "TotaisGeracao.h"
+#include "VeltItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+const QString NiDeclarante = Cnpj(QStringLiteral("12345678"));
+const QString NomeDeclarante = QStringLiteral("EMPRESA DE TESTE LTDA");
+
+QString Declarante(const QString& Ni = NiDeclarante, const QString& Nome = NomeDeclarante) {
+    TLinhaRegistro Linha;
+    Linha.Numero(1, 8, 1);
+    Linha.Caractere(9, u'1');
+    Linha.Texto(10, 14, Ni);
+    Linha.Texto(28, 4, QStringLiteral("2006"));
+    Linha.Caractere(32, u'O');
+    Linha.Caractere(33, u'2');
+    Linha.Caractere(34, u'2');
+    Linha.Caractere(35, u'0');
+    Linha.Texto(43, 60, Nome);
+    return Linha.Texto();
+}
+
+QString Beneficiario(int Numero, const QString& Cpf, QChar Parte = u'0') {
+    TLinhaRegistro Linha;
+    Linha.Numero(1, 8, Numero);
+    Linha.Caractere(9, u'2');
+    Linha.Texto(10, 14, NiDeclarante);
+    Linha.Texto(24, 4, QStringLiteral("0561"));
+    Linha.Caractere(28, u'1');
+    Linha.Texto(29, 14, QStringLiteral("000") + Cpf);
+    Linha.Texto(43, 60, QStringLiteral("JOSE DA SILVA"));
+    for (int k = 0; k < 39; ++k)
+        Linha.Texto(103 + k * 15, 15, k == 0 ? QStringLiteral("000000000100000") : QString(15, u'0'));
+    Linha.Caractere(688, Parte);
+    return Linha.Texto();
+}
+
+QString Linha(int Numero, QChar Tipo) {
+    TLinhaRegistro L;
+    L.Numero(1, 8, Numero);
+    L.Caractere(9, Tipo);
+    return L.Texto();
+}
+
+class ImportaVeltTest : public TColecoesBancoTeste {
+protected:
+    void SetUp() override {
+        TColecoesBancoTeste::SetUp();
+        Catalogo = std::make_unique<TColecaoVelt>();
+    }
+    void TearDown() override {
+        Declaracao.Velt.LiberaColecoes();
+        Catalogo.reset();
+        TColecoesBancoTeste::TearDown();
+    }
+
+    void Grava(const QString& Caminho, const QStringList& Linhas) {
+        QByteArray Bytes;
+        for (const QString& L : Linhas)
+            Bytes += ParaCp1252(L) + "\r\n";
+        QDir().mkpath(QFileInfo(Caminho).path());
+        QFile Arquivo(Caminho);
+        ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
+        Arquivo.write(Bytes);
+    }
+    QString ArquivoEscolhido() const { return Pasta.Arquivo(QStringLiteral("escolhido.txt")); }
+
+    int Importa(const QStringList& Linhas, bool Cancelar = false) {
+        Grava(ArquivoEscolhido(), Linhas);
+        Parametros.Arquivo = ArquivoEscolhido();
+        return Importa(Cancelar);
+    }
+    int Importa(bool Cancelar) {
+        Parametros.Cancelar = &Cancelar;
+        Parametros.Alvo = &Declaracao.Velt;
+        Parametros.Catalogo = Catalogo.get();
+        TArquivoVelt Arquivo;
+        const int Resultado = Arquivo.Importa(Parametros, Contadores, NomeLog);
+        // No dialog comes up unless a test expects one.
+        if (!DialogosEsperados)
+            for (const auto& m : Mensagens.Mensagens())
+                ADD_FAILURE() << m.Texto.toStdString();
+        return Resultado;
+    }
+    QStringList Erros(const QString& Nome) const {
+        QFile Arquivo(LocalizaArquivo(ObtemPastaErroImp(), Nome + QStringLiteral(".dsc")));
+        EXPECT_TRUE(Arquivo.open(QIODevice::ReadOnly)) << Nome.toStdString();
+        QStringList Lista = DeCp1252(Arquivo.readAll()).split(QStringLiteral("\r\n"));
+        Lista.removeAll(QString());
+        return Lista;
+    }
+    QString NaDeclaracao(const QString& Sql) {
+        Declaracao.Velt.LiberaColecoes();
+        return BancosTeste::Valor(Declaracao.Arquivo(), Sql);
+    }
+
+    TDeclaracaoCatalogo Declaracao{NiDeclarante, NomeDeclarante};
+    std::unique_ptr<TColecaoVelt> Catalogo;
+    TParametrosImportacao Parametros;
+    TContadoresImportacao Contadores;
+    QString NomeLog;
+    bool DialogosEsperados = false;
+};
+
+QString M(int Codigo, const QString& Parametro = {}) {
+    return TErro::MontaMensagem(Codigo, Parametro);
+}
+
+} // namespace
+
+// A new declaration is created by its declarant record and filled; totals lines are passed over with a
+// warning, unknown record types refused, blank lines ignored.
+TEST_F(ImportaVeltTest, CriaDeclaracaoNova) {
+    const QString Desconhecido = Linha(5, u'X');
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777")), Beneficiario(3, Cpf("529982247")),
+                       Linha(4, u'3'), Desconhecido, QString(), QStringLiteral("   ")}),
+              0);
+    EXPECT_EQ(NomeLog, "12345678");
+    EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 4 -  AVISO: " + M(26), "Linha: 5 - " + M(27)}));
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 1);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 2);
+    EXPECT_EQ(Contadores.Avisos, 1);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_FALSE(Declaracao.Velt.GetVeltDK().isEmpty());
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "2");
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+    // The work pair took the log's name.
+    EXPECT_TRUE(LocalizaArquivo(ObtemPastaErroImp(), QStringLiteral("Erros.txt")).isEmpty());
+}
+
+// Into an existing declaration, a beneficiary and code that came earlier in the same file are refused
+// as a duplicate.
+TEST_F(ImportaVeltTest, RepeticaoNoArquivo) {
+    ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
+    Declaracao.Velt.LiberaColecoes();
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("529982247")), Beneficiario(3, Cpf("987654321")),
+                       Beneficiario(4, Cpf("529982247"))}),
+              0);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 4 - " + M(49)});
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 2);
+    EXPECT_EQ(Contadores.RegistrosDescartados, 1);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "3");
+}
+
+TEST_F(ImportaVeltTest, OutroDeclarante) {
+    EXPECT_EQ(Importa({Declarante(Cnpj("99888777")), Beneficiario(2, Cpf("111444777"))}), 0);
+    const QStringList Lidas = Erros(NomeLog);
+    ASSERT_FALSE(Lidas.isEmpty());
+    EXPECT_EQ(Lidas.front(), "Linha: 1 - " + M(17));
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 1); // set up by the beneficiary record instead
+}
+
+TEST_F(ImportaVeltTest, ArquivoAusente) {
+    Parametros.Arquivo = Pasta.Arquivo(QStringLiteral("nao-existe.txt"));
+    EXPECT_EQ(Importa(false), ErroAberturaImportacao);
+    EXPECT_TRUE(Declaracao.Velt.GetVeltDK().isEmpty());
+    EXPECT_TRUE(LocalizaArquivo(ObtemPastaErroImp(), QStringLiteral("Erros.txt")).isEmpty());
+}
+
+// 7280 bytes are estimated at 10 lines, which need 3400 bytes.
+TEST_F(ImportaVeltTest, EspacoInsuficiente) {
+    Grava(ArquivoEscolhido(), {QString(7278, u' ')});
+    Parametros.Arquivo = ArquivoEscolhido();
+    Parametros.EspacoLivre = [] { return qint64(3399); };
+    EXPECT_EQ(Importa(false), ErroEspacoImportacao);
+    Parametros.EspacoLivre = [] { return qint64(3400); };
+    EXPECT_EQ(Importa(false), 0);
+}
+
+TEST_F(ImportaVeltTest, CancelaAntesDaPrimeiraLinha) {
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}, true), 0);
+    EXPECT_EQ(NomeLog, "ErroNoNi");
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 0);
+    EXPECT_TRUE(Declaracao.Velt.GetVeltDK().isEmpty());
+}
+
+// A line longer than any record is refused, and the lines after it are still read.
+TEST_F(ImportaVeltTest, LinhaEnorme) {
+    EXPECT_EQ(Importa({Declarante(), QString(70000, u'7'), Beneficiario(3, Cpf("111444777"))}), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 2 - " + M(226)});
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+}
+
+// The text unpacked into the data folder is deleted at the end; a file the user chose stays.
+TEST_F(ImportaVeltTest, ApagaSoODeclarDesempacotado) {
+    const QStringList Linhas{Declarante(), Beneficiario(2, Cpf("111444777"))};
+    const QString Desempacotado = JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString());
+    Grava(Desempacotado, Linhas);
+    Parametros.ArquivoEntrega = true;
+    Parametros.Arquivo = Desempacotado;
+    EXPECT_EQ(Importa(false), 0);
+    EXPECT_FALSE(QFileInfo::exists(Desempacotado));
+    Declaracao.Velt.LiberaColecoes();
+
+    EXPECT_EQ(Importa(Linhas), 0);
+    EXPECT_TRUE(QFileInfo::exists(ArquivoEscolhido()));
+}
+
+namespace {
+
+// Every row of an item, month by month, with its code and beneficiary.
+// The name is the one the file holds.
+std::string Resumo(TVeltItem& Item, bool Escrito) {
+    const QString Nome = Escrito ? NomeArquivo(Item.Beneficiario) : Item.Beneficiario.Nome.GetTexto();
+    std::string Texto =
+        (Item.CodigoRetencao.COD_RETENCAO + u' ' + Item.Beneficiario.GetNi() + u' ' + Nome).toStdString();
+    for (const TValoresMensais* Linha :
+         {&Item.Tributaveis.Rendimento, &Item.Tributaveis.Deducao, &Item.Tributaveis.Imposto,
+          &Item.Compensacao.AnosAnteriores, &Item.Compensacao.AnoCalendario, &Item.SubJudice.Rendimento,
+          &Item.SubJudice.Deducao, &Item.SubJudice.Imposto, &Item.SubJudice.Deposito}) {
+        Texto += " |";
+        for (const TMonetario& Valor : *Linha)
+            Texto += ' ' + std::to_string(Valor.GetValorComSinal());
+    }
+    return Texto;
+}
+
+} // namespace
+
+// What the writer writes, the reader reads back: the items with all their parts.
+TEST_F(ImportaVeltTest, IdaEVoltaComOGravador) {
+    constexpr qint64 Real = TMonetario::Escala;
+    TErros ErrosFonte;
+    TVelt Fonte;
+    Fonte.SetErros(&ErrosFonte);
+    Fonte.GetDeclarante()->SetNi(NiDeclarante);
+    Fonte.GetDeclarante()->Nome.SetTexto(NomeDeclarante);
+    Fonte.SetAnoRetencao(QStringLiteral("2006"));
+    Fonte.GetRespCnpj()->SetNi(Cpf("222333444"));
+
+    std::vector<std::unique_ptr<TVeltItem>> Itens;
+    const auto Novo = [&](const char* Codigo, const QString& Ni, const char* Nome) -> TVeltItem& {
+        auto& i = Itens.emplace_back(std::make_unique<TVeltItem>(&Fonte, &Fonte));
+        i->CodigoRetencao.COD_RETENCAO = QString::fromLatin1(Codigo);
+        i->CodigoRetencao.ANO = QStringLiteral("2006");
+        i->Beneficiario.SetNi(Ni);
+        i->Beneficiario.Nome.SetTexto(QString::fromUtf8(Nome));
+        return *i;
+    };
+    TVeltItem& Ana = Novo("0561", Cpf("111444777"), "ANA DA CONCEIÇÃO");
+    for (int Mes = 1; Mes <= 13; ++Mes)
+        Ana.Tributaveis.GetRendimento(Mes)->SetValor(Mes * 1000 * Real + 12 * (Real / 100));
+    Ana.Tributaveis.GetImposto(3)->SetValor(75 * Real);
+    Ana.Compensacao.GetAnosAnteriores(2)->SetValor(7 * Real);
+    Ana.Compensacao.GetAnoCalendario(4)->SetValor(3 * Real);
+    Ana.SubJudice.GetRendimento(5)->SetValor(500 * Real);
+    Ana.SubJudice.GetImposto(5)->SetValor(20 * Real);
+    Ana.SubJudice.GetDeposito(6)->SetValor(99 * Real);
+    TVeltItem& Beto = Novo("0561", Cpf("529982247"), "BETO");
+    Beto.Tributaveis.GetRendimento(12)->SetValor(1 * (Real / 100));
+    TVeltItem& Loja = Novo("1708", Cnpj("55666777"), "FORNECEDOR LTDA");
+    Loja.Tributaveis.GetRendimento(1)->SetValor(900 * Real);
+    Loja.Tributaveis.GetImposto(1)->SetValor(13 * Real + 50 * (Real / 100));
+
+    TSaidaTeste Saida;
+    TRegistroTipo1 Tipo1;
+    ASSERT_EQ(Tipo1.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fonte, {}, nullptr), 0);
+    QByteArray Chave = ChaveInicial();
+    TTotaisGeracao Totais;
+    TSomasGrupo Somas;
+    for (auto& Item : Itens) {
+        TRegistroTipo2 Tipo2;
+        ASSERT_EQ(Tipo2.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Item, Chave, Totais, Somas), 0);
+    }
+    Pasta.Grava(QStringLiteral("escolhido.txt"), Saida.Bytes());
+    Parametros.Arquivo = ArquivoEscolhido();
+    ASSERT_EQ(Importa(false), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 3);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 0);
+
+    Declaracao.Velt.LiberaColecoes();
+    TColecaoVeltItem Colecao(Declaracao.Velt, Declaracao.Velt);
+    Colecao.DefineOrdem(TColecaoVeltItem::OrdemCodigo);
+    Colecao.DefineModoSequencial(1);
+    TVeltItem Lido(&Declaracao.Velt, &Declaracao.Velt);
+    std::vector<std::string> Lidos;
+    for (Colecao.CarregaPrimeiro(Lido); !Colecao.NoFim(); Colecao.CarregaProximo(Lido))
+        Lidos.push_back(Resumo(Lido, false));
+    std::vector<std::string> Escritos;
+    for (auto& Item : Itens)
+        Escritos.push_back(Resumo(*Item, true));
+    EXPECT_EQ(Lidos, Escritos);
+}
+
+namespace {
+
+// A valid file and ways to damage it, each seeded so that a failure repeats.
+QList<QByteArray> ArquivoValido() {
+    QList<QByteArray> Linhas{ParaCp1252(Declarante())};
+    const char* const Bases[] = {"111444777", "123456789", "222333444", "529982247", "987654321"};
+    int Numero = 2;
+    for (const char* Base : Bases) {
+        Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base)));
+        Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base), u'2'));
+    }
+    return Linhas;
+}
+
+struct TCasoDano {
+    const char* Nome;
+    std::function<void(QList<QByteArray>&, std::mt19937&)> Danifica;
+};
+
+void PrintTo(const TCasoDano& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+int Sorteia(std::mt19937& Gerador, int Ate) {
+    return int(Gerador() % unsigned(Ate));
+}
+
+// clang-format off
+const TCasoDano CasosDano[] = {
+    {"LinhasCortadas", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 4; ++i) { QByteArray& x = L[1 + Sorteia(G, L.size() - 1)]; x.truncate(Sorteia(G, x.size())); } }},
+    {"LinhasMaisLongas", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 3; ++i) L[1 + Sorteia(G, L.size() - 1)].append(QByteArray(1 + Sorteia(G, 50), '9')); }},
+    {"LetrasNosValores", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 6; ++i) L[1 + Sorteia(G, L.size() - 1)][102 + Sorteia(G, 585)] = char('A' + Sorteia(G, 26)); }},
+    {"TiposDesconhecidos", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 3; ++i) L[Sorteia(G, L.size())][8] = "0ZX7*"[Sorteia(G, 5)]; }},
+    {"PartesRepetidas", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 3; ++i) { const int k = 1 + Sorteia(G, L.size() - 1); L.insert(k, L[k]); } }},
+    {"SubLinhasSemPrincipal", [](QList<QByteArray>& L, std::mt19937&) { L.removeAt(1); L.removeAt(4); }},
+    {"BytesDeControle", [](QList<QByteArray>& L, std::mt19937& G) {
+        for (int i = 0; i < 8; ++i) { QByteArray& x = L[Sorteia(G, L.size())]; x[Sorteia(G, x.size())] = i % 2 ? '\0' : char(0x80 + Sorteia(G, 32)); } }},
+    {"LinhaEnorme", [](QList<QByteArray>& L, std::mt19937& G) { L.insert(1 + Sorteia(G, L.size() - 1), QByteArray(200000, '2')); }},
+    {"CortadoNoMeioDeUmRegistro", [](QList<QByteArray>& L, std::mt19937&) { L = L.mid(0, 4); L.last().truncate(300); }},
+    {"Vazio", [](QList<QByteArray>& L, std::mt19937&) { L.clear(); }},
+};
+// clang-format on
+
+class ArquivoDanificado : public ImportaVeltTest, public ::testing::WithParamInterface<TCasoDano> {};
+
+} // namespace
+
+// Whatever the damage: every refused line has its message, the counters agree with the error pair
+// and what is stored is exactly what was accepted.
+TEST_P(ArquivoDanificado, NadaSePerdeNemSeInventa) {
+    std::mt19937 Gerador(20071);
+    QList<QByteArray> Linhas = ArquivoValido();
+    GetParam().Danifica(Linhas, Gerador);
+    QByteArray Bytes = Linhas.join("\r\n");
+    if (!Linhas.isEmpty() && GetParam().Nome != std::string("CortadoNoMeioDeUmRegistro"))
+        Bytes += "\r\n";
+    Pasta.Grava(QStringLiteral("escolhido.txt"), Bytes);
+    Parametros.Arquivo = ArquivoEscolhido();
+    ASSERT_EQ(Importa(false), 0);
+
+    const QStringList Lidas = Erros(NomeLog);
+    EXPECT_EQ(Lidas.size(), Contadores.LinhasRejeitadas + Contadores.Avisos);
+    for (const QString& Mensagem : Lidas) {
+        EXPECT_TRUE(Mensagem.startsWith(u"Linha: ")) << Mensagem.toStdString();
+        EXPECT_TRUE(Mensagem.endsWith(u'.') && !Mensagem.endsWith(u"..")) << Mensagem.toStdString();
+    }
+    QFile Pares(LocalizaArquivo(ObtemPastaErroImp(), NomeLog + QStringLiteral(".txt")));
+    ASSERT_TRUE(Pares.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Pares.readAll().count("\r\n"), Lidas.size());
+    if (Contadores.DeclaracoesImportadas == 0)
+        return;
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"),
+              QString::number(Contadores.BeneficiariosIncluidos));
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitura, ArquivoDanificado, ::testing::ValuesIn(CasosDano),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
+
+// The database refuses a save in the middle: the import ends at that line, what came before stays.
+TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
+    ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
+    Declaracao.Velt.LiberaColecoes();
+    BancosTeste::Executa(Declaracao.Arquivo(),
+                         "CREATE EXCEPTION RECUSA 'recusado';\n"
+                         "SET TERM ^ ;\n"
+                         "CREATE TRIGGER RECUSA_ITEM FOR VELT_ITENS BEFORE INSERT AS BEGIN "
+                         "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION RECUSA; END^\n"
+                         "SET TERM ; ^\n");
+    DialogosEsperados = true;
+    EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("123456789")), Beneficiario(3, Cpf("222333444")),
+                       Beneficiario(4, Cpf("529982247"))}),
+              ErroBancoImportacao);
+    EXPECT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 3 - " + M(182)});
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_EQ(NaDeclaracao(
+                  "SELECT LIST(TRIM(E_NR_PF_PJ), ' ') FROM (SELECT E_NR_PF_PJ FROM VELT_ITENS ORDER BY 1)"),
+              "111444777 123456789");
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+}
