@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 PACOTES=(build-essential cmake ninja-build qt6-base-dev libqt6svg6-dev firebird-dev libfbclient2
   firebird3.0-server-core firebird3.0-utils libzip-dev zlib1g-dev libjpeg-dev libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xauth ccache)
+  libgmock-dev libbenchmark-dev xvfb xauth ccache poppler-utils fonts-liberation2)
 
 faltando=()
 for p in "${PACOTES[@]}"; do
