@@ -341,6 +341,7 @@ TFrVeltVerifica::TFrVeltVerifica(QWidget* Pai) : QFrame(Pai) {
     LabelStop->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     LabelStop->hide();
 
+    // Counters above; the message beside the buttons, so that the window keeps its width.
     auto* Contadores = new QHBoxLayout;
     const auto Rotulado = [&](const QString& Texto, QLabel* Painel) {
         Contadores->addWidget(new QLabel(Texto, this));
@@ -351,15 +352,20 @@ TFrVeltVerifica::TFrVeltVerifica(QWidget* Pai) : QFrame(Pai) {
     Rotulado(QStringLiteral("Avisos:"), PanelNumAvisos);
     Contadores->addWidget(CkbAvisos);
     Contadores->addStretch();
-    Contadores->addWidget(BbStop);
-    Contadores->addWidget(BbLocalizar);
-    Contadores->addWidget(BbImprimir);
+    auto* Rodape = new QHBoxLayout;
+    auto* Textos = new QVBoxLayout;
+    Textos->addWidget(LabelMens);
+    Textos->addWidget(LabelStop);
+    Rodape->addLayout(Textos, 1);
+    Rodape->addWidget(BbStop);
+    Rodape->addWidget(BbLocalizar);
+    Rodape->addWidget(BbImprimir);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(4, 4, 4, 4);
+    Layout->setSpacing(3);
     Layout->addWidget(DbgErrosEncontrados, 1);
     Layout->addLayout(Contadores);
-    Layout->addWidget(LabelMens);
-    Layout->addWidget(LabelStop);
+    Layout->addLayout(Rodape);
 
     connect(BbStop, &QPushButton::clicked, this, &TFrVeltVerifica::BbStopClick);
     connect(BbLocalizar, &QPushButton::clicked, this, &TFrVeltVerifica::BbLocalizarClick);
