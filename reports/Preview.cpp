@@ -117,8 +117,9 @@ TFoPreview::TFoPreview(QWidget* Dono)
     Layout->addWidget(QRPreview, 1);
     Layout->addWidget(Status);
 
+    // Just long enough for the window to show before the preparation takes the thread.
     Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
+    Timer1->setInterval(10);
     Timer1->setSingleShot(false);
 
     connect(ZoomFit, &QToolButton::clicked, this, [this] { Zoom(ZoomFit); });

@@ -54,15 +54,32 @@ void DesenhaPagina(QPainter& Pintor, const TPaginaRelatorio& Pagina, const QRect
     };
     TConversorFonte Fontes(*Pintor.device(), Escala);
     Pintor.save();
+    // The painter's state changes only when a command needs another: most commands of a page share
+    // their font and colour.
+    const QFont* FonteAtual = nullptr;
+    QColor CorAtual;
+    bool CanetaTexto = false;
     for (const TComandoPagina& c : Pagina.Comandos) {
         const QRectF Area = Mapeia(c.Area);
+        if (c.Tipo == TComandoPagina::Texto) {
+            const QFont& Fonte = Fontes.Converte(c.Fonte);
+            if (FonteAtual != &Fonte || !CanetaTexto) {
+                Pintor.setFont(Fonte);
+                FonteAtual = &Fonte;
+            }
+            if (!CanetaTexto || CorAtual != c.Cor) {
+                Pintor.setPen(c.Cor);
+                CorAtual = c.Cor;
+                CanetaTexto = true;
+            }
+            Pintor.drawText(Area, c.Alinhamento | Qt::TextSingleLine | Qt::TextDontClip, c.Valor);
+            continue;
+        }
+        CanetaTexto = false;
         const QPen Caneta =
             c.Espessura > 0 ? QPen(c.Cor, std::max<qreal>(c.Espessura * Escala, 0.5)) : QPen(Qt::NoPen);
         switch (c.Tipo) {
         case TComandoPagina::Texto:
-            Pintor.setFont(Fontes.Converte(c.Fonte));
-            Pintor.setPen(c.Cor);
-            Pintor.drawText(Area, c.Alinhamento | Qt::TextSingleLine | Qt::TextDontClip, c.Valor);
             break;
         case TComandoPagina::Retangulo:
             Pintor.setPen(Caneta);

@@ -5,9 +5,9 @@
 #include "AplicacaoTeste.h"
 #include "DeclaracoesVerifica.h"
 #include "Erros.h"
+#include "EsperaEventos.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,17 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool EsperaAte(const std::function<bool()>& Condicao) {
-    QElapsedTimer Relogio;
-    Relogio.start();
-    while (!Condicao()) {
-        if (Relogio.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Records the keys that reach a widget.
 class TTeclasRecebidas : public QObject {
@@ -110,10 +99,17 @@ TEST_F(FPendenciasTest, FecharDuranteUmPercursoLentoEsperaOFim) {
         Recusado = FoPendencias && FoPendencias->isVisible() && FoPendencias->Timer2->isActive();
     });
     Fechar.start();
-    ASSERT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
+    int Ultimo = 0;
+    ASSERT_TRUE(EsperaAte([&] {
+        if (FoPendencias)
+            Ultimo = FoPendencias->FrVeltVerifica->Verificados;
+        return FoPendencias == nullptr;
+    }));
     EXPECT_TRUE(Recusado);
     EXPECT_TRUE(Bloqueada);
     // The walk stopped at the request instead of running to the end.
+    EXPECT_GE(Ultimo, 100);
+    EXPECT_LT(Ultimo, 600);
     EXPECT_TRUE(Recebidas.Teclas.empty());
     QKeyEvent Tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&Principal, &Tecla);

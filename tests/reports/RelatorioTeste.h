@@ -5,6 +5,7 @@
 
 #include "AplicacaoTeste.h"
 #include "ArquivoIni.h"
+#include "EsperaEventos.h"
 #include "PaginaRelatorio.h"
 #include "Preview.h"
 #include "Relatorio.h"
@@ -12,22 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
-
-// Lets events through until the condition holds (false when it never did within a generous while).
-inline bool EsperaAte(const std::function<bool()>& Condicao) {
-    QElapsedTimer Relogio;
-    Relogio.start();
-    while (!Condicao()) {
-        if (Relogio.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A report of Linhas rows, 48 to a page, "LINHA n" on each and "Página n" at the bottom; its start
 // attaches the preview, as every report's does.
