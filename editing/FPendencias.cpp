@@ -56,7 +56,14 @@ void TFoPendencias::Timer1Timer() {
         explicit TBloqueio(bool& b) : Bloqueando(b) { Bloqueando = true; }
         ~TBloqueio() { Bloqueando = false; }
     } Bloqueio(FBloqueando);
-    FrVeltVerifica->ExecutaVerificacao(Contador);
+    // Nothing raised here may cross the event loop.
+    try {
+        FrVeltVerifica->ExecutaVerificacao(Contador);
+    } catch (const TErro& Erro) {
+        ObtemExibeMensagem()(Erro.ObtemTexto(), Erro.Gravidade, Erro.Botoes, Erro.ContextoAjuda);
+    } catch (const std::exception& Erro) {
+        ObtemExibeMensagem()(QString::fromUtf8(Erro.what()), mtError, mbOK, 0);
+    }
 }
 
 void TFoPendencias::Timer2Timer() {

@@ -117,9 +117,10 @@ TFoPreview::TFoPreview(QWidget* Dono)
     Layout->addWidget(QRPreview, 1);
     Layout->addWidget(Status);
 
-    // Just long enough for the window to show before the preparation takes the thread.
+    // Fires once the window has shown; the preparation lets events through, so the window paints
+    // while the first page is laid out.
     Timer1 = new QTimer(this);
-    Timer1->setInterval(10);
+    Timer1->setInterval(0);
     Timer1->setSingleShot(false);
 
     connect(ZoomFit, &QToolButton::clicked, this, [this] { Zoom(ZoomFit); });
@@ -295,16 +296,20 @@ void TFoPreview::ToolButton2Click() {
 }
 
 void TFoPreview::closeEvent(QCloseEvent* Evento) {
-    // While pages are prepared the close only cancels; the pages made so far stay until the next.
+    Evento->ignore();
+    reject();
+}
+
+void TFoPreview::reject() {
+    // While pages are prepared a close (or Esc) only cancels; the pages made so far stay until the
+    // next close.
     if (Fechando || !Print->isEnabled() || (Relatorio && Relatorio->Preparando())) {
         if (Relatorio)
             Relatorio->Cancela();
-        Evento->ignore();
         return;
     }
     Fechando = true;
-    Evento->accept();
-    QDialog::closeEvent(Evento);
+    QDialog::reject();
 }
 
 bool TFoPreview::eventFilter(QObject* Objeto, QEvent* Evento) {

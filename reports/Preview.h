@@ -49,6 +49,7 @@ public:
     void ProximasPaginasClick();
     void ToolButton2Click();
     void Timer1Timer();
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* Evento) override;

@@ -317,13 +317,21 @@ void TRelatorio::ImprimeSubDetalhes() {
     }
 }
 
+namespace {
+QElapsedTimer& Relogio() {
+    static QElapsedTimer r = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return r;
+}
+} // namespace
+
 void TRelatorio::PassaEventos() {
-    static QElapsedTimer Relogio;
-    if (!Relogio.isValid())
-        Relogio.start();
-    if (Relogio.elapsed() - FUltimosEventos >= 50) {
+    if (Relogio().elapsed() - FUltimosEventos >= 50) {
         QCoreApplication::processEvents();
-        FUltimosEventos = Relogio.elapsed();
+        FUltimosEventos = Relogio().elapsed();
     }
 }
 
@@ -341,7 +349,8 @@ TFimPassagem TRelatorio::Prepara(IDestinoPaginas& Destino) {
     FLinha = -1;
     FRegistroUnico = false;
     FProgresso = -1;
-    FUltimosEventos = 0;
+    // The first events go through 50 ms into the pass, not at its first record.
+    FUltimosEventos = Relogio().elapsed();
     Destino.Inicia(Titulo);
     DefineProgresso(0);
     if (AntesImprimir)

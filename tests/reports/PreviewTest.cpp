@@ -193,8 +193,9 @@ TEST_F(PreviewTest, FecharDuranteAPreparacaoCancelaEMantemAsPaginas) {
     r.Detalhe.DepoisImprimir = [&](TBanda&) {
         if (r.Relatorio.LinhaAtual() != 3 * LinhasPorPagina)
             return;
-        // Ctrl+M does nothing while the pages are still prepared; the close only cancels.
+        // Ctrl+M does nothing while the pages are still prepared; Esc and the close only cancel.
         Tecla(*FoPreview, Qt::Key_M, Qt::ControlModifier);
+        Tecla(*FoPreview, Qt::Key_Escape);
         FoPreview->ToolButton2->click();
         Recusado = FoPreview && FoPreview->isVisible() && !FoPreview->Fechando;
     };
