@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
         QObject::connect(FoPreview->QRPreview, &TVisualizadorPaginas::PaginaDisponivel, FoPreview,
                          [&](int n) {
                              if (n == 1) {
-                                 FoPreview->QRPreview->viewport()->repaint();
+                                 // The whole window painted with the page on it, as the user first sees it.
                                  FoPreview->QRPreview->widget()->repaint();
+                                 FoPreview->repaint();
                                  PrimeiraPagina = Segundos(Preview);
                              }
                          });
