@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class TFormAssist;
+
+// One page of a wizard: shows its panel, does the page's work when it is entered, and chooses the
+// next state when a button is pressed.
+class TEstado {
+public:
+    // Values of Proximo besides a state's index.
+    static constexpr int Finalizado = 0;
+    static constexpr int Cancelar = -1;
+    // What Processa is asked for.
+    static constexpr int AcaoAvancar = 3;
+    static constexpr int AcaoConcluir = 4;
+
+    TEstado(TFormAssist* Assistente, int Pagina);
+    virtual ~TEstado();
+    TEstado(const TEstado&) = delete;
+    TEstado& operator=(const TEstado&) = delete;
+
+    virtual bool SemFalha() const;
+    // Runs for a state entered while still marked failed, in place of its work.
+    virtual void TrataFalha();
+    virtual void MostraPagina();
+    // The page's work on being entered.
+    virtual void Entra();
+    virtual int GetAnterior() const;
+    virtual void SetAnterior(int Indice);
+    virtual int GetProximo() const;
+    // Sets Proximo; true when the wizard must advance again at once after entering it.
+    virtual bool Processa(int Acao) = 0;
+    // Shows the page and, unless the state failed, does its work.
+    virtual void Executa();
+    virtual void SetFalha(bool Valor);
+
+    bool GetFalha() const { return Falha; }
+    int GetPagina() const { return Pagina; }
+
+protected:
+    bool Falha = false;
+    TFormAssist* Assistente; // not owned
+    int Anterior = 0;
+    int Pagina;
+    int Proximo = 0;
+};
+
+// The window every wizard derives from: the page panels above a bottom panel with "&Voltar",
+// "&Avançar", "C&oncluir" and "&Cancelar", and up to 15 states that follow one another by the
+// buttons. It closes with mrOk when a state chooses "finished", with mrCancel otherwise, and never
+// while a button's work is still running: a Cancel pressed meanwhile marks it cancelled, and the
+// window closes once that work has returned.
+class TFormAssist : public QDialog {
+public:
+    static constexpr int MaximoEstados = 15;
+    static constexpr int Largura = 524;
+    static constexpr int Altura = 240;
+    static constexpr int AlturaBotoes = 41;
+
+    explicit TFormAssist(QWidget* Dono = nullptr);
+    ~TFormAssist() override;
+
+    virtual void ExecutaEstadoAtual();
+    // A wizard checks its page here before it is left; false keeps it.
+    virtual bool PodeAvancar(int Indice);
+    // Takes the state; a sixteenth one is refused (false) and dropped.
+    virtual bool AdicionaEstado(std::unique_ptr<TEstado> Estado);
+    // Shows a page and sets the four buttons for it (TrocaPainel does the first part).
+    virtual void ExibePagina(int Pagina) = 0;
+    virtual void MarcaCancelado();
+    // The work of a page; false reports a failure to the state.
+    virtual bool ExecutaPagina(int Pagina) = 0;
+    virtual void SetFalhaEstadoAtual(bool Valor);
+
+    void BtnAvancarClick();
+    void BtnOKClick();
+    void BtnRetornarClick();
+    void CancelBtnClick();
+
+    // Shows the window modally (unless it was closed already) and returns mrOk or mrCancel.
+    int ExecutaModal();
+    // mrNone while the wizard runs.
+    int ResultadoModal() const { return FResultadoModal; }
+    TEstado* Estado(int Indice) const;
+    // The help context of the window and of its four buttons.
+    void DefineContextoBotoes(qint32 Contexto);
+
+    bool Ocupado = false;
+    bool CancelandoOcupado = false;
+    bool Continua = false;
+    int PaginaAtual = 1;
+    // Long operations of the pages read it to stop.
+    bool Cancelado = false;
+    TEstado* EstadoAtual = nullptr;
+    int IndiceAtual = 1;
+    int QtdeEstados = 0;
+    // Panel n of page n (index 0 unused); the wizard's constructor fills it.
+    std::array<QWidget*, MaximoEstados + 1> Paineis{};
+
+    QWidget* AreaPaginas;
+    QFrame* PnBotoes;
+    QFrame* Bevel;
+    QPushButton* BtnAvancar;
+    QPushButton* BtnOK;
+    QPushButton* BtnRetornar;
+    QPushButton* CancelBtn;
+    // A "close" glyph for the wizards that want one; hidden.
+    QLabel* ImgFechar;
+
+protected:
+    // Esc and the close box are the Cancel button (while it is enabled).
+    void reject() override;
+    // Hides the panel of PaginaAtual, shows that of Pagina and stores it.
+    void TrocaPainel(int Pagina);
+
+private:
+    void Avanca(int Acao);
+    void DefineResultado(int Resultado);
+    void Fecha();
+
+    std::array<std::unique_ptr<TEstado>, MaximoEstados + 1> FEstados;
+    int FResultadoModal = 0;
+};

@@ -1,0 +1,149 @@
+#include "RegistroTipo2.h"
+
+#include "Cp1252.h"
+#include "Erros.h"
+#include "RegistroTipo1.h"
+#include "RegistroTipoLinha.h"
+#include "TotaisGeracao.h"
+#include "Util.h"
+#include "Velt.h"
+#include "VeltItem.h"
+
+#include <vector>
+
+namespace {
+
+// What each line of an item carries: its indicator in column 688 and its three rows of values.
+struct TLinhaItem {
+    QChar Indicador;
+    TLinhasValores Valores;
+};
+
+std::vector<TLinhaItem> LinhasDoItem(const TVeltItem& Item) {
+    std::vector<TLinhaItem> Linhas{
+        {u'0', {&Item.Tributaveis.Rendimento, &Item.Tributaveis.Deducao, &Item.Tributaveis.Imposto}}};
+    if (!Item.Compensacao.EstaZerada())
+        Linhas.push_back(
+            {u'1', {&Item.Compensacao.AnosAnteriores, &Item.Compensacao.AnoCalendario, nullptr}});
+    if (!Item.SubJudice.EstaZerado())
+        Linhas.push_back(
+            {u'2', {&Item.SubJudice.Rendimento, &Item.SubJudice.Deducao, &Item.SubJudice.Imposto}});
+    if (!Item.SubJudice.EstaoZeradosDepositos())
+        Linhas.push_back({u'3', {&Item.SubJudice.Deposito, nullptr, nullptr}});
+    return Linhas;
+}
+
+// The annual sums of a line go to the run's totals of its part.
+void SomaTotais(TTotaisGeracao& Totais, QChar Indicador, const std::array<qint64, 3>& Anuais) {
+    const auto Soma = [](qint64& Total, qint64 Parcela) { Total = SomaArredondada(18, 2, Total, Parcela); };
+    switch (Indicador.unicode()) {
+    case u'0':
+        Soma(Totais.Rendimento, Anuais[0]);
+        Soma(Totais.Deducao, Anuais[1]);
+        Soma(Totais.Imposto, Anuais[2]);
+        break;
+    case u'1':
+        Soma(Totais.CompensacaoAnosAnteriores, Anuais[0]);
+        Soma(Totais.CompensacaoAnoCalendario, Anuais[1]);
+        break;
+    case u'2':
+        Soma(Totais.RendimentoSuspenso, Anuais[0]);
+        Soma(Totais.DeducaoSuspensa, Anuais[1]);
+        Soma(Totais.ImpostoSuspenso, Anuais[2]);
+        break;
+    default:
+        Soma(Totais.Depositos, Anuais[0]);
+        break;
+    }
+}
+
+} // namespace
+
+quint16 TRegistroTipo2::GravaItem(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
+                                  QByteArray* ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas,
+                                  TLinhaRegistro& Principal, const TLeiaute& Leiaute) {
+    const int D = Leiaute.Deslocamento;
+    const TBeneficiarioVelt& Beneficiario = Item.Beneficiario;
+    Principal.Texto(24 + D, 4, Item.CodigoRetencao.GetCodRetencao());
+    Principal.Caractere(28 + D, Beneficiario.GetTipoNi() == NiCpf ? u'1' : u'2');
+    Principal.Texto(29 + D, 14, Beneficiario.GetNiArquivo());
+    Principal.Texto(43 + D, 60, NomeArquivo(Beneficiario));
+
+    // Every line is built and summed before the first is written: a sum that does not fit leaves the
+    // file, the group and the run as they were.
+    const std::vector<TLinhaItem> Partes = LinhasDoItem(Item);
+    std::vector<TLinhaRegistro> Linhas(Partes.size(), TLinhaRegistro());
+    TSomasGrupo NovasSomas = Somas;
+    TTotaisGeracao NovosTotais = Totais;
+    try {
+        for (std::size_t i = 0; i < Partes.size(); ++i) {
+            TLinhaRegistro& Linha = i == 0 ? Principal : Linhas[i];
+            if (i > 0)
+                Linha.Copia(9, 94 + D, Principal);
+            Linha.Caractere(688 + D, Partes[i].Indicador);
+            std::array<qint64, 3> Anuais{};
+            GravaBlocoValores(Linha, 103 + D, Partes[i].Valores, NovasSomas, Anuais);
+            SomaTotais(NovosTotais, Partes[i].Indicador, Anuais);
+        }
+    } catch (const EErroTotalizacao&) {
+        TErro::ExibeMensagem(EErroTotalizacao::Texto(), mtError, mbOK, 0);
+        return ErroTotalizacao;
+    }
+
+    quint16 Resultado = RegistroGravado;
+    for (std::size_t i = 0; i < Partes.size(); ++i) {
+        TLinhaRegistro& Linha = i == 0 ? Principal : Linhas[i];
+        Linha.Numera(Contador, Leiaute.Tipo);
+        if (!GravaRegistro(Arquivo, Crc, Linha))
+            Resultado = ErroGravacaoArquivo;
+        if (!ChaveAnterior)
+            continue;
+        const QByteArray Chave = ChaveRegistro(Linha);
+        if (Chave <= *ChaveAnterior) {
+            if (Leiaute.MensagemChave && i == 0)
+                TErro::ExibeMensagem(DeCp1252(*ChaveAnterior) + QStringLiteral("    -    ") + DeCp1252(Chave),
+                                     mtError, mbOK, 0);
+            return ErroSequenciaRegistros;
+        }
+        *ChaveAnterior = Chave;
+    }
+    Somas = NovasSomas;
+    Totais = NovosTotais;
+    return Resultado;
+}
+
+quint16 TRegistroTipo2::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
+                              QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas) {
+    TLinhaRegistro Principal;
+    Principal.Texto(10, 14, Item.GetVelt()->GetDeclarante()->GetNiArquivo());
+    return GravaItem(Arquivo, Crc, Contador, Item, &ChaveAnterior, Totais, Somas, Principal,
+                     {u'2', 0, false});
+}
+
+quint16 TRegistroTipo5::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
+                              QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas) {
+    TLinhaRegistro Principal;
+    Principal.Texto(10, 14, IdentificadorFundo(*Item.GetAnexo()->GetDeclarante()));
+    return GravaItem(Arquivo, Crc, Contador, Item, &ChaveAnterior, Totais, Somas, Principal, {u'5', 0, true});
+}
+
+quint16 TRegistroTipo8::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
+                              QByteArray&, TTotaisGeracao& Totais, TSomasGrupo& Somas) {
+    const TContribuinte& Anexo = *Item.GetAnexo()->GetDeclarante();
+    TLinhaRegistro Principal;
+    if (Item.GetVelt()->GetLeiaute2006()) {
+        Principal.TextoZeros(10, 17, ProcessoAnexo(Anexo));
+        return GravaItem(Arquivo, Crc, Contador, Item, nullptr, Totais, Somas, Principal, {u'8', 3, false});
+    }
+    QString Identificador;
+    if (!IdentificadorAnexoAntigo(Anexo, Identificador))
+        return RecusaProcesso(Anexo.GetNi());
+    Principal.Texto(10, 14, Identificador);
+    const quint8 Justica = Item.CodigoRetencao.TipoJustica;
+    if (Justica > 0 && Justica <= 9)
+        Principal.Caractere(689, QChar(u'0' + Justica));
+    Principal.Texto(690, 17, Item.Processo.GetTexto());
+    Principal.Texto(707, 3, Item.Vara.GetTexto());
+    Principal.Texto(710, 20, Item.Municipio.GetTexto());
+    return GravaItem(Arquivo, Crc, Contador, Item, nullptr, Totais, Somas, Principal, {u'8', 0, false});
+}
