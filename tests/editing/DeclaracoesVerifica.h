@@ -63,3 +63,15 @@ inline QString ItensEmLote(int Quantidade, const QString& Codigo = QStringLitera
         .arg(Quantidade)
         .arg(Codigo);
 }
+
+// The count of the items fails, as on a damaged database.
+inline QString FalhaContagemItens() {
+    return QStringLiteral("CREATE EXCEPTION FALHA_LEITURA 'Falha de leitura';\n"
+                          "SET TERM ^ ;\n"
+                          "ALTER PROCEDURE TOTAL_VELT_ITENS (FONTE_DK INTEGER) RETURNS (TOTAL INTEGER) AS\n"
+                          "BEGIN\n"
+                          "  EXCEPTION FALHA_LEITURA;\n"
+                          "  SUSPEND;\n"
+                          "END^\n"
+                          "SET TERM ; ^\n");
+}

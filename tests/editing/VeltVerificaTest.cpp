@@ -124,6 +124,7 @@ TEST_F(VeltVerificaTest, SemErrosSoDepoisDeUmaExecucaoCompleta) {
         const char* Retificacao; // "O" without items is an error
         std::function<void(TFrVeltVerifica&)> Prepara;
         bool SemErros;
+        QString Sql = {}; // run on the declaration's database
     };
     const TCaso Casos[] = {
         {"completa", "R", [](TFrVeltVerifica&) {}, true},
@@ -138,12 +139,13 @@ TEST_F(VeltVerificaTest, SemErrosSoDepoisDeUmaExecucaoCompleta) {
              QDir().mkpath(TFrVeltVerifica::ArquivoVerifica());
          },
          false},
+        {"percurso que falhou", "R", [](TFrVeltVerifica&) {}, false, FalhaContagemItens()},
     };
     for (const TCaso& c : Casos) {
         SCOPED_TRACE(c.Nome);
         TDeclaracaoVerifica d;
         d.Velt.SetInRetific(QString::fromLatin1(c.Retificacao));
-        ASSERT_TRUE(d.Inclui());
+        ASSERT_TRUE(d.Inclui(c.Sql));
         c.Prepara(Frame);
         Frame.Lista.prepend(d.Entrada());
         Mensagens.Limpa();
@@ -152,8 +154,10 @@ TEST_F(VeltVerificaTest, SemErrosSoDepoisDeUmaExecucaoCompleta) {
         Frame.ExecutaVerificacao(Contador);
         EXPECT_EQ(Frame.SemErros(), c.SemErros);
         EXPECT_TRUE(Frame.Concluida);
+        // Only a failing database sets its flag.
         EXPECT_FALSE(ErroBancoPrincipal);
-        EXPECT_FALSE(ErroBancoDeclaracao);
+        EXPECT_EQ(ErroBancoDeclaracao, !c.Sql.isEmpty());
+        ErroBancoDeclaracao = false;
         Frame.Lista.clear();
         TColecao::LiberaBancos();
         QDir(TFrVeltVerifica::ArquivoVerifica()).removeRecursively();
