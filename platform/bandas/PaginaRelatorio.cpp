@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 QFontMetricsF MetricaReferencia(const QFont& Fonte) {
     static const QImage Referencia = [] {
@@ -23,7 +24,12 @@ namespace {
 class TConversorFonte {
 public:
     TConversorFonte(const QPaintDevice& Dispositivo, qreal Escala)
-        : FFator(Escala * UnidadesPorPolegada / Dispositivo.logicalDpiY()) {}
+        : FFator(Escala * UnidadesPorPolegada / Dispositivo.logicalDpiY()) {
+        // A page printed at its own size keeps the sizes of its fonts exactly: the PDF writer mixes
+        // up faces whose sizes differ by a hair.
+        if (std::abs(FFator - 1) < 0.01)
+            FFator = 1;
+    }
 
     const QFont& Converte(const QFont& Fonte) {
         if (!FTem || !(Fonte == FOrigem)) {
@@ -56,16 +62,17 @@ void DesenhaPagina(QPainter& Pintor, const TPaginaRelatorio& Pagina, const QRect
     Pintor.save();
     // The painter's state changes only when a command needs another: most commands of a page share
     // their font and colour.
-    const QFont* FonteAtual = nullptr;
+    QFont FonteAtual; // as the command gives it, before conversion
     QColor CorAtual;
     bool CanetaTexto = false;
+    bool TemFonte = false;
     for (const TComandoPagina& c : Pagina.Comandos) {
         const QRectF Area = Mapeia(c.Area);
         if (c.Tipo == TComandoPagina::Texto) {
-            const QFont& Fonte = Fontes.Converte(c.Fonte);
-            if (FonteAtual != &Fonte || !CanetaTexto) {
-                Pintor.setFont(Fonte);
-                FonteAtual = &Fonte;
+            if (!TemFonte || !(c.Fonte == FonteAtual)) {
+                Pintor.setFont(Fontes.Converte(c.Fonte));
+                FonteAtual = c.Fonte;
+                TemFonte = true;
             }
             if (!CanetaTexto || CorAtual != c.Cor) {
                 Pintor.setPen(c.Cor);

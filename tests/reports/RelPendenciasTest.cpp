@@ -186,6 +186,19 @@ TEST_F(RelPendenciasTest, VariasPaginasNaVisualizacaoEOutroPedidoNadaFaz) {
                     .simplified()
                     .contains(QStringLiteral("Total de Erros: 0012")));
     EXPECT_TRUE(PaginasPdf::TextoPagina(Arquivos[0], 2).contains(QStringLiteral("Página 2")));
+    // Every heading of every page in its own font: the same word, the same size, however the rows
+    // before it were printed.
+    for (const int Pagina : {1, 2}) {
+        SCOPED_TRACE(Pagina);
+        std::vector<double> Larguras;
+        for (const PaginasPdf::TPalavra& p : PaginasPdf::Palavras(Arquivos[0], Pagina)) {
+            if (p.Texto == QStringLiteral("EMPRESA"))
+                Larguras.push_back(p.Largura);
+        }
+        ASSERT_GE(Larguras.size(), 2u);
+        for (const double l : Larguras)
+            EXPECT_NEAR(l, Larguras.front(), 0.1);
+    }
     EXPECT_EQ(PaginasPdf::Imagens(Arquivos[0], QStringLiteral("relatorio-pendencias"), 1, 2).size(), 2);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }

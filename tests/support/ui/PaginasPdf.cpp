@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -31,6 +32,23 @@ QString TextoPagina(const QString& Arquivo, int Pagina) {
                 {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                  QStringLiteral("-f"), QString::number(Pagina), QStringLiteral("-l"), QString::number(Pagina),
                  Arquivo, QStringLiteral("-")}));
+}
+
+QList<TPalavra> Palavras(const QString& Arquivo, int Pagina) {
+    const QString Html =
+        QString::fromUtf8(Executa(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                   QStringLiteral("-f"), QString::number(Pagina), QStringLiteral("-l"),
+                                   QString::number(Pagina), Arquivo, QStringLiteral("-")}));
+    static const QRegularExpression Palavra(QStringLiteral(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+    QList<TPalavra> Lista;
+    for (auto m = Palavra.globalMatch(Html); m.hasNext();) {
+        const auto p = m.next();
+        Lista.push_back({p.captured(5), p.captured(3).toDouble() - p.captured(1).toDouble(),
+                         p.captured(4).toDouble() - p.captured(2).toDouble()});
+    }
+    return Lista;
 }
 
 int Quantidade(const QString& Arquivo) {

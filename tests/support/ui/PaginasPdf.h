@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,14 @@ namespace PaginasPdf {
 QString Texto(const QString& Arquivo);
 // The text of one page (1-based).
 QString TextoPagina(const QString& Arquivo, int Pagina);
+// A word of a page and the box it takes (points).
+struct TPalavra {
+    QString Texto;
+    double Largura;
+    double Altura;
+};
+// The words of one page (1-based), in reading order.
+QList<TPalavra> Palavras(const QString& Arquivo, int Pagina);
 // The pages of the file; 0 when it cannot be read.
 int Quantidade(const QString& Arquivo);
 // Pages Primeira to Ultima as PNG files "<Nome>-<n>.png" in the folder, for a person to look at; the
