@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -157,6 +158,15 @@ private:
     QStringList FLinhas;
 };
 
+// A section or key name that would add lines, sections or keys of its own, or that could not be
+// found again (an empty key, a key read as a comment).
+bool NomeGravavel(const QString& Nome, bool EhChave) {
+    static const QString Proibidos = QStringLiteral("\r\n[]=");
+    if (std::any_of(Nome.begin(), Nome.end(), [](QChar c) { return Proibidos.contains(c); }))
+        return false;
+    return !EhChave || (!Nome.trimmed().isEmpty() && !Nome.trimmed().startsWith(u';'));
+}
+
 } // namespace
 
 TArquivoIni::TArquivoIni(QString Caminho) : FCaminho(std::move(Caminho)) {}
@@ -180,6 +190,8 @@ QStringList TArquivoIni::LeChaves(const QString& Secao) const {
 }
 
 bool TArquivoIni::GravaTexto(const QString& Secao, const QString& Chave, const QString& Valor) {
+    if (!NomeGravavel(Secao, false) || !NomeGravavel(Chave, true))
+        return false;
     const QString Caminho = LocalizaCaminho(FCaminho);
     TConteudoIni Conteudo(Caminho);
     Conteudo.Define(Secao, Chave, Valor);

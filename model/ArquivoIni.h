@@ -23,7 +23,9 @@ public:
     QStringList LeChaves(const QString& Secao) const;
 
     // Creates the file, its folder and the section when needed; false when the file cannot be
-    // written. Line breaks in the value become blanks, so a value never adds lines of its own.
+    // written. Line breaks in the value become blanks, so a value never adds lines of its own; a
+    // section or key name with a line break, a bracket or "=" (or an empty key, or one starting with
+    // ";") is refused with false and nothing is written.
     bool GravaTexto(const QString& Secao, const QString& Chave, const QString& Valor);
     bool GravaInteiro(const QString& Secao, const QString& Chave, int Valor);
     bool ApagaChave(const QString& Secao, const QString& Chave);

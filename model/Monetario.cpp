@@ -196,7 +196,10 @@ quint16 TMonetario::SetTextoArquivo(const QString& Texto) {
 QString TMonetario::GetTextoArquivo() const {
     QString Digitos = GetTexto();
     Digitos.remove(SeparadorDecimal);
-    return Digitos.rightJustified(TamanhoCampoArquivo, u'0').right(TamanhoCampoArquivo);
+    // Cutting the leading digits would write another amount.
+    if (Digitos.size() > TamanhoCampoArquivo)
+        throw EMonetarioInvalido(190);
+    return Digitos.rightJustified(TamanhoCampoArquivo, u'0');
 }
 
 // -------------------------------------------------------------------------------------------------- TNumero

@@ -25,6 +25,8 @@ namespace {
 
 std::unique_ptr<TBancoFb> BancoPrincipal;
 std::unique_ptr<TBancoFb> BancoDeclaracao;
+// The declaration file last opened or tried.
+QString UltimoArquivoDeclaracao;
 
 constexpr int AnoDoPrograma = 2007;
 constexpr int VersaoMinima = 100;
@@ -35,6 +37,8 @@ const QString TextoVersaoIncompativel =
 const QString TextoFaltaMemoria = QStringLiteral(
     "Recurso de Memória insuficiente para esta operação. Esta execução do sistema está instável. "
     "Deve-se obrigatóriamente reiniciar o programa. ");
+
+const QString TextoEmUso = QStringLiteral("O arquivo está sendo utilizado por outro aplicativo.");
 
 QString TextoConexao(const QString& Arquivo) {
     return QStringLiteral("Não foi possível estabelecer a conexão com o banco de dados ") +
@@ -113,7 +117,7 @@ QString CopiaModelo(const QString& Pasta, const QString& NomeArquivo) {
     // Writing over a database that another program has open would ruin it for that program.
     if (!Existente.isEmpty() &&
         TBancoFb::ArquivoEmUso(Existente, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
-        throw EBancoFb(QStringLiteral("O arquivo está sendo utilizado por outro aplicativo."));
+        throw EBancoFb(TextoEmUso);
     if (!ApagaArquivo(Pasta, NomeArquivo))
         throw EBancoFb(QStringLiteral("Não foi possível substituir o arquivo existente."));
     const QString Copia = JuntaCaminho(Pasta, NomeArquivo);
@@ -181,6 +185,7 @@ TBancoFb* TColecao::ObtemBancoDeclaracao() {
 void TColecao::LiberaBancos() {
     BancoPrincipal.reset();
     BancoDeclaracao.reset();
+    UltimoArquivoDeclaracao.clear();
     ErroBancoPrincipal = false;
     ErroBancoDeclaracao = false;
 }
@@ -238,10 +243,16 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
     }
     const QString Alvo = CaminhoArquivo(Pasta, NomeArquivo);
     bool Existia = false;
+    bool Copiado = false;
+    QString Arquivo = Alvo;
     const bool MesmoArquivo = BancoDeclaracao && BancoDeclaracao->EstaConectado() &&
                               BancoDeclaracao->GetArquivo().toUpper() == Alvo.toUpper();
     if (!MesmoArquivo) {
-        QString Arquivo = Alvo;
+        // What failed for the declaration opened before is no failure of this one (nor of a new
+        // copy of the template); a new attempt at the same file keeps its failure, shown once.
+        if (Forcar || Alvo.compare(UltimoArquivoDeclaracao, Qt::CaseInsensitive) != 0)
+            ErroBancoDeclaracao = false;
+        UltimoArquivoDeclaracao = Alvo;
         try {
             if (!BancoDeclaracao)
                 BancoDeclaracao = std::make_unique<TBancoFb>();
@@ -251,21 +262,44 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
             if (Forcar || !Existia) {
                 Arquivo = CopiaModelo(Pasta, NomeArquivo);
                 Existia = false;
+                Copiado = true;
             }
             PreparaConexao(*BancoDeclaracao, Arquivo);
             BancoDeclaracao->Conecta();
         } catch (const EBancoFb& e) {
+            // Once per failure: the collections that open the same file after it stay silent.
+            if (!ErroBancoDeclaracao)
+                ExibeFalhaBanco(TextoConexao(Arquivo),
+                                TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), SenhaBanco())
+                                    ? TextoEmUso
+                                    : e.Mensagem());
             ErroBancoDeclaracao = true;
-            ExibeFalhaBanco(TextoConexao(Arquivo), e.Mensagem());
         }
     }
     BancoDeclaracaoDaColecao = BancoDeclaracao.get();
     if (TransacaoDeclaracao && !TransacaoDeclaracao->EmTransacao())
         TransacaoDeclaracao->SetBanco(BancoDeclaracao.get());
     const bool Conectado = BancoDeclaracao->EstaConectado();
-    if (Existia && Conectado)
+    // A copy of the template is checked as an existing file is: a damaged or foreign template
+    // would give a declaration that no later opening accepts.
+    if ((Existia || Copiado) && Conectado)
         VerificaVersaoBancoDeclaracao();
+    if (Copiado && Conectado && ErroBancoDeclaracao) {
+        DescartaCopia(Arquivo);
+        return false;
+    }
     return Conectado;
+}
+
+void TColecao::DescartaCopia(const QString& Arquivo) {
+    try {
+        BancoDeclaracao->Desconecta();
+    } catch (const EBancoFb&) {
+    }
+    BancoDeclaracao->SetArquivo({});
+    QFile::remove(Arquivo);
+    // The next creation builds the template again from the schema.
+    ApagaArquivo(ObtemPastaDados(), NomeBancoModelo.toString());
 }
 
 // ---- Version check and upgrade ------------------------------------------------------------------

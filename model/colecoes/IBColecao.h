@@ -176,6 +176,8 @@ protected:
     void DefineFlags(TMovimento Movimento, bool InicioDaConsulta, bool FimDaConsulta);
 
 private:
+    // A copy of the template that failed its check goes, and so does the template.
+    void DescartaCopia(const QString& Arquivo);
     bool Carrega(TObjetoColecao Objeto, TMovimento Movimento, bool Alternativo);
     void Move(TMovimento Movimento);
     bool VerificaVersao(TBancoFb* Banco, TTransacaoFb* Transacao, bool& Erro);

@@ -208,6 +208,9 @@ bool TColecaoAnexo::GravaAnexo(TAnexoFC& Anexo) {
         return false;
     const TContribuinte& Declarante = *Anexo.GetDeclarante();
     const bool Pessoa = Declarante.GetTipoNi() == NiCpf;
+    if (!CabemNasColunas({{"Nome do anexo", Declarante.Nome.GetTexto(), 85},
+                          {"Nome do advogado", Pessoa ? QString() : Anexo.Advogado.Nome.GetTexto(), 150}}))
+        return false;
     IniciaTransacao();
     const bool Executou =
         ExecutaComParametros(*this, Procedimento.get(), ErroDaColecao(), [&](TProcedimentoFb& p) {

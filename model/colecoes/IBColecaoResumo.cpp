@@ -5,6 +5,7 @@
 #include "Velt.h"
 #include "db/ConjuntoFb.h"
 #include "db/ProcedimentoFb.h"
+#include "db/TransacaoFb.h"
 
 #include <array>
 
@@ -106,7 +107,9 @@ bool TColecaoResumo::SalvaResumo(const TResumo& Resumo) {
     const QString Chave = ChaveFonte(Resumo);
     if (!Velt || Velt->GetVeltDK().isEmpty() || Chave.isEmpty())
         return false;
-    IniciaTransacao();
+    // What is pending on the transaction (the items this summary sums) goes in the same commit.
+    if (!TransacaoDeclaracao || !TransacaoDeclaracao->EmTransacao())
+        IniciaTransacao();
     const bool Executou =
         ExecutaComParametros(*this, Procedimento.get(), ErroDaColecao(), [&](TProcedimentoFb& p) {
             p.ParametroPorNome(QStringLiteral("E_FONTE_DK")).SetInteiro(Chave.toLongLong());
@@ -117,9 +120,9 @@ bool TColecaoResumo::SalvaResumo(const TResumo& Resumo) {
         });
     if (!Executou)
         return false;
-    SalvaAlteracoesRetendo();
+    const bool Confirmado = SalvaAlteracoesRetendo();
     // What was read before this row changed is no longer what is stored: count and read afresh.
     Total = -1;
     ConsultaPrincipal->Fecha();
-    return true;
+    return Confirmado;
 }

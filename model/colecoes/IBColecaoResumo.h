@@ -23,8 +23,9 @@ public:
     void CarregaResumo(TResumo& Resumo);
     // The total of all sources.
     void CarregaResumoTotal(TResumo& Resumo);
-    // Stores the summary of its source; nothing while the declaration or the source has no key.
-    // True when stored.
+    // Stores the summary of its source and commits it with whatever is pending on the declaration's
+    // transaction (the items it sums); nothing while the declaration or the source has no key.
+    // True when stored and committed.
     bool SalvaResumo(const TResumo& Resumo);
 
     TVelt* GetVelt() const { return Velt; }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -61,6 +62,35 @@ void SoltaArquivo(const QString& Caminho) {
         }
         Banco->SetArquivo({});
     }
+}
+
+// The only names a declaration's own database can have: never the catalog, the template or a
+// name that the identifier and year of no declaration give.
+bool EhNomeDeDeclaracao(const QString& Nome) {
+    static const QRegularExpression Forma(
+        QStringLiteral("^%1(\\d{11}|\\d{14})\\d{4}%2$")
+            .arg(QRegularExpression::escape(PrefixoBancoDeclaracao.toString()),
+                 QRegularExpression::escape(ExtensaoBanco.toString())),
+        QRegularExpression::CaseInsensitiveOption);
+    return Forma.match(Nome).hasMatch();
+}
+
+void ExibeArquivoRecusado(const QString& Texto) {
+    TErro::ExibeMensagem(Texto, mtError, mbOK, 0);
+}
+
+void ExibeNomeInvalido(const QString& Nome) {
+    ExibeArquivoRecusado(
+        QStringLiteral("O nome de arquivo %1 não corresponde a uma declaração. Nenhum arquivo foi alterado.")
+            .arg(Nome));
+}
+
+void ExibeDestinoExistente(const QString& Nome) {
+    ExibeArquivoRecusado(
+        QStringLiteral(
+            "Não foi possível renomear o banco de dados da declaração: o arquivo %1 já existe. Nenhum "
+            "arquivo foi alterado.")
+            .arg(QDir::toNativeSeparators(CaminhoDados(Nome))));
 }
 
 void ExibeArquivoAusente(const QString& Nome) {
@@ -119,6 +149,14 @@ void PreencheCabecalho(TProcedimentoFb& p, TVelt& Velt, bool ResponsavelSempre) 
         Texto(p, "ED_FAX", Responsavel.Fax.Numero.GetTexto());
         Texto(p, "ED_EMAIL", Responsavel.Email.GetTexto());
     }
+}
+
+// The header's texts against the widths of their columns in both databases.
+bool CabecalhoCabe(TVelt& Velt) {
+    const TResponsavel& Responsavel = *Velt.GetResponsavel();
+    return CabemNasColunas({{"Nome do declarante", Velt.GetDeclarante()->Nome.GetTexto(), 85},
+                            {"Nome do responsável", Responsavel.Nome.GetTexto(), 85},
+                            {"E-mail do responsável", Responsavel.Email.GetTexto(), 80}});
 }
 
 } // namespace
@@ -304,7 +342,6 @@ void TColecaoVelt::LeCatalogo(TVelt& Velt, TConsultaFb& DataSet) {
     Velt.SetVeltDK(Txt("VELT_DK"));
     Velt.SetFonteDK(QStringLiteral("1"));
     Velt.CarregaAnoRetencao(Txt("AN_RETENCA"));
-    Velt.Arquivo = Txt("ARQUIVO");
     const QString Retific = Txt("IN_RETIFIC");
     Velt.CarregaInRetific(Retific.isEmpty() ? QStringLiteral("O") : Retific);
     Velt.CarregaInEncerra(quint8(Int("IN_ENCERRA")));
@@ -357,6 +394,26 @@ void TColecaoVelt::LeCatalogo(TVelt& Velt, TConsultaFb& DataSet) {
         Responsavel.Email.CarregaEmail(Txt("ED_EMAIL"));
     }
     Velt.CarregaDataGeracao(Campo("DATA_GERA").EhNulo() ? QDateTime() : Campo("DATA_GERA").GetDataHora());
+    // The row's file is the one its declarant and year name: the stored name may come from a
+    // restore or another machine and point at any other file (it is corrected on the next save).
+    Velt.Arquivo = NomeArquivoDerivado(Velt);
+}
+
+bool TColecaoVelt::ArquivoDaLinha(const QString& Chave, QString& Nome) {
+    if (Chave.trimmed().isEmpty() || !ConsultaPrincipal || !AbreConsulta(ConsultaPrincipal.get()) ||
+        !LocalizaLinha(static_cast<TConjuntoFb&>(*ConsultaPrincipal), QStringLiteral("VELT_DK"),
+                       {Chave.trimmed().toLongLong()}, false, ErroBancoPrincipal))
+        return false;
+    try {
+        TVelt Lida;
+        LeCatalogo(Lida, *ConsultaPrincipal);
+        Nome = Lida.Arquivo;
+        return true;
+    } catch (const EBancoFb& e) {
+        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
+        ErroBancoPrincipal = true;
+        return false;
+    }
 }
 
 void TColecaoVelt::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
@@ -405,6 +462,10 @@ bool TColecaoVelt::CarregaDeclaracao(TVelt& Velt) {
         ErroBancoPrincipal = true;
         return false;
     }
+    if (!EhNomeDeDeclaracao(Nome)) {
+        ExibeNomeInvalido(Nome);
+        return false;
+    }
     if (!ConexaoNoArquivo(CaminhoDados(Nome)) && !ArquivoExiste(ObtemPastaDados(), Nome)) {
         ExibeArquivoAusente(Nome);
         return false;
@@ -435,9 +496,29 @@ void TColecaoVelt::PreencheDeclaracao(TProcedimentoFb& p, TVelt& Velt) {
 }
 
 bool TColecaoVelt::GravaDeclaracao(TVelt& Velt) {
-    if (Velt.GetAnoRetencao().trimmed().isEmpty() || !TransacaoDeclaracao)
+    if (Velt.GetAnoRetencao().trimmed().isEmpty() || !TransacaoDeclaracao || !CabecalhoCabe(Velt))
         return false;
     const QString Derivado = NomeArquivoDerivado(Velt);
+    if (!EhNomeDeDeclaracao(Derivado)) {
+        ExibeNomeInvalido(Derivado);
+        return false;
+    }
+    // The file that holds the declaration now: the one its stored row names by declarant and year
+    // (until a pending rename is done, the one named before), never what the object or the row's
+    // file column say.
+    QString Atual = Derivado;
+    if (Velt.ArquivoAlterado && EhNomeDeDeclaracao(Velt.ArquivoAnterior))
+        Atual = Velt.ArquivoAnterior;
+    else if (QString DaLinha; ArquivoDaLinha(Velt.GetVeltDK(), DaLinha) && EhNomeDeDeclaracao(DaLinha))
+        Atual = DaLinha;
+    if (ErroBancoPrincipal)
+        return false;
+    // A new name already taken by a file is never written into or over.
+    if (!MesmoCaminho(Atual, Derivado) && ArquivoExiste(ObtemPastaDados(), Derivado)) {
+        ExibeDestinoExistente(Derivado);
+        EsqueceCatalogo();
+        return false;
+    }
     if (!ExecutaComParametros(*this, Procedimento.get(), ErroBancoPrincipal,
                               [&](TProcedimentoFb& p) { PreencheCatalogo(p, Velt, Derivado, false); }))
         return false;
@@ -446,14 +527,9 @@ bool TColecaoVelt::GravaDeclaracao(TVelt& Velt) {
     // the declaration says which name it must take.
     const QString Arquivo = Velt.Arquivo, Anterior = Velt.ArquivoAnterior, Chave = Velt.GetVeltDK();
     const bool Alterado = Velt.ArquivoAlterado;
-    if (!Velt.Arquivo.isEmpty() && !MesmoCaminho(Velt.Arquivo, Derivado)) {
-        if (!Velt.ArquivoAlterado)
-            Velt.ArquivoAnterior = Velt.Arquivo;
-        Velt.Arquivo = Derivado;
-        Velt.ArquivoAlterado = !MesmoCaminho(Velt.ArquivoAnterior, Derivado);
-        if (!Velt.ArquivoAlterado)
-            Velt.ArquivoAnterior.clear();
-    }
+    Velt.Arquivo = Derivado;
+    Velt.ArquivoAlterado = !MesmoCaminho(Atual, Derivado);
+    Velt.ArquivoAnterior = Velt.ArquivoAlterado ? Atual : QString();
     const auto Desfaz = [&] {
         DesfazAlteracoes();
         Velt.Arquivo = Arquivo;
@@ -514,7 +590,7 @@ bool TColecaoVelt::SalvaDeclaracao(TVelt& Velt) {
 }
 
 bool TColecaoVelt::RegistraDeclaracao(TVelt& Velt) {
-    if (Velt.GetAnoRetencao().trimmed().isEmpty())
+    if (Velt.GetAnoRetencao().trimmed().isEmpty() || !CabecalhoCabe(Velt))
         return false;
     // The same declaration already in the catalog has its row replaced.
     QString Chave = Velt.GetVeltDK().trimmed();
@@ -543,8 +619,15 @@ bool TColecaoVelt::ExcluiDeclaracao(TVelt& Velt) {
     const QString Chave = Velt.GetVeltDK().trimmed();
     if (Chave.isEmpty() || !ConsultaComando)
         return false;
-    const QString Nome = Velt.Arquivo.trimmed();
-    const QString Caminho = EhNomeSimples(Nome) ? LocalizaArquivo(ObtemPastaDados(), Nome) : QString();
+    // Only the file of the row being deleted goes, whatever name the object or the row carry.
+    QString Nome;
+    if (!ArquivoDaLinha(Chave, Nome))
+        return false;
+    if (!EhNomeDeDeclaracao(Nome)) {
+        ExibeNomeInvalido(Nome);
+        return false;
+    }
+    const QString Caminho = LocalizaArquivo(ObtemPastaDados(), Nome);
     const QString Exibido = QDir::toNativeSeparators(Caminho.isEmpty() ? CaminhoDados(Nome) : Caminho);
     // A database that another program has open is kept, and so is its catalog row.
     if (!Caminho.isEmpty() && TBancoFb::ArquivoEmUso(Caminho, QStringLiteral("SYSDBA"), SenhaBanco()))
@@ -587,13 +670,17 @@ bool TColecaoVelt::RenomeiaArquivoDeclaracao(TVelt& Velt) {
     const QString Anterior = LocalizaArquivo(Pasta, Velt.ArquivoAnterior);
     if (Anterior.isEmpty())
         return false;
-    const QString Existente = LocalizaArquivo(Pasta, Velt.Arquivo);
-    if (!Existente.isEmpty() && TBancoFb::ArquivoEmUso(Existente, QStringLiteral("SYSDBA"), SenhaBanco()))
+    if (!EhNomeDeDeclaracao(Velt.Arquivo) || !EhNomeDeDeclaracao(Velt.ArquivoAnterior)) {
+        ExibeNomeInvalido(EhNomeDeDeclaracao(Velt.Arquivo) ? Velt.ArquivoAnterior : Velt.Arquivo);
         return false;
+    }
+    // Another file of the new name may be another declaration's: it is never removed or replaced.
+    if (ArquivoExiste(Pasta, Velt.Arquivo)) {
+        ExibeDestinoExistente(Velt.Arquivo);
+        return false;
+    }
     SoltaArquivo(Anterior);
-    if (!Existente.isEmpty())
-        SoltaArquivo(Existente);
-    if (!ApagaArquivo(Pasta, Velt.Arquivo) || !QFile::rename(Anterior, JuntaCaminho(Pasta, Velt.Arquivo)))
+    if (!QFile::rename(Anterior, JuntaCaminho(Pasta, Velt.Arquivo)))
         return false;
     Velt.ArquivoAlterado = false;
     Velt.ArquivoAnterior.clear();

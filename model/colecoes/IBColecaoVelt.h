@@ -49,11 +49,13 @@ public:
     // Enters an existing declaration database (Velt.Arquivo) into the catalog, replacing the row
     // of the same declaration. The declaration database is not touched.
     bool RegistraDeclaracao(TVelt& Velt);
-    // Deletes the catalog row and then the database file. Raises EColecaoError 171 when the file
-    // cannot be deleted (another program has it open); then both are kept.
+    // Deletes the catalog row and then the database file that the row's declarant and year name.
+    // Raises EColecaoError 171 when the file cannot be deleted (another program has it open); then
+    // both are kept.
     bool ExcluiDeclaracao(TVelt& Velt);
     // After a save that renamed the database: the file of Velt.ArquivoAnterior takes the name
-    // Velt.Arquivo (a leftover of that name goes first). True when done, and the flag is cleared.
+    // Velt.Arquivo. A file of that name already there is never replaced: the rename is refused with
+    // a message. True when done, and the flag is cleared.
     bool RenomeiaArquivoDeclaracao(TVelt& Velt);
 
     // Reads the current catalog row into Velt, with its summaries, and keeps a copy of it.
@@ -90,6 +92,8 @@ private:
     static bool IniciaNoLado(TTransacaoFb* Transacao, const QString& TextoSalvar, const QString& TextoIniciar,
                              bool& Erro);
     void LeCatalogo(TVelt& Velt, TConsultaFb& DataSet);
+    // The database file of the catalog row with that key; false when there is no such row.
+    bool ArquivoDaLinha(const QString& Chave, QString& Nome);
     // The catalog rows read before a write are not what is stored afterwards.
     void EsqueceCatalogo();
 

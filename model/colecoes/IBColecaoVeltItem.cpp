@@ -7,6 +7,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "RecursosBanco.h"
+#include "UtilColecoes.h"
 #include "Velt.h"
 #include "VeltItemValidacao.h"
 #include "db/BancoFb.h"
@@ -228,12 +229,13 @@ TColecaoVeltItem::~TColecaoVeltItem() {
 
 void TColecaoVeltItem::EncerraColecao() {
     if (Montada()) {
+        // A batch's items are committed with their summary first.
+        if (ModoInterativo == 0)
+            EncerraLote();
         if (ModoSequencial != 0)
             SalvaAlteracoes();
         else
             SalvaAlteracoesRetendo();
-        if (ModoInterativo == 0)
-            EncerraLote();
     }
     TColecao::EncerraColecao();
 }
@@ -286,7 +288,7 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
         ModoSequencial = Valor;
         return;
     }
-    SalvaAlteracoesRetendo();
+    ConfirmaPendentes();
     ConsultaAtual = nullptr;
     FColunas.clear();
     if (Valor != 0) {
@@ -320,6 +322,11 @@ void TColecaoVeltItem::DefineModoInterativo(quint8 Valor) {
     TColecao::DefineModoInterativo(Valor);
     if (Valor != 0)
         return;
+    if (Anterior != 0) {
+        LoteInterrompido = false;
+        GravadosLote = 0;
+        GuardaConfirmado();
+    }
     if (Montada() && Anterior != 0) {
         // What an import that never ended left in the work table would count as repeated.
         ExecutaUmComando(QStringLiteral("DELETE FROM IMPITENS"));
@@ -349,13 +356,15 @@ void TColecaoVeltItem::ConcluiCargaInicial() {
 // The end of an import, however it ends: its items are in the declaration already, its work table
 // goes, and the summary of the source is stored.
 void TColecaoVeltItem::EncerraLote() {
+    // A stopped batch was rolled back already; its work table goes with the next import.
+    if (LoteInterrompido)
+        return;
     ExecutaUmComando(QStringLiteral("DELETE FROM IMPITENS"));
     if (CargaInicial == 1) {
         ExecutaUmComando(QStringLiteral("alter index IMPITENS_IDX1 active"));
         TColecao::DefineCargaInicial(0);
     }
-    SalvaAlteracoesRetendo();
-    SalvaResumo();
+    ConfirmaComResumo(true);
 }
 
 bool TColecaoVeltItem::ExecutaUmComando(const QString& Sql) {
@@ -364,10 +373,69 @@ bool TColecaoVeltItem::ExecutaUmComando(const QString& Sql) {
     return ExecutaComando(&Comando);
 }
 
-void TColecaoVeltItem::SalvaResumo() {
+bool TColecaoVeltItem::SalvaResumo() {
     // Without a summaries collection (no database layer in force) the summary stays in memory.
-    if (TColecaoResumo* Resumos = Velt.GetColecaoResumos())
-        Resumos->SalvaResumo(*Anexo.GetResumo());
+    TColecaoResumo* Resumos = Velt.GetColecaoResumos();
+    return Resumos && Resumos->SalvaResumo(*Anexo.GetResumo());
+}
+
+// The items and the summary they give go in one commit: a stop between two commits would leave a
+// stored summary behind its items and still marked current.
+bool TColecaoVeltItem::ConfirmaComResumo(bool MesmoNaoCorrente) {
+    const bool ErroAntes = ErroDaColecao();
+    bool Confirmado = (MesmoNaoCorrente || Anexo.GetResumo()->OK) && SalvaResumo();
+    if (!Confirmado && (ErroAntes || !ErroDaColecao()))
+        Confirmado = SalvaAlteracoesRetendo();
+    if (Confirmado && ModoInterativo == 0)
+        GuardaConfirmado();
+    if (Confirmado && GanchoTeste)
+        GanchoTeste(TPontoTeste::AposConfirmar);
+    return Confirmado;
+}
+
+bool TColecaoVeltItem::GravaLinha() {
+    if (GanchoTeste) {
+        try {
+            GanchoTeste(TPontoTeste::AntesDeGravar);
+        } catch (const std::exception& e) {
+            return FalhaBanco(TextoProcedimento(Procedimento->GetNome()), e);
+        }
+    }
+    return ExecutaProcedure(Procedimento.get());
+}
+
+// The first failure of a batch stops it: a full disk would fail every row after it, each with its
+// dialog. What was not committed goes, and the summaries are read back as stored.
+int TColecaoVeltItem::InterrompeLote() {
+    LoteInterrompido = true;
+    DesfazAlteracoesRetendo();
+    GravadosLote = ConfirmadosLote;
+    Contador = 0;
+    ResumoConfirmado->CopiaPara(*Anexo.GetResumo());
+    TotalConfirmado->CopiaPara(*Velt.GetResumoTotal());
+    return Falha;
+}
+
+// What a stopped batch goes back to: its committed items and the summaries that sum them.
+void TColecaoVeltItem::GuardaConfirmado() {
+    ConfirmadosLote = GravadosLote;
+    if (!ResumoConfirmado) {
+        ResumoConfirmado = std::make_unique<TResumo>(&Anexo);
+        TotalConfirmado = std::make_unique<TResumo>(&Velt);
+    }
+    Anexo.GetResumo()->CopiaPara(*ResumoConfirmado);
+    Velt.GetResumoTotal()->CopiaPara(*TotalConfirmado);
+}
+
+void TColecaoVeltItem::ConfirmaPendentes() {
+    if (ModoInterativo == 0)
+        ConfirmaComResumo();
+    else
+        SalvaAlteracoesRetendo();
+}
+
+void TColecaoVeltItem::DefineGanchoTeste(TGanchoTeste Gancho) {
+    GanchoTeste = std::move(Gancho);
 }
 
 // ---- Reading ------------------------------------------------------------------------------------
@@ -376,7 +444,7 @@ void TColecaoVeltItem::ReabreConsulta(TConsultaFb* Consulta, int) {
     if (!Montada() || !Consulta)
         return;
     AtualizaFonte();
-    SalvaAlteracoesRetendo();
+    ConfirmaPendentes();
     Consulta->Fecha();
     if (TParametroFb* p = Consulta->BuscaParametro(QStringLiteral("FONTE_DK")))
         p->SetVariante(ChaveFonte());
@@ -955,8 +1023,15 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         return Inalterado;
     if (!Montada())
         return Falha;
-    AtualizaFonte();
     const bool Lote = ModoInterativo == 0;
+    if (Lote && LoteInterrompido)
+        return Falha;
+    if (!CabemNasColunas({{"Nome do beneficiário", Item.Beneficiario.Nome.GetTexto(), 85},
+                          {"Processo", Item.Processo.GetTexto(), 17},
+                          {"Vara", Item.Vara.GetTexto(), 3},
+                          {"Município", Item.Municipio.GetTexto(), 20}}))
+        return Falha;
+    AtualizaFonte();
     int Modo = 1; // 1 insert, 2 update
     bool NovoNaTela = false;
     TParametrosItem* P = nullptr;
@@ -1032,8 +1107,10 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
 
     if (!Lote || !TransacaoDeclaracao->EmTransacao())
         IniciaTransacao();
-    if (!ExecutaProcedure(Procedimento.get()))
-        return Falha;
+    if (!GravaLinha())
+        return Lote ? InterrompeLote() : Falha;
+    if (Lote)
+        ++GravadosLote;
     // A refused row leaves the buffers as they were.
     if (NovoNaTela)
         ItemAnterior = IdentidadeDe(Item);
@@ -1055,10 +1132,11 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     ItemAnterior.Processo = Item.Processo.GetTexto();
     ItemAnterior.Vara = Item.Vara.GetTexto();
     ItemAnterior.Municipio = Item.Municipio.GetTexto();
-    if (!Lote && !ItemAnterior.Nome.isEmpty() && ItemAnterior.Nome != Item.Beneficiario.Nome.GetTexto()) {
+    // A new name of the beneficiary ends the transaction, once the item's summary is in it too.
+    const bool NomeMudou =
+        !Lote && !ItemAnterior.Nome.isEmpty() && ItemAnterior.Nome != Item.Beneficiario.Nome.GetTexto();
+    if (NomeMudou)
         ItemAnterior.Nome = Item.Beneficiario.Nome.GetTexto();
-        SalvaAlteracoes();
-    }
 
     if (Velt.GetAnoRetencao() >= u"2000" && Resultado != Inalterado && Resultado != Repetido)
         SalvaJudiciaisDoItem(Item);
@@ -1075,15 +1153,17 @@ int TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     } else if (Resultado == Substituido && Resumo.OK) {
         // The values it replaced are not known here: the summary must be recomputed.
         Resumo.OK = false;
-        SalvaResumo();
+        if (!ConfirmaComResumo(true))
+            return InterrompeLote();
     }
 
     if (!Lote || Contador > TamanhoLote) {
         Contador = 0;
-        SalvaAlteracoesRetendo();
-        if (Resumo.OK)
-            SalvaResumo();
+        if (!ConfirmaComResumo() && Lote)
+            return InterrompeLote();
     }
+    if (NomeMudou)
+        SalvaAlteracoes();
     return Resultado;
 }
 
@@ -1201,7 +1281,6 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     if (ModoSequencial == 0)
         if (auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual); TemLinhas(Janela))
             Janela->ExcluiLinha();
-    SalvaAlteracoesRetendo();
     if (Total != -1)
         --Total;
     if (ModoSequencial == 0)
@@ -1210,7 +1289,7 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     ItemGravadoLimpo = true;
     Anexo.GetResumo()->AtualizaPorItem(Item, *ItemGravado);
     Velt.GetResumoTotal()->AtualizaPorItem(Item, *ItemGravado);
-    SalvaResumo();
+    ConfirmaComResumo(true);
 
     bool Leu = false;
     if (ModoSequencial == 0)

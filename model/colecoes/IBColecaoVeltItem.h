@@ -16,6 +16,7 @@
 class TComprovante;
 class TConjuntoFb;
 class TParametroFb;
+class TResumo;
 class TServicosFb;
 class TVelt;
 class TVeltAnexo;
@@ -68,6 +69,11 @@ public:
     void DefineTamanhoLote(int Valor) { TamanhoLote = Valor > 0 ? Valor : TamanhoLotePadrao; }
     int GetTamanhoLote() const { return TamanhoLote; }
     int GetContador() const { return Contador; }
+    // The items the current batch has saved; once a failure stopped it, the ones it kept (those
+    // committed before the failure). A stopped batch refuses every later item with Falha and no
+    // message, until batch mode is entered again.
+    int GetItensGravados() const { return GravadosLote; }
+    bool GetLoteInterrompido() const { return LoteInterrompido; }
     int GetChaveAtual() const { return ChaveAtual; }
 
     void ReabreConsulta(TConsultaFb* Consulta, int Sentido) override;
@@ -119,6 +125,11 @@ public:
         bool DeducoesJudiciais = false;
     };
     static TRegrasValores RegrasDe(const TVeltItem& Item);
+
+    // For the tests only, which stop or fail a save at these points; the program never sets it.
+    enum class TPontoTeste { AntesDeGravar, AposConfirmar };
+    using TGanchoTeste = std::function<void(TPontoTeste)>;
+    static void DefineGanchoTeste(TGanchoTeste Gancho);
 
 private:
     // What is compared of the item last read or saved.
@@ -174,8 +185,18 @@ private:
     void AtualizaJanelaAposSalvar(TVeltItem& Item, int Modo);
     void SalvaJudiciaisDoItem(TVeltItem& Item);
     void AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido);
-    // The source's summary into RESUMOS (through the declaration's summaries collection).
-    void SalvaResumo();
+    // The source's summary into RESUMOS (through the declaration's summaries collection), committed
+    // with what is pending; false when not stored.
+    bool SalvaResumo();
+    // Commits what is pending with the summary (only a current one unless MesmoNaoCorrente); false
+    // when the commit failed.
+    bool ConfirmaComResumo(bool MesmoNaoCorrente = false);
+    // Before a query is reopened: a batch's pending items go with their summary.
+    void ConfirmaPendentes();
+    // Runs the save procedure of the item (the tests may make it fail first).
+    bool GravaLinha();
+    int InterrompeLote();
+    void GuardaConfirmado();
     void FechaJanelasDeFora();
 
     // One statement run once (work table, staging, statistics); the commit is the caller's.
@@ -211,4 +232,12 @@ private:
     std::vector<std::pair<TConsultaFb*, std::unique_ptr<TColunasItem>>> FColunas;
     std::vector<TCodigosDoAno> FCodigos;
     QString FFonteDK;
+
+    bool LoteInterrompido = false;
+    int GravadosLote = 0;
+    int ConfirmadosLote = 0;
+    std::unique_ptr<TResumo> ResumoConfirmado;
+    std::unique_ptr<TResumo> TotalConfirmado;
+
+    static inline TGanchoTeste GanchoTeste;
 };

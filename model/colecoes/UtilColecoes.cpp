@@ -1,5 +1,6 @@
 #include "UtilColecoes.h"
 
+#include "Erros.h"
 #include "NomesArquivos.h"
 #include "Velt.h"
 #include "db/ConjuntoFb.h"
@@ -25,4 +26,19 @@ QString SaidaProcedimento(TProcedimentoFb& Procedimento, const QString& Nome) {
     } catch (const EBancoFb&) {
         return {};
     }
+}
+
+bool CabemNasColunas(std::initializer_list<TTextoColuna> Textos) {
+    for (const TTextoColuna& t : Textos) {
+        if (t.Texto.size() <= t.Largura)
+            continue;
+        TErro::ExibeMensagem(
+            QStringLiteral("O campo %1 tem %2 caracteres e não pode passar de %3. Nada foi gravado.")
+                .arg(QString::fromUtf8(t.Campo))
+                .arg(t.Texto.size())
+                .arg(t.Largura),
+            mtError, mbOK, 0);
+        return false;
+    }
+    return true;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <initializer_list>
+
 class TConjuntoFb;
 class TVelt;
 
@@ -43,3 +45,14 @@ bool ExecutaComParametros(TColecao& Colecao, TProcedimentoFb* Procedimento, bool
 
 // The output parameter of a procedure that has just run, as text (empty when it cannot be read).
 QString SaidaProcedimento(TProcedimentoFb& Procedimento, const QString& Nome);
+
+// A text about to be stored and the width of its column.
+struct TTextoColuna {
+    const char* Campo; // the field as the user knows it
+    QString Texto;
+    int Largura;
+};
+
+// Whether every text fits its column; the first one that does not is shown with its field and its
+// limit (the engine would only refuse it with a raw truncation message).
+bool CabemNasColunas(std::initializer_list<TTextoColuna> Textos);

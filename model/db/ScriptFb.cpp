@@ -9,11 +9,8 @@
 
 namespace {
 
-const QRegularExpression& ExpressaoSetTerm() {
-    static const QRegularExpression e(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
-                                      QRegularExpression::CaseInsensitiveOption);
-    return e;
-}
+const QString TextoTransacaoNaoReconhecida =
+    QStringLiteral("Comando de transação não reconhecido pelo script.");
 
 const QRegularExpression& Expressao(const char* Padrao) {
     // Few and fixed: the script's own commands.
@@ -23,6 +20,26 @@ const QRegularExpression& Expressao(const char* Padrao) {
         i = Cache.insert(Padrao, QRegularExpression(QString::fromLatin1(Padrao),
                                                     QRegularExpression::CaseInsensitiveOption));
     return i.value();
+}
+
+// The statement as the script's own commands are recognised: comments out, blanks collapsed, so
+// that "commit -- done" or "COMMIT /* x */ WORK" are still the commands they are.
+QString FormaReconhecida(QStringView Texto) {
+    QString Forma;
+    qsizetype i = 0;
+    while (i < Texto.size()) {
+        const qsizetype f = LexicoSqlFb::FimDoTrecho(Texto, i);
+        if (f == i) {
+            Forma += Texto[i++];
+            continue;
+        }
+        if (LexicoSqlFb::EhComentario(Texto, i))
+            Forma += u' ';
+        else
+            Forma += Texto.mid(i, f - i);
+        i = f;
+    }
+    return Forma.simplified();
 }
 
 // The statement without the comments and blanks before it; the line where it really starts.
@@ -43,6 +60,17 @@ QString SemPrefixo(QStringView Texto, int& Linha) {
     return Texto.mid(i).trimmed().toString();
 }
 
+// A terminator made of letters (SET TERM GO) ends a statement only as a word of its own.
+bool EhTerminador(QStringView Texto, qsizetype i, const QString& Terminador) {
+    if (!Texto.mid(i).startsWith(Terminador, Qt::CaseInsensitive))
+        return false;
+    const auto Palavra = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const qsizetype Fim = i + Terminador.size();
+    if (Palavra(Terminador.front()) && i > 0 && Palavra(Texto[i - 1]))
+        return false;
+    return !Palavra(Terminador.back()) || Fim >= Texto.size() || !Palavra(Texto[Fim]);
+}
+
 } // namespace
 
 TScriptFb::TScriptFb(TTransacaoFb* Transacao, const QString& Texto) : FTexto(Texto) {
@@ -60,7 +88,7 @@ QList<TComandoScriptFb> TScriptFb::Divide(const QString& Texto) {
         const QString c = SemPrefixo(s.mid(Inicio, Fim - Inicio), l);
         if (c.isEmpty())
             return;
-        const auto m = ExpressaoSetTerm().match(c);
+        const auto m = Expressao("^SET TERM (\\S+)$").match(FormaReconhecida(c));
         if (m.hasMatch()) {
             Terminador = m.captured(1);
             return;
@@ -74,9 +102,11 @@ QList<TComandoScriptFb> TScriptFb::Divide(const QString& Texto) {
             i = f;
             continue;
         }
-        if (s.mid(i).startsWith(Terminador, Qt::CaseInsensitive)) {
+        if (EhTerminador(s, i, Terminador)) {
+            // SET TERM changes the terminator: the one that ended this statement is skipped.
+            const qsizetype Tamanho = Terminador.size();
             Fecha(i);
-            i += Terminador.size();
+            i += Tamanho;
             Inicio = i;
             LinhaInicio = Linha;
             continue;
@@ -104,27 +134,36 @@ void TScriptFb::Executa() {
 
 void TScriptFb::ExecutaComando(const TComandoScriptFb& Comando) {
     const QString& c = Comando.Texto;
-    if (Expressao("^COMMIT(\\s+WORK)?$").match(c).hasMatch()) {
-        if (GetTransacao() && GetTransacao()->EmTransacao())
-            GetTransacao()->Confirma();
-        return;
+    const QString Forma = FormaReconhecida(c);
+    // Every end of a transaction goes through the transaction object, which would otherwise go on
+    // holding a handle the engine has already closed.
+    const struct {
+        const char* Padrao;
+        void (TTransacaoFb::*Acao)();
+    } Controles[] = {
+        {"^COMMIT( WORK)?$", &TTransacaoFb::Confirma},
+        {"^COMMIT( WORK)? RETAIN(ING)?( SNAPSHOT)?$", &TTransacaoFb::ConfirmaRetendo},
+        {"^ROLLBACK( WORK)?$", &TTransacaoFb::Desfaz},
+        {"^ROLLBACK( WORK)? RETAIN(ING)?$", &TTransacaoFb::DesfazRetendo},
+    };
+    for (const auto& Controle : Controles) {
+        if (Expressao(Controle.Padrao).match(Forma).hasMatch()) {
+            if (GetTransacao() && GetTransacao()->EmTransacao())
+                (GetTransacao()->*Controle.Acao)();
+            return;
+        }
     }
-    if (Expressao("^COMMIT(\\s+WORK)?\\s+RETAIN(ING)?$").match(c).hasMatch()) {
-        if (GetTransacao() && GetTransacao()->EmTransacao())
-            GetTransacao()->ConfirmaRetendo();
-        return;
-    }
-    if (Expressao("^ROLLBACK(\\s+WORK)?$").match(c).hasMatch()) {
-        if (GetTransacao() && GetTransacao()->EmTransacao())
-            GetTransacao()->Desfaz();
-        return;
-    }
-    if (const auto m = Expressao("^SET\\s+AUTODDL(\\s+(ON|OFF))?$").match(c); m.hasMatch()) {
+    // A savepoint stays inside the transaction; any other form of these is refused rather than
+    // left to the engine.
+    if (Expressao("^(COMMIT|ROLLBACK|SET TRANSACTION)\\b").match(Forma).hasMatch() &&
+        !Expressao("^ROLLBACK( WORK)? TO ").match(Forma).hasMatch())
+        throw ConversaoFb::ErroUso(TextoTransacaoNaoReconhecida);
+    if (const auto m = Expressao("^SET AUTODDL( (ON|OFF))?$").match(Forma); m.hasMatch()) {
         FAutoDdl =
             m.captured(2).isEmpty() ? !FAutoDdl : m.captured(2).compare(u"ON", Qt::CaseInsensitive) == 0;
         return;
     }
-    if (Expressao("^SET\\s+(SQL\\s+DIALECT|NAMES)\\s+\\S+$").match(c).hasMatch())
+    if (Expressao("^SET (SQL DIALECT|NAMES) \\S+$").match(Forma).hasMatch())
         return;
 
     TTransacaoFb& t = TransacaoIniciada();
@@ -132,6 +171,10 @@ void TScriptFb::ExecutaComando(const TComandoScriptFb& Comando) {
     Preparado.Prepara(BancoConectado(), t, c);
     if (!Preparado.Entrada().Campos.empty())
         throw ConversaoFb::ErroUso(QStringLiteral("Um comando de script não pode ter parâmetros."));
+    // Whatever form the text took, the engine knows what the statement does.
+    if (Preparado.Tipo() == isc_info_sql_stmt_start_trans || Preparado.Tipo() == isc_info_sql_stmt_commit ||
+        Preparado.Tipo() == isc_info_sql_stmt_rollback)
+        throw ConversaoFb::ErroUso(TextoTransacaoNaoReconhecida);
     if (Preparado.EhSelecao()) {
         Firebird::IResultSet* Cursor = Preparado.AbreCursor(t);
         TComandoFb::FechaCursor(Cursor);

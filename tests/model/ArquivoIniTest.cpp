@@ -117,6 +117,38 @@ TEST_F(ArquivoIniTest, GravacaoImpossivelResponseFalso) {
     EXPECT_EQ(Ini.LeTexto("Geral", "x", "p"), u"p");
 }
 
+TEST_F(ArquivoIniTest, NomeQueNaoSeLeriaDeVoltaEhRecusado) {
+    const QByteArray Antes("[Geral]\r\nx=1\r\n");
+    Pasta.Grava("Teste.ini", Antes);
+    TArquivoIni Ini(Caminho);
+    const struct {
+        const char* Secao;
+        const char* Chave;
+    } Casos[] = {
+        {"Geral\r\n[Banco]", "Senha"},
+        {"Geral\n", "a"},
+        {"A]B", "a"},
+        {"[Geral", "a"},
+        {"Ge=ral", "a"},
+        {"Geral", "a\r\nb"},
+        {"Geral", "a\nb"},
+        {"Geral", "[Banco]"},
+        {"Geral", "a]"},
+        {"Geral", "a=b"},
+        {"Geral", ""},
+        {"Geral", "  "},
+        {"Geral", ";a"},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(std::string(c.Secao) + " / " + c.Chave);
+        EXPECT_FALSE(Ini.GravaTexto(QString::fromLatin1(c.Secao), QString::fromLatin1(c.Chave), "v"));
+        EXPECT_EQ(Pasta.Le("Teste.ini"), Antes);
+    }
+    // A name with any other character is written and read back as it is.
+    ASSERT_TRUE(Ini.GravaTexto("Cópia; de (segurança)", "Pasta-1.a b;c", "v"));
+    EXPECT_EQ(Ini.LeTexto("cópia; de (segurança)", "pasta-1.a b;c", "p"), u"v");
+}
+
 TEST_F(ArquivoIniTest, RegistroNaPastaDeConfiguracao) {
     const QByteArray Anterior = qgetenv("XDG_CONFIG_HOME");
     const bool Havia = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");

@@ -103,3 +103,85 @@ TEST_F(TBancoScript, SemAutoDdlOsComandosFicamNaTransacao) {
     Estatisticas.Executa();
     Transacao->ConfirmaRetendo();
 }
+
+TEST_F(TBancoScript, FinsDeTransacaoEmQualquerFormaPassamPelaTransacao) {
+    Cria("CREATE TABLE A (N INTEGER);");
+    const struct {
+        const char* Comando;
+        bool Confirma;
+        bool Continua; // the transaction goes on after the statement
+    } Casos[] = {
+        {"COMMIT -- nota", true, false},
+        {"COMMIT /* x */", true, false},
+        {"commit work", true, false},
+        {"Commit\n  Work /* y */", true, false},
+        {"COMMIT RETAIN", true, true},
+        {"commit /* a */ work retain", true, true},
+        {"ROLLBACK -- nota", false, false},
+        {"rollback work", false, false},
+        {"ROLLBACK /* z */ RETAIN", false, true},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Comando);
+        TScriptFb s(Transacao.get(), QStringLiteral("DELETE FROM A; INSERT INTO A VALUES (1);\n%1;\n")
+                                         .arg(QString::fromUtf8(c.Comando)));
+        s.Executa();
+        EXPECT_EQ(Transacao->EmTransacao(), c.Continua);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM A"), c.Confirma ? "1" : "0");
+        // The transaction object still holds a live handle (or none): ending it works.
+        if (Transacao->EmTransacao())
+            Transacao->Desfaz();
+        Cria("DELETE FROM A;");
+    }
+}
+
+TEST_F(TBancoScript, ComandoDeTransacaoNaoReconhecidoEhRecusado) {
+    Cria("CREATE TABLE A (N INTEGER);");
+    for (const char* Comando : {"COMMIT WORK NOW", "ROLLBACK RETAIN WORK", "SET TRANSACTION READ WRITE"}) {
+        SCOPED_TRACE(Comando);
+        TScriptFb s(Transacao.get(),
+                    QStringLiteral("INSERT INTO A VALUES (1); %1;").arg(QString::fromLatin1(Comando)));
+        EXPECT_THROW(s.Executa(), EBancoFb);
+        // Nothing ended the transaction behind its back: it can still be rolled back.
+        ASSERT_TRUE(Transacao->EmTransacao());
+        Transacao->Desfaz();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM A"), "0");
+    }
+    // A savepoint stays inside the transaction.
+    TScriptFb s(Transacao.get(), "INSERT INTO A VALUES (1); SAVEPOINT P; INSERT INTO A VALUES (2);"
+                                 "ROLLBACK TO SAVEPOINT P; COMMIT;");
+    s.Executa();
+    EXPECT_EQ(Valor("SELECT LIST(N) FROM A"), "1");
+}
+
+TEST(BancoScript, DivideTextosDelimitadosETerminadoresQuaisquer) {
+    const struct {
+        const char* Texto;
+        std::vector<const char*> Comandos;
+    } Casos[] = {
+        {"SELECT Q'(a;b)' FROM R; SELECT 1 FROM R;", {"SELECT Q'(a;b)' FROM R", "SELECT 1 FROM R"}},
+        {"SELECT q'{it's; ok}' FROM R;SELECT 2 FROM R", {"SELECT q'{it's; ok}' FROM R", "SELECT 2 FROM R"}},
+        {"SELECT Q'!x';y!' FROM R;", {"SELECT Q'!x';y!' FROM R"}},
+        {"SELECT Q'<<;>' FROM R;", {"SELECT Q'<<;>' FROM R"}},
+        // A name ending in Q is no delimited text.
+        {"SELECT AQ'x' FROM R; SELECT 3 FROM R;", {"SELECT AQ'x' FROM R", "SELECT 3 FROM R"}},
+        {"SET TERM !! ;\nA;B!!\nSET TERM ; !!\nC;", {"A;B", "C"}},
+        {"SET TERM # /* novo */ ;\nA;B#\nSET TERM ;#\nC;", {"A;B", "C"}},
+        {"set term go ;\nA; GOTO B; X_GO go\nset term ; GO\nC;", {"A; GOTO B; X_GO", "C"}},
+        {"SET TERM $$ ;\nA$$ SET TERM ; $$ B;", {"A", "B"}},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Texto);
+        const QList<TComandoScriptFb> Lidos = TScriptFb::Divide(QString::fromUtf8(c.Texto));
+        ASSERT_EQ(Lidos.size(), qsizetype(c.Comandos.size()));
+        for (std::size_t i = 0; i < c.Comandos.size(); ++i)
+            EXPECT_EQ(Lidos[qsizetype(i)].Texto, QString::fromUtf8(c.Comandos[i]));
+    }
+}
+
+TEST_F(TBancoScript, ExecutaTextoDelimitadoComTerminador) {
+    Cria("CREATE TABLE T (S VARCHAR(20));");
+    TScriptFb s(Transacao.get(), "INSERT INTO T VALUES (Q'[a;'b']'); COMMIT;");
+    s.Executa();
+    EXPECT_EQ(Valor("SELECT S FROM T"), "a;'b'");
+}

@@ -141,6 +141,29 @@ TEST_F(TColecaoAnexos, GravadosContadosEListadosPorTipo) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
 
+TEST_F(TColecaoAnexos, NomeMaiorQueSuaColunaNaoEhGravado) {
+    auto A = Fundo(Velt(), CnpjFundoA, QString());
+    A->GetDeclarante()->Nome.CarregaNome(QString(86, u'F'));
+    auto J = Judicial(Velt());
+    J->Advogado.Nome.CarregaNome(QString(151, u'E'));
+    const struct {
+        TAnexoFC* Anexo;
+        const char* Campo;
+        int Largura;
+    } Casos[] = {{A.get(), "Nome do anexo", 85}, {J.get(), "Nome do advogado", 150}};
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Campo);
+        Mensagens.Limpa();
+        EXPECT_FALSE(Colecao->SalvaAnexo(*c.Anexo));
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(Mensagens.Ultima().Texto.contains(QString::fromUtf8(c.Campo)));
+        EXPECT_TRUE(Mensagens.Ultima().Texto.contains(QString::number(c.Largura)));
+        EXPECT_FALSE(c.Anexo->TemFonteDK());
+    }
+    EXPECT_EQ(Colecao->ObtemTotal(), 0);
+    EXPECT_EQ(Valor(Arquivo(), "SELECT COUNT(*) FROM FONTES WHERE FONTE_DK > 1"), "0");
+}
+
 TEST_F(TColecaoAnexos, RegravadoNaoEhNovoNemPerdeOResumo) {
     auto A = Fundo(Velt(), CnpjFundoA, "FUNDO DE INVESTIMENTO A");
     ASSERT_TRUE(Colecao->SalvaAnexo(*A));

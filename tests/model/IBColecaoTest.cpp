@@ -175,16 +175,17 @@ TEST_F(TBancoDeclaracao, MesmoArquivoEmOutraCaixaNaoReconectaNemVerificaDeNovo) 
     EXPECT_EQ(TColecao::ObtemBancoDeclaracao()->GetArquivo(), ArquivoDados(NomeDeclaracao));
 }
 
-TEST_F(TBancoDeclaracao, ArquivoAusenteEhCopiaDoModeloSemVerificacao) {
-    // A template that a version check would refuse: the copy must not be checked.
+TEST_F(TBancoDeclaracao, ArquivoAusenteEhCopiaDoModeloVerificada) {
+    // A template that a version check refuses gives no declaration that could never be opened.
     CriaModelo(Versao99, 2);
     std::unique_ptr<TTransacaoFb> Transacao;
     TColecaoLinhas c(NovaTransacao(Transacao), NomeDeclaracao);
-    EXPECT_EQ(Mensagens.Quantidade(), 0u);
-    EXPECT_FALSE(ErroBancoDeclaracao);
-    EXPECT_TRUE(TColecao::ObtemBancoDeclaracao()->EstaConectado());
-    EXPECT_TRUE(QFileInfo::exists(ArquivoDados(NomeDeclaracao)));
-    EXPECT_EQ(c.ObtemTotal(), 2);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoVersao);
+    EXPECT_TRUE(ErroBancoDeclaracao);
+    EXPECT_FALSE(TColecao::ObtemBancoDeclaracao()->EstaConectado());
+    EXPECT_FALSE(QFileInfo::exists(ArquivoDados(NomeDeclaracao)));
+    EXPECT_FALSE(QFileInfo::exists(ArquivoDados(NomeBancoModelo.toString())));
     EXPECT_EQ(c.Versao, -1);
 }
 
@@ -553,7 +554,8 @@ TEST_F(TBancoDeclaracao, DeclaracaoReabertaEhVerificadaEAceita) {
     std::unique_ptr<TTransacaoFb> Transacao;
     {
         TColecaoLinhas Nova(NovaTransacao(Transacao), NomeDeclaracao);
-        EXPECT_EQ(Nova.Versao, -1);
+        // The copy of the template is checked too.
+        EXPECT_EQ(Nova.Versao, 130);
     }
     // As the main window closes a declaration.
     TColecao::ObtemBancoDeclaracao()->Desconecta();

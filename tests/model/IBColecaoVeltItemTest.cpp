@@ -645,9 +645,11 @@ TEST_F(TItens, GravacaoRecusadaNaoContaComoIncluida) {
         Item->Beneficiario.Nome.CarregaNome(QString(100, u'A')); // wider than its column
         EXPECT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Falha) << int(Interativo);
         ASSERT_EQ(Mensagens.Quantidade(), 1u);
-        EXPECT_TRUE(Mensagens.Ultima().Texto.startsWith(
-            "Não foi possível executar a procedure INCLUI_ATU_VELT_ITEM. Mensagem retornada: "));
-        EXPECT_TRUE(ErroBancoDeclaracao);
+        // Refused before the engine sees it, with the field and its limit.
+        EXPECT_EQ(
+            Mensagens.Ultima().Texto,
+            "O campo Nome do beneficiário tem 100 caracteres e não pode passar de 85. Nada foi gravado.");
+        EXPECT_FALSE(ErroBancoDeclaracao);
         EXPECT_TRUE(Item->GetItemDK().isEmpty());
         EXPECT_EQ(Declaracao->GetResumo()->TotBenef.GetValorComSinal(), 0);
         EXPECT_EQ(c.GetContador(), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -113,6 +114,33 @@ TEST(TMonetario, TextosArredondamNaTerceiraDecimal) {
     EXPECT_EQ(TMonetario::FormataValor(-12350, 2, true), u"-1,24");
     EXPECT_EQ(TMonetario::FormataValor(-49, 2, true), u"0,00");
     EXPECT_EQ(TMonetario::FormataValor(-Reais(1234567), 2, true), u"-1.234.567,00");
+}
+
+TEST(TMonetario, ValorMaiorQueOCampoDeArquivoEhErroNuncaCorte) {
+    // Amounts above the ceiling reach a field through sums and imports of old files.
+    const struct {
+        qint64 Valor;
+        const char* Campo; // nullptr: does not fit
+    } Casos[] = {
+        {Reais(9999999999999, 99), "999999999999999"},
+        {Reais(10000000000000), nullptr},
+        {Reais(12345678901234, 56), nullptr},
+        {std::numeric_limits<qint64>::max(), nullptr},
+    };
+    for (const auto& c : Casos) {
+        TMonetario m;
+        m.SetValor(c.Valor);
+        if (c.Campo) {
+            EXPECT_EQ(m.GetTextoArquivo(), QString::fromLatin1(c.Campo)) << c.Valor;
+            continue;
+        }
+        try {
+            const QString Campo = m.GetTextoArquivo();
+            ADD_FAILURE() << c.Valor << " written as " << Campo.toStdString();
+        } catch (const EMonetarioInvalido& e) {
+            EXPECT_EQ(e.Codigo, 190);
+        }
+    }
 }
 
 TEST(TMonetario, CampoDeArquivoDeQuinzeDigitos) {

@@ -1,0 +1,947 @@
+#include "VeltCustomGrid.h"
+
+#include "Monetario.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// The left button drags a money cell once the mouse has moved this far.
+constexpr int DistanciaArrastoGrid = 12;
+
+bool Imprimivel(const QKeyEvent& Evento) {
+    const QString T = Evento.text();
+    return !T.isEmpty() && T.at(0).unicode() >= 32 &&
+           !(Evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ the cell editors
+
+TVeltCustomInplaceEdit::TVeltCustomInplaceEdit(TVeltCustomGrid* G) : QLineEdit(G->viewport()), Grid(G) {
+    setFrame(false);
+    // Tab moves between cells, never into the editor from outside.
+    setFocusPolicy(Qt::ClickFocus);
+    hide();
+}
+
+bool TVeltCustomInplaceEdit::InsereTexto(const QString& Digitado) {
+    return InsereFiltrado(*this, TipoDeDado(), Digitado);
+}
+
+void TVeltCustomInplaceEdit::Cola() {
+    const QString Colado = QApplication::clipboard()->text();
+    if (ColagemPermitida(TipoDeDado(), Colado))
+        insert(Colado);
+}
+
+void TVeltCustomInplaceEdit::keyPressEvent(QKeyEvent* Evento) {
+    const bool SemSelecao = !hasSelectedText();
+    switch (Evento->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Grid->TeclaDoEditor(Evento);
+        return;
+    case Qt::Key_Left:
+        if (SemSelecao && cursorPosition() == 0) {
+            Grid->TeclaDoEditor(Evento);
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+        if (SemSelecao && cursorPosition() == text().size()) {
+            Grid->TeclaDoEditor(Evento);
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        Grid->CancelaEditor();
+        return;
+    default:
+        break;
+    }
+    if (Evento->matches(QKeySequence::Paste)) {
+        Cola();
+        return;
+    }
+    if (Evento->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(Evento);
+        return;
+    }
+    if (Imprimivel(*Evento)) {
+        InsereTexto(Evento->text());
+        return;
+    }
+    QLineEdit::keyPressEvent(Evento);
+}
+
+void TVeltCustomInplaceEdit::inputMethodEvent(QInputMethodEvent* Evento) {
+    if (Evento->commitString().isEmpty() || TipoDeDado() == TTipoDeDado::AlfaNumerico) {
+        QLineEdit::inputMethodEvent(Evento);
+        return;
+    }
+    const QString Digitado = Evento->commitString();
+    QInputMethodEvent SemTexto(Evento->preeditString(), Evento->attributes());
+    QLineEdit::inputMethodEvent(&SemTexto);
+    InsereTexto(Digitado);
+}
+
+void TVeltCustomInplaceEdit::focusOutEvent(QFocusEvent* Evento) {
+    QLineEdit::focusOutEvent(Evento);
+    Grid->AoPerderFoco(Evento);
+}
+
+TVeltInplaceEditMonetario::TVeltInplaceEditMonetario(TVeltCustomGrid* G) : TVeltCustomInplaceEdit(G) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAcceptDrops(true);
+}
+
+bool TVeltInplaceEditMonetario::InsereTexto(const QString& Digitado) {
+    if (!TVeltCustomInplaceEdit::InsereTexto(Digitado))
+        return false;
+    // The second decimal moves to the next cell once this key is handled.
+    QPointer<TVeltCustomGrid> G = Grid;
+    QTimer::singleShot(0, Grid, [G] {
+        if (G && G->EditorVisivel())
+            G->Navega(1);
+    });
+    return true;
+}
+
+void TVeltInplaceEditMonetario::mousePressEvent(QMouseEvent* Evento) {
+    if (Evento->button() == Qt::LeftButton && (Evento->modifiers() & Qt::ShiftModifier)) {
+        IniciaArrastoMonetario(this, text());
+        return;
+    }
+    TVeltCustomInplaceEdit::mousePressEvent(Evento);
+}
+
+void TVeltInplaceEditMonetario::dragEnterEvent(QDragEnterEvent* Evento) {
+    if (DragMonetario(Evento->mimeData()) && !Grid->ReadOnly)
+        Evento->acceptProposedAction();
+    else
+        Evento->ignore();
+}
+
+void TVeltInplaceEditMonetario::dragMoveEvent(QDragMoveEvent* Evento) {
+    if (DragMonetario(Evento->mimeData()) && !Grid->ReadOnly)
+        Evento->acceptProposedAction();
+    else
+        Evento->ignore();
+}
+
+void TVeltInplaceEditMonetario::dropEvent(QDropEvent* Evento) {
+    const TDragMonetario* Drag = DragMonetario(Evento->mimeData());
+    if (!Drag || Grid->ReadOnly) {
+        Evento->ignore();
+        return;
+    }
+    Evento->acceptProposedAction();
+    // Stored when the editor closes.
+    setText(Drag->GetValor()->GetTexto());
+    setModified(true);
+}
+
+// ------------------------------------------------------------------------------------------ the grid
+
+TVeltCustomGrid::TVeltCustomGrid(QWidget* Parent) : QAbstractScrollArea(Parent) {
+    InstalaConfirmacaoPorClique();
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    Larguras.assign(5, FDefaultColWidth);
+    Alturas.assign(5, FDefaultRowHeight);
+}
+
+TVeltCustomGrid::~TVeltCustomGrid() = default;
+
+void TVeltCustomGrid::DimensoesMudaram() {
+    FCol = std::clamp(FCol, std::min(FFixedCols, ColCount() - 1), std::max(ColCount() - 1, 0));
+    FRow = std::clamp(FRow, std::min(FFixedRows, RowCount() - 1), std::max(RowCount() - 1, 0));
+    AjustaDimensoes();
+    AtualizaBarras();
+    PosicionaEditor();
+    viewport()->update();
+}
+
+void TVeltCustomGrid::MudaQuantidade(std::vector<int>& Tamanhos, int Valor, int Padrao) {
+    Valor = std::max(Valor, 0);
+    if (Valor == int(Tamanhos.size()))
+        return;
+    Tamanhos.resize(std::size_t(Valor), Padrao);
+    DimensoesMudaram();
+}
+
+void TVeltCustomGrid::MudaTamanho(std::vector<int>& Tamanhos, int Indice, int Valor) {
+    Tamanhos.at(std::size_t(Indice)) = std::max(Valor, 0);
+    AtualizaBarras();
+    PosicionaEditor();
+    viewport()->update();
+}
+
+void TVeltCustomGrid::SetColCount(int Valor) {
+    MudaQuantidade(Larguras, Valor, FDefaultColWidth);
+}
+void TVeltCustomGrid::SetRowCount(int Valor) {
+    MudaQuantidade(Alturas, Valor, FDefaultRowHeight);
+}
+void TVeltCustomGrid::SetColWidths(int ACol, int Valor) {
+    MudaTamanho(Larguras, ACol, Valor);
+}
+void TVeltCustomGrid::SetRowHeights(int ARow, int Valor) {
+    MudaTamanho(Alturas, ARow, Valor);
+}
+
+void TVeltCustomGrid::SetFixedCols(int Valor) {
+    FFixedCols = std::max(Valor, 0);
+    DimensoesMudaram();
+}
+
+void TVeltCustomGrid::SetFixedRows(int Valor) {
+    FFixedRows = std::max(Valor, 0);
+    DimensoesMudaram();
+}
+
+void TVeltCustomGrid::SetDefaultRowHeight(int Valor) {
+    FDefaultRowHeight = Valor;
+    std::fill(Alturas.begin(), Alturas.end(), Valor);
+    DimensoesMudaram();
+}
+
+void TVeltCustomGrid::SetDefaultColWidth(int Valor) {
+    FDefaultColWidth = Valor;
+    std::fill(Larguras.begin(), Larguras.end(), Valor);
+    DimensoesMudaram();
+}
+
+int TVeltCustomGrid::PrimeiraColunaVisivel() const {
+    return FFixedCols + horizontalScrollBar()->value();
+}
+int TVeltCustomGrid::PrimeiraLinhaVisivel() const {
+    return FFixedRows + verticalScrollBar()->value();
+}
+
+void TVeltCustomGrid::AtualizaBarras() {
+    // How many scrolling rows (columns) fit after the fixed ones, counted from the end.
+    auto Maximo = [](const std::vector<int>& Tamanhos, int Fixos, int Disponivel) {
+        for (int I = 0; I < Fixos && I < int(Tamanhos.size()); ++I)
+            Disponivel -= Tamanhos[std::size_t(I)] + 1;
+        int Cabem = 0;
+        for (int I = int(Tamanhos.size()) - 1; I >= Fixos; --I) {
+            Disponivel -= Tamanhos[std::size_t(I)] + 1;
+            if (Disponivel < 0)
+                break;
+            ++Cabem;
+        }
+        return std::max(0, int(Tamanhos.size()) - Fixos - std::max(Cabem, 1));
+    };
+    horizontalScrollBar()->setRange(0, Maximo(Larguras, FFixedCols, viewport()->width()));
+    verticalScrollBar()->setRange(0, Maximo(Alturas, FFixedRows, viewport()->height()));
+    horizontalScrollBar()->setPageStep(1);
+    verticalScrollBar()->setPageStep(1);
+}
+
+QRect TVeltCustomGrid::RetanguloCelula(int ACol, int ARow) const {
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
+        return {};
+    auto Inicio = [](const std::vector<int>& Tamanhos, int Fixos, int Primeira, int Indice, int& Pos) {
+        Pos = 0;
+        if (Indice < Fixos) {
+            for (int I = 0; I < Indice; ++I)
+                Pos += Tamanhos[std::size_t(I)] + 1;
+            return true;
+        }
+        if (Indice < Primeira)
+            return false;
+        for (int I = 0; I < Fixos; ++I)
+            Pos += Tamanhos[std::size_t(I)] + 1;
+        for (int I = Primeira; I < Indice; ++I)
+            Pos += Tamanhos[std::size_t(I)] + 1;
+        return true;
+    };
+    int X = 0;
+    int Y = 0;
+    if (!Inicio(Larguras, FFixedCols, PrimeiraColunaVisivel(), ACol, X) ||
+        !Inicio(Alturas, FFixedRows, PrimeiraLinhaVisivel(), ARow, Y))
+        return {};
+    return QRect(X, Y, ColWidths(ACol), RowHeights(ARow));
+}
+
+bool TVeltCustomGrid::CelulaEm(const QPoint& Ponto, int& ACol, int& ARow) const {
+    auto Procura = [](const std::vector<int>& Tamanhos, int Fixos, int Primeira, int Coord) {
+        int Pos = 0;
+        for (int I = 0; I < int(Tamanhos.size()); ++I) {
+            if (I >= Fixos && I < Primeira)
+                continue;
+            const int Fim = Pos + Tamanhos[std::size_t(I)] + 1;
+            if (Coord >= Pos && Coord < Fim)
+                return I;
+            Pos = Fim;
+        }
+        return -1;
+    };
+    ACol = Procura(Larguras, FFixedCols, PrimeiraColunaVisivel(), Ponto.x());
+    ARow = Procura(Alturas, FFixedRows, PrimeiraLinhaVisivel(), Ponto.y());
+    return ACol >= 0 && ARow >= 0;
+}
+
+void TVeltCustomGrid::RepintaCelula(int ACol, int ARow) {
+    const QRect R = RetanguloCelula(ACol, ARow);
+    if (!R.isEmpty())
+        viewport()->update(R.adjusted(0, 0, 1, 1));
+}
+
+void TVeltCustomGrid::GaranteVisivel() {
+    if (FCol >= FFixedCols) {
+        QScrollBar* B = horizontalScrollBar();
+        if (FCol < PrimeiraColunaVisivel())
+            B->setValue(FCol - FFixedCols);
+        while (B->value() < B->maximum() &&
+               RetanguloCelula(FCol, FFixedRows > 0 ? 0 : FRow).right() >= viewport()->width())
+            B->setValue(B->value() + 1);
+    }
+    if (FRow >= FFixedRows) {
+        QScrollBar* B = verticalScrollBar();
+        if (FRow < PrimeiraLinhaVisivel())
+            B->setValue(FRow - FFixedRows);
+        while (B->value() < B->maximum() &&
+               RetanguloCelula(FFixedCols > 0 ? 0 : FCol, FRow).bottom() >= viewport()->height())
+            B->setValue(B->value() + 1);
+    }
+}
+
+void TVeltCustomGrid::scrollContentsBy(int, int) {
+    PosicionaEditor();
+    viewport()->update();
+}
+
+void TVeltCustomGrid::resizeEvent(QResizeEvent* Evento) {
+    QAbstractScrollArea::resizeEvent(Evento);
+    AjustaDimensoes();
+    AtualizaBarras();
+    PosicionaEditor();
+}
+
+// ------------------------------------------------------------------------------ cursor and navigation
+
+bool TVeltCustomGrid::CelulaEditavel(int ACol, int ARow) const {
+    return ACol >= FFixedCols && ARow >= FFixedRows && ACol < ColCount() && ARow < RowCount();
+}
+
+QString TVeltCustomGrid::ObtemTextoCelula(int, int) const {
+    return {};
+}
+
+void TVeltCustomGrid::GravaTextoCelula(int, int, const QString&) {}
+
+TAreaGrid TVeltCustomGrid::ObtemAreaEditavel() const {
+    return {FFixedCols, FFixedRows, ColCount() - 1, RowCount() - 1};
+}
+
+bool TVeltCustomGrid::ValidaLinha(int) {
+    return true;
+}
+
+bool TVeltCustomGrid::MoveCursor(int ACol, int ARow) {
+    if (ACol == FCol && ARow == FRow)
+        return true;
+    if (!FechaEditor() || !CelulaEditavel(ACol, ARow))
+        return false;
+    if (!Reposicionando && ARow != FRow) {
+        bool Aceita = true;
+        ExecutaProtegido([&] { Aceita = ValidaLinha(FRow); });
+        if (!Aceita)
+            return false;
+    }
+    RepintaCelula(FCol, FRow);
+    FCol = ACol;
+    FRow = ARow;
+    GaranteVisivel();
+    RepintaCelula(FCol, FRow);
+    return true;
+}
+
+void TVeltCustomGrid::SelecionaCelula(int ACol, int ARow) {
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount())
+        return;
+    FechaEditor();
+    FCol = ACol;
+    FRow = ARow;
+    GaranteVisivel();
+    viewport()->update();
+}
+
+void TVeltCustomGrid::Navega(int Direcao) {
+    const TAreaGrid A = ObtemAreaEditavel();
+    if (A.Esquerda > A.Direita || A.Topo > A.Base || !A.Contem(FCol, FRow))
+        return;
+    if (Direcao < 1 || Direcao > 4)
+        return;
+    // One step along one axis; past its edge it wraps and steps the other axis, which wraps too.
+    auto Passo = [](int& Eixo, int Min, int Max, int& Outro, int MinOutro, int MaxOutro, int Delta) {
+        Eixo += Delta;
+        if (Eixo >= Min && Eixo <= Max)
+            return;
+        Eixo = Delta > 0 ? Min : Max;
+        Outro += Delta;
+        if (Outro < MinOutro || Outro > MaxOutro)
+            Outro = Delta > 0 ? MinOutro : MaxOutro;
+    };
+    int C = FCol;
+    int R = FRow;
+    const int Delta = Direcao == 1 || Direcao == 3 ? 1 : -1;
+    const int Celulas = (A.Direita - A.Esquerda + 1) * (A.Base - A.Topo + 1);
+    for (int I = 0; I < Celulas; ++I) {
+        if (Direcao <= 2)
+            Passo(C, A.Esquerda, A.Direita, R, A.Topo, A.Base, Delta);
+        else
+            Passo(R, A.Topo, A.Base, C, A.Esquerda, A.Direita, Delta);
+        if (C == FCol && R == FRow)
+            return;
+        if (CelulaEditavel(C, R)) {
+            MoveCursor(C, R);
+            return;
+        }
+    }
+}
+
+bool TVeltCustomGrid::ValidaLinhaAtual() {
+    if (!FechaEditor())
+        return false;
+    ExecutaProtegido([&] { ValidaLinha(FRow); });
+    return true;
+}
+
+bool TVeltCustomGrid::PodeModificar() const {
+    return !ReadOnly && Edicao && CelulaEditavel(FCol, FRow);
+}
+
+void TVeltCustomGrid::CopiaCelula() {
+    QApplication::clipboard()->setText(PodeModificar() ? ObtemTextoEdicao(FCol, FRow)
+                                                       : ObtemTextoCelula(FCol, FRow));
+}
+
+bool TVeltCustomGrid::EhUltimaCelula() const {
+    const TAreaGrid A = ObtemAreaEditavel();
+    return FCol == A.Direita && FRow == A.Base;
+}
+
+bool TVeltCustomGrid::EhPrimeiraCelula() const {
+    const TAreaGrid A = ObtemAreaEditavel();
+    return FCol == A.Esquerda && FRow == A.Topo;
+}
+
+// ---------------------------------------------------------------------------------------- the editor
+
+TVeltCustomInplaceEdit* TVeltCustomGrid::CriaEditor() {
+    if (Monetario)
+        return new TVeltInplaceEditMonetario(this);
+    return new TVeltCustomInplaceEdit(this);
+}
+
+bool TVeltCustomGrid::EditorVisivel() const {
+    return FEditor && !FEditor->isHidden();
+}
+
+void TVeltCustomGrid::PosicionaEditor() {
+    if (!EditorVisivel())
+        return;
+    const QRect R = RetanguloCelula(FCol, FRow);
+    if (R.isEmpty())
+        FEditor->setGeometry(-1000, -1000, 10, 10);
+    else
+        FEditor->setGeometry(R);
+}
+
+void TVeltCustomGrid::MostraEditor(const QString* TextoInicial) {
+    if (!PodeModificar())
+        return;
+    if (!FEditor) {
+        FEditor = CriaEditor();
+        FEditor->setFont(font());
+    }
+    GaranteVisivel();
+    FEditor->setMaxLength(EditLimit > 0 ? EditLimit : 32767);
+    FEditor->setText(TextoInicial ? *TextoInicial : ObtemTextoEdicao(FCol, FRow));
+    FEditor->setModified(TextoInicial != nullptr);
+    FEditor->show();
+    PosicionaEditor();
+    FEditor->setFocus(Qt::OtherFocusReason);
+    if (!TextoInicial)
+        FEditor->selectAll();
+}
+
+bool TVeltCustomGrid::FechaEditor() {
+    if (!EditorVisivel())
+        return true;
+    if (FEditor->isModified()) {
+        const QString Texto = FEditor->text();
+        const int C = FCol;
+        const int R = FRow;
+        if (!ExecutaProtegido([&] { DefineTextoEdicao(C, R, Texto); })) {
+            // The refused text stays in the open editor, for the user to mend.
+            if (isVisible())
+                FEditor->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    EscondeEditor();
+    return true;
+}
+
+void TVeltCustomGrid::CancelaEditor() {
+    if (!EditorVisivel())
+        return;
+    EscondeEditor();
+}
+
+void TVeltCustomGrid::EscondeEditor() {
+    // The grid takes the focus first: hiding a focused editor would move the focus on by itself.
+    if (FEditor->hasFocus()) {
+        FocoInterno = true;
+        setFocus(Qt::OtherFocusReason);
+        FocoInterno = false;
+    }
+    FEditor->setModified(false);
+    FEditor->hide();
+    viewport()->update();
+}
+
+void TVeltCustomGrid::TeclaDoEditor(QKeyEvent* Evento) {
+    keyPressEvent(Evento);
+}
+
+// ------------------------------------------------------------------------------------------ keys
+
+void TVeltCustomGrid::keyPressEvent(QKeyEvent* Evento) {
+    const bool Ctrl = Evento->modifiers() & Qt::ControlModifier;
+    if (Ctrl && Evento->key() == Qt::Key_V) {
+        Evento->accept();
+        if (PodeModificar()) {
+            MostraEditor();
+            FEditor->Cola();
+        }
+        return;
+    }
+    if (Ctrl && Evento->key() == Qt::Key_C) {
+        Evento->accept();
+        CopiaCelula();
+        return;
+    }
+    const bool Enter = Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter;
+    if (Enter && EhUltimaCelula() && OnPressEnter) {
+        Evento->accept();
+        Navega(1);
+        ExecutaProtegido([&] { OnPressEnter(this); });
+        return;
+    }
+    int Direcao = 0;
+    switch (Evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        Direcao = 1;
+        break;
+    case Qt::Key_Left:
+        Direcao = 2;
+        break;
+    case Qt::Key_Down:
+        Direcao = 3;
+        break;
+    case Qt::Key_Up:
+        Direcao = 4;
+        break;
+    case Qt::Key_F2:
+        Evento->accept();
+        MostraEditor();
+        return;
+    default:
+        break;
+    }
+    if (Direcao != 0) {
+        Evento->accept();
+        Navega(Direcao);
+        return;
+    }
+    if (Imprimivel(*Evento) && PodeModificar()) {
+        // A typed character opens the editor in place of the cell's text.
+        Evento->accept();
+        const QString Vazio;
+        MostraEditor(&Vazio);
+        FEditor->InsereTexto(Evento->text());
+        FEditor->setModified(true);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(Evento);
+}
+
+bool TVeltCustomGrid::focusNextPrevChild(bool Proximo) {
+    // Tab moves between cells; at the last cell (first, with Shift) the focus leaves the grid.
+    if ((Proximo && !EhUltimaCelula()) || (!Proximo && !EhPrimeiraCelula())) {
+        Navega(Proximo ? 1 : 2);
+        return true;
+    }
+    if (!FechaEditor())
+        return true;
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    return QAbstractScrollArea::focusNextPrevChild(Proximo);
+}
+
+// ------------------------------------------------------------------------------------------ focus
+
+void TVeltCustomGrid::focusInEvent(QFocusEvent* Evento) {
+    QAbstractScrollArea::focusInEvent(Evento);
+    viewport()->update();
+    // Back from the cell editor or from another window the user never left the grid.
+    if (!RetornoDeJanela(*Evento) && !FocoInterno && OnEnter)
+        ExecutaProtegido([&] { OnEnter(this); });
+    FocoInterno = false;
+}
+
+void TVeltCustomGrid::focusOutEvent(QFocusEvent* Evento) {
+    QAbstractScrollArea::focusOutEvent(Evento);
+    AoPerderFoco(Evento);
+}
+
+void TVeltCustomGrid::AoPerderFoco(QFocusEvent* Evento) {
+    viewport()->update();
+    if (RetornoDeJanela(*Evento) || Saindo)
+        return;
+    QWidget* Novo = QApplication::focusWidget();
+    if (Novo && (Novo == this || isAncestorOf(Novo)))
+        return;
+    Sai();
+}
+
+void TVeltCustomGrid::Sai() {
+    Saindo = true;
+    if (!FechaEditor()) {
+        Saindo = false;
+        return;
+    }
+    if (OnExit)
+        ExecutaProtegido([&] { OnExit(this); });
+    ExecutaProtegido([&] { ValidaLinha(FRow); });
+    // Back to the first cell without another row check.
+    const TAreaGrid A = ObtemAreaEditavel();
+    Reposicionando = true;
+    if (A.Esquerda <= A.Direita && A.Topo <= A.Base)
+        MoveCursor(A.Esquerda, A.Topo);
+    Reposicionando = false;
+    Saindo = false;
+}
+
+bool TVeltCustomGrid::ConfirmaSaida(QWidget*) {
+    return FechaEditor();
+}
+
+// ------------------------------------------------------------------------------------------ mouse
+
+int TVeltCustomGrid::BordaColunaEm(const QPoint& Ponto) const {
+    if (!RedimensionaColunas)
+        return -1;
+    int C = -1;
+    int R = -1;
+    if (!CelulaEm(Ponto, C, R) || R >= FFixedRows)
+        return -1;
+    // Three pixels either side of the line count as the edge.
+    for (int I = std::max(C - 1, 0); I <= C; ++I) {
+        const QRect Celula = RetanguloCelula(I, R);
+        if (!Celula.isEmpty() && std::abs(Ponto.x() - (Celula.right() + 1)) <= 3)
+            return I;
+    }
+    return -1;
+}
+
+void TVeltCustomGrid::mousePressEvent(QMouseEvent* Evento) {
+    const QPoint Ponto = Evento->position().toPoint();
+    int C = -1;
+    int R = -1;
+    ArrastoPendente = false;
+    if (Evento->button() == Qt::LeftButton && (ColunaRedimensionada = BordaColunaEm(Ponto)) >= 0) {
+        Evento->accept();
+        return;
+    }
+    if (!CelulaEm(Ponto, C, R)) {
+        QAbstractScrollArea::mousePressEvent(Evento);
+        return;
+    }
+    const bool JaAtual = C == FCol && R == FRow && hasFocus();
+    if (Evento->button() == Qt::LeftButton) {
+        if (Monetario && !ReadOnly && C >= FFixedCols && R >= FFixedRows) {
+            ArrastoPendente = true;
+            InicioArrasto = Ponto;
+        }
+        if (JaAtual)
+            MostraEditor();
+        else
+            MoveCursor(C, R);
+    }
+    Evento->accept();
+}
+
+void TVeltCustomGrid::mouseMoveEvent(QMouseEvent* Evento) {
+    UltimoMouse = Evento->position().toPoint();
+    if (ColunaRedimensionada >= 0 && (Evento->buttons() & Qt::LeftButton)) {
+        const QRect Celula = RetanguloCelula(ColunaRedimensionada, 0);
+        if (!Celula.isEmpty())
+            SetColWidths(ColunaRedimensionada, std::max(UltimoMouse.x() - Celula.left(), 4));
+        return;
+    }
+    if (RedimensionaColunas)
+        viewport()->setCursor(BordaColunaEm(UltimoMouse) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (!ArrastoPendente || !(Evento->buttons() & Qt::LeftButton) ||
+        !PassouDistancia(InicioArrasto, UltimoMouse, DistanciaArrastoGrid))
+        return;
+    ArrastoPendente = false;
+    int C = -1;
+    int R = -1;
+    if (!CelulaEm(InicioArrasto, C, R) || C < FFixedCols || R < FFixedRows)
+        return;
+    const QString Texto = ObtemTextoCelula(C, R);
+    IniciaArrastoMonetario(this, Texto);
+}
+
+void TVeltCustomGrid::mouseReleaseEvent(QMouseEvent* Evento) {
+    ArrastoPendente = false;
+    ColunaRedimensionada = -1;
+    Evento->accept();
+}
+
+void TVeltCustomGrid::mouseDoubleClickEvent(QMouseEvent* Evento) {
+    int C = -1;
+    int R = -1;
+    if (CelulaEm(Evento->position().toPoint(), C, R) && C == FCol && R == FRow)
+        MostraEditor();
+    Evento->accept();
+}
+
+bool TVeltCustomGrid::AceitaArrasto(int ACol, int ARow, const QMimeData* Dados) const {
+    return Monetario && !ReadOnly && DragMonetario(Dados) && CelulaEditavel(ACol, ARow);
+}
+
+void TVeltCustomGrid::dragEnterEvent(QDragEnterEvent* Evento) {
+    if (Monetario && !ReadOnly && DragMonetario(Evento->mimeData()))
+        Evento->acceptProposedAction();
+    else
+        Evento->ignore();
+}
+
+void TVeltCustomGrid::dragMoveEvent(QDragMoveEvent* Evento) {
+    int C = -1;
+    int R = -1;
+    if (CelulaEm(Evento->position().toPoint(), C, R) && AceitaArrasto(C, R, Evento->mimeData()))
+        Evento->acceptProposedAction();
+    else
+        Evento->ignore();
+}
+
+void TVeltCustomGrid::dropEvent(QDropEvent* Evento) {
+    int C = -1;
+    int R = -1;
+    if (!CelulaEm(Evento->position().toPoint(), C, R) || !AceitaArrasto(C, R, Evento->mimeData())) {
+        Evento->ignore();
+        return;
+    }
+    Evento->acceptProposedAction();
+    const QString Texto = DragMonetario(Evento->mimeData())->GetValor()->GetTexto();
+    if (!FechaEditor())
+        return;
+    ExecutaProtegido([&] { DefineTextoEdicao(C, R, Texto); });
+    RepintaCelula(C, R);
+    ExecutaProtegido([&] { ValidaLinha(R); });
+}
+
+// ------------------------------------------------------------------------------------------ hints
+
+void TVeltCustomGrid::PreparaDica(TInfoDica& Info) {
+    int C = -1;
+    int R = -1;
+    const QPoint Local =
+        Info.PosicaoMouse.isNull() ? UltimoMouse : viewport()->mapFromGlobal(Info.PosicaoMouse);
+    if (!CelulaEm(Local, C, R))
+        return;
+    const QRect Celula = RetanguloCelula(C, R).adjusted(-1, -1, 1, 1);
+    Info.RetanguloCursor = QRect(viewport()->mapToGlobal(Celula.topLeft()), Celula.size());
+    if (OnHint)
+        OnHint(C, R, Info.Texto, Info.PodeMostrar);
+}
+
+bool TVeltCustomGrid::viewportEvent(QEvent* Evento) {
+    if (Evento->type() == QEvent::ToolTip) {
+        // Without the balloon component the grid still gives each cell its own plain hint.
+        auto* Ajuda = static_cast<QHelpEvent*>(Evento);
+        UltimoMouse = Ajuda->pos();
+        TInfoDica Info;
+        Info.Texto = toolTip();
+        Info.Controle = this;
+        Info.PosicaoMouse = Ajuda->globalPos();
+        PreparaDica(Info);
+        if (Info.PodeMostrar && !Info.Texto.isEmpty())
+            QToolTip::showText(Ajuda->globalPos(), Info.Texto, viewport(),
+                               QRect(viewport()->mapFromGlobal(Info.RetanguloCursor.topLeft()),
+                                     Info.RetanguloCursor.size()));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(Evento);
+}
+
+// ------------------------------------------------------------------------------------------ drawing
+
+void TVeltCustomGrid::paintEvent(QPaintEvent*) {
+    QPainter P(viewport());
+    P.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    const bool ComFoco = hasFocus() || (FEditor && FEditor->hasFocus());
+    const QPen Linha(palette().color(QPalette::Mid), GridLineWidth());
+    for (int R = 0; R < RowCount(); ++R) {
+        for (int C = 0; C < ColCount(); ++C) {
+            const QRect Mescla = MesclaCelula(C, R);
+            if (Mescla.topLeft() != QPoint(C, R))
+                continue;
+            QRect Ret = RetanguloCelula(C, R);
+            if (Ret.isEmpty() || Ret.left() > viewport()->width() || Ret.top() > viewport()->height())
+                continue;
+            if (Mescla.width() > 1 || Mescla.height() > 1) {
+                const QRect Fim = RetanguloCelula(Mescla.right(), Mescla.bottom());
+                if (!Fim.isEmpty())
+                    Ret.setBottomRight(Fim.bottomRight());
+            }
+            TEstadosCelula Estado = ecNormal;
+            if (C < FFixedCols || R < FFixedRows)
+                Estado |= ecFixa;
+            if (C == FCol && R == FRow) {
+                Estado |= ecSelecionada;
+                if (ComFoco)
+                    Estado |= ecFocada;
+            }
+            P.save();
+            P.setFont(font());
+            P.setClipRect(Ret);
+            DesenhaCelula(P, C, R, Estado, Ret);
+            P.restore();
+            P.setPen(Linha);
+            P.drawLine(Ret.right() + 1, Ret.top(), Ret.right() + 1, Ret.bottom() + 1);
+            P.drawLine(Ret.left(), Ret.bottom() + 1, Ret.right() + 1, Ret.bottom() + 1);
+        }
+    }
+}
+
+void TVeltCustomGrid::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCelula Estado, const QRect& R) {
+    const QString Texto = ObtemTextoCelula(ACol, ARow);
+    if (Estado & ecFocada)
+        DesenhaCelulaSelecionada(P, R, Texto, AlinhaEsquerda);
+    else if (ARow < FFixedRows)
+        DesenhaCelulaTitulo(P, R, Texto, AlinhaCentro);
+    else if (Estado & ecFixa)
+        DesenhaCelulaFixa(P, R, Texto, AlinhaCentro);
+    else
+        DesenhaCelulaNormal(P, R, Texto, AlinhaEsquerda);
+}
+
+void TVeltCustomGrid::DesenhaCelulaSelecionada(QPainter& P, const QRect& R, const QString& Texto,
+                                               int Alinhamento) {
+    P.fillRect(R, palette().color(QPalette::Highlight));
+    P.setPen(palette().color(QPalette::HighlightedText));
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+}
+
+void TVeltCustomGrid::DesenhaCelulaTitulo(QPainter& P, const QRect& R, const QString& Texto,
+                                          int Alinhamento) {
+    P.fillRect(R, QColor(0, 0, 255));
+    QFont Fonte = P.font();
+    Fonte.setBold(true);
+    Fonte.setPointSize(9);
+    P.setFont(Fonte);
+    P.setPen(Qt::white);
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    DesenhaBorda3D(P, R, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+}
+
+void TVeltCustomGrid::DesenhaCelulaFixa(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento) {
+    P.fillRect(R, palette().color(QPalette::Button));
+    P.setPen(palette().color(QPalette::WindowText));
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    DesenhaBorda3D(P, R, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+}
+
+void TVeltCustomGrid::DesenhaCelulaNegrito(QPainter& P, const QRect& R, const QString& Texto,
+                                           int Alinhamento) {
+    P.fillRect(R, palette().color(QPalette::Button));
+    QFont Fonte = P.font();
+    Fonte.setBold(true);
+    P.setFont(Fonte);
+    P.setPen(palette().color(QPalette::WindowText));
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+}
+
+void TVeltCustomGrid::DesenhaCelulaRebaixada(QPainter& P, const QRect& R, const QString& Texto,
+                                             int Alinhamento) {
+    P.fillRect(R, palette().color(QPalette::Button));
+    QFont Fonte = P.font();
+    Fonte.setBold(true);
+    P.setFont(Fonte);
+    P.setPen(palette().color(QPalette::WindowText));
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    DesenhaBorda3D(P, R.adjusted(1, 2, -1, -2), palette().color(QPalette::Dark),
+                   palette().color(QPalette::Light));
+}
+
+void TVeltCustomGrid::DesenhaCelulaNormal(QPainter& P, const QRect& R, const QString& Texto,
+                                          int Alinhamento) {
+    P.fillRect(R, palette().color(QPalette::Base));
+    P.setPen(palette().color(QPalette::Text));
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+}
+
+void TVeltCustomGrid::DesenhaBorda3D(QPainter& P, const QRect& R, const QColor& CorClara,
+                                     const QColor& CorEscura) {
+    P.save();
+    P.setPen(CorClara);
+    P.drawLine(R.bottomLeft(), R.topLeft());
+    P.drawLine(R.topLeft(), R.topRight());
+    P.setPen(CorEscura);
+    P.drawLine(R.bottomLeft() + QPoint(1, 0), R.bottomRight());
+    P.drawLine(R.bottomRight(), R.topRight() + QPoint(0, 1));
+    P.restore();
+}
+
+void TVeltCustomGrid::EscreveTextoCelula(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento) {
+    const QFontMetrics M = P.fontMetrics();
+    const int Largura = M.horizontalAdvance(Texto);
+    const int Altura = M.height();
+    int X = R.left() + 3;
+    if (Alinhamento == AlinhaDireita)
+        X = R.right() + 1 - Largura - 3;
+    else if (Alinhamento == AlinhaCentro)
+        X = R.left() + (R.width()) / 2 - Largura / 2;
+    const int Y = R.top() + R.height() / 2 - Altura / 2;
+    P.save();
+    P.setClipRect(R, Qt::IntersectClip);
+    P.drawText(X, Y + M.ascent(), Texto);
+    P.restore();
+}

@@ -1,0 +1,24 @@
+#include "CapturaTela.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+QString PastaImagens() {
+    const QString Pasta = QStringLiteral(VELT_PASTA_IMAGENS);
+    QDir().mkpath(Pasta);
+    return Pasta;
+}
+
+QString CapturaTela(QWidget& Widget, const QString& Nome) {
+    // An image of our own, not the screen's: the offscreen platform has no pixels to grab.
+    QImage Imagem(Widget.size(), QImage::Format_ARGB32_Premultiplied);
+    Imagem.fill(Qt::white);
+    {
+        QPainter Pintor(&Imagem);
+        Widget.render(&Pintor);
+    }
+    const QString Caminho = PastaImagens() + u'/' + Nome + QStringLiteral(".png");
+    return Imagem.save(Caminho, "PNG") ? Caminho : QString();
+}
