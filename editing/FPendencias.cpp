@@ -1,0 +1,132 @@
+#include "FPendencias.h"
+#include "Erros.h"
+#include "Velt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFoPendencias* FoPendencias = nullptr;
+
+TFoPendencias::TFoPendencias(QWidget* Dono) : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("FoPendencias"));
+    setWindowTitle(QStringLiteral("Verificação de Pendências"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Bloqueada = Dono;
+    resize(610, 222);
+    FrVeltVerifica = new TFrVeltVerifica(this);
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(FrVeltVerifica);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TFoPendencias::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TFoPendencias::Timer2Timer);
+    qApp->installEventFilter(this);
+}
+
+TFoPendencias::~TFoPendencias() {
+    qApp->removeEventFilter(this);
+}
+
+void TFoPendencias::showEvent(QShowEvent* Evento) {
+    QWidget::showEvent(Evento);
+    // Centred at the bottom of the window it belongs to.
+    if (Bloqueada) {
+        const QRect Dono = Bloqueada->frameGeometry();
+        const int M = 12 * logicalDpiY() / 96;
+        move(Dono.left() + (Dono.width() - frameGeometry().width()) / 2,
+             Dono.top() + Dono.height() - frameGeometry().height() - M);
+    }
+}
+
+void TFoPendencias::Timer1Timer() {
+    Timer1->stop();
+    // Shown again while its run goes on: that run carries on alone.
+    if (!Velt || !FrVeltVerifica->Concluida)
+        return;
+    FrVeltVerifica->Lista = {Velt->GetAnoRetencao() + Velt->GetDeclarante()->GetNiSemDV()};
+    struct TBloqueio {
+        bool& Bloqueando;
+        explicit TBloqueio(bool& b) : Bloqueando(b) { Bloqueando = true; }
+        ~TBloqueio() { Bloqueando = false; }
+    } Bloqueio(FBloqueando);
+    // Nothing raised here may cross the event loop.
+    try {
+        FrVeltVerifica->ExecutaVerificacao(Contador);
+    } catch (const TErro& Erro) {
+        ObtemExibeMensagem()(Erro.ObtemTexto(), Erro.Gravidade, Erro.Botoes, Erro.ContextoAjuda);
+    } catch (const std::exception& Erro) {
+        ObtemExibeMensagem()(QString::fromUtf8(Erro.what()), mtError, mbOK, 0);
+    }
+}
+
+void TFoPendencias::Timer2Timer() {
+    if (!FrVeltVerifica->Concluida)
+        return;
+    Timer2->stop();
+    close();
+}
+
+void TFoPendencias::closeEvent(QCloseEvent* Evento) {
+    FrVeltVerifica->SetaParada(true);
+    if (FrVeltVerifica->Concluida) {
+        FrVeltVerifica->Finaliza();
+        Evento->accept();
+        QWidget::closeEvent(Evento);
+        // Released once the close has returned: never under a running handler.
+        QTimer::singleShot(0, qApp, [] { LiberaPendencias(); });
+        return;
+    }
+    Evento->ignore();
+    Timer2->start();
+}
+
+bool TFoPendencias::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (!Objeto->isWidgetType())
+        return false;
+    QWidget* Janela = static_cast<QWidget*>(Objeto)->window();
+    const QEvent::Type Tipo = Evento->type();
+    const bool Entrada = Tipo == QEvent::KeyPress || Tipo == QEvent::KeyRelease ||
+                         Tipo == QEvent::MouseButtonPress || Tipo == QEvent::MouseButtonRelease ||
+                         Tipo == QEvent::MouseButtonDblClick || Tipo == QEvent::Wheel ||
+                         Tipo == QEvent::Shortcut || Tipo == QEvent::ShortcutOverride;
+    // The blocked window takes no input while the run goes on; this one stays usable.
+    if (FBloqueando && Entrada && Bloqueada && Janela == Bloqueada && Janela != this)
+        return true;
+    if (Janela == this && (Tipo == QEvent::KeyPress || Tipo == QEvent::ShortcutOverride)) {
+        const auto* Tecla = static_cast<QKeyEvent*>(Evento);
+        if (Tecla->key() == Qt::Key_Alt || Tecla->key() == Qt::Key_D)
+            return true;
+        if ((Tecla->modifiers() & Qt::AltModifier) && Tecla->key() != Qt::Key_F4)
+            return true;
+    }
+    return false;
+}
+
+void ExibePendencias(TVelt* Velt, TFrVeltVerifica::TAoLocalizar AoLocalizar, QWidget* Bloquear) {
+    if (!FoPendencias) {
+        FoPendencias = new TFoPendencias(Bloquear);
+        FoPendencias->Velt = Velt;
+        FoPendencias->FrVeltVerifica->AoLocalizar = std::move(AoLocalizar);
+        DefineGanchoPendenciasAbertas([] { return FoPendencias != nullptr; });
+    }
+    FoPendencias->setWindowState(FoPendencias->windowState() & ~Qt::WindowMinimized);
+    FoPendencias->show();
+    FoPendencias->raise();
+    FoPendencias->Timer1->start();
+}
+
+void LiberaPendencias() {
+    if (!FoPendencias)
+        return;
+    TFoPendencias* Janela = FoPendencias;
+    FoPendencias = nullptr;
+    Janela->hide();
+    Janela->deleteLater();
+}

@@ -1,0 +1,196 @@
+#include "PaginaRelatorio.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+QFontMetricsF MetricaReferencia(const QFont& Fonte) {
+    static const QImage Referencia = [] {
+        QImage Imagem(1, 1, QImage::Format_RGB32);
+        const int PontosPorMetro = qRound(UnidadesPorPolegada / 0.0254);
+        Imagem.setDotsPerMeterX(PontosPorMetro);
+        Imagem.setDotsPerMeterY(PontosPorMetro);
+        return Imagem;
+    }();
+    return QFontMetricsF(Fonte, &Referencia);
+}
+
+namespace {
+
+// The font that gives on this device, at this scale, the size the text had on the reference
+// device: coordinates are scaled by hand, so the font is sized for the device and never stretched.
+class TConversorFonte {
+public:
+    TConversorFonte(const QPaintDevice& Dispositivo, qreal Escala)
+        : FFator(Escala * UnidadesPorPolegada / Dispositivo.logicalDpiY()) {
+        // A page printed at its own size keeps the sizes of its fonts exactly: the PDF writer mixes
+        // up faces whose sizes differ by a hair.
+        if (std::abs(FFator - 1) < 0.01)
+            FFator = 1;
+    }
+
+    const QFont& Converte(const QFont& Fonte) {
+        if (!FTem || !(Fonte == FOrigem)) {
+            FOrigem = Fonte;
+            FConvertida = Fonte;
+            FConvertida.setPointSizeF(Fonte.pointSizeF() * FFator);
+            FTem = true;
+        }
+        return FConvertida;
+    }
+
+private:
+    qreal FFator;
+    bool FTem = false;
+    QFont FOrigem;
+    QFont FConvertida;
+};
+
+} // namespace
+
+void DesenhaPagina(QPainter& Pintor, const TPaginaRelatorio& Pagina, const QRectF& Destino) {
+    if (Pagina.Tamanho.isEmpty() || !Pintor.device())
+        return;
+    const qreal Escala = Destino.width() / Pagina.Tamanho.width();
+    const auto Mapeia = [&](const QRectF& r) {
+        return QRectF(Destino.left() + r.left() * Escala, Destino.top() + r.top() * Escala,
+                      r.width() * Escala, r.height() * Escala);
+    };
+    TConversorFonte Fontes(*Pintor.device(), Escala);
+    Pintor.save();
+    // The painter's state changes only when a command needs another: most commands of a page share
+    // their font and colour.
+    QFont FonteAtual; // as the command gives it, before conversion
+    QColor CorAtual;
+    bool CanetaTexto = false;
+    bool TemFonte = false;
+    for (const TComandoPagina& c : Pagina.Comandos) {
+        const QRectF Area = Mapeia(c.Area);
+        if (c.Tipo == TComandoPagina::Texto) {
+            if (!TemFonte || !(c.Fonte == FonteAtual)) {
+                Pintor.setFont(Fontes.Converte(c.Fonte));
+                FonteAtual = c.Fonte;
+                TemFonte = true;
+            }
+            if (!CanetaTexto || CorAtual != c.Cor) {
+                Pintor.setPen(c.Cor);
+                CorAtual = c.Cor;
+                CanetaTexto = true;
+            }
+            Pintor.drawText(Area, c.Alinhamento | Qt::TextSingleLine | Qt::TextDontClip, c.Valor);
+            continue;
+        }
+        CanetaTexto = false;
+        const QPen Caneta =
+            c.Espessura > 0 ? QPen(c.Cor, std::max<qreal>(c.Espessura * Escala, 0.5)) : QPen(Qt::NoPen);
+        switch (c.Tipo) {
+        case TComandoPagina::Texto:
+            break;
+        case TComandoPagina::Retangulo:
+            Pintor.setPen(Caneta);
+            Pintor.setBrush(c.Preenchimento);
+            Pintor.drawRect(Area);
+            break;
+        case TComandoPagina::Elipse:
+            Pintor.setPen(Caneta);
+            Pintor.setBrush(c.Preenchimento);
+            Pintor.drawEllipse(Area);
+            break;
+        case TComandoPagina::Linha:
+            Pintor.setPen(Caneta);
+            Pintor.drawLine(Area.topLeft(), Area.bottomRight());
+            break;
+        case TComandoPagina::Imagem:
+            Pintor.drawImage(Area, c.Figura);
+            break;
+        }
+    }
+    Pintor.restore();
+}
+
+namespace {
+
+// Where a page lands on the printer's paper: scaled to fit, centred.
+QRectF AreaNaImpressora(QPrinter& Impressora, const TPaginaRelatorio& Pagina) {
+    const QRectF Papel = Impressora.paperRect(QPrinter::DevicePixel);
+    const QRectF Pixels(0, 0, Papel.width(), Papel.height());
+    const qreal Escala =
+        std::min(Pixels.width() / Pagina.Tamanho.width(), Pixels.height() / Pagina.Tamanho.height());
+    const QSizeF Tamanho = Pagina.Tamanho * Escala;
+    return QRectF(QPointF((Pixels.width() - Tamanho.width()) / 2, (Pixels.height() - Tamanho.height()) / 2),
+                  Tamanho);
+}
+
+// The job prints on the whole paper: the pages bring their own margins.
+void PreparaJob(QPrinter& Impressora, const TPaginaRelatorio& Primeira) {
+    Impressora.setFullPage(true);
+    Impressora.setPageOrientation(Primeira.Orientacao);
+}
+
+} // namespace
+
+TArmazemPaginas::TArmazemPaginas(QObject* Dono) : QObject(Dono) {}
+
+void TArmazemPaginas::AdicionaPagina(TPaginaRelatorio&& Pagina) {
+    FPaginas.push_back(std::move(Pagina));
+    emit PaginaAdicionada(Quantidade());
+}
+
+bool TArmazemPaginas::Imprime(QPrinter& Impressora, int De, int Ate) const {
+    De = std::max(De, 1);
+    Ate = std::min(Ate, Quantidade());
+    if (De > Ate)
+        return false;
+    PreparaJob(Impressora, Pagina(De));
+    QPainter Pintor;
+    if (!Pintor.begin(&Impressora))
+        return false;
+    for (int n = De; n <= Ate; ++n) {
+        if (n > De)
+            Impressora.newPage();
+        DesenhaPagina(Pintor, Pagina(n), AreaNaImpressora(Impressora, Pagina(n)));
+    }
+    return Pintor.end();
+}
+
+TDestinoImpressora::TDestinoImpressora(QPrinter& Impressora) : FImpressora(Impressora) {}
+
+TDestinoImpressora::~TDestinoImpressora() {
+    Termina();
+}
+
+void TDestinoImpressora::AdicionaPagina(TPaginaRelatorio&& Pagina) {
+    if (FFalhou)
+        return;
+    if (!FPintor) {
+        PreparaJob(FImpressora, Pagina);
+        FPintor = std::make_unique<QPainter>();
+        if (!FPintor->begin(&FImpressora)) {
+            FPintor.reset();
+            FFalhou = true;
+            return;
+        }
+    } else {
+        FImpressora.newPage();
+    }
+    DesenhaPagina(*FPintor, Pagina, AreaNaImpressora(FImpressora, Pagina));
+    ++FImpressas;
+}
+
+void TDestinoImpressora::Termina() {
+    if (FPintor) {
+        FPintor->end();
+        FPintor.reset();
+    }
+}
+
+std::vector<const TComandoPagina*> TDestinoGravacao::Textos(int Numero) const {
+    std::vector<const TComandoPagina*> Lista;
+    for (const TComandoPagina& c : Paginas.at(Numero - 1).Comandos) {
+        if (c.Tipo == TComandoPagina::Texto)
+            Lista.push_back(&c);
+    }
+    return Lista;
+}

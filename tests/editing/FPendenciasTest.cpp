@@ -1,0 +1,149 @@
+// The pendency window: its run on the open declaration, the deferred close, the blocked window and
+// the keys.
+
+#include "FPendencias.h"
+#include "AplicacaoTeste.h"
+#include "DeclaracoesVerifica.h"
+#include "Erros.h"
+#include "EsperaEventos.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the keys that reach a widget.
+class TTeclasRecebidas : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* Evento) override {
+        if (Evento->type() == QEvent::KeyPress)
+            Teclas.push_back(static_cast<QKeyEvent*>(Evento)->key());
+        return false;
+    }
+    std::vector<int> Teclas;
+};
+
+class FPendenciasTest : public TColecoesBancoTeste {
+protected:
+    void TearDown() override {
+        if (FoPendencias) {
+            EsperaAte([] { return FoPendencias->FrVeltVerifica->Concluida; });
+            LiberaPendencias();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DefineGanchoPendenciasAbertas({});
+        TColecoesBancoTeste::TearDown();
+    }
+    QApplication& App = AplicacaoTeste();
+};
+
+} // namespace
+
+TEST_F(FPendenciasTest, VerificaADeclaracaoAbertaEFechaDepois) {
+    TDeclaracaoVerifica d;
+    d.Velt.SetInRetific(QStringLiteral("R"));
+    ASSERT_TRUE(d.Inclui());
+    EXPECT_FALSE(PendenciasAbertas());
+    QWidget Principal;
+    Principal.resize(1000, 700);
+    Principal.show();
+    ExibePendencias(&d.Velt, {}, &Principal);
+    ASSERT_NE(FoPendencias, nullptr);
+    EXPECT_TRUE(PendenciasAbertas());
+    EXPECT_EQ(FoPendencias->windowTitle(), QStringLiteral("Verificação de Pendências"));
+    EXPECT_EQ(FoPendencias->size(), QSize(610, 222));
+    EXPECT_TRUE(FoPendencias->windowFlags() & Qt::WindowStaysOnTopHint);
+    TFrVeltVerifica& f = *FoPendencias->FrVeltVerifica;
+    ASSERT_TRUE(EsperaAte([&] { return f.CdsVerifica->Quantidade() > 0 && f.Concluida; }));
+    EXPECT_EQ(f.Lista, QStringList{d.Entrada()});
+    EXPECT_TRUE(f.SemErros());
+    EXPECT_TRUE(FoPendencias->isVisible());
+    // The model's own messages stay quiet while the window exists.
+    EXPECT_EQ(TErro::ExibeMensagem(QStringLiteral("x"), mtError, mbOK, 0), 0);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
+    FoPendencias->grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/pendencias-janela.png"));
+    FoPendencias->close();
+    EXPECT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
+    EXPECT_FALSE(PendenciasAbertas());
+}
+
+TEST_F(FPendenciasTest, FecharDuranteUmPercursoLentoEsperaOFim) {
+    TDeclaracaoVerifica d;
+    ASSERT_TRUE(d.Inclui(ItensEmLote(600)));
+    QWidget Principal;
+    Principal.show();
+    TTeclasRecebidas Recebidas;
+    Principal.installEventFilter(&Recebidas);
+    ExibePendencias(&d.Velt, {}, &Principal);
+    TFrVeltVerifica& f = *FoPendencias->FrVeltVerifica;
+    bool Recusado = false;
+    bool Bloqueada = false;
+    QTimer Fechar;
+    Fechar.setInterval(0);
+    QObject::connect(&Fechar, &QTimer::timeout, [&] {
+        if (!FoPendencias || f.Concluida || f.Verificados < 100)
+            return;
+        Fechar.stop();
+        // The blocked window takes no key while the run goes on.
+        QKeyEvent Tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Principal, &Tecla);
+        Bloqueada = Recebidas.Teclas.empty();
+        FoPendencias->close();
+        Recusado = FoPendencias && FoPendencias->isVisible() && FoPendencias->Timer2->isActive();
+    });
+    Fechar.start();
+    int Ultimo = 0;
+    ASSERT_TRUE(EsperaAte([&] {
+        if (FoPendencias)
+            Ultimo = FoPendencias->FrVeltVerifica->Verificados;
+        return FoPendencias == nullptr;
+    }));
+    EXPECT_TRUE(Recusado);
+    EXPECT_TRUE(Bloqueada);
+    // The walk stopped at the request instead of running to the end.
+    EXPECT_GE(Ultimo, 100);
+    EXPECT_LT(Ultimo, 600);
+    EXPECT_TRUE(Recebidas.Teclas.empty());
+    QKeyEvent Tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Principal, &Tecla);
+    EXPECT_EQ(Recebidas.Teclas, std::vector<int>{Qt::Key_A});
+}
+
+TEST_F(FPendenciasTest, TeclasEngolidasPelaJanela) {
+    TDeclaracaoVerifica d;
+    d.Velt.SetInRetific(QStringLiteral("R"));
+    ASSERT_TRUE(d.Inclui());
+    ExibePendencias(&d.Velt, {});
+    TFrVeltVerifica& f = *FoPendencias->FrVeltVerifica;
+    ASSERT_TRUE(EsperaAte([&] { return f.CdsVerifica->Quantidade() > 0 && f.Concluida; }));
+    TTeclasRecebidas Recebidas;
+    f.DbgErrosEncontrados->installEventFilter(&Recebidas);
+    struct TCaso {
+        int Tecla;
+        Qt::KeyboardModifiers Modificadores;
+        bool Chega;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {Qt::Key_Down, Qt::NoModifier, true},
+        {Qt::Key_D, Qt::NoModifier, false},
+        {Qt::Key_Alt, Qt::AltModifier, false},
+        {Qt::Key_X, Qt::AltModifier, false},
+        {Qt::Key_F4, Qt::AltModifier, true},
+        {Qt::Key_Up, Qt::NoModifier, true},
+    };
+    // clang-format on
+    for (const TCaso& c : Casos) {
+        Recebidas.Teclas.clear();
+        QKeyEvent Tecla(QEvent::KeyPress, c.Tecla, c.Modificadores);
+        QCoreApplication::sendEvent(f.DbgErrosEncontrados, &Tecla);
+        EXPECT_EQ(!Recebidas.Teclas.empty(), c.Chega) << c.Tecla;
+    }
+}

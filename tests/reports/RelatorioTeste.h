@@ -1,0 +1,86 @@
+#pragma once
+
+// Reports for the tests of the preview and of the report run, and the means to act on a modal
+// preview from inside its loop.
+
+#include "AplicacaoTeste.h"
+#include "ArquivoIni.h"
+#include "EsperaEventos.h"
+#include "PaginaRelatorio.h"
+#include "Preview.h"
+#include "Relatorio.h"
+#include "UtilImpressora.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include <functional>
+
+// A report of Linhas rows, 48 to a page, "LINHA n" on each and "Página n" at the bottom; its start
+// attaches the preview, as every report's does.
+struct TRelatorioLinhas {
+    TRelatorio Relatorio;
+    int Preparacoes = 0;
+    TBanda& Detalhe = Relatorio.Banda(TTipoBanda::Detalhe, 20);
+    TBanda& Rodape = Relatorio.Banda(TTipoBanda::RodapePagina, 30);
+
+    explicit TRelatorioLinhas(int Linhas) {
+        AplicacaoTeste();
+        Relatorio.Titulo = QStringLiteral("Relatório de Teste");
+        Relatorio.Banda(TTipoBanda::CabecalhoPagina, 50);
+        Detalhe.Adiciona<TRotulo>({0, 0, 300, 20}).AoImprimir = [this](QString& Valor) {
+            Valor = QStringLiteral("LINHA %1").arg(Relatorio.LinhaAtual());
+        };
+        Rodape.Adiciona<TNumeroPagina>({0, 0, 300, 20}).Prefixo = QStringLiteral("Página ");
+        Relatorio.DefineFonteLinhas(Linhas);
+        Relatorio.AntesImprimir = [this] {
+            ++Preparacoes;
+            ConectaVisualizacao();
+        };
+    }
+};
+
+// The texts of a stored page.
+inline QStringList TextosPagina(const TArmazemPaginas& Armazem, int Pagina) {
+    QStringList Lista;
+    for (const TComandoPagina& c : Armazem.Pagina(Pagina).Comandos) {
+        if (c.Tipo == TComandoPagina::Texto)
+            Lista << c.Valor;
+    }
+    return Lista;
+}
+
+// Only the built-in PDF printer, writing into a folder of the temporary program folder; the
+// system's list comes back at the end.
+class TSoImpressoraPdf {
+public:
+    explicit TSoImpressoraPdf(const QString& Pasta) : FPasta(Pasta) {
+        QDir().mkpath(Pasta);
+        TArquivoIni::GravaValor(QStringLiteral("Impressao"), QStringLiteral("PastaPdf"), Pasta);
+        DefineFonteImpressoras([] {
+            TImpressora Pdf;
+            Pdf.Nome = NomeImpressoraPdf.toString();
+            Pdf.Padrao = true;
+            Pdf.Pdf = true;
+            Pdf.Papel = QPageSize(QPageSize::A4);
+            return TListaImpressoras{Pdf};
+        });
+        DefineImpressoraAtual({});
+    }
+    ~TSoImpressoraPdf() { DefineFonteImpressoras({}); }
+    TSoImpressoraPdf(const TSoImpressoraPdf&) = delete;
+    TSoImpressoraPdf& operator=(const TSoImpressoraPdf&) = delete;
+
+    // The PDF files written, oldest first.
+    QStringList Arquivos() const {
+        QStringList Lista;
+        for (const QString& f : QDir(FPasta).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden,
+                                                       QDir::Time | QDir::Reversed))
+            Lista << QDir(FPasta).filePath(f);
+        return Lista;
+    }
+
+private:
+    QString FPasta;
+};
