@@ -45,7 +45,7 @@ const QString Ano = QStringLiteral("2006");
 void PreencheItem(TVeltItem& Item, int i, int Quantidade) {
     const int Pessoas = Quantidade * 3 / 4;
     Item.Limpa();
-    Item.Acao = 2;
+    Item.Acao = TAcaoImportacao::Substitui;
     const bool Pessoa = i < Pessoas;
     Item.CodigoRetencao.COD_RETENCAO = !Pessoa           ? QStringLiteral("1708")
                                        : i < Pessoas / 2 ? QStringLiteral("0561")

@@ -328,7 +328,7 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
                 Armazenado.CopiaPara(Consolidado);
                 Soma(Item, Consolidado);
                 Leitura.Decide(Armazenado, Item, Consolidado, Leitura.EscolhaTodos);
-                if (Item.Acao == 2 || Item.Acao == 3)
+                if (Item.Acao == TAcaoImportacao::Substitui || Item.Acao == TAcaoImportacao::Soma)
                     Resultado = Colecao->SalvaItem(Item);
             } else if (ErroBancoDeclaracao) {
                 Resultado = TColecaoVeltItem::Falha;

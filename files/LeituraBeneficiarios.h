@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LeitorLinhas.h"
+#include "VeltItem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,16 +28,16 @@ struct TContadoresImportacao {
 };
 
 // What to do with an imported item whose beneficiary and code are stored already: the callback sets
-// the imported item's Acao (2 replace, 3 sum; anything else keeps the stored item) and may set the
+// the imported item's Acao (Substitui, Soma; anything else keeps the stored item) and may set the
 // choice for all remaining records to the same value. The consolidated item is the sum of both.
 using DecideAcaoVeltItem = std::function<void(TVeltItem& Armazenado, TVeltItem& Importado,
-                                              TVeltItem& Consolidado, quint8& EscolhaTodos)>;
+                                              TVeltItem& Consolidado, TAcaoImportacao& EscolhaTodos)>;
 
 // A message of the error files ends in one period, whatever its text brought.
 QString ComPonto(QString Texto);
 
 // What an imported item does when it is stored already and nobody has chosen yet.
-inline constexpr quint8 AcaoPerguntar = 0;
+inline constexpr TAcaoImportacao AcaoPerguntar = TAcaoImportacao::Pergunta;
 
 // The lines of a declaration file, numbered from 1. Each line is read as if padded with blanks to
 // the record's columns; a reader that ran into the next record puts that line back.
@@ -81,7 +82,7 @@ struct TLeituraBeneficiarios {
     TContadoresImportacao& Contadores;
     DecideAcaoVeltItem Decide;
     QString ChaveAnterior;
-    quint8 EscolhaTodos = AcaoPerguntar;
+    TAcaoImportacao EscolhaTodos = AcaoPerguntar;
     // The database refused a save or the error files could not be written: the import ends here.
     bool Falhou = false;
 };

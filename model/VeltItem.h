@@ -34,7 +34,7 @@ public:
 // One beneficiary under one withholding code, in the declaration itself or in one of its annexes.
 // What an import does with an item that is stored already; the values are those the save procedure
 // takes.
-enum class TAcaoImportacao : quint8 { Mantem = 1, Substitui = 2, Soma = 3 };
+enum class TAcaoImportacao : quint8 { Pergunta = 0, Mantem = 1, Substitui = 2, Soma = 3 };
 
 class TVeltItem {
 public:

@@ -100,6 +100,10 @@ void TColecaoBeneficiario::LeBeneficiario(TContribuinte& Beneficiario, TConsulta
         Beneficiario.LimpaTudo();
         return;
     }
+    LeLinhaBeneficiario(Beneficiario, DataSet);
+}
+
+void TColecaoBeneficiario::LeLinhaBeneficiario(TContribuinte& Beneficiario, TConsultaFb& DataSet) {
     const QString Tipo = DataSet.CampoPorNome(QStringLiteral("IN_PF_PJ")).GetTexto().trimmed();
     const QString Numero = DataSet.CampoPorNome(QStringLiteral("NR_PF_PJ")).GetTexto();
     Beneficiario.CarregaNiSemDV(Numero.left(Tipo == u"1" ? 9 : 12).trimmed());
@@ -168,7 +172,9 @@ bool TColecaoBeneficiario::AbreNaChave(const TContribuinte& Beneficiario) {
 bool TColecaoBeneficiario::LocalizaBeneficiario(TContribuinte& Beneficiario) {
     if (ModoSequencial == 0 && AbreNaChave(Beneficiario)) {
         ConsultaAtual = ConsultaPrincipal.get();
-        LeBeneficiario(Beneficiario, *ConsultaPrincipal);
+        // The row came back: it is read even when the summary still counts no beneficiary (a
+        // declaration whose summary was never computed), never cleared as if nothing were stored.
+        LeLinhaBeneficiario(Beneficiario, *ConsultaPrincipal);
         FlagInicio = FlagFim = EstaVazia() ? 1 : 0;
         return true;
     }

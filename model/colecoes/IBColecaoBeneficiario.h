@@ -61,6 +61,7 @@ private:
     };
     static TChave ChaveDe(const TContribuinte& Beneficiario);
     void LeBeneficiario(TContribuinte& Beneficiario, TConsultaFb& DataSet);
+    void LeLinhaBeneficiario(TContribuinte& Beneficiario, TConsultaFb& DataSet);
     bool TemChaveAtual() const;
     std::unique_ptr<TConjuntoFb> NovaJanela(const QString& Sql) const;
     // Opens the window at the key, on its first or its last row; true when it has rows. The current

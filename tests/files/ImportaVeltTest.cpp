@@ -390,7 +390,8 @@ TEST_P(ArquivoDanificado, NadaSePerdeNemSeInventa) {
 INSTANTIATE_TEST_SUITE_P(Leitura, ArquivoDanificado, ::testing::ValuesIn(CasosDano),
                          [](const auto& Info) { return std::string(Info.param.Nome); });
 
-// The database refuses a save in the middle: the import ends at that line, what came before stays.
+// The database refuses a save in the middle: the import ends at that line. The batch's first failure
+// rolls back what it had not committed, so what stays is what earlier runs stored.
 TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
     ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
     Declaracao.Velt.LiberaColecoes();
@@ -410,6 +411,6 @@ TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
     EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
     EXPECT_EQ(NaDeclaracao(
                   "SELECT LIST(TRIM(E_NR_PF_PJ), ' ') FROM (SELECT E_NR_PF_PJ FROM VELT_ITENS ORDER BY 1)"),
-              "111444777 123456789");
+              "111444777");
     EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
 }

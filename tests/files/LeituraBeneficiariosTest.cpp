@@ -131,8 +131,8 @@ protected:
     TDeclaracaoTeste Declaracao;
     std::unique_ptr<TAnexoFC> Fundo;
     TContadoresImportacao Contadores;
-    quint8 EscolhaInicial = AcaoPerguntar;
-    quint8 EscolhaFinal = AcaoPerguntar;
+    TAcaoImportacao EscolhaInicial = AcaoPerguntar;
+    TAcaoImportacao EscolhaFinal = AcaoPerguntar;
     int LinhasRejeitadasArquivo = 0;
 };
 
@@ -240,7 +240,7 @@ TEST_F(LeituraBeneficiariosTest, FundoDeOutroCnpj) {
 // A beneficiary and code stored already: the callback keeps, replaces or sums, once or for all.
 struct TCasoExistente {
     const char* Nome;
-    quint8 Resposta;
+    TAcaoImportacao Resposta;
     bool ParaTodos;
     const char* Rendimento; // January income of each stored item afterwards
     int Substituidos, Somados, Perguntas;
@@ -263,7 +263,7 @@ TEST_P(ItemExistente, DecideAcao) {
 
     int Perguntas = 0;
     const auto Decide = [&](TVeltItem& Armazenado, TVeltItem& Importado, TVeltItem& Consolidado,
-                            quint8& Todos) {
+                            TAcaoImportacao& Todos) {
         ++Perguntas;
         EXPECT_EQ(Armazenado.Tributaveis.GetRendimento(1)->GetValor(), 1000 * TMonetario::Escala);
         EXPECT_EQ(Consolidado.Tributaveis.GetRendimento(1)->GetValor(), 2000 * TMonetario::Escala);
@@ -283,11 +283,11 @@ TEST_P(ItemExistente, DecideAcao) {
 
 // clang-format off
 const TCasoExistente CasosExistente[] = {
-    {"Mantem",            1, false, "1000 1000", 0, 0, 2},
-    {"Substitui",         2, false, "1000 1000", 2, 0, 2},
-    {"Soma",              3, false, "2000 2000", 0, 2, 2},
-    {"SomaTodos",         3, true,  "2000 2000", 0, 2, 1},
-    {"MantemTodos",       1, true,  "1000 1000", 0, 0, 1},
+    {"Mantem",            TAcaoImportacao::Mantem, false, "1000 1000", 0, 0, 2},
+    {"Substitui",         TAcaoImportacao::Substitui, false, "1000 1000", 2, 0, 2},
+    {"Soma",              TAcaoImportacao::Soma, false, "2000 2000", 0, 2, 2},
+    {"SomaTodos",         TAcaoImportacao::Soma, true,  "2000 2000", 0, 2, 1},
+    {"MantemTodos",       TAcaoImportacao::Mantem, true,  "1000 1000", 0, 0, 1},
 };
 // clang-format on
 

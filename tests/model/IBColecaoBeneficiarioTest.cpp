@@ -106,6 +106,16 @@ TEST_F(TColecaoBeneficiarioTeste, SequencialPorIdentificadorEPorNomeContandoPelo
     EXPECT_TRUE(Beneficiario.GetNi().isEmpty());
     EXPECT_TRUE(SemResumos.NoInicio());
     EXPECT_TRUE(SemResumos.NoFim());
+
+    // A beneficiary located by its key is read all the same: the import of statements looks each one
+    // up in a declaration whose summary may never have been computed.
+    TColecaoBeneficiario Localizando(Declaracao.Velt);
+    Localizando.DefineModoSequencial(0);
+    TBeneficiarioVelt Procurado(&Declaracao.Velt);
+    Procurado.SetNi(Cpf("222333444"));
+    ASSERT_TRUE(Localizando.LocalizaBeneficiario(Procurado));
+    EXPECT_EQ(Procurado.GetNi(), Cpf("222333444"));
+    EXPECT_EQ(Procurado.Nome.GetTexto(), "Ávila Souza");
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     EXPECT_FALSE(ErroBancoDeclaracao);
 }
