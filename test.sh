@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Builds (installing what is missing) and runs every test.
+# Builds (installing what is missing), checks the format of our sources and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR="${BUILD_DIR:-build}"
 ./setup.sh
+
+# Our own sources keep the tree's format (.clang-format); tables that read best one row per line
+# say so with "clang-format off".
+find model ui files reports editing app uninstall platform tests bench -type f \( -name '*.cpp' -o -name '*.h' \) \
+  2>/dev/null | sort | xargs clang-format --dry-run -Werror
+
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -5,10 +5,12 @@
 namespace {
 
 // 0x80-0x9F; 0 marks the unassigned codes 0x81, 0x8D, 0x8F, 0x90, 0x9D.
+// clang-format off
 constexpr std::array<char16_t, 32> Faixa80 = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// clang-format on
 
 } // namespace
 
@@ -50,4 +52,6 @@ QString DeCp1252(const char* Dados, qsizetype Tamanho) {
     return Saida;
 }
 
-QString DeCp1252(const QByteArray& Bytes) { return DeCp1252(Bytes.constData(), Bytes.size()); }
+QString DeCp1252(const QByteArray& Bytes) {
+    return DeCp1252(Bytes.constData(), Bytes.size());
+}

@@ -1,6 +1,8 @@
 #include "DadoBasico.h"
 
-TDadoBasico::~TDadoBasico() { NotificaLiberacao(); }
+TDadoBasico::~TDadoBasico() {
+    NotificaLiberacao();
+}
 
 void TDadoBasico::NotificaAlteracao() {
     Modificado = true;

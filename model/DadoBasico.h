@@ -16,7 +16,10 @@ public:
     // The display form (what a bound edit shows without the focus).
     virtual QString GetTextoFormatado() const { return GetTexto(); }
     // The strict setter: items validate and raise their error class, or store and notify.
-    void SetTexto(const QString& Texto) override { NotificaAlteracao(); (void)Texto; }
+    void SetTexto(const QString& Texto) override {
+        NotificaAlteracao();
+        (void)Texto;
+    }
     // The editing form (what a bound edit shows with the focus).
     QString GetTexto() const override { return {}; }
 

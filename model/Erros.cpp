@@ -72,7 +72,9 @@ void TErro::FixaMensagem() {
     FMensagemUtf8 = FMensagem.toUtf8();
 }
 
-QString TErro::ObtemMensagem(int Codigo) { return TextoMensagem(Codigo); }
+QString TErro::ObtemMensagem(int Codigo) {
+    return TextoMensagem(Codigo);
+}
 
 QString TErro::MontaMensagem(int Codigo, const QString& Parametros) {
     QString Texto = TextoMensagem(Codigo);
@@ -124,9 +126,13 @@ int TErro::ExibeMensagem(const QString& Texto, int Tipo, TBotoesDialogo Botoes, 
     return Exibidor()(Texto, Tipo, Botoes, ContextoAjuda);
 }
 
-QString TErro::ObtemTexto() const { return MontaMensagem(Codigo, Parametros); }
+QString TErro::ObtemTexto() const {
+    return MontaMensagem(Codigo, Parametros);
+}
 
-int TErro::Exibe() const { return ExibeMensagem(ObtemTexto(), Gravidade, Botoes, ContextoAjuda); }
+int TErro::Exibe() const {
+    return ExibeMensagem(ObtemTexto(), Gravidade, Botoes, ContextoAjuda);
+}
 
 void TErros::Adiciona(std::unique_ptr<TErro> Erro) {
     if (!Erro)
@@ -157,10 +163,18 @@ void ConcatenaErros(const TErros& Erros, bool& TemErros, QString& Texto) {
     }
 }
 
-void DefineExibeMensagem(TFuncaoExibeMensagem Funcao) { Exibidor() = Funcao ? std::move(Funcao) : ExibeNoConsole; }
-TFuncaoExibeMensagem ObtemExibeMensagem() { return Exibidor(); }
-void DefineGanchoPendenciasAbertas(std::function<bool()> Gancho) { GanchoPendencias() = std::move(Gancho); }
-void DefineGanchoMinimizaPesquisa(std::function<void()> Gancho) { GanchoPesquisa() = std::move(Gancho); }
+void DefineExibeMensagem(TFuncaoExibeMensagem Funcao) {
+    Exibidor() = Funcao ? std::move(Funcao) : ExibeNoConsole;
+}
+TFuncaoExibeMensagem ObtemExibeMensagem() {
+    return Exibidor();
+}
+void DefineGanchoPendenciasAbertas(std::function<bool()> Gancho) {
+    GanchoPendencias() = std::move(Gancho);
+}
+void DefineGanchoMinimizaPesquisa(std::function<void()> Gancho) {
+    GanchoPesquisa() = std::move(Gancho);
+}
 
 bool PendenciasAbertas() {
     const auto& Gancho = GanchoPendencias();

@@ -9,7 +9,13 @@
 #include <vector>
 
 // Dialog types, buttons and results of the one message dialog of the program.
-enum TTipoDialogo : quint8 { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+enum TTipoDialogo : quint8 {
+    mtWarning = 0,
+    mtError = 1,
+    mtInformation = 2,
+    mtConfirmation = 3,
+    mtCustom = 4
+};
 
 enum TBotaoDialogo : quint16 {
     mbYes = 1 << 0,
@@ -104,12 +110,11 @@ public:
         return std::make_unique<E>(Codigo, Parametros, Gravidade, Botoes, ContextoAjuda);
     }
     template <class E = TErro>
-    static std::unique_ptr<E> CreateObjeto(quint16 Codigo, const QString& Parametros, quint8 Gravidade,
-                                           TBotoesDialogo Botoes, qint32 ContextoAjuda,
-                                           const QString& AQuemPertence, const QString& QuemEh,
-                                           quint8 Objeto) {
-        return std::make_unique<E>(Codigo, Parametros, Gravidade, Botoes, ContextoAjuda, AQuemPertence, QuemEh,
-                                   Objeto);
+    static std::unique_ptr<E>
+    CreateObjeto(quint16 Codigo, const QString& Parametros, quint8 Gravidade, TBotoesDialogo Botoes,
+                 qint32 ContextoAjuda, const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto) {
+        return std::make_unique<E>(Codigo, Parametros, Gravidade, Botoes, ContextoAjuda, AQuemPertence,
+                                   QuemEh, Objeto);
     }
 
     // The raw table text: no substitution, no final period.
@@ -181,8 +186,8 @@ void ConcatenaErros(const TErros& Erros, bool& TemErros, QString& Texto);
 
 // What the model asks of the user interface. Without a user interface: no pendency window, no
 // search window, and messages go to the standard error output unanswered.
-using TFuncaoExibeMensagem = std::function<int(const QString& Texto, int Tipo, TBotoesDialogo Botoes,
-                                               qint32 ContextoAjuda)>;
+using TFuncaoExibeMensagem =
+    std::function<int(const QString& Texto, int Tipo, TBotoesDialogo Botoes, qint32 ContextoAjuda)>;
 void DefineExibeMensagem(TFuncaoExibeMensagem Funcao);
 TFuncaoExibeMensagem ObtemExibeMensagem();
 void DefineGanchoPendenciasAbertas(std::function<bool()> Gancho);

@@ -7,6 +7,7 @@
 namespace {
 
 // UTF-8 here; every character is representable in code page 1252.
+// clang-format off
 constexpr std::array<const char*, QtdeMensagens> Textos = {
     /*   0 */ "Sem erro",
     /*   1 */ "O declarante não pode ser beneficiário dele mesmo",
@@ -325,6 +326,7 @@ constexpr std::array<const char*, QtdeMensagens> Textos = {
     /* 314 */ "Código de retenção inválido para processo pertencente à Justiça do Trabalho",
     /* 315 */ "Beneficiário com CNPJ igual ao do Declarante, neste código esta situação é permitida para Sociedade em Conta de Participação",
 };
+// clang-format on
 
 } // namespace
 

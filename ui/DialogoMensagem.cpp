@@ -94,9 +94,9 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara,
     for (const TBotaoDef& b : Botoes) {
         if (!(Mascara & b.Botao))
             continue;
-        auto* Botao = Caixa->addButton(QString::fromUtf8(b.Texto), b.Botao == mbHelp
-                                                                       ? QDialogButtonBox::HelpRole
-                                                                       : QDialogButtonBox::ActionRole);
+        auto* Botao =
+            Caixa->addButton(QString::fromUtf8(b.Texto),
+                             b.Botao == mbHelp ? QDialogButtonBox::HelpRole : QDialogButtonBox::ActionRole);
         if (b.Botao == mbHelp) {
             QObject::connect(Botao, &QPushButton::clicked, [ContextoAjuda] {
                 if (AbreAjuda())
@@ -134,6 +134,10 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara,
     return Resultado;
 }
 
-void InstalaDialogoMensagem() { DefineExibeMensagem(ExibeDialogoMensagem); }
+void InstalaDialogoMensagem() {
+    DefineExibeMensagem(ExibeDialogoMensagem);
+}
 
-void DefineAbreAjuda(std::function<void(qint32)> Funcao) { AbreAjuda() = std::move(Funcao); }
+void DefineAbreAjuda(std::function<void(qint32)> Funcao) {
+    AbreAjuda() = std::move(Funcao);
+}

@@ -4,7 +4,8 @@
 #include "db/TransacaoFb.h"
 
 TRecursosBanco::TRecursosBanco()
-    : Transacao(std::make_unique<TTransacaoFb>(nullptr, QStringList{"read_committed", "rec_version", "nowait"})) {}
+    : Transacao(
+          std::make_unique<TTransacaoFb>(nullptr, QStringList{"read_committed", "rec_version", "nowait"})) {}
 
 TRecursosBanco::~TRecursosBanco() = default;
 

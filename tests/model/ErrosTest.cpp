@@ -9,7 +9,8 @@ TEST(Mensagens, TabelaTemTodasAsEntradasComSeusDetalhes) {
     EXPECT_EQ(TextoMensagem(186), u"Houve um erro de inicialização do banco de dados. Mensagem retornada: ");
     EXPECT_EQ(TextoMensagem(70),
               u"Fundos ou Clubes de Investimentos preenchidos.  Não serão gravados para a entrega na OKV");
-    EXPECT_EQ(TextoMensagem(56), u"CNPJ diferente de matriz \"0001\". CNPJ do declarante não pode ser filial");
+    EXPECT_EQ(TextoMensagem(56),
+              u"CNPJ diferente de matriz \"0001\". CNPJ do declarante não pode ser filial");
     EXPECT_FALSE(TextoMensagem(315).isEmpty());
     EXPECT_TRUE(TextoMensagem(316).isEmpty());
     // Numbers kept twice are separate entries with the same text.
@@ -55,12 +56,14 @@ TEST(MontaMensagem, PontoFinalNaoRepetidoEPecaDoMeioVazia) {
     EXPECT_EQ(TErro::MontaMensagem(155, ""), TextoMensagem(155) + u'.');
 
     // Empty middle pieces: each placeholder vanishes with the one character after it (here a comma).
-    EXPECT_EQ(TErro::MontaMensagem(92, "111;;222;0561"),
-              "O beneficiário 111, no código  não pode ser alterado para o beneficiário 222 no código 0561, pois "
-              "o mesmo já existe.");
-    EXPECT_EQ(TErro::MontaMensagem(92, "A;;;D"),
-              "O beneficiário A, no código  não pode ser alterado para o beneficiário no código D, pois o mesmo "
-              "já existe.");
+    EXPECT_EQ(
+        TErro::MontaMensagem(92, "111;;222;0561"),
+        "O beneficiário 111, no código  não pode ser alterado para o beneficiário 222 no código 0561, pois "
+        "o mesmo já existe.");
+    EXPECT_EQ(
+        TErro::MontaMensagem(92, "A;;;D"),
+        "O beneficiário A, no código  não pode ser alterado para o beneficiário no código D, pois o mesmo "
+        "já existe.");
 }
 
 TEST(TErro, ConstrutoresBotoesEMensagem) {

@@ -308,7 +308,8 @@ TEST_F(TItens, ModoSequencialTrazOsValoresJudiciaisDeCadaItem) {
             if (Relendo) {
                 auto Outro = Vazio();
                 Col.CarregaAtual(*Outro);
-                EXPECT_EQ(Outro->SubJudice.GetDeposito(5)->GetValor(), Item->SubJudice.GetDeposito(5)->GetValor());
+                EXPECT_EQ(Outro->SubJudice.GetDeposito(5)->GetValor(),
+                          Item->SubJudice.GetDeposito(5)->GetValor());
             }
             Texto << Item->CodigoRetencao.COD_RETENCAO + u':' +
                          QString::number(Item->Tributaveis.GetRendimento(1)->GetValor() / Reais) + u':' +
@@ -319,8 +320,8 @@ TEST_F(TItens, ModoSequencialTrazOsValoresJudiciaisDeCadaItem) {
     };
     const QStringList Esperado{"0561:100:0", "0561:101:0", "0561:102:0", "0561:103:0",
                                "5936:1:10",  "5936:2:20",  "5936:3:0",   "5936:4:40"};
-    for (const quint8 Ordem :
-         {TColecaoVeltItem::OrdemEntrada, TColecaoVeltItem::OrdemCodigo, TColecaoVeltItem::OrdemBeneficiario}) {
+    for (const quint8 Ordem : {TColecaoVeltItem::OrdemEntrada, TColecaoVeltItem::OrdemCodigo,
+                               TColecaoVeltItem::OrdemBeneficiario}) {
         c.DefineOrdem(Ordem);
         c.DefineModoSequencial(1);
         EXPECT_EQ(Lidos(c, false), Esperado) << int(Ordem);

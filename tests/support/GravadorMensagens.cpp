@@ -11,4 +11,6 @@ TGravadorMensagens::TGravadorMensagens() : FAnterior(ObtemExibeMensagem()) {
     });
 }
 
-TGravadorMensagens::~TGravadorMensagens() { DefineExibeMensagem(FAnterior); }
+TGravadorMensagens::~TGravadorMensagens() {
+    DefineExibeMensagem(FAnterior);
+}

@@ -1,5 +1,5 @@
-#include "AplicacaoTeste.h"
 #include "DialogoMensagem.h"
+#include "AplicacaoTeste.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,7 +10,9 @@
 
 namespace {
 
-QApplication& Aplicacao() { return AplicacaoTeste(); }
+QApplication& Aplicacao() {
+    return AplicacaoTeste();
+}
 
 // Presses the button with that text in the dialog that is about to open; records what it saw.
 void PressionaQuandoAbrir(const QString& TextoBotao, QString* Titulo, QStringList* Textos) {
