@@ -7,8 +7,9 @@ BUILD_DIR="${BUILD_DIR:-build}"
 
 # Our own sources keep the tree's format (.clang-format); tables that read best one row per line
 # say so with "clang-format off".
-find model ui files reports editing app uninstall platform tests bench -type f \( -name '*.cpp' -o -name '*.h' \) \
-  2>/dev/null | sort | xargs clang-format --dry-run -Werror
+pastas=()
+for p in model ui files reports editing app uninstall platform tests bench; do [ -d "$p" ] && pastas+=("$p"); done
+find "${pastas[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clang-format --dry-run -Werror
 
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
