@@ -750,19 +750,23 @@ void TVeltCustomGrid::dragEnterEvent(QDragEnterEvent* Evento) {
         Evento->ignore();
 }
 
+bool TVeltCustomGrid::CelulaDoArrasto(const QDropEvent* Evento, int& ACol, int& ARow) const {
+    ACol = ARow = -1;
+    return CelulaEm(Evento->position().toPoint(), ACol, ARow) &&
+           AceitaArrasto(ACol, ARow, Evento->mimeData());
+}
+
 void TVeltCustomGrid::dragMoveEvent(QDragMoveEvent* Evento) {
-    int C = -1;
-    int R = -1;
-    if (CelulaEm(Evento->position().toPoint(), C, R) && AceitaArrasto(C, R, Evento->mimeData()))
+    int C, R;
+    if (CelulaDoArrasto(Evento, C, R))
         Evento->acceptProposedAction();
     else
         Evento->ignore();
 }
 
 void TVeltCustomGrid::dropEvent(QDropEvent* Evento) {
-    int C = -1;
-    int R = -1;
-    if (!CelulaEm(Evento->position().toPoint(), C, R) || !AceitaArrasto(C, R, Evento->mimeData())) {
+    int C, R;
+    if (!CelulaDoArrasto(Evento, C, R)) {
         Evento->ignore();
         return;
     }

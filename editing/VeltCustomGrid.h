@@ -167,6 +167,8 @@ public:
     virtual QRect MesclaCelula(int ACol, int ARow) const { return QRect(ACol, ARow, 1, 1); }
     // Whether a money value may be dropped on that cell.
     virtual bool AceitaArrasto(int ACol, int ARow, const QMimeData* Dados) const;
+    // The cell under a drag that takes the money it carries.
+    bool CelulaDoArrasto(const QDropEvent* Evento, int& ACol, int& ARow) const;
 
     bool ConfirmaSaida(QWidget* Destino) override;
 

@@ -7,6 +7,7 @@
 #include "IBColecaoComprovante.h"
 #include "IBColecaoComprovantePF.h"
 #include "LeitorLinhas.h"
+#include "ResultadosArquivos.h"
 #include "Util.h"
 #include "Velt.h"
 #include "VeltItem.h"
@@ -69,8 +70,6 @@ const QString TextoDuplicado = QStringLiteral("Beneficiário duplicado no arquiv
 const QString TextoTamanhoInvalido = QStringLiteral("Tamanho de Linha Inválido: ");
 
 constexpr int ResultadoDuplicado = 3;
-constexpr int ErroAbertura = 161;
-constexpr int ErroGravacao = 182;
 
 } // namespace
 
@@ -90,8 +89,8 @@ QString TArqComprovante::ObtemNomeLog() const {
 }
 
 QString TArqComprovante::ObtemMensagemResultado(int Resultado) const {
-    if (Resultado == ErroAbertura)
-        return TErro::MontaMensagem(ErroAbertura, QDir::toNativeSeparators(Arquivo));
+    if (Resultado == ErroAberturaArquivo)
+        return TErro::MontaMensagem(ErroAberturaArquivo, QDir::toNativeSeparators(Arquivo));
     return Resultado == 0 ? QString() : TErro::MontaMensagem(Resultado, {});
 }
 
@@ -207,7 +206,7 @@ int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) 
 
     TLeitorLinhas Leitor;
     if (!Leitor.Abre(Arquivo))
-        return ErroAbertura;
+        return ErroAberturaArquivo;
     const qint64 Maximo = Leitor.TamanhoArquivo() / TamanhoLinhaArquivo;
     const auto Mostra = [&](qint64 Posicao) {
         if (Indicador)
@@ -219,7 +218,7 @@ int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) 
     // Without the collections or the error files nothing could be told: stop before any change.
     if (!ColecaoBeneficiario || !ColecaoComprovante || !Log.CriaArquivos(ObtemNomeLog())) {
         EncerraLote();
-        return ErroGravacao;
+        return ErroGravacaoArquivo;
     }
 
     int Resultado = 0;
@@ -227,7 +226,7 @@ int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) 
         ++QtdeRejeitados;
         // A refusal that cannot be recorded would be lost: the disk is full or gone.
         if (!Log.RegistraErro(NumeroLinha, Mensagem, Texto))
-            Resultado = ErroGravacao;
+            Resultado = ErroGravacaoArquivo;
     };
     QString Linha;
     qint64 Tamanho = 0;
@@ -257,14 +256,14 @@ int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) 
             Rejeita(Mensagem, Registro.GetLinha());
             break;
         case TResultadoLinha::FalhaBanco:
-            Rejeita(TErro::ObtemMensagem(ErroGravacao), Registro.GetLinha());
-            Resultado = ErroGravacao;
+            Rejeita(TErro::ObtemMensagem(ErroGravacaoArquivo), Registro.GetLinha());
+            Resultado = ErroGravacaoArquivo;
             break;
         }
     }
     // The file could not be read to its end.
     if (Resultado == 0 && Leitor.Erro())
-        Resultado = ErroAbertura;
+        Resultado = ErroAberturaArquivo;
     EncerraLote();
     Leitor.Fecha();
     Mostra(Maximo);

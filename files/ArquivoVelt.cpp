@@ -17,6 +17,7 @@
 #include "RegistroTipo2.h"
 #include "RegistroTipo3.h"
 #include "RegistroTipoLinha.h"
+#include "ResultadosArquivos.h"
 #include "TotaisGeracao.h"
 #include "Unidades.h"
 #include "Util.h"
@@ -32,16 +33,6 @@
 #include <vector>
 
 namespace {
-
-// What each delivery file result means to the caller.
-constexpr int GeracaoConcluida = 0;
-constexpr int ErroCrcNaoApagado = 2;
-constexpr int ErroCrc = 3;
-constexpr int ErroVeltInexistente = 72;
-constexpr int ErroEspacoDisco = 174;
-constexpr int ErroReciboExistente = 179;
-constexpr int ErroCompactacao = 180;
-constexpr int GeracaoCancelada = 181;
 
 // The work file's disk room: this much is kept free, and every line takes a record and its CR LF.
 constexpr qint64 ReservaDisco = 102400;

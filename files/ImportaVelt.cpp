@@ -100,7 +100,7 @@ bool TImportacao::ArmaDeclaracao(bool Nova) {
         if (Nova ? !P.Catalogo->IncluiDeclaracao(Velt) : !P.Catalogo->CarregaDeclaracao(Velt))
             return false;
     } catch (const TErro&) {
-        Rejeita(ErroBancoImportacao);
+        Rejeita(ErroGravacaoArquivo);
         return false;
     }
     Armada = true;
@@ -173,7 +173,7 @@ void TImportacao::LeFundo() {
         return Erro(Linhas.Numero(), Texto);
     if (!Velt.GetColecaoAnexos()->SalvaAnexo(*Fundo)) {
         FalhaBanco = true;
-        return Rejeita(ErroBancoImportacao);
+        return Rejeita(ErroGravacaoArquivo);
     }
     ++C.AnexosFundoIncluidos;
     IniciaLote(Fundo->GetColecaoItens(), false);
@@ -240,13 +240,13 @@ void TImportacao::Despacha() {
 
 int TImportacao::Executa(QString& NomeLogSaida) {
     if (!Linhas.Abre(P.Arquivo))
-        return ErroAberturaImportacao;
+        return ErroAberturaArquivo;
     const qint64 Estimadas = Linhas.TamanhoArquivo() / BytesPorLinhaEstimada;
     const qint64 Livre = P.EspacoLivre ? P.EspacoLivre() : QStorageInfo(ObtemPastaDados()).bytesAvailable();
     if (Livre < Estimadas * EspacoPorLinha)
-        return ErroEspacoImportacao;
+        return ErroEspacoDisco;
     if (!Log.CriaArquivos(NomeLogSemNi.toString()))
-        return ErroBancoImportacao;
+        return ErroGravacaoArquivo;
 
     qint64 Posicao = 0;
     const bool Cancelou = [&] {
@@ -293,7 +293,7 @@ int TImportacao::Executa(QString& NomeLogSaida) {
                     P.Indicador(Percentual, 100);
             });
     }
-    return Leitura.Falhou || FalhaBanco ? ErroBancoImportacao : 0;
+    return Leitura.Falhou || FalhaBanco ? ErroGravacaoArquivo : 0;
 }
 
 } // namespace
@@ -303,7 +303,7 @@ int TArquivoVelt::Importa(const TParametrosImportacao& Parametros, TContadoresIm
     Contadores = {};
     NomeLog.clear();
     if (!Parametros.Alvo || !Parametros.Catalogo)
-        return ErroAberturaImportacao;
+        return ErroAberturaArquivo;
     TImportacao Importacao(Parametros, Contadores);
     return Importacao.Executa(NomeLog);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LeituraBeneficiarios.h"
+#include "ResultadosArquivos.h"
 
 #include <QString>
 
@@ -24,8 +25,3 @@ struct TParametrosImportacao {
     // Bytes free where the data folder lies; the volume's by default.
     std::function<qint64()> EspacoLivre;
 };
-
-// What Importa returns besides 0.
-inline constexpr int ErroAberturaImportacao = 161;
-inline constexpr int ErroEspacoImportacao = 174;
-inline constexpr int ErroBancoImportacao = 182;

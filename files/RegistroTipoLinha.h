@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RendimentosTributaveis.h"
+#include "ResultadosArquivos.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,12 +17,6 @@ struct TSomasGrupo;
 
 // Every record of the declaration file is this long, without its CR LF.
 inline constexpr int TamanhoRegistro = 730;
-// What the record writers return: 0 or a message number.
-inline constexpr quint16 RegistroGravado = 0;
-inline constexpr quint16 ErroProcessoInvalido = 78;
-inline constexpr quint16 ErroSequenciaRegistros = 176;
-inline constexpr quint16 ErroTotalizacao = 180;
-inline constexpr quint16 ErroGravacaoArquivo = 182;
 // Largest value a 15-digit field of cents holds.
 inline constexpr qint64 MaximoCentavosCampo = 999999999999999;
 

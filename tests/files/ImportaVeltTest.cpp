@@ -175,7 +175,7 @@ TEST_F(ImportaVeltTest, OutroDeclarante) {
 
 TEST_F(ImportaVeltTest, ArquivoAusente) {
     Parametros.Arquivo = Pasta.Arquivo(QStringLiteral("nao-existe.txt"));
-    EXPECT_EQ(Importa(false), ErroAberturaImportacao);
+    EXPECT_EQ(Importa(false), ErroAberturaArquivo);
     EXPECT_TRUE(Declaracao.Velt.GetVeltDK().isEmpty());
     EXPECT_TRUE(LocalizaArquivo(ObtemPastaErroImp(), QStringLiteral("Erros.txt")).isEmpty());
 }
@@ -185,7 +185,7 @@ TEST_F(ImportaVeltTest, EspacoInsuficiente) {
     Grava(ArquivoEscolhido(), {QString(7278, u' ')});
     Parametros.Arquivo = ArquivoEscolhido();
     Parametros.EspacoLivre = [] { return qint64(3399); };
-    EXPECT_EQ(Importa(false), ErroEspacoImportacao);
+    EXPECT_EQ(Importa(false), ErroEspacoDisco);
     Parametros.EspacoLivre = [] { return qint64(3400); };
     EXPECT_EQ(Importa(false), 0);
 }
@@ -404,7 +404,7 @@ TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
     DialogosEsperados = true;
     EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("123456789")), Beneficiario(3, Cpf("222333444")),
                        Beneficiario(4, Cpf("529982247"))}),
-              ErroBancoImportacao);
+              ErroGravacaoArquivo);
     EXPECT_EQ(Mensagens.Quantidade(), 1u);
     EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 3 - " + M(182)});
     EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
