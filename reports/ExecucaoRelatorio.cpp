@@ -47,6 +47,10 @@ bool ExecutaRelatorio(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta) {
         Conecta = 0;
         return true;
     }
+    return ImprimeTrabalho(Relatorio);
+}
+
+bool ImprimeTrabalho(TRelatorio& Relatorio) {
     QPrinter Impressora(QPrinter::HighResolution);
     PreparaImpressora(Impressora, Relatorio.Titulo);
     return Relatorio.Imprime(Impressora);

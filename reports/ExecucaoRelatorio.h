@@ -21,3 +21,8 @@ void AjustaPapelRelatorio(TRelatorio& Relatorio);
 // How every report runs: previewed (Conecta is set for the report's start to attach the preview)
 // or printed straight on the current printer. False when the printer could not be opened.
 bool ExecutaRelatorio(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta);
+
+// One pass of the report printed as a job of its own on the current printer (a new file on the
+// PDF printer): reports printed in batches call it once a batch. A pass without pages starts no job.
+// False when the printer could not be opened.
+bool ImprimeTrabalho(TRelatorio& Relatorio);

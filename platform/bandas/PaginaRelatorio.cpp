@@ -17,6 +17,41 @@ QFontMetricsF MetricaReferencia(const QFont& Fonte) {
     return QFontMetricsF(Fonte, &Referencia);
 }
 
+QStringList QuebraTexto(const QString& Texto, const QFont& Fonte, qreal Largura) {
+    const QFontMetricsF Metrica = MetricaReferencia(Fonte);
+    const auto Cabe = [&](const QString& t) { return Metrica.horizontalAdvance(t) <= Largura; };
+    QStringList Resultado;
+    for (const QString& Paragrafo : Texto.split(u'\n')) {
+        QString Linha;
+        for (const QString& Palavra : Paragrafo.split(u' ')) {
+            const QString Candidata = Linha.isEmpty() ? Palavra : Linha + u' ' + Palavra;
+            if (Linha.isEmpty() || Cabe(Candidata)) {
+                Linha = Candidata;
+            } else {
+                Resultado << Linha;
+                Linha = Palavra;
+            }
+            // A word wider than the column would run over its neighbours: it breaks where it
+            // reaches the width, at least one character a line.
+            while (Linha.size() > 1 && !Cabe(Linha)) {
+                qsizetype Cabem = 1, Excede = Linha.size();
+                while (Excede - Cabem > 1) {
+                    const qsizetype Meio = (Cabem + Excede) / 2;
+                    (Cabe(Linha.left(Meio)) ? Cabem : Excede) = Meio;
+                }
+                Resultado << Linha.left(Cabem);
+                Linha = Linha.mid(Cabem);
+            }
+        }
+        Resultado << Linha;
+    }
+    return Resultado;
+}
+
+qreal AlturaTexto(const QString& Texto, const QFont& Fonte, qreal Largura) {
+    return QuebraTexto(Texto, Fonte, Largura).size() * MetricaReferencia(Fonte).lineSpacing();
+}
+
 namespace {
 
 // The font that gives on this device, at this scale, the size the text had on the reference

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,12 @@ inline constexpr qreal UnidadesPorMm = UnidadesPorPolegada / 25.4;
 // Text is measured on this one device, so that preview, printing and counting passes break lines
 // and pages alike.
 QFontMetricsF MetricaReferencia(const QFont& Fonte);
+
+// The lines a text (paragraphs separated by line breaks) wraps into at a width in a font, on the
+// reference device: broken at blanks, and a word wider than the width broken where it reaches it.
+QStringList QuebraTexto(const QString& Texto, const QFont& Fonte, qreal Largura);
+// The height those lines take.
+qreal AlturaTexto(const QString& Texto, const QFont& Fonte, qreal Largura);
 
 // One drawing of a page, in design units of the page.
 struct TComandoPagina {

@@ -31,30 +31,13 @@ void TRotulo::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TConte
 }
 
 QStringList TMemo::Linhas() const {
-    const QFontMetricsF Metrica = MetricaReferencia(Fonte);
-    const qreal Largura = Geometria.width();
-    QStringList Resultado;
-    for (const QString& Paragrafo : Texto.split(u'\n')) {
-        QString Linha;
-        for (const QString& Palavra : Paragrafo.split(u' ')) {
-            const QString Candidata = Linha.isEmpty() ? Palavra : Linha + u' ' + Palavra;
-            if (!Linha.isEmpty() && Metrica.horizontalAdvance(Candidata) > Largura) {
-                Resultado << Linha;
-                Linha = Palavra;
-            } else {
-                Linha = Candidata;
-            }
-        }
-        Resultado << Linha;
-    }
-    return Resultado;
+    return QuebraTexto(Texto, Fonte, Geometria.width());
 }
 
 qreal TMemo::Extensao() const {
     if (!AlturaAutomatica)
         return Geometria.bottom();
-    const qreal Altura = Linhas().size() * MetricaReferencia(Fonte).lineSpacing();
-    return Geometria.top() + std::max(Altura, Geometria.height());
+    return Geometria.top() + std::max(AlturaTexto(Texto, Fonte, Geometria.width()), Geometria.height());
 }
 
 void TMemo::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TContextoImpressao&) {
@@ -128,9 +111,28 @@ void TDataImpressao::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem,
 // ---- bands
 
 TBanda& TBanda::Filha(qreal AlturaInicial) {
-    if (!FFilha)
-        FFilha = std::make_unique<TBanda>(TTipoBanda::Filha, AlturaInicial);
+    if (!FFilha) {
+        if (!FFilhaPropria)
+            FFilhaPropria = std::make_unique<TBanda>(TTipoBanda::Filha, AlturaInicial);
+        LigaFilha(FFilhaPropria.get());
+    }
     return *FFilha;
+}
+
+bool TBanda::LigaFilha(TBanda* Filha) {
+    for (const TBanda* b = this; b; b = b->FPai) {
+        if (b == Filha)
+            return false;
+    }
+    if (FFilha && FFilha->FPai == this)
+        FFilha->FPai = nullptr;
+    // A band hangs on one band at a time: linked here, it leaves the chain it was in.
+    if (Filha && Filha->FPai && Filha->FPai != this)
+        Filha->FPai->FFilha = nullptr;
+    FFilha = Filha;
+    if (Filha)
+        Filha->FPai = this;
+    return true;
 }
 
 qreal TBanda::AlturaEfetiva() const {
@@ -143,8 +145,11 @@ qreal TBanda::AlturaEfetiva() const {
 }
 
 TBanda& TSubDetalhe::Cabecalho(qreal Altura) {
-    if (!FCabecalho)
-        FCabecalho = std::make_unique<TBanda>(TTipoBanda::CabecalhoGrupo, Altura);
+    if (!FCabecalho) {
+        if (!FCabecalhoProprio)
+            FCabecalhoProprio = std::make_unique<TBanda>(TTipoBanda::CabecalhoGrupo, Altura);
+        FCabecalho = FCabecalhoProprio.get();
+    }
     return *FCabecalho;
 }
 
@@ -173,6 +178,11 @@ TBanda* TRelatorio::ObtemBanda(TTipoBanda Tipo) const {
 TSubDetalhe& TRelatorio::AdicionaSubDetalhe(qreal Altura) {
     FSubDetalhes.push_back(std::make_unique<TSubDetalhe>(Altura));
     return *FSubDetalhes.back();
+}
+
+TBanda& TRelatorio::NovaBanda(TTipoBanda Tipo, qreal Altura) {
+    FBandasLivres.push_back(std::make_unique<TBanda>(Tipo, Altura));
+    return *FBandasLivres.back();
 }
 
 void TRelatorio::DefineFonteLinhas(int Quantidade) {
@@ -223,7 +233,7 @@ bool TRelatorio::ProximoRegistro() {
     return Primeiro;
 }
 
-qreal TRelatorio::Limite() const {
+qreal TRelatorio::LimiteCorpo() const {
     const TBanda* Rodape = ObtemBanda(TTipoBanda::RodapePagina);
     return AreaUtil().bottom() - (Rodape && Rodape->Habilitada ? Rodape->Altura : 0);
 }
@@ -270,7 +280,7 @@ void TRelatorio::FechaPagina(bool Ultima) {
     FDestino->AdicionaPagina(std::move(*Pagina));
 }
 
-bool TRelatorio::ImprimeBanda(TBanda* Banda) {
+bool TRelatorio::ImprimeBanda(TBanda* Banda, bool DoCabecalho) {
     if (!Banda || !Banda->Habilitada)
         return false;
     bool Imprime = true;
@@ -278,14 +288,14 @@ bool TRelatorio::ImprimeBanda(TBanda* Banda) {
         Banda->AntesImprimir(*Banda, Imprime);
     if (!Imprime)
         return false;
-    const bool Cabecalho = Banda->Tipo == TTipoBanda::CabecalhoPagina || Banda->Tipo == TTipoBanda::Titulo ||
-                           Banda->Tipo == TTipoBanda::CabecalhoColunas;
+    const bool Cabecalho = DoCabecalho || Banda->Tipo == TTipoBanda::CabecalhoPagina ||
+                           Banda->Tipo == TTipoBanda::Titulo || Banda->Tipo == TTipoBanda::CabecalhoColunas;
     const qreal Altura = Banda->AlturaEfetiva();
     if (!Cabecalho) {
         const bool PaginaSoComCabecalhos = FY <= FInicioCorpo;
         // A band taller than a whole page prints on a page of its own rather than never.
         if ((FNovaPagina && !PaginaSoComCabecalhos) || (Banda->ForcaNovaPagina && !PaginaSoComCabecalhos) ||
-            (FY + Altura > Limite() && !PaginaSoComCabecalhos)) {
+            (FY + Altura > LimiteCorpo() && !PaginaSoComCabecalhos)) {
             FechaPagina(false);
             AbrePagina();
         }
@@ -296,7 +306,7 @@ bool TRelatorio::ImprimeBanda(TBanda* Banda) {
     if (Banda->DepoisImprimir)
         Banda->DepoisImprimir(*Banda);
     // The child prints the rest of the chain in its turn.
-    ImprimeBanda(Banda->ObtemFilha());
+    ImprimeBanda(Banda->ObtemFilha(), Cabecalho);
     return true;
 }
 

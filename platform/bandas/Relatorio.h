@@ -139,16 +139,23 @@ public:
     }
     const std::vector<std::unique_ptr<TElementoRelatorio>>& Elementos() const { return FElementos; }
 
-    // The next band of the chain hanging on this one (created on the first call).
+    // The next band of the chain hanging on this one (a band of its own, created on the first call
+    // while none hangs on it).
     TBanda& Filha(qreal AlturaInicial = 0);
-    TBanda* ObtemFilha() const { return FFilha.get(); }
+    TBanda* ObtemFilha() const { return FFilha; }
+    // Hangs another band on this one in place of the current child, or none: records whose layouts
+    // differ re-link the chain before they print. False, and nothing changes, when the band is
+    // already in the chain above (a loop).
+    bool LigaFilha(TBanda* Filha);
 
     // The height once its elements are known: memos with automatic height may stretch it.
     qreal AlturaEfetiva() const;
 
 private:
     std::vector<std::unique_ptr<TElementoRelatorio>> FElementos;
-    std::unique_ptr<TBanda> FFilha;
+    std::unique_ptr<TBanda> FFilhaPropria;
+    TBanda* FFilha = nullptr;
+    TBanda* FPai = nullptr; // the band this one hangs on, to refuse loops
 };
 
 // Records of its own after each master record, between its own header and footer.
@@ -157,13 +164,17 @@ public:
     explicit TSubDetalhe(qreal Altura) : TBanda(TTipoBanda::SubDetalhe, Altura) {}
     // True while it produced one more record.
     std::function<bool()> NecessitaDados;
+    // Its own header, created on the first call while it has none.
     TBanda& Cabecalho(qreal Altura);
+    // Another band (owned elsewhere) as its header from now on, or none.
+    void DefineCabecalho(TBanda* Banda) { FCabecalho = Banda; }
     TBanda& Rodape(qreal Altura);
-    TBanda* ObtemCabecalho() const { return FCabecalho.get(); }
+    TBanda* ObtemCabecalho() const { return FCabecalho; }
     TBanda* ObtemRodape() const { return FRodape.get(); }
 
 private:
-    std::unique_ptr<TBanda> FCabecalho;
+    std::unique_ptr<TBanda> FCabecalhoProprio;
+    TBanda* FCabecalho = nullptr;
     std::unique_ptr<TBanda> FRodape;
 };
 
@@ -196,6 +207,9 @@ public:
     TBanda& Banda(TTipoBanda Tipo, qreal Altura = 0);
     TBanda* ObtemBanda(TTipoBanda Tipo) const;
     TSubDetalhe& AdicionaSubDetalhe(qreal Altura);
+    // A band owned by the report that prints only where it is linked (as a child or a sub-detail
+    // header).
+    TBanda& NovaBanda(TTipoBanda Tipo, qreal Altura = 0);
 
     // Data: NecessitaDados answers whether it produced one more record; else a row source of
     // that many rows (LinhaAtual the 0-based row being printed); else one record.
@@ -222,7 +236,10 @@ public:
     int PaginasAteAgora() const { return FNumPagina; }
     qreal PosicaoAtual() const { return FY; }
     bool Preparando() const { return FPreparando; }
-    // The next band starts on a new page.
+    // Where the body of the current page ends: above the page footer.
+    qreal LimiteCorpo() const;
+    // The next band starts on a new page (unless the page holds nothing but its headers): from a
+    // band's AntesImprimir, the band itself.
     void NovaPagina() { FNovaPagina = true; }
     void Cancela();
     bool Cancelado() const { return FCancelado; }
@@ -242,15 +259,16 @@ private:
     bool ProximoRegistro();
     void AbrePagina();
     void FechaPagina(bool Ultima);
-    // Prints the band and its chain of children; breaks the page first when it does not fit.
-    bool ImprimeBanda(TBanda* Banda);
+    // Prints the band and its chain of children; breaks the page first when it does not fit. The
+    // chain of a page header is part of the header and never breaks the page.
+    bool ImprimeBanda(TBanda* Banda, bool DoCabecalho = false);
     void ColocaBanda(TBanda& Banda, qreal Y);
     void ImprimeSubDetalhes();
-    qreal Limite() const;
     void PassaEventos();
 
     std::unique_ptr<TBanda> FBandas[10];
     std::vector<std::unique_ptr<TSubDetalhe>> FSubDetalhes;
+    std::vector<std::unique_ptr<TBanda>> FBandasLivres;
     std::unique_ptr<TArmazemPaginas> FArmazem;
     int FQuantidadeLinhas = -1;
     int FLinha = -1;

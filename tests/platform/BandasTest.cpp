@@ -6,6 +6,7 @@
 #include "PastaTemporaria.h"
 #include "Relatorio.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTimer>
 
@@ -348,4 +349,218 @@ TEST(Bandas, FluxoDeImpressoraNaoGuardaPaginas) {
     EXPECT_EQ(PaginasPdf::Quantidade(Arquivo), 3);
     EXPECT_TRUE(PaginasPdf::TextoPagina(Arquivo, 3).contains(QStringLiteral("SUMARIO")));
     PaginasPdf::Imagens(Arquivo, QStringLiteral("bandas"), 1, 1);
+}
+
+TEST(Bandas, CadeiasReligadasEntreRegistros) {
+    TRelatorio r;
+    AplicacaoTeste();
+    int Registro = 0;
+    r.NecessitaDados = [&] { return ++Registro <= 3; };
+    TBanda& Detalhe = r.Banda(TTipoBanda::Detalhe, 20);
+    Detalhe.Adiciona<TRotulo>({0, 0, 100, 20}).AoImprimir = [&](QString& v) {
+        v = QStringLiteral("R%1").arg(Registro);
+    };
+    const auto Banda = [&](const char* Texto) -> TBanda& {
+        TBanda& b = r.NovaBanda(TTipoBanda::Filha, 20);
+        b.Adiciona<TRotulo>({0, 0, 100, 20}).Texto = QString::fromLatin1(Texto);
+        return b;
+    };
+    TBanda& A = Banda("A");
+    TBanda& B = Banda("B");
+    TBanda& Fim = Banda("FIM");
+    // Each record its own chain, the last band moved under whichever band ends it.
+    Detalhe.AntesImprimir = [&](TBanda&, bool&) {
+        switch (Registro) {
+        case 1:
+            Detalhe.LigaFilha(&A);
+            A.LigaFilha(&Fim);
+            break;
+        case 2:
+            Detalhe.LigaFilha(&B);
+            B.LigaFilha(&Fim);
+            break;
+        default:
+            Detalhe.LigaFilha(&Fim);
+            break;
+        }
+    };
+    TDestinoGravacao Destino;
+    r.Prepara(Destino);
+    ASSERT_EQ(Destino.Paginas.size(), 1u);
+    EXPECT_EQ(Textos(Destino, 1).join(u' '), QStringLiteral("R1 A FIM R2 B FIM R3 FIM"));
+    // Fim left B when it went under the detail.
+    EXPECT_EQ(B.ObtemFilha(), nullptr);
+    // A loop is refused and the chain stays as it was.
+    Fim.LigaFilha(&B);
+    EXPECT_FALSE(B.LigaFilha(&Detalhe));
+    EXPECT_FALSE(Fim.LigaFilha(&Detalhe));
+    EXPECT_FALSE(B.LigaFilha(&B));
+    EXPECT_EQ(B.ObtemFilha(), nullptr);
+    EXPECT_EQ(Fim.ObtemFilha(), &B);
+    // Unlinked, a band of its own comes back on the next call.
+    Detalhe.LigaFilha(nullptr);
+    TBanda& Propria = Detalhe.Filha(10);
+    EXPECT_EQ(Detalhe.ObtemFilha(), &Propria);
+    EXPECT_NE(&Propria, &Fim);
+}
+
+TEST(Bandas, CabecalhoDoSubDetalheTrocadoEBandasDepoisDoRodape) {
+    TRelatorio r;
+    AplicacaoTeste();
+    int Mestre = 0;
+    r.NecessitaDados = [&] { return ++Mestre <= 2; };
+    r.Banda(TTipoBanda::Detalhe, 20).Adiciona<TRotulo>({0, 0, 100, 20}).AoImprimir = [&](QString& v) {
+        v = QStringLiteral("M%1").arg(Mestre);
+    };
+    TSubDetalhe& Sub = r.AdicionaSubDetalhe(20);
+    int Filhos = 0;
+    Sub.NecessitaDados = [&] { return Filhos++ < 2 || (Filhos = 0); };
+    Sub.Adiciona<TRotulo>({0, 0, 100, 20}).AoImprimir = [&](QString& v) {
+        v = QStringLiteral("S%1").arg(Filhos);
+    };
+    TBanda& CabA = r.NovaBanda(TTipoBanda::CabecalhoGrupo, 20);
+    CabA.Adiciona<TRotulo>({0, 0, 100, 20}).Texto = QStringLiteral("CABA");
+    TBanda& CabB = r.NovaBanda(TTipoBanda::CabecalhoGrupo, 20);
+    CabB.Adiciona<TRotulo>({0, 0, 100, 20}).Texto = QStringLiteral("CABB");
+    r.ObtemBanda(TTipoBanda::Detalhe)->AntesImprimir = [&](TBanda&, bool&) {
+        Sub.DefineCabecalho(Mestre == 1 ? &CabA : &CabB);
+    };
+    TBanda& Rodape = Sub.Rodape(20);
+    Rodape.Adiciona<TRotulo>({0, 0, 100, 20}).Texto = QStringLiteral("ROD");
+    Rodape.Filha(20).Adiciona<TRotulo>({0, 0, 100, 20}).Texto = QStringLiteral("DEPOIS");
+    Rodape.Filha().Filha(20).Adiciona<TRotulo>({0, 0, 100, 20}).Texto = QStringLiteral("FIM");
+    TDestinoGravacao Destino;
+    r.Prepara(Destino);
+    EXPECT_EQ(Textos(Destino, 1).join(u' '),
+              QStringLiteral("M1 CABA S1 S2 ROD DEPOIS FIM M2 CABB S1 S2 ROD DEPOIS FIM"));
+    Sub.DefineCabecalho(nullptr);
+    Destino = {};
+    Mestre = 0;
+    r.ObtemBanda(TTipoBanda::Detalhe)->AntesImprimir = {};
+    r.Prepara(Destino);
+    EXPECT_EQ(Textos(Destino, 1).join(u' '),
+              QStringLiteral("M1 S1 S2 ROD DEPOIS FIM M2 S1 S2 ROD DEPOIS FIM"));
+}
+
+TEST(Bandas, TextoQuebradoNaLarguraEmUmaFonte) {
+    AplicacaoTeste();
+    QFont Fonte(QStringLiteral("Arial"), 9);
+    const qreal Espaco = MetricaReferencia(Fonte).lineSpacing();
+    struct TCaso {
+        QString Texto;
+        qreal Largura;
+        int Linhas;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {QString(), 200, 1},
+        {QStringLiteral("Curto"), 200, 1},
+        {QStringLiteral("Rendimentos do trabalho assalariado pagos no mês"), 100, 4},
+        {QStringLiteral("Primeiro\nSegundo\n\nQuarto"), 200, 4},
+        {QString(60, u'W'), 100, 8},                         // one word wider than the column
+        {QStringLiteral("a ") + QString(30, u'W'), 100, 5},  // the long word starts its own line
+        {QStringLiteral("W"), 1, 1},                          // a character wider than the column stays whole
+    };
+    // clang-format on
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Texto.toStdString());
+        const QStringList Linhas = QuebraTexto(c.Texto, Fonte, c.Largura);
+        EXPECT_EQ(Linhas.size(), c.Linhas) << Linhas.join(u'|').toStdString();
+        EXPECT_DOUBLE_EQ(AlturaTexto(c.Texto, Fonte, c.Largura), c.Linhas * Espaco);
+        // Nothing is lost: the lines hold every character but the blanks they broke at.
+        EXPECT_EQ(Linhas.join(QString()).remove(u' ').remove(u'\n'),
+                  QString(c.Texto).remove(u' ').remove(u'\n'));
+        if (c.Largura > 1) {
+            for (const QString& l : Linhas)
+                EXPECT_LE(MetricaReferencia(Fonte).horizontalAdvance(l), c.Largura) << l.toStdString();
+        }
+    }
+    // A larger font takes more lines at the same width.
+    QFont Grande = Fonte;
+    Grande.setPointSize(14);
+    const QString Frase = QStringLiteral("Rendimentos do trabalho assalariado pagos no mês");
+    EXPECT_GT(QuebraTexto(Frase, Grande, 100).size(), QuebraTexto(Frase, Fonte, 100).size());
+}
+
+TEST(Bandas, NovaPaginaPedidaPelaPosicaoAtual) {
+    // Each row asks for a new page when less than 200 units remain below it; the page header's
+    // child (switched on from the second page) is part of the header.
+    TRelatorioTeste t(3 * LinhasPorPagina);
+    TBanda& Continuacao = t.Cabecalho.Filha(40);
+    Continuacao.Adiciona<TRotulo>({0, 0, 300, 20}).Texto = QStringLiteral("CONTINUACAO");
+    Continuacao.AntesImprimir = [&](TBanda&, bool& Imprime) { Imprime = t.Relatorio.PaginasAteAgora() > 1; };
+    std::vector<qreal> Restantes;
+    t.Detalhe.AntesImprimir = [&](TBanda& b, bool&) {
+        Restantes.push_back(t.Relatorio.LimiteCorpo() - t.Relatorio.PosicaoAtual());
+        if (t.Relatorio.PosicaoAtual() + b.Altura + 200 > t.Relatorio.LimiteCorpo())
+            t.Relatorio.NovaPagina();
+    };
+    TDestinoGravacao Destino;
+    t.Relatorio.Prepara(Destino);
+    ASSERT_GE(Destino.Paginas.size(), 4u);
+    const QRectF Area = t.Relatorio.AreaUtil();
+    EXPECT_DOUBLE_EQ(t.Relatorio.LimiteCorpo(), Area.bottom() - 30);
+    for (int Pagina = 1; Pagina <= int(Destino.Paginas.size()); ++Pagina) {
+        SCOPED_TRACE(Pagina);
+        const QStringList Lista = Textos(Destino, Pagina);
+        EXPECT_EQ(Contagem(Lista, QStringLiteral("CONTINUACAO")), Pagina > 1 ? 1 : 0);
+        // The last row of a page ends at least 200 units above the footer.
+        qreal Fundo = 0;
+        for (const TComandoPagina* c : Destino.Textos(Pagina)) {
+            if (c->Valor.startsWith(QStringLiteral("LINHA")))
+                Fundo = std::max(Fundo, c->Area.bottom());
+        }
+        EXPECT_LE(Fundo, Area.bottom() - 30 - 200 + 20 + 0.01);
+    }
+    // Every row, once, in order.
+    QStringList Linhas;
+    for (int Pagina = 1; Pagina <= int(Destino.Paginas.size()); ++Pagina)
+        for (const QString& s : Textos(Destino, Pagina))
+            if (s.startsWith(QStringLiteral("LINHA")))
+                Linhas << s;
+    ASSERT_EQ(Linhas.size(), 3 * LinhasPorPagina);
+    EXPECT_EQ(Linhas.last(), QStringLiteral("LINHA %1").arg(3 * LinhasPorPagina - 1));
+}
+
+TEST(Bandas, VariosTrabalhosNumaExecucaoENadaQuandoVazio) {
+    TPastaTemporaria Pasta;
+    // One record a page; a record starts only while the report holds fewer than two pages, and the
+    // next pass goes on from there: jobs of 2, 2 and 1 pages.
+    TRelatorio r;
+    AplicacaoTeste();
+    r.ImprimeSeVazio = false;
+    r.Banda(TTipoBanda::CabecalhoPagina, 50).Adiciona<TRotulo>({0, 0, 300, 20}).Texto = QStringLiteral("CAB");
+    int Proxima = 0;
+    const int Total = 5;
+    r.NecessitaDados = [&] { return Proxima < Total && r.PaginasAteAgora() < 2; };
+    TBanda& Detalhe = r.Banda(TTipoBanda::Detalhe, 20);
+    Detalhe.ForcaNovaPagina = true;
+    Detalhe.Adiciona<TRotulo>({0, 0, 300, 20}).AoImprimir = [&](QString& v) {
+        v = QStringLiteral("REGISTRO %1").arg(Proxima);
+    };
+    Detalhe.DepoisImprimir = [&](TBanda&) { ++Proxima; };
+    QStringList Arquivos;
+    while (Proxima < Total) {
+        Arquivos << Pasta.Arquivo(QStringLiteral("lote%1.pdf").arg(Arquivos.size() + 1));
+        QPrinter Impressora(QPrinter::HighResolution);
+        Impressora.setOutputFormat(QPrinter::PdfFormat);
+        Impressora.setOutputFileName(Arquivos.last());
+        ASSERT_TRUE(r.Imprime(Impressora));
+        ASSERT_LE(Arquivos.size(), 3);
+    }
+    ASSERT_EQ(Arquivos.size(), 3);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PaginasPdf::Quantidade(Arquivos[n]), n < 2 ? 2 : 1);
+        // Each job numbers its pages anew and begins where the former one stopped.
+        EXPECT_TRUE(
+            PaginasPdf::TextoPagina(Arquivos[n], 1).contains(QStringLiteral("REGISTRO %1").arg(n * 2)));
+    }
+    // Nothing left: no page, no job, no file, and no failure.
+    const QString Vazio = Pasta.Arquivo(QStringLiteral("vazio.pdf"));
+    QPrinter Impressora(QPrinter::HighResolution);
+    Impressora.setOutputFormat(QPrinter::PdfFormat);
+    Impressora.setOutputFileName(Vazio);
+    EXPECT_TRUE(r.Imprime(Impressora));
+    EXPECT_FALSE(QFileInfo::exists(Vazio));
 }
