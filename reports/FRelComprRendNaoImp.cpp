@@ -1,0 +1,141 @@
+#include "FRelComprRendNaoImp.h"
+#include "Erros.h"
+#include "ExecucaoRelatorio.h"
+#include "FImprComprovante.h"
+#include "Preview.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr qreal Largura = 718;
+
+TRotulo& Texto(TBanda& Banda, const QRectF& Geometria, const QString& Valor, int Pontos, bool Negrito) {
+    TRotulo& r = Banda.Adiciona<TRotulo>(Geometria);
+    r.Texto = Valor;
+    r.Fonte = QFont(QStringLiteral("Arial"));
+    r.Fonte.setPointSize(Pontos);
+    r.Fonte.setBold(Negrito);
+    return r;
+}
+
+// A statement with a cross over it.
+QImage FiguraNaoImpressos() {
+    QImage Figura(64, 64, QImage::Format_ARGB32);
+    Figura.fill(Qt::transparent);
+    QPainter d(&Figura);
+    d.setRenderHint(QPainter::Antialiasing);
+    d.setPen(QPen(QColor(0, 0, 128), 2));
+    d.setBrush(Qt::white);
+    d.drawRect(QRectF(10, 4, 40, 54));
+    for (int y = 16; y <= 46; y += 10)
+        d.drawLine(QPointF(18, y), QPointF(42, y));
+    d.setPen(QPen(QColor(200, 0, 0), 5));
+    d.drawLine(QPointF(30, 30), QPointF(58, 58));
+    d.drawLine(QPointF(58, 30), QPointF(30, 58));
+    return Figura;
+}
+
+} // namespace
+
+TFrRelCompRendNaoImp::TFrRelCompRendNaoImp(QWidget* Dono)
+    : QWidget(Dono), Cabecalho(QuickRep1.Banda(TTipoBanda::CabecalhoPagina, 120)),
+      Detalhe(QuickRep1.Banda(TTipoBanda::Detalhe, 17)), Sumario(QuickRep1.Banda(TTipoBanda::Sumario, 110)),
+      Rodape(QuickRep1.Banda(TTipoBanda::RodapePagina, 30)),
+      QrlDeclarante(Texto(Cabecalho, {160, 72, 300, 16}, {}, 10, false)),
+      QrdbNi(Texto(Detalhe, {0, 1, 150, 15}, {}, 9, false)),
+      QrdbNome(Texto(Detalhe, {160, 1, 558, 15}, {}, 9, false)),
+      QrlVersao(Texto(Rodape, {618, 10, 100, 16}, QStringLiteral("Versão 1.3"), 8, false)) {
+    setObjectName(QStringLiteral("FoRelComprRendNaoImp"));
+    setAttribute(Qt::WA_DontShowOnScreen);
+    hide();
+    QuickRep1.setObjectName(QStringLiteral("QuickRep1"));
+    QuickRep1.Titulo = QStringLiteral("Comprovantes de Rendimentos Não Impressos");
+    QuickRep1.Papel = QPageSize(QPageSize::A4);
+    QuickRep1.Orientacao = QPageLayout::Portrait;
+    QuickRep1.MargensMm = {10, 15, 10, 25};
+    QuickRep1.PrimeiroCabecalho = true;
+    QuickRep1.UltimoRodape = true;
+    QuickRep1.ImprimeSeVazio = false;
+
+    Cabecalho.Adiciona<TImagemRelatorio>({0, 10, 64, 64}).Figura = FiguraNaoImpressos();
+    TRotulo& Titulo = Texto(Cabecalho, {0, 30, Largura, 26},
+                            QStringLiteral("Comprovantes de Rendimentos Não Impressos"), 14, true);
+    Titulo.Alinhamento = Qt::AlignHCenter;
+    Texto(Cabecalho, {80, 72, 80, 16}, QStringLiteral("Declarante: "), 10, true);
+    Texto(Cabecalho, {0, 98, 150, 16}, QStringLiteral("CPF"), 9, true);
+    Texto(Cabecalho, {160, 98, 300, 16}, QStringLiteral("Nome"), 9, true);
+    Cabecalho.Adiciona<TForma>({0, 116, Largura, 2}).Tipo = TForma::LinhaHorizontal;
+
+    Sumario.Adiciona<TForma>({0, 4, Largura, 2}).Tipo = TForma::LinhaHorizontal;
+    Texto(Sumario, {0, 12, 200, 16}, QStringLiteral("Instruções:"), 9, true);
+    TMemo& Instrucoes = Sumario.Adiciona<TMemo>({0, 30, Largura, 76});
+    Instrucoes.Fonte = QFont(QStringLiteral("Arial"));
+    Instrucoes.Fonte.setPointSize(8);
+    Instrucoes.AlturaAutomatica = true;
+    Instrucoes.Texto = QStringLiteral("Acima estão listados todos os beneficiários para os quais não foi "
+                                      "possível emitir os comprovantes de "
+                                      "rendimentos.\n"
+                                      "Para que seja possível a impressão é necessário que a soma das "
+                                      "deduções que são apresentadas na Velt\n"
+                                      "não seja inferior à soma das deduções do Comprovante de Rendimentos.\n"
+                                      "Para maiores esclarecimentos, consulte o Ajuda do Programa.");
+
+    Rodape.Adiciona<TForma>({0, 0, Largura, 2}).Tipo = TForma::LinhaHorizontal;
+    TNumeroPagina& Pagina = Rodape.Adiciona<TNumeroPagina>({0, 10, 150, 16});
+    Pagina.Prefixo = QStringLiteral("Página ");
+    Pagina.Fonte = QrlVersao.Fonte;
+    Texto(Rodape, {300, 10, 40, 16}, QStringLiteral("Data:"), 8, false);
+    Rodape.Adiciona<TDataImpressao>({340, 10, 100, 16}).Fonte = QrlVersao.Fonte;
+    QrlVersao.Alinhamento = Qt::AlignRight;
+
+    QuickRep1.AntesImprimir = [this] { QuickRep1BeforePrint(); };
+    QuickRep1.NecessitaDados = [this] { return QuickRep1NeedData(); };
+}
+
+void TFrRelCompRendNaoImp::QuickRep1BeforePrint() {
+    Listados = 0;
+    if (Conecta) {
+        Conecta = 0;
+        ConectaVisualizacao();
+    }
+    QrlDeclarante.Texto = NiDeclarante;
+    // A pass laid out again (the preview printing) reads the list from its start.
+    if (Arquivo.Aberto()) {
+        const QString Nome = Arquivo.Nome();
+        Arquivo.Fecha();
+        Arquivo.AbreLeitura(Nome);
+    }
+}
+
+bool TFrRelCompRendNaoImp::QuickRep1NeedData() {
+    bool Erro = false;
+    while (Arquivo.Aberto() && !FimDeArquivo(Arquivo, Erro)) {
+        QString Linha;
+        if (!LeLinha(Arquivo, Linha))
+            break;
+        // Only the first ";" splits: a name may hold one.
+        const qsizetype Separador = Linha.indexOf(u';');
+        if (Separador < 0)
+            continue;
+        QrdbNi.Texto = Linha.left(Separador);
+        QrdbNome.Texto = Linha.mid(Separador + 1);
+        ++Listados;
+        if (Quantidade > 0)
+            QuickRep1.DefineProgresso(int(qint64(Listados) * 100 / Quantidade));
+        return true;
+    }
+    QuickRep1.DefineProgresso(100);
+    return false;
+}
+
+void ImprimeNaoImpressos(const QString& NiDeclarante, bool Visualizar, int Quantidade) {
+    TFrRelCompRendNaoImp Form;
+    Form.NiDeclarante = NiDeclarante;
+    if (!AbreArquivoTexto(Form.Arquivo, NomeArquivoNaoImpressos()))
+        return;
+    Form.Quantidade = Quantidade;
+    if (!ExecutaRelatorio(Form.QuickRep1, Visualizar, Form.Conecta))
+        ObtemExibeMensagem()(QStringLiteral("Não foi possível abrir a impressora."), mtError, mbOK, 0);
+    Form.Arquivo.Fecha();
+}
