@@ -83,7 +83,7 @@ TEST_F(ImprComprovanteTest, CadaBeneficiarioNoLayoutDoSeuTipo) {
     ASSERT_EQ(Arquivos.size(), 2);
     const QString Comprovantes = Arquivos[0];
     ASSERT_EQ(PaginasPdf::Quantidade(Comprovantes), 6);
-    PaginasPdf::Imagens(Comprovantes, QStringLiteral("comprovantes"), 1, 6);
+    PaginasPdf::Imagens(Comprovantes, QStringLiteral("comprovantes"), 1, 6, 110);
     struct TCaso {
         int Pagina;
         QStringList Tem;
