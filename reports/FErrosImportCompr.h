@@ -1,0 +1,43 @@
+#pragma once
+
+#include "LogErros.h"
+#include "RegistroComprovante.h"
+#include "Relatorio.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+// The lines of an income-statement file that the import refused, each with its message and its
+// fields as they stand in the line, read from the import's error pair.
+class TFoErrosImportCompr : public QWidget {
+public:
+    explicit TFoErrosImportCompr(QWidget* Dono = nullptr);
+
+    int Quantidade = 0;
+    int Contador = 0;
+    quint8 Conecta = 0;
+    std::unique_ptr<TLogErros> LogErros;
+    std::unique_ptr<TRegistroComprovante> Registro;
+    TRelatorio QRErrosImportCompr;
+
+    TBanda& QRBand1;
+    TBanda& QRBDetalhe;
+    TBanda& ChildBand1;
+    TBanda& ChildBand2;
+    TBanda& QRBand2;
+    TBanda& QRBand3;
+    TRotulo& QRNomeArq;
+    TMemo& QRMDescrErro;
+    TMemo* Campos[12];
+    TMemo& vlrInfComplementares;
+
+    void QRErrosImportComprBeforePrint();
+    bool QRErrosImportComprNeedData();
+};
+
+extern TFoErrosImportCompr* FoErrosImportCompr;
+
+// Previews the error pair Nome of an income-statement import (Quantidade lines), then deletes it.
+void ImprimeErrosComprovantes(const QString& Nome, int Quantidade);
