@@ -2,7 +2,6 @@
 // every statement alone plus painting the same pages straight into a PDF writer.
 //
 //   bench_comprovantes [beneficiaries]      (default 20000, two items each)
-#include "ArquivoIni.h"
 #include "BancosTeste.h"
 #include "Comprovante.h"
 #include "DeclaracaoBench.h"
@@ -12,10 +11,10 @@
 #include "GravadorMensagens.h"
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoComprovante.h"
+#include "ImpressoraPdfTeste.h"
 #include "PaginaRelatorio.h"
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
-#include "UtilImpressora.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,17 +108,7 @@ int main(int argc, char** argv) {
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
     const QString PastaPdf = Pasta.Arquivo(QStringLiteral("pdf"));
-    QDir().mkpath(PastaPdf);
-    TArquivoIni::GravaValor(QStringLiteral("Impressao"), QStringLiteral("PastaPdf"), PastaPdf);
-    DefineFonteImpressoras([] {
-        TImpressora Pdf;
-        Pdf.Nome = NomeImpressoraPdf.toString();
-        Pdf.Padrao = true;
-        Pdf.Pdf = true;
-        Pdf.Papel = QPageSize(QPageSize::A4);
-        return TListaImpressoras{Pdf};
-    });
-    DefineImpressoraAtual({});
+    TSoImpressoraPdf Impressora(PastaPdf);
     try {
         BancosTeste::CriaCatalogoDoEsquema();
         BancosTeste::CriaModeloDoEsquema();
@@ -145,15 +134,14 @@ int main(int argc, char** argv) {
         Velt.LiberaColecoes();
 
         int Lotes = 0, Paginas = 0, MaiorLote = 0;
-        for (const QString& f : QDir(PastaPdf).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
-            const int n = PaginasPdf::Quantidade(QDir(PastaPdf).filePath(f));
+        for (const QString& f : Impressora.Arquivos()) {
+            const int n = PaginasPdf::Quantidade(f);
             ++Lotes;
             Paginas += n;
             MaiorLote = std::max(MaiorLote, n);
         }
         DefineFabricaColecoes(nullptr);
         DefineObtemFonteCodigos({});
-        DefineFonteImpressoras({});
 
         std::printf("%d beneficiaries, %d statements with income, %d pages painted, %d printed\n",
                     Beneficiarios, Comprovantes, PaginasPintadas, Paginas);

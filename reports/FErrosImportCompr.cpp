@@ -11,24 +11,9 @@ namespace {
 // Landscape A4 less 10 mm each side.
 constexpr qreal Largura = 1047;
 
-QFont Arial(int Pontos, bool Negrito = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(Pontos);
-    f.setBold(Negrito);
-    return f;
-}
-
-TRotulo& Texto(TBanda& Banda, const QRectF& Geometria, const QString& Valor, int Pontos,
-               bool Negrito = false) {
-    TRotulo& r = Banda.Adiciona<TRotulo>(Geometria);
-    r.Texto = Valor;
-    r.Fonte = Arial(Pontos, Negrito);
-    return r;
-}
-
 TMemo& Memo(TBanda& Banda, const QRectF& Geometria, int Pontos) {
     TMemo& m = Banda.Adiciona<TMemo>(Geometria);
-    m.Fonte = Arial(Pontos);
+    m.Fonte = FonteRelatorio(Pontos);
     m.AlturaAutomatica = true;
     return m;
 }
@@ -76,7 +61,7 @@ TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
       QRBDetalhe(QRErrosImportCompr.Banda(TTipoBanda::Detalhe, 29)), ChildBand1(QRBDetalhe.Filha(100)),
       ChildBand2(ChildBand1.Filha(38)), QRBand2(QRErrosImportCompr.Banda(TTipoBanda::Sumario, 54)),
       QRBand3(QRErrosImportCompr.Banda(TTipoBanda::RodapePagina, 16)),
-      QRNomeArq(Texto(QRBand1, {130, 46, Largura - 130, 16}, {}, 9)),
+      QRNomeArq(AdicionaRotulo(QRBand1, {130, 46, Largura - 130, 16}, {}, 9)),
       QRMDescrErro(Memo(QRBDetalhe, {110, 6, Largura - 110, 16}, 9)),
       vlrInfComplementares(Memo(ChildBand2, {165, 4, Largura - 165, 16}, 8)) {
     setObjectName(QStringLiteral("FoErrosImportCompr"));
@@ -91,12 +76,12 @@ TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
     QRErrosImportCompr.UltimoRodape = true;
 
     QRBand1.Adiciona<TImagemRelatorio>({0, 8, 56, 56}).Figura = FiguraErros();
-    TRotulo& Titulo = Texto(QRBand1, {0, 14, Largura, 24}, QRErrosImportCompr.Titulo, 14, true);
+    TRotulo& Titulo = AdicionaRotulo(QRBand1, {0, 14, Largura, 24}, QRErrosImportCompr.Titulo, 14, true);
     Titulo.Alinhamento = Qt::AlignHCenter;
-    Texto(QRBand1, {70, 46, 60, 16}, QStringLiteral("Arquivo: "), 9, true);
+    AdicionaRotulo(QRBand1, {70, 46, 60, 16}, QStringLiteral("Arquivo: "), 9, true);
     QRBand1.Adiciona<TForma>({0, 68, Largura, 2}).Tipo = TForma::LinhaHorizontal;
 
-    Texto(QRBDetalhe, {0, 6, 110, 16}, QStringLiteral("Descrição do erro: "), 9, true);
+    AdicionaRotulo(QRBDetalhe, {0, 6, 110, 16}, QStringLiteral("Descrição do erro: "), 9, true);
     TForma& Moldura = ChildBand1.Adiciona<TForma>({0, 4, Largura, 90});
     Moldura.Tipo = TForma::Retangulo;
     for (int i = 0; i < 12; ++i) {
@@ -108,9 +93,9 @@ TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
         Campos[i] = &Memo(ChildBand1, {c.X + 2, 42, c.Largura - 4, 48}, 7);
         Campos[i]->AlturaAutomatica = false;
     }
-    Texto(ChildBand2, {0, 4, 150, 16}, QStringLiteral("Informações Complementares:"), 8, true);
+    AdicionaRotulo(ChildBand2, {0, 4, 150, 16}, QStringLiteral("Informações Complementares:"), 8, true);
 
-    Texto(QRBand2, {0, 2, 200, 14}, QStringLiteral("Instruções:"), 9, true);
+    AdicionaRotulo(QRBand2, {0, 2, 200, 14}, QStringLiteral("Instruções:"), 9, true);
     TMemo& Instrucoes = Memo(QRBand2, {0, 18, Largura, 36}, 8);
     Instrucoes.Texto = QStringLiteral(
         "Acima estão apresentadas as linhas do arquivo com os dados para importação do comprovante de "
@@ -120,11 +105,11 @@ TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
         "novamente. Alternativamente você pode corrigir as linhas no arquivo original e reimportar todos "
         "comprovantes de rendimentos.");
 
-    Texto(QRBand3, {0, 2, 40, 14}, QStringLiteral("Data:"), 8);
-    QRBand3.Adiciona<TDataImpressao>({40, 2, 100, 14}).Fonte = Arial(8);
+    AdicionaRotulo(QRBand3, {0, 2, 40, 14}, QStringLiteral("Data:"), 8);
+    QRBand3.Adiciona<TDataImpressao>({40, 2, 100, 14}).Fonte = FonteRelatorio(8);
     TNumeroPagina& Pagina = QRBand3.Adiciona<TNumeroPagina>({Largura - 150, 2, 150, 14});
     Pagina.Prefixo = QStringLiteral("Página ");
-    Pagina.Fonte = Arial(8);
+    Pagina.Fonte = FonteRelatorio(8);
     Pagina.Alinhamento = Qt::AlignRight;
 
     QRErrosImportCompr.AntesImprimir = [this] { QRErrosImportComprBeforePrint(); };

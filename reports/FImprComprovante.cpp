@@ -36,22 +36,6 @@ const QString TextoPJ =
                    "IMPOSTO DE RENDA NA FONTE - PESSOA JURÍDICA");
 const QString TituloQ2IN4 = QStringLiteral("2. PESSOA JURÍDICA FORNECEDORA DE BENS OU DE SERVIÇOS");
 
-QFont Arial(int Pontos, bool Negrito = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(Pontos);
-    f.setBold(Negrito);
-    return f;
-}
-
-TRotulo& Texto(TBanda& Banda, const QRectF& Geometria, const QString& Valor, int Pontos = 8,
-               bool Negrito = false, int Alinhamento = Qt::AlignLeft) {
-    TRotulo& r = Banda.Adiciona<TRotulo>(Geometria);
-    r.Texto = Valor;
-    r.Fonte = Arial(Pontos, Negrito);
-    r.Alinhamento = Alinhamento;
-    return r;
-}
-
 TForma& Moldura(TBanda& Banda, const QRectF& Geometria) {
     TForma& f = Banda.Adiciona<TForma>(Geometria);
     f.Tipo = TForma::Retangulo;
@@ -127,40 +111,46 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
       Quadro07(QRImprComprovante.NovaBanda(TTipoBanda::Filha, 86)),
       PageFooterBand1(QRImprComprovante.Banda(TTipoBanda::RodapePagina, 20)),
       imgBrasao(PageHeader.Adiciona<TImagemRelatorio>({4, 8, 64, 64})),
-      lblMinisterio(Texto(PageHeader, {76, 20, 240, 16}, QStringLiteral("Ministério da Orvane"), 10, true)),
-      lblSecretaria(
-          Texto(PageHeader, {76, 38, 240, 16}, QStringLiteral("Secretaria da Kovar do Brasil"), 9, true)),
-      TituloComprovantePF1(Texto(PageHeader, {330, 10, 380, 16}, TextoPF1, 9, true, Qt::AlignHCenter)),
-      TituloComprovantePF2(Texto(PageHeader, {330, 26, 380, 16}, TextoPF2, 9, true, Qt::AlignHCenter)),
+      lblMinisterio(
+          AdicionaRotulo(PageHeader, {76, 20, 240, 16}, QStringLiteral("Ministério da Orvane"), 10, true)),
+      lblSecretaria(AdicionaRotulo(PageHeader, {76, 38, 240, 16},
+                                   QStringLiteral("Secretaria da Kovar do Brasil"), 9, true)),
+      TituloComprovantePF1(
+          AdicionaRotulo(PageHeader, {330, 10, 380, 16}, TextoPF1, 9, true, Qt::AlignHCenter)),
+      TituloComprovantePF2(
+          AdicionaRotulo(PageHeader, {330, 26, 380, 16}, TextoPF2, 9, true, Qt::AlignHCenter)),
       tituloComprovantePJ(PageHeader.Adiciona<TMemo>({330, 6, 380, 48})),
-      TituloComprovanteIN4a(Texto(PageHeader, {330, 10, 380, 16}, {}, 9, true, Qt::AlignHCenter)),
-      TituloComprovanteIN4b(Texto(PageHeader, {330, 26, 380, 16}, {}, 8, true, Qt::AlignHCenter)),
-      ValorAnoCalendario(Texto(PageHeader, {530, 58, 80, 16}, {}, 10, true)),
-      tituloQuadro1(Texto(Quadro01, {0, 4, Largura, 14}, {}, 8, true)),
-      labelQ1a(Texto(Quadro01, {4, 19, 400, 12}, {}, 7)),
-      labelQ1b(Texto(Quadro01, {524, 19, 180, 12}, {}, 7)),
-      NomeDeclarante(Texto(Quadro01, {4, 31, 510, 16}, {}, 9)),
-      NiDeclarante(Texto(Quadro01, {524, 31, 180, 16}, {}, 9)),
-      PFNi(Texto(PFQuadro02, {4, 31, 150, 16}, {}, 9)), PFNome(Texto(PFQuadro02, {164, 31, 540, 16}, {}, 9)),
-      PFNatureza(Texto(PFQuadro02, {4, 49, 700, 16}, {}, 8)),
-      IsentoTextoOutros(Texto(PFQuadro04, {120, 19 + 8 * LinhaQuadro, 470, LinhaQuadro}, {}, 7)),
-      PJNi(Texto(PJQuadro02, {4, 31, 150, 16}, {}, 9)), PJNome(Texto(PJQuadro02, {164, 31, 540, 16}, {}, 9)),
-      labelQ2IN4(Texto(IN4Quadro02, {0, 4, Largura, 14}, TituloQ2IN4, 8, true)),
-      IN4Ni(Texto(IN4Quadro02, {4, 31, 150, 16}, {}, 9)),
-      IN4Nome(Texto(IN4Quadro02, {164, 31, 540, 16}, {}, 9)),
-      MesRendimento(Texto(PJRendimentos, {4, 3, 36, 14}, {}, 8)),
-      CodigoRendimento(Texto(PJRendimentos, {45, 3, 60, 14}, {}, 8)),
-      ValorRendimento(Texto(PJRendimentos, {503, 3, 100, 14}, {}, 8, false, Qt::AlignRight)),
-      ValorImposto(Texto(PJRendimentos, {610, 3, 100, 14}, {}, 8, false, Qt::AlignRight)),
+      TituloComprovanteIN4a(AdicionaRotulo(PageHeader, {330, 10, 380, 16}, {}, 9, true, Qt::AlignHCenter)),
+      TituloComprovanteIN4b(AdicionaRotulo(PageHeader, {330, 26, 380, 16}, {}, 8, true, Qt::AlignHCenter)),
+      ValorAnoCalendario(AdicionaRotulo(PageHeader, {530, 58, 80, 16}, {}, 10, true)),
+      tituloQuadro1(AdicionaRotulo(Quadro01, {0, 4, Largura, 14}, {}, 8, true)),
+      labelQ1a(AdicionaRotulo(Quadro01, {4, 19, 400, 12}, {}, 7)),
+      labelQ1b(AdicionaRotulo(Quadro01, {524, 19, 180, 12}, {}, 7)),
+      NomeDeclarante(AdicionaRotulo(Quadro01, {4, 31, 510, 16}, {}, 9)),
+      NiDeclarante(AdicionaRotulo(Quadro01, {524, 31, 180, 16}, {}, 9)),
+      PFNi(AdicionaRotulo(PFQuadro02, {4, 31, 150, 16}, {}, 9)),
+      PFNome(AdicionaRotulo(PFQuadro02, {164, 31, 540, 16}, {}, 9)),
+      PFNatureza(AdicionaRotulo(PFQuadro02, {4, 49, 700, 16}, {}, 8)),
+      IsentoTextoOutros(AdicionaRotulo(PFQuadro04, {120, 19 + 8 * LinhaQuadro, 470, LinhaQuadro}, {}, 7)),
+      PJNi(AdicionaRotulo(PJQuadro02, {4, 31, 150, 16}, {}, 9)),
+      PJNome(AdicionaRotulo(PJQuadro02, {164, 31, 540, 16}, {}, 9)),
+      labelQ2IN4(AdicionaRotulo(IN4Quadro02, {0, 4, Largura, 14}, TituloQ2IN4, 8, true)),
+      IN4Ni(AdicionaRotulo(IN4Quadro02, {4, 31, 150, 16}, {}, 9)),
+      IN4Nome(AdicionaRotulo(IN4Quadro02, {164, 31, 540, 16}, {}, 9)),
+      MesRendimento(AdicionaRotulo(PJRendimentos, {4, 3, 36, 14}, {}, 8)),
+      CodigoRendimento(AdicionaRotulo(PJRendimentos, {45, 3, 60, 14}, {}, 8)),
+      ValorRendimento(AdicionaRotulo(PJRendimentos, {503, 3, 100, 14}, {}, 8, false, Qt::AlignRight)),
+      ValorImposto(AdicionaRotulo(PJRendimentos, {610, 3, 100, 14}, {}, 8, false, Qt::AlignRight)),
       NaturezaRendimento(PJRendimentos.Adiciona<TMemo>({112, 3, 385, 14})),
       RegraFundoRendimento(Regra(PJRendimentos, {0, 17, Largura, 1}, TForma::LinhaHorizontal)),
-      numeroQ6(Texto(Quadro06, {0, 2, 20, 12}, {}, 8, true)),
+      numeroQ6(AdicionaRotulo(Quadro06, {0, 2, 20, 12}, {}, 8, true)),
       MolduraQ6(Moldura(Quadro06, {0, 18, Largura, 68})),
       Q6L1(Quadro06.Adiciona<TMemo>({4, 22, Largura - 8, 60})),
-      numeroQ7(Texto(Quadro07, {0, 4, 20, 14}, {}, 8, true)),
-      NomeResponsavel(Texto(Quadro07, {4, 32, 420, 16}, {}, 9)),
-      numeroIN(Texto(Quadro07, {0, 68, Largura, 14}, {}, 7)),
-      NumeroPagina(Texto(PageFooterBand1, {Largura - 120, 2, 120, 14}, {}, 8, false, Qt::AlignRight)) {
+      numeroQ7(AdicionaRotulo(Quadro07, {0, 4, 20, 14}, {}, 8, true)),
+      NomeResponsavel(AdicionaRotulo(Quadro07, {4, 32, 420, 16}, {}, 9)),
+      numeroIN(AdicionaRotulo(Quadro07, {0, 68, Largura, 14}, {}, 7)),
+      NumeroPagina(
+          AdicionaRotulo(PageFooterBand1, {Largura - 120, 2, 120, 14}, {}, 8, false, Qt::AlignRight)) {
     setObjectName(QStringLiteral("FoImprComprovante"));
     setAttribute(Qt::WA_DontShowOnScreen);
     hide();
@@ -177,13 +167,13 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
     Moldura(PageHeader, {320, 0, Largura - 320, 80});
     imgBrasao.Figura = FiguraBrasao();
     tituloComprovantePJ.Texto = TextoPJ;
-    tituloComprovantePJ.Fonte = Arial(9, true);
+    tituloComprovantePJ.Fonte = FonteRelatorio(9, true);
     tituloComprovantePJ.Alinhamento = Qt::AlignHCenter;
-    Texto(PageHeader, {420, 58, 108, 16}, QStringLiteral("Ano-Calendário"), 10, true);
+    AdicionaRotulo(PageHeader, {420, 58, 108, 16}, QStringLiteral("Ano-Calendário"), 10, true);
 
     // Continuation headers: the column titles again, hung on the page header by the layout.
     const auto Colunas = [](TBanda& Banda, const QString& Titulo, std::initializer_list<TColuna> Lista) {
-        Texto(Banda, {0, 4, Largura, 14}, Titulo, 8, true);
+        AdicionaRotulo(Banda, {0, 4, Largura, 14}, Titulo, 8, true);
         Moldura(Banda, {0, 20, Largura, 20});
         for (auto c = Lista.begin(); c != Lista.end(); ++c) {
             if (c->X > 0)
@@ -192,7 +182,8 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
             const qreal Fim = std::next(c) == Lista.end() ? Largura : std::next(c)->X - 4;
             TMemo& Legenda = Banda.Adiciona<TMemo>({c->X, 20, Fim - c->X - 2, 20});
             Legenda.Texto = c->Legenda;
-            Legenda.Fonte = Arial(AlturaTexto(c->Legenda, Arial(7, true), Fim - c->X - 2) > 12 ? 6 : 7, true);
+            Legenda.Fonte = FonteRelatorio(
+                AlturaTexto(c->Legenda, FonteRelatorio(7, true), Fim - c->X - 2) > 12 ? 6 : 7, true);
         }
     };
     const std::initializer_list<TColuna> ColunasPJ = {
@@ -224,41 +215,41 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
     // Box 2 of each kind of beneficiary.
     const auto Quadro2 = [](TBanda& Banda, const QString& Titulo, const QString& Nome) {
         if (!Titulo.isEmpty())
-            Texto(Banda, {0, 4, Largura, 14}, Titulo, 8, true);
+            AdicionaRotulo(Banda, {0, 4, Largura, 14}, Titulo, 8, true);
         Moldura(Banda, {0, 18, Largura, 30});
         Regra(Banda, {159, 18, 1, 30}, TForma::LinhaVertical);
-        Texto(Banda, {4, 19, 150, 12}, QStringLiteral("CNPJ"), 7);
-        Texto(Banda, {164, 19, 400, 12}, Nome, 7);
+        AdicionaRotulo(Banda, {4, 19, 150, 12}, QStringLiteral("CNPJ"), 7);
+        AdicionaRotulo(Banda, {164, 19, 400, 12}, Nome, 7);
     };
     Quadro2(PJQuadro02, QStringLiteral("2. PESSOA JURÍDICA BENEFICIÁRIA DOS RENDIMENTOS"),
             QStringLiteral("Nome Empresarial"));
     Quadro2(IN4Quadro02, {}, QStringLiteral("Nome Completo"));
-    Texto(PFQuadro02, {0, 4, Largura, 14}, QStringLiteral("2. PESSOA FÍSICA BENEFICIÁRIA DOS RENDIMENTOS"), 8,
-          true);
+    AdicionaRotulo(PFQuadro02, {0, 4, Largura, 14},
+                   QStringLiteral("2. PESSOA FÍSICA BENEFICIÁRIA DOS RENDIMENTOS"), 8, true);
     Moldura(PFQuadro02, {0, 18, Largura, 48});
     Regra(PFQuadro02, {159, 18, 1, 30}, TForma::LinhaVertical);
     Regra(PFQuadro02, {0, 47, Largura, 1}, TForma::LinhaHorizontal);
-    Texto(PFQuadro02, {4, 19, 150, 12}, QStringLiteral("CPF"), 7);
-    Texto(PFQuadro02, {164, 19, 400, 12}, QStringLiteral("Nome Completo"), 7);
-    Texto(PFQuadro02, {4, 48, 400, 10}, QStringLiteral("Natureza do Rendimento"), 6);
+    AdicionaRotulo(PFQuadro02, {4, 19, 150, 12}, QStringLiteral("CPF"), 7);
+    AdicionaRotulo(PFQuadro02, {164, 19, 400, 12}, QStringLiteral("Nome Completo"), 7);
+    AdicionaRotulo(PFQuadro02, {4, 48, 400, 10}, QStringLiteral("Natureza do Rendimento"), 6);
     PFNatureza.Geometria = {150, 49, 560, 16};
 
     // Boxes 3 to 5 of the person: numbered lines with their values at the right.
     const auto Linhas = [](TBanda& Banda, const QString& Titulo, const QStringList& Legendas,
                            TRotulo** Valores) {
-        Texto(Banda, {0, 4, 560, 14}, Titulo, 8, true);
-        Texto(Banda, {ColunaValores, 4, LarguraValores, 14}, QStringLiteral("VALORES EM REAIS"), 7, true,
-              Qt::AlignRight);
+        AdicionaRotulo(Banda, {0, 4, 560, 14}, Titulo, 8, true);
+        AdicionaRotulo(Banda, {ColunaValores, 4, LarguraValores, 14}, QStringLiteral("VALORES EM REAIS"), 7,
+                       true, Qt::AlignRight);
         Moldura(Banda, {0, 18, Largura, Legendas.size() * LinhaQuadro + 2});
         Regra(Banda, {ColunaValores - 6, 18, 1, Legendas.size() * LinhaQuadro + 2}, TForma::LinhaVertical);
         int Valor = 0;
         for (int i = 0; i < Legendas.size(); ++i) {
             const qreal y = 19 + i * LinhaQuadro;
-            Texto(Banda, {4, y, ColunaValores - 12, LinhaQuadro}, Legendas[i], 7);
+            AdicionaRotulo(Banda, {4, y, ColunaValores - 12, LinhaQuadro}, Legendas[i], 7);
             // A legend that goes on in the next line has no value of its own.
             if (!Legendas[i].startsWith(u' ') && Valores)
-                Valores[Valor++] = &Texto(Banda, {ColunaValores, y, LarguraValores, LinhaQuadro}, {}, 8,
-                                          false, Qt::AlignRight);
+                Valores[Valor++] = &AdicionaRotulo(Banda, {ColunaValores, y, LarguraValores, LinhaQuadro}, {},
+                                                   8, false, Qt::AlignRight);
         }
     };
     Linhas(PFQuadro03, QStringLiteral("3. RENDIMENTOS TRIBUTÁVEIS, DEDUÇÕES E IMPOSTO RETIDO NA FONTE"),
@@ -295,7 +286,7 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
         };
 
     // The month lines of the company, in ruled cells.
-    NaturezaRendimento.Fonte = Arial(8);
+    NaturezaRendimento.Fonte = FonteRelatorio(8);
     const qreal Regras[] = {0, 41, 107, 499, 606, Largura - 1};
     for (int i = 0; i < 6; ++i)
         RegrasRendimento[i] = &Regra(PJRendimentos, {Regras[i], 0, 1, 18}, TForma::LinhaVertical);
@@ -305,22 +296,23 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
     Regra(PJRendimentosFooter, {0, 0, Largura, 1}, TForma::LinhaHorizontal);
 
     // Box 6, grown with its text; box 7 with the signature and the approving instruction.
-    Texto(Quadro06, {20, 2, 400, 12}, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 8, true);
-    Q6L1.Fonte = Arial(9);
+    AdicionaRotulo(Quadro06, {20, 2, 400, 12}, QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 8, true);
+    Q6L1.Fonte = FonteRelatorio(9);
     Quadro06.AntesImprimir = [this](TBanda&, bool&) { Quadro06BeforePrint(); };
     Quadro06.LigaFilha(&Quadro07);
-    Texto(Quadro07, {20, 4, 400, 14}, QStringLiteral("RESPONSÁVEL PELAS INFORMAÇÕES"), 8, true);
+    AdicionaRotulo(Quadro07, {20, 4, 400, 14}, QStringLiteral("RESPONSÁVEL PELAS INFORMAÇÕES"), 8, true);
     Moldura(Quadro07, {0, 18, Largura, 32});
     Regra(Quadro07, {429, 18, 1, 32}, TForma::LinhaVertical);
     Regra(Quadro07, {529, 18, 1, 32}, TForma::LinhaVertical);
-    Texto(Quadro07, {4, 19, 100, 12}, QStringLiteral("Nome"), 7);
-    Texto(Quadro07, {434, 19, 90, 12}, QStringLiteral("DATA"), 7);
-    Texto(Quadro07, {534, 19, 170, 12}, QStringLiteral("Assinatura"), 7);
+    AdicionaRotulo(Quadro07, {4, 19, 100, 12}, QStringLiteral("Nome"), 7);
+    AdicionaRotulo(Quadro07, {434, 19, 90, 12}, QStringLiteral("DATA"), 7);
+    AdicionaRotulo(Quadro07, {534, 19, 170, 12}, QStringLiteral("Assinatura"), 7);
     TDataImpressao& Data = Quadro07.Adiciona<TDataImpressao>({434, 32, 90, 16});
-    Data.Fonte = Arial(9);
+    Data.Fonte = FonteRelatorio(9);
     Quadro07.DepoisImprimir = [this](TBanda&) { Quadro07AfterPrint(); };
 
-    Texto(PageFooterBand1, {Largura - 180, 2, 60, 14}, QStringLiteral("Página"), 8, false, Qt::AlignRight);
+    AdicionaRotulo(PageFooterBand1, {Largura - 180, 2, 60, 14}, QStringLiteral("Página"), 8, false,
+                   Qt::AlignRight);
     PageFooterBand1.AntesImprimir = [this](TBanda&, bool& Imprime) {
         Imprime = PageFooterBand1BeforePrint();
     };

@@ -10,15 +10,6 @@ namespace {
 
 constexpr qreal Largura = 718;
 
-TRotulo& Texto(TBanda& Banda, const QRectF& Geometria, const QString& Valor, int Pontos, bool Negrito) {
-    TRotulo& r = Banda.Adiciona<TRotulo>(Geometria);
-    r.Texto = Valor;
-    r.Fonte = QFont(QStringLiteral("Arial"));
-    r.Fonte.setPointSize(Pontos);
-    r.Fonte.setBold(Negrito);
-    return r;
-}
-
 // A statement with a cross over it.
 QImage FiguraNaoImpressos() {
     QImage Figura(64, 64, QImage::Format_ARGB32);
@@ -42,10 +33,10 @@ TFrRelCompRendNaoImp::TFrRelCompRendNaoImp(QWidget* Dono)
     : QWidget(Dono), Cabecalho(QuickRep1.Banda(TTipoBanda::CabecalhoPagina, 120)),
       Detalhe(QuickRep1.Banda(TTipoBanda::Detalhe, 17)), Sumario(QuickRep1.Banda(TTipoBanda::Sumario, 110)),
       Rodape(QuickRep1.Banda(TTipoBanda::RodapePagina, 30)),
-      QrlDeclarante(Texto(Cabecalho, {160, 72, 300, 16}, {}, 10, false)),
-      QrdbNi(Texto(Detalhe, {0, 1, 150, 15}, {}, 9, false)),
-      QrdbNome(Texto(Detalhe, {160, 1, 558, 15}, {}, 9, false)),
-      QrlVersao(Texto(Rodape, {618, 10, 100, 16}, QStringLiteral("Versão 1.3"), 8, false)) {
+      QrlDeclarante(AdicionaRotulo(Cabecalho, {160, 72, 300, 16}, {}, 10, false)),
+      QrdbNi(AdicionaRotulo(Detalhe, {0, 1, 150, 15}, {}, 9, false)),
+      QrdbNome(AdicionaRotulo(Detalhe, {160, 1, 558, 15}, {}, 9, false)),
+      QrlVersao(AdicionaRotulo(Rodape, {618, 10, 100, 16}, QStringLiteral("Versão 1.3"), 8, false)) {
     setObjectName(QStringLiteral("FoRelComprRendNaoImp"));
     setAttribute(Qt::WA_DontShowOnScreen);
     hide();
@@ -59,19 +50,18 @@ TFrRelCompRendNaoImp::TFrRelCompRendNaoImp(QWidget* Dono)
     QuickRep1.ImprimeSeVazio = false;
 
     Cabecalho.Adiciona<TImagemRelatorio>({0, 10, 64, 64}).Figura = FiguraNaoImpressos();
-    TRotulo& Titulo = Texto(Cabecalho, {0, 30, Largura, 26},
-                            QStringLiteral("Comprovantes de Rendimentos Não Impressos"), 14, true);
+    TRotulo& Titulo = AdicionaRotulo(Cabecalho, {0, 30, Largura, 26},
+                                     QStringLiteral("Comprovantes de Rendimentos Não Impressos"), 14, true);
     Titulo.Alinhamento = Qt::AlignHCenter;
-    Texto(Cabecalho, {80, 72, 80, 16}, QStringLiteral("Declarante: "), 10, true);
-    Texto(Cabecalho, {0, 98, 150, 16}, QStringLiteral("CPF"), 9, true);
-    Texto(Cabecalho, {160, 98, 300, 16}, QStringLiteral("Nome"), 9, true);
+    AdicionaRotulo(Cabecalho, {80, 72, 80, 16}, QStringLiteral("Declarante: "), 10, true);
+    AdicionaRotulo(Cabecalho, {0, 98, 150, 16}, QStringLiteral("CPF"), 9, true);
+    AdicionaRotulo(Cabecalho, {160, 98, 300, 16}, QStringLiteral("Nome"), 9, true);
     Cabecalho.Adiciona<TForma>({0, 116, Largura, 2}).Tipo = TForma::LinhaHorizontal;
 
     Sumario.Adiciona<TForma>({0, 4, Largura, 2}).Tipo = TForma::LinhaHorizontal;
-    Texto(Sumario, {0, 12, 200, 16}, QStringLiteral("Instruções:"), 9, true);
+    AdicionaRotulo(Sumario, {0, 12, 200, 16}, QStringLiteral("Instruções:"), 9, true);
     TMemo& Instrucoes = Sumario.Adiciona<TMemo>({0, 30, Largura, 76});
-    Instrucoes.Fonte = QFont(QStringLiteral("Arial"));
-    Instrucoes.Fonte.setPointSize(8);
+    Instrucoes.Fonte = FonteRelatorio(8);
     Instrucoes.AlturaAutomatica = true;
     Instrucoes.Texto = QStringLiteral("Acima estão listados todos os beneficiários para os quais não foi "
                                       "possível emitir os comprovantes de "
@@ -85,7 +75,7 @@ TFrRelCompRendNaoImp::TFrRelCompRendNaoImp(QWidget* Dono)
     TNumeroPagina& Pagina = Rodape.Adiciona<TNumeroPagina>({0, 10, 150, 16});
     Pagina.Prefixo = QStringLiteral("Página ");
     Pagina.Fonte = QrlVersao.Fonte;
-    Texto(Rodape, {300, 10, 40, 16}, QStringLiteral("Data:"), 8, false);
+    AdicionaRotulo(Rodape, {300, 10, 40, 16}, QStringLiteral("Data:"), 8, false);
     Rodape.Adiciona<TDataImpressao>({340, 10, 100, 16}).Fonte = QrlVersao.Fonte;
     QrlVersao.Alinhamento = Qt::AlignRight;
 

@@ -38,15 +38,6 @@ QImage FiguraCabecalho() {
     return Figura;
 }
 
-TRotulo& Texto(TBanda& Banda, const QRectF& Geometria, const QString& Valor, int Pontos, bool Negrito) {
-    TRotulo& r = Banda.Adiciona<TRotulo>(Geometria);
-    r.Texto = Valor;
-    r.Fonte = QFont(QStringLiteral("Arial"));
-    r.Fonte.setPointSize(Pontos);
-    r.Fonte.setBold(Negrito);
-    return r;
-}
-
 } // namespace
 
 TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
@@ -55,16 +46,16 @@ TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
       QRBand2(QrpPendencias.Banda(TTipoBanda::Sumario, 48)),
       QRBand4(QrpPendencias.Banda(TTipoBanda::RodapePagina, 30)),
       QriLogo(QRBCabecPagina.Adiciona<TImagemRelatorio>({0, 20, 64, 64})),
-      QrlTitulo(
-          Texto(QRBCabecPagina, {0, 40, 718, 30}, QStringLiteral("Verificação de Pendências"), 16, true)),
-      QrdbDeclarantes(Texto(QRBand1, {20, 1, LarguraTexto, 16}, {}, 10, true)),
-      QrdbFundos(Texto(QRBand1, {25, 1, LarguraTexto, 16}, {}, 9, true)),
-      QrdbQuadros(Texto(QRBand1, {42, 2, LarguraTexto, 15}, {}, 8, false)),
-      QrdbErros(Texto(QRBand1, {46, 2, LarguraTexto, 15}, {}, 8, false)),
+      QrlTitulo(AdicionaRotulo(QRBCabecPagina, {0, 40, 718, 30}, QStringLiteral("Verificação de Pendências"),
+                               16, true)),
+      QrdbDeclarantes(AdicionaRotulo(QRBand1, {20, 1, LarguraTexto, 16}, {}, 10, true)),
+      QrdbFundos(AdicionaRotulo(QRBand1, {25, 1, LarguraTexto, 16}, {}, 9, true)),
+      QrdbQuadros(AdicionaRotulo(QRBand1, {42, 2, LarguraTexto, 15}, {}, 8, false)),
+      QrdbErros(AdicionaRotulo(QRBand1, {46, 2, LarguraTexto, 15}, {}, 8, false)),
       QriOk(QRBand1.Adiciona<TImagemRelatorio>({20, 2, 13, 13})),
-      QrlNumErros(Texto(QRBand2, {120, 10, 60, 16}, {}, 9, false)),
-      QrlNumAvisos(Texto(QRBand2, {120, 28, 60, 16}, {}, 9, false)),
-      QrlVersao(Texto(QRBand4, {618, 10, 100, 16}, {}, 8, false)) {
+      QrlNumErros(AdicionaRotulo(QRBand2, {120, 10, 60, 16}, {}, 9, false)),
+      QrlNumAvisos(AdicionaRotulo(QRBand2, {120, 28, 60, 16}, {}, 9, false)),
+      QrlVersao(AdicionaRotulo(QRBand4, {618, 10, 100, 16}, {}, 8, false)) {
     setObjectName(QStringLiteral("FrRelPendencias"));
     hide();
     QrpPendencias.setObjectName(QStringLiteral("QrpPendencias"));
@@ -77,8 +68,9 @@ TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
     TForma& Linha = QRBCabecPagina.Adiciona<TForma>({0, 100, 718, 2});
     Linha.Tipo = TForma::LinhaHorizontal;
     QriOk.Figura = TDesenhoVerifica::Figura(TDesenhoVerifica::FiguraOk).toImage();
-    const TRotulo& Erros = Texto(QRBand2, {0, 10, 118, 16}, QStringLiteral("Total de Erros: "), 9, true);
-    Texto(QRBand2, {0, 28, 118, 16}, QStringLiteral("Total de Avisos: "), 9, true);
+    const TRotulo& Erros =
+        AdicionaRotulo(QRBand2, {0, 10, 118, 16}, QStringLiteral("Total de Erros: "), 9, true);
+    AdicionaRotulo(QRBand2, {0, 28, 118, 16}, QStringLiteral("Total de Avisos: "), 9, true);
     // The numbers right after the wider of the two labels.
     const qreal Numeros =
         MetricaReferencia(Erros.Fonte).horizontalAdvance(QStringLiteral("Total de Avisos: "));
@@ -86,7 +78,7 @@ TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
     QrlNumAvisos.Geometria.moveLeft(Numeros);
     TForma& Rodape = QRBand4.Adiciona<TForma>({0, 0, 718, 2});
     Rodape.Tipo = TForma::LinhaHorizontal;
-    Texto(QRBand4, {0, 10, 40, 16}, QStringLiteral("Data:"), 8, false);
+    AdicionaRotulo(QRBand4, {0, 10, 40, 16}, QStringLiteral("Data:"), 8, false);
     QRBand4.Adiciona<TDataImpressao>({40, 10, 100, 16}).Fonte = QrlVersao.Fonte;
     TNumeroPagina& Pagina = QRBand4.Adiciona<TNumeroPagina>({300, 10, 118, 16});
     Pagina.Prefixo = QStringLiteral("Página ");

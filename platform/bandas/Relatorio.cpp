@@ -108,6 +108,13 @@ void TDataImpressao::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem,
     GeraTexto(Pagina, Geometria.translated(Origem), ValorImpresso(Prefixo + Data), Alinhamento);
 }
 
+QFont FonteRelatorio(int Pontos, bool Negrito) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(Pontos);
+    f.setBold(Negrito);
+    return f;
+}
+
 // ---- bands
 
 TBanda& TBanda::Filha(qreal AlturaInicial) {
@@ -142,6 +149,15 @@ qreal TBanda::AlturaEfetiva() const {
             Altura = std::max(Altura, e->Extensao());
     }
     return Altura;
+}
+
+TRotulo& AdicionaRotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto, int Pontos,
+                        bool Negrito, int Alinhamento) {
+    TRotulo& r = Banda.Adiciona<TRotulo>(Geometria);
+    r.Texto = Texto;
+    r.Fonte = FonteRelatorio(Pontos, Negrito);
+    r.Alinhamento = Alinhamento;
+    return r;
 }
 
 TBanda& TSubDetalhe::Cabecalho(qreal Altura) {

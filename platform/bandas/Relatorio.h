@@ -101,6 +101,9 @@ public:
     void Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TContextoImpressao& Contexto) override;
 };
 
+// The reports' font: Arial at that size.
+QFont FonteRelatorio(int Pontos, bool Negrito = false);
+
 enum class TTipoBanda : quint8 {
     Titulo,           // once, on the first page below the page header
     CabecalhoPagina,  // at the top of every page
@@ -157,6 +160,10 @@ private:
     TBanda* FFilha = nullptr;
     TBanda* FPai = nullptr; // the band this one hangs on, to refuse loops
 };
+
+// A label added to the band with its text, its font and its alignment.
+TRotulo& AdicionaRotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto, int Pontos,
+                        bool Negrito = false, int Alinhamento = Qt::AlignLeft);
 
 // Records of its own after each master record, between its own header and footer.
 class TSubDetalhe : public TBanda {

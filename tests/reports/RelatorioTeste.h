@@ -4,15 +4,13 @@
 // preview from inside its loop.
 
 #include "AplicacaoTeste.h"
-#include "ArquivoIni.h"
 #include "EsperaEventos.h"
+#include "ImpressoraPdfTeste.h"
 #include "PaginaRelatorio.h"
 #include "Preview.h"
 #include "Relatorio.h"
-#include "UtilImpressora.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 
 #include <functional>
@@ -50,37 +48,3 @@ inline QStringList TextosPagina(const TArmazemPaginas& Armazem, int Pagina) {
     }
     return Lista;
 }
-
-// Only the built-in PDF printer, writing into a folder of the temporary program folder; the
-// system's list comes back at the end.
-class TSoImpressoraPdf {
-public:
-    explicit TSoImpressoraPdf(const QString& Pasta) : FPasta(Pasta) {
-        QDir().mkpath(Pasta);
-        TArquivoIni::GravaValor(QStringLiteral("Impressao"), QStringLiteral("PastaPdf"), Pasta);
-        DefineFonteImpressoras([] {
-            TImpressora Pdf;
-            Pdf.Nome = NomeImpressoraPdf.toString();
-            Pdf.Padrao = true;
-            Pdf.Pdf = true;
-            Pdf.Papel = QPageSize(QPageSize::A4);
-            return TListaImpressoras{Pdf};
-        });
-        DefineImpressoraAtual({});
-    }
-    ~TSoImpressoraPdf() { DefineFonteImpressoras({}); }
-    TSoImpressoraPdf(const TSoImpressoraPdf&) = delete;
-    TSoImpressoraPdf& operator=(const TSoImpressoraPdf&) = delete;
-
-    // The PDF files written, oldest first.
-    QStringList Arquivos() const {
-        QStringList Lista;
-        for (const QString& f : QDir(FPasta).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden,
-                                                       QDir::Time | QDir::Reversed))
-            Lista << QDir(FPasta).filePath(f);
-        return Lista;
-    }
-
-private:
-    QString FPasta;
-};
