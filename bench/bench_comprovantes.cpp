@@ -60,6 +60,8 @@ int LeComprovantes(TVelt& Velt) {
 
 // The pages of every batch laid out first (not measured), then painted into one PDF writer;
 // the seconds of the painting alone.
+int LotesPintados = 0;
+
 double PintaPaginas(TVelt& Velt, const QString& Arquivo, int& Paginas) {
     TFoImprComprovante Form;
     Form.Inicia(Velt, {}, false);
@@ -75,6 +77,7 @@ double PintaPaginas(TVelt& Velt, const QString& Arquivo, int& Paginas) {
         TLote Lote;
         Form.QRImprComprovante.Prepara(Lote);
         Form.NovoConjunto = 1;
+        ++LotesPintados;
         QElapsedTimer Relogio;
         Relogio.start();
         for (const TPaginaRelatorio& p : Lote.Paginas) {
@@ -149,6 +152,9 @@ int main(int argc, char** argv) {
         std::printf("statements pages/s: %.0f\n", Paginas / Relatorio);
         std::printf("ratio statements/(read + painting): %.3f\n", (Leitura + Pintura) / Relatorio);
         std::printf("statements batches: %d (largest %d pages)\n", Lotes, MaiorLote);
+        std::printf("batches painted: %d\n", LotesPintados);
+        for (const auto& m : Mensagens.Mensagens())
+            std::printf("message: %s\n", qPrintable(m.Texto));
         if (Paginas != PaginasPintadas || Paginas == 0) {
             std::fprintf(stderr, "unexpected results: %d pages printed, %d painted\n", Paginas,
                          PaginasPintadas);
