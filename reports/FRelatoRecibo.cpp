@@ -320,8 +320,8 @@ TFoRelatoRecibo::TFoRelatoRecibo(QWidget* Dono)
     QRVlsReais = Rotulo(n, 0, 260, 420);
     QRLVlsReais = Rotulo(n, 428, 260, 290, {}, 8, true, Qt::AlignRight);
     QRLabel25 = Rotulo(n, 0, 278, 400, {}, 8, true);
-    QRMFatos = Memo<TMemoJustificado>(n, {0, 296, Largura, 200}, 7);
-    QRMPgto = Memo<TMemoJustificado>(n, {0, 498, Largura, 122}, 6);
+    QRMFatos = Memo<TMemoJustificado>(n, {0, 296, Largura, 178}, 7);
+    QRMPgto = Memo<TMemoJustificado>(n, {0, 476, Largura, 144}, 7);
     QRLNomeAuditor = Rotulo(n, 0, 622, Largura, {}, 8, true);
     QRLCargoDelegado = Rotulo(n, 0, 636, Largura);
     for (const auto& Elemento : n.Elementos())
@@ -408,8 +408,7 @@ void TFoRelatoRecibo::IniciaArquivo() {
     CBObservacao.Habilitada = true;
     for (TRotulo* r : {QRLAssinatura, QRLDadosAssinatura, QRLNumAssinatura, QRLNumeroControle})
         r->Visivel = false;
-    QRPzoFinal->Visivel = true;
-    QRLPzoFinal->Visivel = true;
+    MostraPrazoFinal = MostraTituloPrazo = true;
     DataOcorrencia.clear();
     NumPaginas.clear();
 }
@@ -618,8 +617,8 @@ void TFoRelatoRecibo::PreencheNotificacao() {
         QRLVl_ImpRet->Texto = QStringLiteral("R$ ") + Reais(d.ImpostoDeclarado);
         QRLabel25->Texto = QStringLiteral("Código da Receita: 2170");
     }
-    QRLPzoFinal->Visivel = !Incorreta && NoPrazo;
-    QRPzoFinal->Visivel = NoPrazo || Incorreta;
+    MostraPrazoFinal = !Incorreta && NoPrazo;
+    MostraTituloPrazo = NoPrazo || Incorreta;
     QRMFatos->Texto = ParagrafosNotificacao(Tipo, Ano, QRLVlsReais->Texto).join(u'\n');
     QRLNomeAuditor->Texto = d.NomeEmissor + QStringLiteral(" - MATRIC. ") + d.MatriculaEmissor;
     QRLCargoDelegado->Texto =
@@ -711,6 +710,8 @@ void TFoRelatoRecibo::MostraNotificacao(bool Mostra) {
     CBAutoInfracao.Altura = Mostra ? 652 : 0;
     for (TElementoRelatorio* e : ElementosNotificacao)
         e->Visivel = Mostra;
+    QRLPzoFinal->Visivel = Mostra && MostraPrazoFinal;
+    QRPzoFinal->Visivel = Mostra && MostraTituloPrazo;
 }
 
 void TFoRelatoRecibo::QRRelatoReciboBeforePrint() {

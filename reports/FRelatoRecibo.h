@@ -125,6 +125,7 @@ private:
     std::vector<TElementoRelatorio*> ElementosNotificacao;
     int PosOriginal = 0, PosRetificadora = 0, PosAnexos = 0;
     bool RegistroUnico = false;
+    bool MostraPrazoFinal = true, MostraTituloPrazo = true;
     int PaginaObservacao = 0;
     int PaginaAssinatura = 0;
 };

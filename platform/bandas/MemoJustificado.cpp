@@ -1,38 +1,69 @@
 #include "MemoJustificado.h"
 
-void TMemoJustificado::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TContextoImpressao&) {
-    const QFontMetricsF Metrica = MetricaReferencia(Fonte);
-    const qreal Espaco = Metrica.lineSpacing();
-    const qreal Fim = (AlturaAutomatica ? Extensao() : Geometria.bottom()) + Origem.y();
-    const QString Original = Texto;
-    const QString Impresso = ValorImpresso(Texto);
-    qreal Y = Geometria.top() + Origem.y();
-    const qreal X = Geometria.left() + Origem.x();
-    for (const QString& Paragrafo : Impresso.split(u'\n')) {
-        // Broken at the memo's width one paragraph at a time, to know where each one ends.
-        Texto = Paragrafo;
-        const QStringList Linhas = this->Linhas();
-        for (qsizetype n = 0; n < Linhas.size(); ++n) {
-            if (Y + Espaco > Fim + 0.01)
-                break;
-            const QStringList Palavras = Linhas[n].split(u' ');
-            if (n + 1 == Linhas.size() || Palavras.size() < 2) {
-                GeraTexto(Pagina, QRectF(X, Y, Geometria.width(), Espaco), Linhas[n], Qt::AlignLeft);
-            } else {
-                qreal Largura = 0;
-                for (const QString& p : Palavras)
-                    Largura += Metrica.horizontalAdvance(p);
-                const qreal Intervalo = (Geometria.width() - Largura) / qreal(Palavras.size() - 1);
-                qreal x = X;
-                for (const QString& p : Palavras) {
-                    const qreal w = Metrica.horizontalAdvance(p);
-                    if (!p.isEmpty())
-                        GeraTexto(Pagina, QRectF(x, Y, w + 1, Espaco), p, Qt::AlignLeft);
-                    x += w + Intervalo;
-                }
-            }
-            Y += Espaco;
-        }
+#include <QImage>
+
+namespace {
+
+// Words are placed one by one, so they are measured as printers and the PDF writer draw them: at a
+// printer's resolution, without the rounding of the screen's pixels that makes them narrower there.
+class TMedidaImpressora {
+public:
+    explicit TMedidaImpressora(const QFont& Fonte) : FMetrica(Fonte, &Referencia()) {}
+    qreal Largura(const QString& Texto) const { return FMetrica.horizontalAdvance(Texto) * Fator; }
+
+private:
+    static constexpr qreal Resolucao = 1200;
+    static constexpr qreal Fator = UnidadesPorPolegada / Resolucao;
+    static const QImage& Referencia() {
+        static const QImage Imagem = [] {
+            QImage i(1, 1, QImage::Format_RGB32);
+            i.setDotsPerMeterX(qRound(Resolucao / 0.0254));
+            i.setDotsPerMeterY(qRound(Resolucao / 0.0254));
+            return i;
+        }();
+        return Imagem;
     }
-    Texto = Original;
+    QFontMetricsF FMetrica;
+};
+
+} // namespace
+
+void TMemoJustificado::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TContextoImpressao&) {
+    const TMedidaImpressora Medida(Fonte);
+    const qreal Espaco = MetricaReferencia(Fonte).lineSpacing();
+    const qreal Fim = (AlturaAutomatica ? Extensao() : Geometria.bottom()) + Origem.y();
+    const qreal Largura = Geometria.width();
+    const qreal X = Geometria.left() + Origem.x();
+    const qreal Branco = Medida.Largura(QStringLiteral(" "));
+    qreal Y = Geometria.top() + Origem.y();
+    // Puts one line, its words spread over the width unless it ends its paragraph.
+    const auto Linha = [&](const QStringList& Palavras, qreal Ocupada, bool Ultima) {
+        if (Y + Espaco > Fim + 0.01)
+            return;
+        const qreal Intervalo =
+            Ultima || Palavras.size() < 2 ? Branco : (Largura - Ocupada) / qreal(Palavras.size() - 1);
+        qreal x = X;
+        for (const QString& p : Palavras) {
+            const qreal w = Medida.Largura(p);
+            if (!p.isEmpty())
+                GeraTexto(Pagina, QRectF(x, Y, w + 1, Espaco), p, Qt::AlignLeft);
+            x += w + Intervalo;
+        }
+        Y += Espaco;
+    };
+    for (const QString& Paragrafo : ValorImpresso(Texto).split(u'\n')) {
+        QStringList Palavras;
+        qreal Ocupada = 0; // the words alone, without the blanks between them
+        for (const QString& Palavra : Paragrafo.split(u' ')) {
+            const qreal w = Medida.Largura(Palavra);
+            if (!Palavras.isEmpty() && Ocupada + w + Branco * Palavras.size() > Largura) {
+                Linha(Palavras, Ocupada, false);
+                Palavras.clear();
+                Ocupada = 0;
+            }
+            Palavras << Palavra;
+            Ocupada += w;
+        }
+        Linha(Palavras, Ocupada, true);
+    }
 }

@@ -95,7 +95,12 @@ TEST(ContagemPaginasTest, MemoJustificadoEncheALarguraMenosNaUltimaLinha) {
                              "partes que ocupam a largura inteira do memo\nfim");
     TPaginaRelatorio Pagina;
     m.Gera(Pagina, {0, 0}, {});
-    QFontMetricsF Metrica = MetricaReferencia(m.Fonte);
+    // Measured as a printer draws the words.
+    QImage Impressora(1, 1, QImage::Format_RGB32);
+    Impressora.setDotsPerMeterX(qRound(1200 / 0.0254));
+    Impressora.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const QFontMetricsF Fina(m.Fonte, &Impressora);
+    const auto Largura = [&](const QString& t) { return Fina.horizontalAdvance(t) * 96 / 1200; };
     std::map<qreal, std::vector<const TComandoPagina*>> PorLinha;
     for (const TComandoPagina& c : Pagina.Comandos)
         PorLinha[c.Area.top()].push_back(&c);
@@ -103,7 +108,7 @@ TEST(ContagemPaginasTest, MemoJustificadoEncheALarguraMenosNaUltimaLinha) {
     std::size_t n = 0;
     for (const auto& [Y, Palavras] : PorLinha) {
         const TComandoPagina& Ultima = *Palavras.back();
-        const qreal Fim = Ultima.Area.left() + Metrica.horizontalAdvance(Ultima.Valor);
+        const qreal Fim = Ultima.Area.left() + Largura(Ultima.Valor);
         EXPECT_NEAR(Palavras.front()->Area.left(), 10, 0.01);
         const bool FimDeParagrafo = n == PorLinha.size() - 2 || n == PorLinha.size() - 1;
         if (!FimDeParagrafo)
@@ -116,8 +121,7 @@ TEST(ContagemPaginasTest, MemoJustificadoEncheALarguraMenosNaUltimaLinha) {
     const auto& Primeira = PorLinha.begin()->second;
     ASSERT_GE(Primeira.size(), 6u);
     const auto Intervalo = [&](std::size_t i) {
-        return Primeira[i + 1]->Area.left() -
-               (Primeira[i]->Area.left() + Metrica.horizontalAdvance(Primeira[i]->Valor));
+        return Primeira[i + 1]->Area.left() - (Primeira[i]->Area.left() + Largura(Primeira[i]->Valor));
     };
     EXPECT_GT(Intervalo(3), 1.5 * Intervalo(2));
 }
