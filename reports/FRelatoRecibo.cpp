@@ -105,16 +105,28 @@ QImage Brasao() {
     return Figura;
 }
 
-// The head of the notice and of the summons.
-void Cabecalho(TBanda& Banda, const QString& Titulo, std::vector<TElementoRelatorio*>* Lista) {
-    TImagemRelatorio& Figura = Banda.Adiciona<TImagemRelatorio>({0, 0, 48, 48});
-    Figura.Figura = Brasao();
-    TRotulo* r[] = {Rotulo(Banda, 60, 2, 400, QStringLiteral("Ministério da Orvane"), 9, true),
-                    Rotulo(Banda, 60, 17, 400, QStringLiteral("Secretaria da Kovar do Brasil"), 9, true),
-                    Rotulo(Banda, 60, 32, 500, Titulo, 11, true)};
-    if (Lista) {
-        Lista->push_back(&Figura);
-        Lista->insert(Lista->end(), std::begin(r), std::end(r));
+// The head of the notice and of the summons: the arms, the agency, the title, then who is
+// identified (Nome, Ni) at Y and the row of the lavratura's headings and values at YColunas.
+void Cabecalho(TBanda& Banda, const QString& Titulo, const QString& TituloIdentificacao, qreal Y,
+               TRotulo*& Nome, TRotulo*& Ni, qreal YColunas, const QString& UltimaColuna,
+               TRotulo** const (&Valores)[6]) {
+    Banda.Adiciona<TImagemRelatorio>({0, 0, 48, 48}).Figura = Brasao();
+    Rotulo(Banda, 60, 2, 400, QStringLiteral("Ministério da Orvane"), 9, true);
+    Rotulo(Banda, 60, 17, 400, QStringLiteral("Secretaria da Kovar do Brasil"), 9, true);
+    Rotulo(Banda, 60, 32, 500, Titulo, 11, true);
+    Rotulo(Banda, 0, Y, 400, TituloIdentificacao, 7, true);
+    Nome = Rotulo(Banda, 0, Y + 13, 500);
+    Rotulo(Banda, 520, Y, 198, QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 7, true);
+    Ni = Rotulo(Banda, 520, Y + 13, 198);
+    // clang-format off
+    const struct { const char16_t* Titulo; qreal X; qreal L; } Colunas[6] = {
+        {u"EXERC.", 0, 55}, {u"ANO-CAL.", 58, 60}, {u"LOCAL/MUNICÍPIO", 122, 130},
+        {u"DATA/HORA/ENTREGA", 256, 150}, {u"Nº DO RECIBO", 410, 140}, {nullptr, 554, 164}};
+    // clang-format on
+    for (int i = 0; i < 6; ++i) {
+        Rotulo(Banda, Colunas[i].X, YColunas, Colunas[i].L,
+               Colunas[i].Titulo ? QString::fromUtf16(Colunas[i].Titulo) : UltimaColuna, 7, true);
+        *Valores[i] = Rotulo(Banda, Colunas[i].X, YColunas + 12, Colunas[i].L);
     }
 }
 
@@ -259,18 +271,16 @@ TFoRelatoRecibo::TFoRelatoRecibo(QWidget* Dono)
     Regua(r, 0);
     Rotulo(r, 0, 6, 600, QStringLiteral("Dados da pessoa responsável pelo preenchimento da declaração"), 9,
            true);
-    Rotulo(r, 0, 26, 40, QStringLiteral("Nome:"));
-    QRLNomeResp = Rotulo(r, 40, 26, 660);
-    Rotulo(r, 0, 44, 40, QStringLiteral("CPF:"));
-    QRLCpfResp = Rotulo(r, 40, 44, 140);
-    Rotulo(r, 190, 44, 35, QStringLiteral("DDD:"));
-    QRLDddResp = Rotulo(r, 225, 44, 60);
-    Rotulo(r, 300, 44, 60, QStringLiteral("Telefone:"));
-    QRLTelResp = Rotulo(r, 360, 44, 120);
-    Rotulo(r, 500, 44, 30, QStringLiteral("Fax:"));
-    QRLFaxResp = Rotulo(r, 530, 44, 188);
-    Rotulo(r, 0, 62, 110, QStringLiteral("Correio Eletrônico:"));
-    QRLEmailResp = Rotulo(r, 110, 62, 600);
+    // clang-format off
+    const struct { const char16_t* Titulo; qreal X, Y, L, LValor; TRotulo** Valor; } Responsavel[] = {
+        {u"Nome:", 0, 26, 40, 660, &QRLNomeResp},      {u"CPF:", 0, 44, 40, 140, &QRLCpfResp},
+        {u"DDD:", 190, 44, 35, 60, &QRLDddResp},       {u"Telefone:", 300, 44, 60, 120, &QRLTelResp},
+        {u"Fax:", 500, 44, 30, 188, &QRLFaxResp},      {u"Correio Eletrônico:", 0, 62, 110, 600, &QRLEmailResp}};
+    // clang-format on
+    for (const auto& c : Responsavel) {
+        Rotulo(r, c.X, c.Y, c.L, QString::fromUtf16(c.Titulo));
+        *c.Valor = Rotulo(r, c.X + c.L, c.Y, c.LValor);
+    }
 
     QRMemo1 = Memo<TMemo>(CBObservacao, {0, 6, Largura, 116}, 8);
 
@@ -290,21 +300,10 @@ TFoRelatoRecibo::TFoRelatoRecibo(QWidget* Dono)
 
     // Penalty notice.
     TBanda& n = CBAutoInfracao;
-    Cabecalho(n, QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO- Velt 2007"), nullptr);
-    Rotulo(n, 0, 58, 400, QStringLiteral("IDENTIFICAÇÃO DO CONTRIBUINTE"), 7, true);
-    QRLNIContribuinte = Rotulo(n, 0, 70, 500);
-    Rotulo(n, 520, 58, 198, QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 7, true);
-    QRLNIContr = Rotulo(n, 520, 70, 198);
-    // clang-format off
-    const struct { const char16_t* Titulo; qreal X; qreal L; } Colunas[6] = {
-        {u"EXERC.", 0, 55}, {u"ANO-CAL.", 58, 60}, {u"LOCAL/MUNICÍPIO", 122, 130},
-        {u"DATA/HORA/ENTREGA", 256, 150}, {u"Nº DO RECIBO", 410, 140}, {u"Nº NOTIFICAÇÃO", 554, 164}};
-    // clang-format on
-    TRotulo** Valores[6] = {&QRLExerc, &QRLAnoCal, &QRLUA, &QRLEmissao, &QRLRecibo, &QRLNotifica};
-    for (int i = 0; i < 6; ++i) {
-        Rotulo(n, Colunas[i].X, 92, Colunas[i].L, QString::fromUtf16(Colunas[i].Titulo), 7, true);
-        *Valores[i] = Rotulo(n, Colunas[i].X, 104, Colunas[i].L);
-    }
+    Cabecalho(n, QStringLiteral("NOTIFICAÇÃO DE LANÇAMENTO- Velt 2007"),
+              QStringLiteral("IDENTIFICAÇÃO DO CONTRIBUINTE"), 58, QRLNIContribuinte, QRLNIContr, 92,
+              QStringLiteral("Nº NOTIFICAÇÃO"),
+              {&QRLExerc, &QRLAnoCal, &QRLUA, &QRLEmissao, &QRLRecibo, &QRLNotifica});
     QRLDadosDecl = Rotulo(n, 0, 126, Largura, {}, 7, true);
     TRotulo** Titulos[7] = {&QRDtEvento,  &QRPzoFinal, &QREntrDecl,       &QRAtrasoEntr,
                             &QRVl_ImpRet, &QRMulta,    &QRMultaAtrasoEntr};
@@ -329,20 +328,11 @@ TFoRelatoRecibo::TFoRelatoRecibo(QWidget* Dono)
 
     // Summons.
     TBanda& s = CBIntimacao;
-    Cabecalho(s, QStringLiteral("INTIMAÇÃO - Velt 2007"), nullptr);
-    Rotulo(s, 0, 58, 400, QStringLiteral("1 - IDENTIFICAÇÃO DO CONTRIBUINTE"), 7, true);
-    QRLNMContrIntima = Rotulo(s, 0, 72, 500);
-    Rotulo(s, 520, 58, 198, QStringLiteral("INSCRIÇÃO NO CPF/CNPJ"), 7, true);
-    QRLCPFCNPJIntima = Rotulo(s, 520, 72, 198);
     Rotulo(s, 0, 94, 400, QStringLiteral("2 - LAVRATURA"), 7, true);
-    TRotulo** ValoresIntima[6] = {&QRLExercIntima,   &QRLAnoCalIntima, &QRLUAIntima,
-                                  &QRLEmissaoIntima, &QRLReciboIntima, &QRLIntima};
-    for (int i = 0; i < 6; ++i) {
-        const QString Titulo =
-            i == 5 ? QStringLiteral("Nº INTIMAÇÃO") : QString::fromUtf16(Colunas[i].Titulo);
-        Rotulo(s, Colunas[i].X, 108, Colunas[i].L, Titulo, 7, true);
-        *ValoresIntima[i] = Rotulo(s, Colunas[i].X, 120, Colunas[i].L);
-    }
+    Cabecalho(
+        s, QStringLiteral("INTIMAÇÃO - Velt 2007"), QStringLiteral("1 - IDENTIFICAÇÃO DO CONTRIBUINTE"), 58,
+        QRLNMContrIntima, QRLCPFCNPJIntima, 108, QStringLiteral("Nº INTIMAÇÃO"),
+        {&QRLExercIntima, &QRLAnoCalIntima, &QRLUAIntima, &QRLEmissaoIntima, &QRLReciboIntima, &QRLIntima});
     Rotulo(s, 0, 142, 400, QStringLiteral("3 - Dados da Velt"), 7, true);
     Rotulo(s, 0, 158, 400, QStringLiteral("Quant. de beneficiários informados no ano-calendário 2005"));
     QRLQtde2005 = Rotulo(s, 420, 158, 120, {}, 8, false, Qt::AlignRight);
