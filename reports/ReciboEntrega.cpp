@@ -22,6 +22,8 @@ constexpr QStringView NomeBibliotecaVerificador = u"libkorvid32.so";
 constexpr QStringView NomeConfiguracaoTransmissao = u"pon-tex.ini";
 constexpr QStringView SecaoTransmissao = u"Pon-Tex";
 constexpr int VersaoTransmissao = 2007;
+// A receipt is four short lines: anything much larger is no receipt, and is not read into memory.
+constexpr qint64 TamanhoMaximoRecibo = 64 * 1024;
 
 // Columns numbered from 1, both ends included.
 QByteArray Colunas(const QByteArray& Linha, int Primeira, int Ultima) {
@@ -186,7 +188,7 @@ int TReciboEntrega::LeArquivoRecibo(const QString& Nome, const TArquivoIni& Trab
     int Lidas = 0;
     {
         TArquivoTexto Arquivo;
-        if (Arquivo.AbreLeitura(Nome)) {
+        if (QFileInfo(Nome).size() <= TamanhoMaximoRecibo && Arquivo.AbreLeitura(Nome)) {
             bool Erro = false;
             QString Linha;
             while (Lidas < 4 && !Arquivo.FimDeArquivo(Erro) && Arquivo.LeLinha(Linha))

@@ -2,10 +2,16 @@
 // each kind, the layout of a pass, the payment form's arguments and the messages of a run.
 
 #include "FRelatoRecibo.h"
+#include "ArquivoTexto.h"
+#include "ArquivoVelt.h"
 #include "Cp1252.h"
+#include "Monetario.h"
 #include "NumeroRecibo.h"
 #include "ReciboTeste.h"
+#include "RegistroTipo1.h"
 #include "RelatorioTeste.h"
+#include "TotaisGeracao.h"
+#include "Velt.h"
 #include "guia32cb.h"
 
 #include "GravadorMensagens.h"
@@ -516,4 +522,46 @@ TEST_F(FRelatoReciboTest, FormularioDePagamentoDeVerdade) {
     EXPECT_TRUE(Texto.contains(QStringLiteral("6.172,84")));
     EXPECT_TRUE(Texto.contains(QStringLiteral("EMPRESA TESTE LTDA")));
     EXPECT_EQ(PaginasPdf::Imagens(Darf, QStringLiteral("recibo-darf"), 1, 1, 100).size(), 1);
+}
+
+TEST_F(FRelatoReciboTest, ArquivoDeTrabalhoEscritoPelaGeracao) {
+    // The work file as the declaration file's writers leave it.
+    TVelt Velt;
+    Velt.GetDeclarante()->CarregaNi(QStringLiteral("11222333000181"));
+    Velt.GetDeclarante()->Nome.CarregaNome(QStringLiteral("ALFA COMERCIO LTDA"));
+    Velt.CarregaAnoRetencao(QStringLiteral("2006"));
+    Velt.CarregaInRetific(QStringLiteral("O"));
+    Velt.CarregaNatureza(Velt.GetNaturezas().GetTodas()[2].get());
+    Velt.GetResponsavel()->Nome.CarregaNome(QStringLiteral("MARIA DA SILVA"));
+    TTotaisGeracao Totais;
+    Totais.Rendimento = 350050 * TMonetario::Escala;
+    Totais.Depositos = 12 * TMonetario::Escala;
+    QString Crc;
+    {
+        TArquivoVelt Arquivo;
+        TArquivoTexto Declar;
+        ASSERT_TRUE(Declar.AbreEscrita(Ambiente.Pasta.Arquivo(QStringLiteral("DADOS/Declar-registros.txt"))));
+        int Contador = 0;
+        ASSERT_EQ(TRegistroTipo1().Grava(Declar, Arquivo.Crc, Contador, Velt, {}, Arquivo.GetRecibo()), 0);
+        Declar.Fecha();
+        Arquivo.GravaReciboIni(7, 2, Velt, Totais);
+        Crc = QString::number(Arquivo.CrcFinal()).rightJustified(10, u'0');
+    }
+    const QString Arquivo = Ambiente.Entrega(QStringLiteral("ALFA.dec"));
+    TParametrosRecibo p = TAmbienteRecibo::Recepcao();
+    p.Crc = Crc;
+    ASSERT_TRUE(GravaReciboEntrega(TAmbienteRecibo::Recibo(Arquivo), p));
+    const QStringList Paginas = Imprime(Arquivo);
+    ASSERT_EQ(Paginas.size(), 1);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    QStringList Pares;
+    for (int i = 0; i < 10; i += 2)
+        Pares << Crc.mid(i, 2);
+    for (const QString& Esperado :
+         {QStringLiteral("CNPJ: 11.222.333/0001-81"), QStringLiteral("ALFA COMERCIO LTDA"),
+          QStringLiteral("01. Beneficiários PF 7"), QStringLiteral("03. Rendimentos Tributáveis 350.050,00"),
+          QStringLiteral("11. Depósito Judicial 12,00"), QStringLiteral("MARIA DA SILVA"),
+          QStringLiteral("TAVRIN"), Pares.join(u'.')})
+        EXPECT_TRUE(Paginas[0].contains(Esperado)) << Esperado.toStdString() << "\n"
+                                                   << Paginas[0].toStdString();
 }

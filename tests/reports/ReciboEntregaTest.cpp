@@ -111,6 +111,13 @@ TEST_F(ReciboEntregaTest, ReciboDanificadoEmQualquerLinha) {
         EXPECT_EQ(Le(Linhas), ReciboDanificado) << Nome;
     }
     EXPECT_EQ(Le(Ambiente.Pasta.Arquivo(QStringLiteral("nao-existe.rec"))), ReciboDanificado);
+    // A huge file with a valid receipt at its head is no receipt either.
+    QByteArray Enorme;
+    for (const QByteArray& l : Certas)
+        Enorme += l + "\r\n";
+    Enorme += QByteArray(100 * 1024, 'x');
+    Ambiente.Pasta.Grava(QStringLiteral("enorme.rec"), Enorme);
+    EXPECT_EQ(Le(Ambiente.Pasta.Arquivo(QStringLiteral("enorme.rec"))), ReciboDanificado);
     EXPECT_EQ(MensagemResultadoRecibo(ReciboDanificado), 4);
 }
 
