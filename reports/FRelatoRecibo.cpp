@@ -395,7 +395,8 @@ void TFoRelatoRecibo::IniciaArquivo() {
     ColapsaDetalhe(false);
     QRLCertificado->Texto.clear();
     QRMemo1->Texto = QStringLiteral("Atenção:");
-    CBObservacao.Habilitada = true;
+    CBObservacao.Altura = 126;
+    QRMemo1->Visivel = true;
     for (TRotulo* r : {QRLAssinatura, QRLDadosAssinatura, QRLNumAssinatura, QRLNumeroControle})
         r->Visivel = false;
     MostraPrazoFinal = MostraTituloPrazo = true;
@@ -516,9 +517,13 @@ void TFoRelatoRecibo::PreencheAssinatura() {
     QRLEmissaoIntima->Texto = QRLEmissao->Texto;
 
     QRMemo1->Texto.clear();
-    CBObservacao.Habilitada = !(Ano < u"1999");
-    if (!CBObservacao.Habilitada)
+    // Without an observation the band folds away rather than switching off: the signature block
+    // hangs on it.
+    if (Ano < u"1999") {
+        CBObservacao.Altura = 0;
+        QRMemo1->Visivel = false;
         return;
+    }
     // An impossible reception date leaves the consultation date at the calendar's zero day.
     const QDate Recepcao(d.Ano, d.Mes, d.Dia);
     const QDate Consulta = Recepcao.isValid() ? Recepcao.addDays(7) : QDate(1899, 12, 30);

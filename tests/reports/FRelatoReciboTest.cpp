@@ -190,6 +190,16 @@ TEST_F(FRelatoReciboTest, ReciboAutenticoDeEmpresa) {
     EXPECT_EQ(PaginasPdf::Imagens(Ultimo, QStringLiteral("recibo-simples"), 1, 1, 100).size(), 1);
 }
 
+TEST_F(FRelatoReciboTest, AnoAntigoSemObservacaoMasComAssinatura) {
+    const QStringList Paginas = Imprime(Entrega(
+        QStringLiteral("ANTIGA.dec"), Com(TrabalhoEmpresa(), {{"Declaracao", "AN_RETENCAO", "1998"}})));
+    ASSERT_EQ(Paginas.size(), 1);
+    EXPECT_FALSE(Paginas[0].contains(QStringLiteral("processada posteriormente")));
+    EXPECT_FALSE(Paginas[0].contains(QStringLiteral("Atenção:")));
+    EXPECT_TRUE(Paginas[0].contains(QStringLiteral("em 20/02/2007 às 09:05:07")));
+    EXPECT_TRUE(Paginas[0].contains(QStringLiteral("CÓDIGO DE ACESSO")));
+}
+
 TEST_F(FRelatoReciboTest, PessoaSemReciboDaReceita) {
     const auto Pessoa = Com(TrabalhoEmpresa(), {{"Declarante", "IN_PF_PJ", "1"},
                                                 {"Declarante", "NR_DECLAR", "111.444.777-35"},
