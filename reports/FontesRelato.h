@@ -1,0 +1,168 @@
+#pragma once
+
+// What the declaration reports share: the walk over the declaration's own items and then over
+// each annex with its items, the texts of their page headers and footers, and the value rules of
+// a printed line.
+
+#include "AnexoFC.h"
+#include "Erros.h"
+#include "Relatorio.h"
+#include "VeltItem.h"
+#include "VeltItemValidacao.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TColecaoVelt;
+class TVelt;
+
+// The sources of a declaration in the order the reports print them: the declaration's items, then
+// every annex of the printing list with its items, all read sequentially in one order.
+class TPasseioFontes {
+public:
+    TPasseioFontes(TVelt& Velt, quint8 Ordem);
+    ~TPasseioFontes();
+    TPasseioFontes(const TPasseioFontes&) = delete;
+    TPasseioFontes& operator=(const TPasseioFontes&) = delete;
+
+    // The first declaration item, the annexes of the printing list, the first annex and its first item.
+    void Inicia();
+
+    bool FimItensDeclaracao();
+    TVeltItem& ItemDeclaracao() { return FItemDeclaracao; }
+    void ProximoItemDeclaracao();
+
+    // Null once every annex was walked.
+    TAnexoFC* Anexo() const;
+    bool FimItensAnexo();
+    TVeltItem& ItemAnexo() { return *FItemAnexo; }
+    void ProximoItemAnexo();
+    // Lets the current annex go and opens the next one's items; false when none is left.
+    bool ProximoAnexo();
+
+    TVelt& GetVelt() const { return FVelt; }
+
+private:
+    void AbreItensAnexo();
+
+    TVelt& FVelt;
+    quint8 FOrdem;
+    TVeltItem FItemDeclaracao;
+    // Read before any annex's items are opened: freeing an annex's items ends the transaction that
+    // the list is read in.
+    std::vector<std::unique_ptr<TAnexoFC>> FAnexos;
+    std::size_t FAtual = 0;
+    std::unique_ptr<TVeltItem> FItemAnexo;
+};
+
+// A sum of the months 1 to 12 and the thirteenth salary of a row, as the reports print it.
+qint64 ValorAnual(const TValoresMensais& Linha);
+// "1.234,56".
+QString TextoValor(qint64 Valor);
+// Adds Valor to Soma with the precision of the group totals.
+void Acumula(qint64& Soma, qint64 Valor);
+
+// Suspended rows, judicial deposits or a compensation with a value.
+bool TemValoresJudiciais(const TVeltItem& Item);
+
+// The declarant's titles and texts of a page header.
+struct TCabecalhoDeclarante {
+    QString TituloNi;   // "CNPJ" or "CPF"
+    QString TituloNome; // "Nome Empresarial" or "Nome"
+    QString Ni;
+    QString Nome;
+    QString Tipo;   // "Tipo: Original", "Tipo: Retificadora" or empty
+    QString Ano;    // "Ano-Calendário: 2006" with the special situation after it
+    QString Evento; // "Data do Evento: ..." or empty
+};
+// TextoSaida is the text of a person's definitive departure.
+TCabecalhoDeclarante CabecalhoDeclarante(TVelt& Velt, const QString& TextoSaida);
+inline const QString TextoSaidaDefinitiva = QStringLiteral("  -   Saída Definitiva do País");
+
+bool EhPessoa(const TContribuinte& Contribuinte);
+bool EhProcesso(const TContribuinte& Contribuinte);
+
+// The annex line of a page header and the annex label of the footer, fixed when the annex starts.
+struct TLinhaAnexo {
+    QString Titulo;
+    QString Ni;
+    QString Nome;
+    QString Rodape;
+};
+// TituloFundo is the fund's title of the report's header.
+TLinhaAnexo LinhaAnexo(const TAnexoFC& Anexo, const QString& TituloFundo);
+
+// A label of a report band in Arial.
+TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto = {}, int Pontos = 8,
+                bool Negrito = false, int Alinhamento = Qt::AlignLeft);
+
+// The page header and the page footer of the landscape listings of a declaration: the picture and
+// the title, the declarant's frame, the annex line, the column titles, and in the footer the
+// declarant, the annex label, the thirteenth-salary note, the date, the page and the version.
+class TMolduraListagem {
+public:
+    // Largura: the width inside the margins, in design units.
+    TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura);
+
+    TRotulo& AdicionaColuna(qreal X, qreal Largura, const QString& Texto, int Alinhamento = Qt::AlignLeft);
+    void PreencheDeclarante(const TCabecalhoDeclarante& Dados);
+    // The annex line shown with its texts (the header 193 high) or hidden (165 high); the column
+    // titles follow it.
+    void HabilitacaoFundo(const TLinhaAnexo* Linha);
+    // The footer's annex label off, and its declarant.
+    void IniciaRodape(const QString& NiDeclarante);
+
+    TBanda& Cabecalho;
+    TBanda& Rodape;
+    TRotulo &QRLTituloNi, &QRLNi, &QRLTituloNome, &QRLNome, &QRLabel69, &QRLAno, &QRLDataEvento;
+    TForma& QRSFundo;
+    TRotulo &QRLTituloFundo, &QRLCnpjFundo, &QRLNomeFundo;
+    TRotulo &QRLDeclarante, &QRLFundoFooter, &QRLAsteriscos, &QRLNota, &QRLVersao;
+    // Set by the line that prints a thirteenth salary; the footer of its page shows the note.
+    bool NotaDecimoTerceiro = false;
+
+private:
+    std::vector<TRotulo*> FColunas;
+    TForma* FLinhaColunas = nullptr;
+};
+
+// What a run of a declaration report keeps: its own declaration, read again by its key, and the walk
+// over its sources.
+class TExecucaoDeclaracao {
+public:
+    ~TExecucaoDeclaracao() { Libera(); }
+    // False when the declaration could not be read (the user was told).
+    bool Carrega(const TVelt& Dada, TColecaoVelt& Catalogo, quint8 Ordem);
+    // One more record, and the progress it makes over the beneficiaries.
+    void ContaRegistro(TRelatorio& Relatorio);
+    void Libera();
+
+    TErros Erros;
+    std::unique_ptr<TVelt> Velt;
+    std::unique_ptr<TPasseioFontes> Passeio;
+    int TotBenef = 0;
+    int Registros = 0;
+};
+
+// Prints or previews a report of a run; tells the user when the printer could not be opened.
+void ExecutaRelatorioDeclaracao(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta);
+
+// The six court values of an item or of a group (compensation of the calendar year and of previous
+// years, suspended income, deductions and tax, judicial deposit).
+using TValoresJudiciais = std::array<qint64, 6>;
+TValoresJudiciais ValoresJudiciaisAnuais(const TVeltItem& Item);
+
+// The court block of a line: "Valores de Decisão Judicial", the six titles and the six values.
+class TBlocoJudicial {
+public:
+    TBlocoJudicial(TBanda& Banda, qreal Topo, qreal Largura);
+    void Mostra(bool Visivel);
+    void Preenche(const TValoresJudiciais& Valores);
+    std::array<TRotulo*, 6> Valores{};
+
+private:
+    std::vector<TElementoRelatorio*> FElementos;
+};
