@@ -71,13 +71,11 @@ TFoRelatoListaBenef::TFoRelatoListaBenef(QWidget* Dono)
 }
 
 void TFoRelatoListaBenef::QRRelatoListaBenefBeforePrint() {
-    Moldura.HabilitacaoFundo(nullptr);
-    LinhaAnexoAtual.reset();
     FundoIniciado = false;
     ImprimeLinha = true;
     AnexoJudicialAtual = false;
     TVelt& Velt = *Execucao.Velt;
-    Moldura.IniciaRodape(Velt.GetDeclarante()->GetNiFormatado());
+    Moldura.Inicia(Velt.GetDeclarante()->GetNiFormatado());
     QRLTotBenef.Texto = Velt.GetResumoTotal()->TotBenef.GetTextoFormatado();
     Execucao.Passeio->Inicia();
     Execucao.Registros = 0;
@@ -115,9 +113,7 @@ bool TFoRelatoListaBenef::ProximaLinha() {
         if (!FundoIniciado) {
             FundoIniciado = true;
             AnexoJudicialAtual = Judicial;
-            // The header of the annex's first page takes it: the page still open keeps its own
-            // footer.
-            LinhaAnexoAtual = LinhaAnexo(*Anexo, QStringLiteral("Fundo ou Clube de Investimento:"));
+            Moldura.IniciaAnexo(LinhaAnexo(*Anexo, QStringLiteral("Fundo ou Clube de Investimento:")));
             QRRelatoListaBenef.NovaPagina();
         }
         if (Passeio.FimItensAnexo()) {
@@ -133,12 +129,7 @@ bool TFoRelatoListaBenef::ProximaLinha() {
 }
 
 void TFoRelatoListaBenef::QRBCabecPaginaBeforePrint() {
-    Moldura.PreencheDeclarante(CabecalhoDeclarante(*Execucao.Velt, TextoSaidaDefinitiva));
-    Moldura.HabilitacaoFundo(LinhaAnexoAtual ? &*LinhaAnexoAtual : nullptr);
-    if (LinhaAnexoAtual) {
-        Moldura.QRLFundoFooter.Texto = LinhaAnexoAtual->Rodape;
-        Moldura.QRLFundoFooter.Visivel = true;
-    }
+    Moldura.PreparaPagina(CabecalhoDeclarante(*Execucao.Velt, TextoSaidaDefinitiva));
 }
 
 void TFoRelatoListaBenef::QRBDetalheBeforePrint(bool& Imprime) {

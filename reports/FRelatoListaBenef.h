@@ -36,7 +36,6 @@ public:
     bool ImprimeLinha = true;
     bool AnexoJudicialAtual = false;
     bool LinhaMarcada = false; // the line about to print carries "**"
-    std::optional<TLinhaAnexo> LinhaAnexoAtual;
 
     void QRRelatoListaBenefBeforePrint();
     bool QRRelatoListaBenefNeedData();

@@ -220,7 +220,9 @@ constexpr qreal DeslocamentoAnexo = 28; // the annex line pushes the column titl
 } // namespace
 
 TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura)
-    : Cabecalho(Cabecalho), Rodape(Rodape), QRLTituloNi(Rotulo(Cabecalho, {8, 74, 150, 14}, {}, 8, true)),
+    : Cabecalho(Cabecalho), Rodape(Rodape),
+      QRLTitulo(Rotulo(Cabecalho, {0, 20, Largura, 26}, Titulo, 14, true, Qt::AlignHCenter)),
+      QRLTituloNi(Rotulo(Cabecalho, {8, 74, 150, 14}, {}, 8, true)),
       QRLNi(Rotulo(Cabecalho, {8, 90, 150, 16}, {}, 9)),
       QRLTituloNome(Rotulo(Cabecalho, {170, 74, 400, 14}, {}, 8, true)),
       QRLNome(Rotulo(Cabecalho, {170, 90, Largura - 180, 16}, {}, 9)),
@@ -237,7 +239,6 @@ TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QStr
           Rotulo(Rodape, {20, 26, 400, 14}, QStringLiteral(" Os valores incluem o Décimo Terceiro Salário"))),
       QRLVersao(Rotulo(Rodape, {Largura - 170, 26, 170, 14}, {}, 8, false, Qt::AlignRight)) {
     Cabecalho.Adiciona<TImagemRelatorio>({0, 0, 64, 64}).Figura = FiguraListagem();
-    Rotulo(Cabecalho, {0, 20, Largura, 26}, Titulo, 14, true, Qt::AlignHCenter);
     Cabecalho.Adiciona<TForma>({0, 70, Largura, 62});
     FLinhaColunas = &Cabecalho.Adiciona<TForma>({0, TopoColunas + 16, Largura, 2});
     FLinhaColunas->Tipo = TForma::LinhaHorizontal;
@@ -296,7 +297,18 @@ void TMolduraListagem::HabilitacaoFundo(const TLinhaAnexo* Linha) {
     QRLNomeFundo.Geometria.moveLeft(Processo ? 230 : 410);
 }
 
-void TMolduraListagem::IniciaRodape(const QString& NiDeclarante) {
+void TMolduraListagem::PreparaPagina(const TCabecalhoDeclarante& Dados) {
+    PreencheDeclarante(Dados);
+    HabilitacaoFundo(FLinhaAtual ? &*FLinhaAtual : nullptr);
+    if (FLinhaAtual) {
+        QRLFundoFooter.Texto = FLinhaAtual->Rodape;
+        QRLFundoFooter.Visivel = true;
+    }
+}
+
+void TMolduraListagem::Inicia(const QString& NiDeclarante) {
+    FLinhaAtual.reset();
+    HabilitacaoFundo(nullptr);
     QRLFundoFooter.Visivel = false;
     QRLFundoFooter.Texto.clear();
     QRLDeclarante.Texto = QStringLiteral("Declarante: ") + NiDeclarante;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TColecaoVelt;
@@ -112,11 +113,17 @@ public:
     // The annex line shown with its texts (the header 193 high) or hidden (165 high); the column
     // titles follow it.
     void HabilitacaoFundo(const TLinhaAnexo* Linha);
-    // The footer's annex label off, and its declarant.
-    void IniciaRodape(const QString& NiDeclarante);
+    // At the start of a pass: no annex line, the footer's annex label off, its declarant.
+    void Inicia(const QString& NiDeclarante);
+    // The annex whose line the pages take from the next page on (the page still open keeps its
+    // own footer).
+    void IniciaAnexo(const TLinhaAnexo& Linha) { FLinhaAtual = Linha; }
+    // From the page header: the declarant, and the line and footer label of the annex being printed.
+    void PreparaPagina(const TCabecalhoDeclarante& Dados);
 
     TBanda& Cabecalho;
     TBanda& Rodape;
+    TRotulo& QRLTitulo;
     TRotulo &QRLTituloNi, &QRLNi, &QRLTituloNome, &QRLNome, &QRLabel69, &QRLAno, &QRLDataEvento;
     TForma& QRSFundo;
     TRotulo &QRLTituloFundo, &QRLCnpjFundo, &QRLNomeFundo;
@@ -125,6 +132,7 @@ public:
     bool NotaDecimoTerceiro = false;
 
 private:
+    std::optional<TLinhaAnexo> FLinhaAtual;
     std::vector<TRotulo*> FColunas;
     TForma* FLinhaColunas = nullptr;
 };
