@@ -214,12 +214,10 @@ QImage FiguraListagem() {
     return Figura;
 }
 
-constexpr qreal TopoColunas = 145;
-constexpr qreal DeslocamentoAnexo = 28; // the annex line pushes the column titles down
-
 } // namespace
 
-TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura)
+TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura,
+                                   const TGeometriaCabecalho& Geometria)
     : Cabecalho(Cabecalho), Rodape(Rodape),
       QRLTitulo(Rotulo(Cabecalho, {0, 20, Largura, 26}, Titulo, 14, true, Qt::AlignHCenter)),
       QRLTituloNi(Rotulo(Cabecalho, {8, 74, 150, 14}, {}, 8, true)),
@@ -234,13 +232,14 @@ TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QStr
       QRLCnpjFundo(Rotulo(Cabecalho, {240, 143, 160, 16}, {}, 9)),
       QRLNomeFundo(Rotulo(Cabecalho, {410, 143, Largura - 420, 16}, {}, 9)),
       QRLDeclarante(Rotulo(Rodape, {0, 6, 400, 14})), QRLFundoFooter(Rotulo(Rodape, {400, 6, 440, 14})),
-      QRLAsteriscos(Rotulo(Rodape, {0, 26, 20, 14}, QStringLiteral("**"), 8, true)),
+      QRLAsteriscos(Rotulo(Rodape, {0, 20, 20, 14}, QStringLiteral("**"), 8, true)),
       QRLNota(
-          Rotulo(Rodape, {20, 26, 400, 14}, QStringLiteral(" Os valores incluem o Décimo Terceiro Salário"))),
-      QRLVersao(Rotulo(Rodape, {Largura - 170, 26, 170, 14}, {}, 8, false, Qt::AlignRight)) {
+          Rotulo(Rodape, {20, 20, 400, 14}, QStringLiteral(" Os valores incluem o Décimo Terceiro Salário"))),
+      QRLVersao(Rotulo(Rodape, {Largura - 170, 20, 170, 14}, {}, 8, false, Qt::AlignRight)),
+      FGeometria(Geometria) {
     Cabecalho.Adiciona<TImagemRelatorio>({0, 0, 64, 64}).Figura = FiguraListagem();
     Cabecalho.Adiciona<TForma>({0, 70, Largura, 62});
-    FLinhaColunas = &Cabecalho.Adiciona<TForma>({0, TopoColunas + 16, Largura, 2});
+    FLinhaColunas = &Cabecalho.Adiciona<TForma>({0, Geometria.TopoColunas + 15, Largura, 2});
     FLinhaColunas->Tipo = TForma::LinhaHorizontal;
 
     Rodape.Adiciona<TForma>({0, 0, Largura, 2}).Tipo = TForma::LinhaHorizontal;
@@ -248,7 +247,7 @@ TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QStr
     Data.Prefixo = QStringLiteral("Data: ");
     Data.Fonte = QRLVersao.Fonte;
     Data.Alinhamento = Qt::AlignRight;
-    TNumeroPagina& Pagina = Rodape.Adiciona<TNumeroPagina>({Largura / 2 - 90, 26, 180, 14});
+    TNumeroPagina& Pagina = Rodape.Adiciona<TNumeroPagina>({Largura / 2 - 90, 20, 180, 14});
     Pagina.Prefixo = QStringLiteral("Página ");
     Pagina.Fonte = QRLVersao.Fonte;
     Pagina.Alinhamento = Qt::AlignHCenter;
@@ -260,7 +259,7 @@ TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QStr
 }
 
 TRotulo& TMolduraListagem::AdicionaColuna(qreal X, qreal Largura, const QString& Texto, int Alinhamento) {
-    TRotulo& r = Rotulo(Cabecalho, {X, TopoColunas, Largura, 16}, Texto, 8, true, Alinhamento);
+    TRotulo& r = Rotulo(Cabecalho, {X, FGeometria.TopoColunas, Largura, 16}, Texto, 8, true, Alinhamento);
     r.Geometria.moveTop(FLinhaColunas->Geometria.top() - 16);
     FColunas.push_back(&r);
     return r;
@@ -281,11 +280,11 @@ void TMolduraListagem::HabilitacaoFundo(const TLinhaAnexo* Linha) {
          std::initializer_list<TElementoRelatorio*>{&QRSFundo, &QRLTituloFundo, &QRLCnpjFundo, &QRLNomeFundo})
         e->Visivel = Linha != nullptr;
     // From the design values each time: nothing moves further page after page.
-    const qreal Topo = TopoColunas + (Linha ? DeslocamentoAnexo : 0);
-    Cabecalho.Altura = Linha ? 193 : 165;
+    const qreal Topo = Linha ? FGeometria.TopoColunasComAnexo : FGeometria.TopoColunas;
+    Cabecalho.Altura = Linha ? FGeometria.AlturaComAnexo : FGeometria.Altura;
     for (TRotulo* c : FColunas)
         c->Geometria.moveTop(Topo);
-    FLinhaColunas->Geometria.moveTop(Topo + 16);
+    FLinhaColunas->Geometria.moveTop(Topo + 15);
     if (!Linha)
         return;
     QRLTituloFundo.Texto = Linha->Titulo;
@@ -352,13 +351,13 @@ TValoresJudiciais ValoresJudiciaisAnuais(const TVeltItem& Item) {
             ValorAnual(Item.SubJudice.Imposto),         ValorAnual(Item.SubJudice.Deposito)};
 }
 
-TBlocoJudicial::TBlocoJudicial(TBanda& Banda, qreal Topo, qreal Largura) {
+TBlocoJudicial::TBlocoJudicial(TBanda& Banda, qreal Topo, qreal Largura, qreal XTitulo) {
     static const QString Titulos[] = {
         QStringLiteral("Comp. Ano Atual"), QStringLiteral("Comp. Anos Anteriores"),
         QStringLiteral("Rendimentos"),     QStringLiteral("Deduções"),
         QStringLiteral("Imposto Retido"),  QStringLiteral("Depósito Judicial")};
-    FElementos.push_back(
-        &Rotulo(Banda, {0, Topo + 3, 220, 14}, QStringLiteral("Valores de Decisão Judicial"), 8, true));
+    FElementos.push_back(&Rotulo(Banda, {XTitulo, Topo + 3, 220 - XTitulo, 14},
+                                 QStringLiteral("Valores de Decisão Judicial"), 8, true));
     const qreal Coluna = (Largura - 230) / 6;
     for (std::size_t k = 0; k < 6; ++k) {
         const qreal x = 230 + qreal(k) * Coluna;

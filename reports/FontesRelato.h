@@ -103,15 +103,24 @@ TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto = {
 // The page header and the page footer of the landscape listings of a declaration: the picture and
 // the title, the declarant's frame, the annex line, the column titles, and in the footer the
 // declarant, the annex label, the thirteenth-salary note, the date, the page and the version.
+// The heights of the page header and the tops of its column titles, without and with the annex line.
+struct TGeometriaCabecalho {
+    qreal Altura = 165;
+    qreal TopoColunas = 145;
+    qreal AlturaComAnexo = 193;
+    qreal TopoColunasComAnexo = 173;
+};
+
 class TMolduraListagem {
 public:
     // Largura: the width inside the margins, in design units.
-    TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura);
+    TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura,
+                     const TGeometriaCabecalho& Geometria = {});
 
     TRotulo& AdicionaColuna(qreal X, qreal Largura, const QString& Texto, int Alinhamento = Qt::AlignLeft);
     void PreencheDeclarante(const TCabecalhoDeclarante& Dados);
-    // The annex line shown with its texts (the header 193 high) or hidden (165 high); the column
-    // titles follow it.
+    // The annex line shown with its texts or hidden; the header's height and the column titles
+    // follow it.
     void HabilitacaoFundo(const TLinhaAnexo* Linha);
     // At the start of a pass: no annex line, the footer's annex label off, its declarant.
     void Inicia(const QString& NiDeclarante);
@@ -131,7 +140,11 @@ public:
     // Set by the line that prints a thirteenth salary; the footer of its page shows the note.
     bool NotaDecimoTerceiro = false;
 
+    // Whether the pages take an annex line now.
+    bool ComAnexo() const { return FLinhaAtual.has_value(); }
+
 private:
+    TGeometriaCabecalho FGeometria;
     std::optional<TLinhaAnexo> FLinhaAtual;
     std::vector<TRotulo*> FColunas;
     TForma* FLinhaColunas = nullptr;
@@ -166,7 +179,8 @@ TValoresJudiciais ValoresJudiciaisAnuais(const TVeltItem& Item);
 // The court block of a line: "Valores de Decisão Judicial", the six titles and the six values.
 class TBlocoJudicial {
 public:
-    TBlocoJudicial(TBanda& Banda, qreal Topo, qreal Largura);
+    // XTitulo: where its title starts.
+    TBlocoJudicial(TBanda& Banda, qreal Topo, qreal Largura, qreal XTitulo = 0);
     void Mostra(bool Visivel);
     void Preenche(const TValoresJudiciais& Valores);
     std::array<TRotulo*, 6> Valores{};
