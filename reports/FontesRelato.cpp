@@ -193,9 +193,6 @@ TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto, in
     return r;
 }
 
-namespace {
-
-// The picture of the listings' page header: a sheet of lines under a coin.
 QImage FiguraListagem() {
     QImage Figura(64, 64, QImage::Format_ARGB32);
     Figura.fill(Qt::transparent);
@@ -213,8 +210,6 @@ QImage FiguraListagem() {
     d.drawText(QRectF(34, 34, 26, 26), Qt::AlignCenter, QStringLiteral("$"));
     return Figura;
 }
-
-} // namespace
 
 TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura,
                                    const TGeometriaCabecalho& Geometria)

@@ -103,6 +103,9 @@ TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto = {
 // The page header and the page footer of the landscape listings of a declaration: the picture and
 // the title, the declarant's frame, the annex line, the column titles, and in the footer the
 // declarant, the annex label, the thirteenth-salary note, the date, the page and the version.
+// The picture of the declaration reports' page headers: a sheet of lines under a coin.
+QImage FiguraListagem();
+
 // The heights of the page header and the tops of its column titles, without and with the annex line.
 struct TGeometriaCabecalho {
     qreal Altura = 165;
