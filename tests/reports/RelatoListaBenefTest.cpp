@@ -8,6 +8,10 @@
 #include "PaginasPdf.h"
 #include "RelatorioTeste.h"
 
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,4 +184,25 @@ TEST_F(RelatoListaBenefTest, DeclaracaoSemAnexosNumaPaginaEAno2001SemNota) {
     EXPECT_TRUE(Texto.contains(QStringLiteral(" 0588 100,00"))) << Texto.toStdString();
     EXPECT_FALSE(Texto.contains(QStringLiteral("**")));
     EXPECT_TRUE(Texto.contains(QStringLiteral("Total de beneficiários / código da declaração: 1")));
+}
+
+TEST_F(RelatoListaBenefTest, NaVisualizacaoMostraAsPaginasEFechaLimpo) {
+    TVelt& v = Bases().Empresa();
+    bool Visto = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(EsperaAte([] { return FoPreview && FoPreview->Print->isEnabled(); }));
+        Visto = true;
+        EXPECT_EQ(FoPreview->PainelPagina->text(), QStringLiteral("Página 1/4"));
+        // A second request while the report is open does nothing.
+        TFoPreview* Aberto = FoPreview;
+        ImprimeListaBeneficiarios(v, *Bases().Catalogo, true);
+        EXPECT_EQ(FoPreview, Aberto);
+        FoPreview->ToolButton2->click();
+    });
+    ImprimeListaBeneficiarios(v, *Bases().Catalogo, true);
+    EXPECT_TRUE(Visto);
+    EXPECT_EQ(FoPreview, nullptr);
+    EXPECT_EQ(FoRelatoListaBenef, nullptr);
+    EXPECT_TRUE(Pdf.Arquivos().isEmpty());
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
