@@ -89,7 +89,6 @@ void TFoRelatoBenefPorCodigo::ZeraAcumuladores() {
 }
 
 void TFoRelatoBenefPorCodigo::QRRelatoBenefPorCodigoBeforePrint() {
-    FundoIniciado = false;
     ImprimeLinha = true;
     RodapeDevido = false;
     EmDeclaracao = true;
@@ -114,23 +113,13 @@ bool TFoRelatoBenefPorCodigo::QRRelatoBenefPorCodigoNeedData() {
         EmDeclaracao = false;
     }
     // Every annex of the list, whatever the declaration's flags say.
-    while (TAnexoFC* Anexo = Passeio.Anexo()) {
-        if (!FundoIniciado) {
-            // An annex without items starts no page.
-            if (Passeio.FimItensAnexo()) {
-                Passeio.ProximoAnexo();
-                continue;
-            }
-            FundoIniciado = true;
-            CodigoAtual.clear();
-            Moldura.IniciaAnexo(LinhaAnexo(*Anexo, QStringLiteral("Fundo ou Clube de Investimentos:")));
-            QRRelatoBenefPorCodigo.NovaPagina();
-        }
-        if (!Passeio.FimItensAnexo())
-            return true;
-        Passeio.ProximoAnexo();
-        FundoIniciado = false;
-    }
+    const auto Inicia = [this](TAnexoFC& a) {
+        CodigoAtual.clear();
+        Moldura.IniciaAnexo(LinhaAnexo(a, QStringLiteral("Fundo ou Clube de Investimentos:")));
+        QRRelatoBenefPorCodigo.NovaPagina();
+    };
+    if (Passeio.AnexoDaProximaLinha({}, Inicia))
+        return true;
     QRRelatoBenefPorCodigo.DefineProgresso(100);
     return false;
 }
@@ -227,17 +216,10 @@ void TFoRelatoBenefPorCodigo::QRBGroupFooterBeforePrint(bool& Imprime) {
 }
 
 void ImprimeTotaisPorCodigo(TVelt& Velt, TColecaoVelt& ColecaoVelt, bool Visualizar, bool Analitico) {
-    if (FoRelatoBenefPorCodigo)
-        return;
-    auto Janela = std::make_unique<TFoRelatoBenefPorCodigo>();
-    FoRelatoBenefPorCodigo = Janela.get();
-    struct TLibera {
-        ~TLibera() { FoRelatoBenefPorCodigo = nullptr; }
-    } Libera;
-    if (!Janela->Execucao.Carrega(Velt, ColecaoVelt, TColecaoVeltItem::OrdemCodigo))
-        return;
-    Janela->Analitico = Analitico;
-    Janela->HabilitacaoDetalhe(Analitico);
-    AjustaPapelRelatorio(Janela->QRRelatoBenefPorCodigo);
-    ExecutaRelatorioDeclaracao(Janela->QRRelatoBenefPorCodigo, Visualizar, Janela->Conecta);
+    ExecutaFormRelatorio(FoRelatoBenefPorCodigo, Visualizar, [&](TFoRelatoBenefPorCodigo& f) -> TRelatorio* {
+        if (!f.Execucao.Carrega(Velt, ColecaoVelt, TColecaoVeltItem::OrdemCodigo))
+            return nullptr;
+        f.HabilitacaoDetalhe(Analitico);
+        return &f.QRRelatoBenefPorCodigo;
+    });
 }

@@ -37,7 +37,6 @@ public:
     quint8 Conecta = 0;
     bool Analitico = true;
     QString CodigoAtual;
-    bool FundoIniciado = false;
     bool ImprimeLinha = true;
     bool RodapeDevido = false; // the group's last line printed
     bool CodigoMarcado = false;

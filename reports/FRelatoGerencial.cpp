@@ -170,24 +170,19 @@ void TFoRelatoGerencial::PreencheBlocoDeclaracao(TVelt& v) {
 }
 
 void ImprimeRelatorioGerencial(TColecaoVelt& ColecaoVelt, bool Visualizar) {
-    if (FoRelatoGerencial)
-        return;
-    auto Janela = std::make_unique<TFoRelatoGerencial>();
-    FoRelatoGerencial = Janela.get();
-    struct TLibera {
-        ~TLibera() { FoRelatoGerencial = nullptr; }
-    } Libera;
-    Janela->ColecaoVelt = &ColecaoVelt;
-    Janela->Erros = std::make_unique<TErros>();
-    Janela->Velt = std::make_unique<TVelt>();
-    Janela->Velt->SetErros(Janela->Erros.get());
     // The report opens every declaration's database in turn; the one open before comes back.
     const TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
     const QString Aberto =
         Banco && Banco->EstaConectado() ? QFileInfo(Banco->GetArquivo()).fileName() : QString();
-    AjustaPapelRelatorio(Janela->QRRelatoGerencial);
-    ExecutaRelatorioDeclaracao(Janela->QRRelatoGerencial, Visualizar, Janela->Conecta);
-    Janela->Velt->LiberaColecoes();
-    if (!Aberto.isEmpty())
+    bool Executado = false;
+    ExecutaFormRelatorio(FoRelatoGerencial, Visualizar, [&](TFoRelatoGerencial& f) {
+        Executado = true;
+        f.ColecaoVelt = &ColecaoVelt;
+        f.Erros = std::make_unique<TErros>();
+        f.Velt = std::make_unique<TVelt>();
+        f.Velt->SetErros(f.Erros.get());
+        return &f.QRRelatoGerencial;
+    });
+    if (Executado && !Aberto.isEmpty())
         ColecaoVelt.AbreBancoDeclaracao(Aberto, false);
 }

@@ -71,7 +71,6 @@ TFoRelatoListaBenef::TFoRelatoListaBenef(QWidget* Dono)
 }
 
 void TFoRelatoListaBenef::QRRelatoListaBenefBeforePrint() {
-    FundoIniciado = false;
     ImprimeLinha = true;
     AnexoJudicialAtual = false;
     TVelt& Velt = *Execucao.Velt;
@@ -102,30 +101,19 @@ bool TFoRelatoListaBenef::ProximaLinha() {
         Passeio.ProximoItemDeclaracao();
         return true;
     }
-    while (TAnexoFC* Anexo = Passeio.Anexo()) {
-        const bool Judicial = Anexo->GetTipoAnexo() == AnexoJudicial;
-        const bool Tomado = Judicial ? Velt.GetInAdvogado() == 1 : Velt.GetInAdmFC() == 1;
-        // An annex without items starts no page.
-        if (!Tomado || (!FundoIniciado && Passeio.FimItensAnexo())) {
-            Passeio.ProximoAnexo();
-            continue;
-        }
-        if (!FundoIniciado) {
-            FundoIniciado = true;
-            AnexoJudicialAtual = Judicial;
-            Moldura.IniciaAnexo(LinhaAnexo(*Anexo, QStringLiteral("Fundo ou Clube de Investimento:")));
-            QRRelatoListaBenef.NovaPagina();
-        }
-        if (Passeio.FimItensAnexo()) {
-            Passeio.ProximoAnexo();
-            FundoIniciado = false;
-            continue;
-        }
-        SetaValoresVeltItem(Passeio.ItemAnexo(), AnexoJudicialAtual);
-        Passeio.ProximoItemAnexo();
-        return true;
-    }
-    return false;
+    const auto Tomado = [&Velt](const TAnexoFC& a) {
+        return a.GetTipoAnexo() == AnexoJudicial ? Velt.GetInAdvogado() == 1 : Velt.GetInAdmFC() == 1;
+    };
+    const auto Inicia = [this](TAnexoFC& a) {
+        AnexoJudicialAtual = a.GetTipoAnexo() == AnexoJudicial;
+        Moldura.IniciaAnexo(LinhaAnexo(a, QStringLiteral("Fundo ou Clube de Investimento:")));
+        QRRelatoListaBenef.NovaPagina();
+    };
+    if (!Passeio.AnexoDaProximaLinha(Tomado, Inicia))
+        return false;
+    SetaValoresVeltItem(Passeio.ItemAnexo(), AnexoJudicialAtual);
+    Passeio.ProximoItemAnexo();
+    return true;
 }
 
 void TFoRelatoListaBenef::QRBCabecPaginaBeforePrint() {
@@ -184,15 +172,9 @@ void TFoRelatoListaBenef::MostraLinhaProcesso(bool Mostra, qreal Topo) {
 }
 
 void ImprimeListaBeneficiarios(TVelt& Velt, TColecaoVelt& ColecaoVelt, bool Visualizar) {
-    if (FoRelatoListaBenef)
-        return;
-    auto Janela = std::make_unique<TFoRelatoListaBenef>();
-    FoRelatoListaBenef = Janela.get();
-    struct TLibera {
-        ~TLibera() { FoRelatoListaBenef = nullptr; }
-    } Libera;
-    if (!Janela->Execucao.Carrega(Velt, ColecaoVelt, TColecaoVeltItem::OrdemBeneficiario))
-        return;
-    AjustaPapelRelatorio(Janela->QRRelatoListaBenef);
-    ExecutaRelatorioDeclaracao(Janela->QRRelatoListaBenef, Visualizar, Janela->Conecta);
+    ExecutaFormRelatorio(FoRelatoListaBenef, Visualizar, [&](TFoRelatoListaBenef& f) -> TRelatorio* {
+        if (!f.Execucao.Carrega(Velt, ColecaoVelt, TColecaoVeltItem::OrdemBeneficiario))
+            return nullptr;
+        return &f.QRRelatoListaBenef;
+    });
 }

@@ -32,7 +32,6 @@ public:
 
     TExecucaoDeclaracao Execucao;
     quint8 Conecta = 0;
-    bool FundoIniciado = false;
     bool ImprimeLinha = true;
     bool AnexoJudicialAtual = false;
     bool LinhaMarcada = false; // the line about to print carries "**"

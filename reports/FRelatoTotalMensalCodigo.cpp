@@ -66,7 +66,6 @@ TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(QWidget* Dono)
 
 void TFoRelatoTotalMensalCodigo::QRRelatoTotalMensalCodigoBeforePrint() {
     ImprimeRegistro = true;
-    FundoIniciado = false;
     ItensDeclaracaoLidos = false;
     Mes = 0;
     Acumuladores = {};
@@ -114,23 +113,13 @@ bool TFoRelatoTotalMensalCodigo::QRRelatoTotalMensalCodigoNeedData() {
         ItensDeclaracaoLidos = true;
     }
     // Every annex of the list.
-    while (TAnexoFC* Anexo = Passeio.Anexo()) {
-        if (!FundoIniciado) {
-            // An annex without items starts no page.
-            if (Passeio.FimItensAnexo()) {
-                Passeio.ProximoAnexo();
-                continue;
-            }
-            FundoIniciado = true;
-            Moldura.IniciaAnexo(LinhaAnexo(*Anexo, QStringLiteral("Fundo ou Clube de Investimentos: ")));
-            QRRelatoTotalMensalCodigo.NovaPagina();
-        }
-        if (!Passeio.FimItensAnexo()) {
-            LeGrupo(Passeio.ItemAnexo(), false);
-            return true;
-        }
-        Passeio.ProximoAnexo();
-        FundoIniciado = false;
+    const auto Inicia = [this](TAnexoFC& a) {
+        Moldura.IniciaAnexo(LinhaAnexo(a, QStringLiteral("Fundo ou Clube de Investimentos: ")));
+        QRRelatoTotalMensalCodigo.NovaPagina();
+    };
+    if (Passeio.AnexoDaProximaLinha({}, Inicia)) {
+        LeGrupo(Passeio.ItemAnexo(), false);
+        return true;
     }
     QRRelatoTotalMensalCodigo.DefineProgresso(100);
     return false;
@@ -203,15 +192,10 @@ void TFoRelatoTotalMensalCodigo::QRBFooterSubDetalheBeforePrint(bool& Imprime) {
 }
 
 void ImprimeTotalMensalPorCodigo(TVelt& Velt, TColecaoVelt& ColecaoVelt, bool Visualizar) {
-    if (FoRelatoTotalMensalCodigo)
-        return;
-    auto Janela = std::make_unique<TFoRelatoTotalMensalCodigo>();
-    FoRelatoTotalMensalCodigo = Janela.get();
-    struct TLibera {
-        ~TLibera() { FoRelatoTotalMensalCodigo = nullptr; }
-    } Libera;
-    if (!Janela->Execucao.Carrega(Velt, ColecaoVelt, TColecaoVeltItem::OrdemCodigo))
-        return;
-    AjustaPapelRelatorio(Janela->QRRelatoTotalMensalCodigo);
-    ExecutaRelatorioDeclaracao(Janela->QRRelatoTotalMensalCodigo, Visualizar, Janela->Conecta);
+    ExecutaFormRelatorio(FoRelatoTotalMensalCodigo, Visualizar,
+                         [&](TFoRelatoTotalMensalCodigo& f) -> TRelatorio* {
+                             if (!f.Execucao.Carrega(Velt, ColecaoVelt, TColecaoVeltItem::OrdemCodigo))
+                                 return nullptr;
+                             return &f.QRRelatoTotalMensalCodigo;
+                         });
 }

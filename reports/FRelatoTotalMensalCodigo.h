@@ -52,7 +52,6 @@ public:
     TExecucaoDeclaracao Execucao;
     quint8 Conecta = 0;
     bool ImprimeRegistro = true;
-    bool FundoIniciado = false;
     bool ItensDeclaracaoLidos = false;
     int Mes = 0; // index of the month line, 0 to 13
     QString CodigoAtual;

@@ -44,6 +44,7 @@ void TPasseioFontes::Inicia() {
     AbreSequencial(FVelt.GetColecaoItens(), FOrdem, FItemDeclaracao);
     FAnexos.clear();
     FAtual = 0;
+    FAnexoIniciado = false;
     if (TColecaoAnexo* Colecao = FVelt.GetColecaoAnexos()) {
         Colecao->PreparaConsultaImpressao();
         auto Lido = std::make_unique<TAnexoFC>(&FVelt, AnexoJudicial);
@@ -89,8 +90,29 @@ bool TPasseioFontes::ProximoAnexo() {
         a->SetFonteDK({});
         ++FAtual;
     }
+    FAnexoIniciado = false;
     AbreItensAnexo();
     return Anexo() != nullptr;
+}
+
+TAnexoFC* TPasseioFontes::AnexoDaProximaLinha(const std::function<bool(const TAnexoFC&)>& Aceita,
+                                              const std::function<void(TAnexoFC&)>& AoIniciar) {
+    while (TAnexoFC* a = Anexo()) {
+        if (!FAnexoIniciado) {
+            // An annex without items starts no page.
+            if ((Aceita && !Aceita(*a)) || FimItensAnexo()) {
+                ProximoAnexo();
+                continue;
+            }
+            FAnexoIniciado = true;
+            if (AoIniciar)
+                AoIniciar(*a);
+        }
+        if (!FimItensAnexo())
+            return a;
+        ProximoAnexo();
+    }
+    return nullptr;
 }
 
 void TPasseioFontes::AbreItensAnexo() {

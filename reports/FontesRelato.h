@@ -6,6 +6,7 @@
 
 #include "AnexoFC.h"
 #include "Erros.h"
+#include "ExecucaoRelatorio.h"
 #include "Relatorio.h"
 #include "VeltItem.h"
 #include "VeltItemValidacao.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +45,12 @@ public:
     void ProximoItemAnexo();
     // Lets the current annex go and opens the next one's items; false when none is left.
     bool ProximoAnexo();
+    // The annex the next line comes from: annexes that Aceita refuses, and those without items,
+    // are passed over; AoIniciar runs once as an annex starts. Null when none is left.
+    TAnexoFC* AnexoDaProximaLinha(const std::function<bool(const TAnexoFC&)>& Aceita,
+                                  const std::function<void(TAnexoFC&)>& AoIniciar);
+    // The current annex has started (its first line is due or printed).
+    bool AnexoIniciado() const { return FAnexoIniciado; }
 
     TVelt& GetVelt() const { return FVelt; }
 
@@ -56,6 +64,7 @@ private:
     // the list is read in.
     std::vector<std::unique_ptr<TAnexoFC>> FAnexos;
     std::size_t FAtual = 0;
+    bool FAnexoIniciado = false;
     std::unique_ptr<TVeltItem> FItemAnexo;
 };
 
@@ -191,3 +200,23 @@ public:
 private:
     std::vector<TElementoRelatorio*> FElementos;
 };
+
+// The run every declaration report follows: one form at a time (a second request meanwhile does
+// nothing), its data prepared by Prepara (which answers its report, or null to stop), then printed
+// or previewed, and the form released.
+template <class TForm, class FPrepara>
+void ExecutaFormRelatorio(TForm*& Global, bool Visualizar, FPrepara&& Prepara) {
+    if (Global)
+        return;
+    auto Janela = std::make_unique<TForm>();
+    Global = Janela.get();
+    struct TLibera {
+        TForm*& Global;
+        ~TLibera() { Global = nullptr; }
+    } Libera{Global};
+    TRelatorio* Relatorio = Prepara(*Janela);
+    if (!Relatorio)
+        return;
+    AjustaPapelRelatorio(*Relatorio);
+    ExecutaRelatorioDeclaracao(*Relatorio, Visualizar, Janela->Conecta);
+}
