@@ -40,12 +40,8 @@ TFoRelatoBenefPorCodigo::TFoRelatoBenefPorCodigo(QWidget* Dono)
       QRLTotImposto(Rotulo(QRBGroupFooter, {880, 4, 140, 14}, {}, 8, true, Qt::AlignRight)),
       QRSLinhaTotal(QRBGroupFooter.Adiciona<TForma>({0, 0, Largura, 2})),
       TotaisJudiciais(QRBGroupFooter, AlturaLinha, Largura) {
-    setObjectName(QStringLiteral("FoRelatoBenefPorCodigo"));
-    setAttribute(Qt::WA_DontShowOnScreen);
-    hide();
-    QRRelatoBenefPorCodigo.setObjectName(QStringLiteral("QRRelatoBenefPorCodigo"));
-    QRRelatoBenefPorCodigo.Orientacao = QPageLayout::Landscape;
-    QRRelatoBenefPorCodigo.MargensMm = {10, 10, 10, 10};
+    IniciaFormRelatorio(*this, QStringLiteral("FoRelatoBenefPorCodigo"), QRRelatoBenefPorCodigo,
+                        QStringLiteral("QRRelatoBenefPorCodigo"), QPageLayout::Landscape, 10);
     Moldura.AdicionaColuna(580, 140, QStringLiteral("Rendimentos"), Qt::AlignRight);
     Moldura.AdicionaColuna(730, 140, QStringLiteral("Deduções"), Qt::AlignRight);
     Moldura.AdicionaColuna(880, 140, QStringLiteral("Imposto Retido"), Qt::AlignRight);
@@ -99,10 +95,7 @@ void TFoRelatoBenefPorCodigo::QRRelatoBenefPorCodigoBeforePrint() {
     Moldura.Inicia(Execucao.Velt->GetDeclarante()->GetNiFormatado());
     Execucao.Passeio->Inicia();
     Execucao.Registros = 0;
-    if (Conecta) {
-        Conecta = 0;
-        ConectaVisualizacao();
-    }
+    ConectaSePedido(Conecta);
 }
 
 bool TFoRelatoBenefPorCodigo::QRRelatoBenefPorCodigoNeedData() {

@@ -72,12 +72,9 @@ TFoRelatoGerencial::TFoRelatoGerencial(QWidget* Dono)
       QRLRendimentos(Par(QRBand1, 156, false, QStringLiteral("Rendimentos Tributáveis:"))),
       QRLDeducoes(Par(QRBand1, 178, false, QStringLiteral("Deduções:"))),
       QRLImposto(Par(QRBand1, 178, true, QStringLiteral("Imposto Retido na Fonte:"))) {
-    setObjectName(QStringLiteral("FoRelatoGerencial"));
-    setAttribute(Qt::WA_DontShowOnScreen);
-    hide();
-    QRRelatoGerencial.setObjectName(QStringLiteral("QRRelatoGerencial"));
+    IniciaFormRelatorio(*this, QStringLiteral("FoRelatoGerencial"), QRRelatoGerencial,
+                        QStringLiteral("QRRelatoGerencial"), QPageLayout::Portrait, 12.7);
     QRRelatoGerencial.Titulo = QStringLiteral("Relatório Gerencial");
-    QRRelatoGerencial.MargensMm = {12.7, 12.7, 12.7, 12.7};
     QRRelatoGerencial.ImprimeSeVazio = false;
     Rotulo(QRBand1, {8, 112, XValor - 10, 14}, QStringLiteral("Responsável pelo Preenchimento:"), 8, true);
     QRBand1.Adiciona<TForma>({0, 2, Largura, 204});
@@ -119,10 +116,7 @@ void TFoRelatoGerencial::QRRelatoGerencialBeforePrint() {
         }
         Lida.LiberaColecoes();
     }
-    if (Conecta) {
-        Conecta = 0;
-        ConectaVisualizacao();
-    }
+    ConectaSePedido(Conecta);
 }
 
 bool TFoRelatoGerencial::QRRelatoGerencialNeedData() {

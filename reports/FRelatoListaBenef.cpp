@@ -33,13 +33,9 @@ TFoRelatoListaBenef::TFoRelatoListaBenef(QWidget* Dono)
       QRLTituloCidade(Rotulo(QRBDetalhe, {640, 0, 100, 14}, QStringLiteral("Cidade/Comarca:"), 8, true)),
       QRLCidade(Rotulo(QRBDetalhe, {742, 0, 270, 14})),
       QRLTotBenef(Rotulo(QRBand1, {300, 20, 120, 16}, {}, 9)) {
-    setObjectName(QStringLiteral("FoRelatoListaBenef"));
-    setAttribute(Qt::WA_DontShowOnScreen);
-    hide();
-    QRRelatoListaBenef.setObjectName(QStringLiteral("QRRelatoListaBenef"));
+    IniciaFormRelatorio(*this, QStringLiteral("FoRelatoListaBenef"), QRRelatoListaBenef,
+                        QStringLiteral("QRRelatoListaBenef"), QPageLayout::Landscape, 12.7);
     QRRelatoListaBenef.Titulo = QStringLiteral("Relatório com Lista de Beneficiários");
-    QRRelatoListaBenef.Orientacao = QPageLayout::Landscape;
-    QRRelatoListaBenef.MargensMm = {12.7, 12.7, 12.7, 12.7};
     QRRelatoListaBenef.PrimeiroCabecalho = true;
     QRRelatoListaBenef.UltimoRodape = true;
 
@@ -78,10 +74,7 @@ void TFoRelatoListaBenef::QRRelatoListaBenefBeforePrint() {
     QRLTotBenef.Texto = Velt.GetResumoTotal()->TotBenef.GetTextoFormatado();
     Execucao.Passeio->Inicia();
     Execucao.Registros = 0;
-    if (Conecta) {
-        Conecta = 0;
-        ConectaVisualizacao();
-    }
+    ConectaSePedido(Conecta);
 }
 
 bool TFoRelatoListaBenef::QRRelatoListaBenefNeedData() {

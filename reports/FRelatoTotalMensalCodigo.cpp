@@ -37,13 +37,9 @@ TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(QWidget* Dono)
       QRLTotDeducao(Rotulo(QRBFooterSubDetalhe, {500, 4, 160, 14}, {}, 8, true, Qt::AlignRight)),
       QRLTotImposto(Rotulo(QRBFooterSubDetalhe, {700, 4, 160, 14}, {}, 8, true, Qt::AlignRight)),
       TotaisJudiciais(QRBFooterSubDetalhe, 23, Largura, 50) {
-    setObjectName(QStringLiteral("FoRelatoTotalMensalCodigo"));
-    setAttribute(Qt::WA_DontShowOnScreen);
-    hide();
-    QRRelatoTotalMensalCodigo.setObjectName(QStringLiteral("QRRelatoTotalMensalCodigo"));
+    IniciaFormRelatorio(*this, QStringLiteral("FoRelatoTotalMensalCodigo"), QRRelatoTotalMensalCodigo,
+                        QStringLiteral("QRRelatoTotalMensalCodigo"), QPageLayout::Landscape, 10);
     QRRelatoTotalMensalCodigo.Titulo = QStringLiteral("Total Mensal por Código");
-    QRRelatoTotalMensalCodigo.Orientacao = QPageLayout::Landscape;
-    QRRelatoTotalMensalCodigo.MargensMm = {10, 10, 10, 10};
     Moldura.AdicionaColuna(300, 160, QStringLiteral("Rendimentos"), Qt::AlignRight);
     Moldura.AdicionaColuna(500, 160, QStringLiteral("Deduções"), Qt::AlignRight);
     Moldura.AdicionaColuna(700, 160, QStringLiteral("Imposto Retido"), Qt::AlignRight);
@@ -72,10 +68,7 @@ void TFoRelatoTotalMensalCodigo::QRRelatoTotalMensalCodigoBeforePrint() {
     Moldura.Inicia(Execucao.Velt->GetDeclarante()->GetNiFormatado());
     Execucao.Passeio->Inicia();
     Execucao.Registros = 0;
-    if (Conecta) {
-        Conecta = 0;
-        ConectaVisualizacao();
-    }
+    ConectaSePedido(Conecta);
 }
 
 void TFoRelatoTotalMensalCodigo::LeGrupo(TVeltItem& Item, bool Declaracao) {

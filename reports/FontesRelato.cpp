@@ -4,6 +4,7 @@
 #include "IBColecaoAnexo.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
+#include "Preview.h"
 #include "Util.h"
 #include "Velt.h"
 
@@ -393,4 +394,21 @@ void TBlocoJudicial::Mostra(bool Visivel) {
 void TBlocoJudicial::Preenche(const TValoresJudiciais& Valores) {
     for (std::size_t k = 0; k < 6; ++k)
         this->Valores[k]->Texto = TextoValor(Valores[k]);
+}
+
+void IniciaFormRelatorio(QWidget& Form, const QString& Nome, TRelatorio& Relatorio,
+                         const QString& NomeRelatorio, QPageLayout::Orientation Orientacao, qreal MargemMm) {
+    Form.setObjectName(Nome);
+    Form.setAttribute(Qt::WA_DontShowOnScreen);
+    Form.hide();
+    Relatorio.setObjectName(NomeRelatorio);
+    Relatorio.Orientacao = Orientacao;
+    Relatorio.MargensMm = {MargemMm, MargemMm, MargemMm, MargemMm};
+}
+
+void ConectaSePedido(quint8& Conecta) {
+    if (Conecta) {
+        Conecta = 0;
+        ConectaVisualizacao();
+    }
 }

@@ -12,6 +12,7 @@
 #include "VeltItemValidacao.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -220,3 +221,10 @@ void ExecutaFormRelatorio(TForm*& Global, bool Visualizar, FPrepara&& Prepara) {
     AjustaPapelRelatorio(*Relatorio);
     ExecutaRelatorioDeclaracao(*Relatorio, Visualizar, Janela->Conecta);
 }
+
+// A report form: the hidden host of its report, both named as the program names them, the report
+// laid out on its paper with even margins.
+void IniciaFormRelatorio(QWidget& Form, const QString& Nome, TRelatorio& Relatorio,
+                         const QString& NomeRelatorio, QPageLayout::Orientation Orientacao, qreal MargemMm);
+// At the report's start: attaches the preview when the run asked for it.
+void ConectaSePedido(quint8& Conecta);
