@@ -5,6 +5,7 @@
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "NumeroRecibo.h"
+#include "PacoteDados.h"
 #include "Pastas.h"
 #include "Unidades.h"
 #include "Util.h"
@@ -16,10 +17,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -38,7 +37,7 @@ constexpr TDefinicaoCampo Campos[TCdsGeradas::QtdeCampos] = {
     {"Selected",     "boolean",  1,   " ",                     2},
     {"CPF_CNPJ",     "string",   18,  "CPF/CNPJ",              18},
     {"ANO",          "string",   4,   "Ano",                   4},
-    {"DATA_GERA",    "datetime", 0,   "Data de Gravação",      18},
+    {"DATA_GERA",    "dateTime", 0,   "Data de Gravação",      18},
     {"HASH",         "string",   12,  "Número do Recibo",      14},
     {"TIPO",         "string",   12,  "Tipo",                  12},
     {"NOME_ARQUIVO", "string",   255, "Nome do arquivo",       52},
@@ -166,33 +165,14 @@ void TCdsGeradas::Marca(int i, bool Marcada) {
 }
 
 bool TCdsGeradas::Salva(const QString& Arquivo) const {
-    QSaveFile Saida(Arquivo);
-    if (!Saida.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter Xml(&Saida);
-    Xml.setAutoFormatting(true);
-    Xml.writeStartDocument();
-    Xml.writeStartElement(QStringLiteral("Geradas"));
-    Xml.writeStartElement(QStringLiteral("Campos"));
-    for (int c = CPF_CNPJ; c < QtdeCampos; ++c) {
-        Xml.writeEmptyElement(QStringLiteral("Campo"));
-        Xml.writeAttribute(QStringLiteral("Nome"), QString::fromLatin1(Campos[c].Nome));
-        Xml.writeAttribute(QStringLiteral("Tipo"), QString::fromLatin1(Campos[c].Tipo));
-        if (Campos[c].Tamanho > 0)
-            Xml.writeAttribute(QStringLiteral("Tamanho"), QString::number(Campos[c].Tamanho));
-    }
-    Xml.writeEndElement();
-    Xml.writeStartElement(QStringLiteral("Linhas"));
-    for (const TDeclaracaoGerada& l : FLinhas) {
-        Xml.writeEmptyElement(QStringLiteral("Linha"));
-        for (int c = CPF_CNPJ; c < QtdeCampos; ++c)
-            Xml.writeAttribute(QString::fromLatin1(Campos[c].Nome),
-                               c == DATA_GERA ? l.DataGera.toString(Qt::ISODate) : Valor(l, c));
-    }
-    Xml.writeEndElement();
-    Xml.writeEndElement();
-    Xml.writeEndDocument();
-    return !Xml.hasError() && Saida.commit();
+    std::vector<TCampoPacote> Definicao;
+    for (int c = CPF_CNPJ; c < QtdeCampos; ++c)
+        Definicao.push_back(
+            {QString::fromLatin1(Campos[c].Nome), QString::fromLatin1(Campos[c].Tipo), Campos[c].Tamanho});
+    return GravaPacoteDados(Arquivo, Definicao, rowCount(), [this](int Linha, int Campo) {
+        const TDeclaracaoGerada& l = FLinhas[std::size_t(Linha)];
+        return Campo + CPF_CNPJ == DATA_GERA ? l.DataGera.toString(Qt::ISODate) : Valor(l, Campo + CPF_CNPJ);
+    });
 }
 
 // ---- the frame

@@ -370,11 +370,12 @@ TEST_F(FPesquisaDeclaracoesTest, AListaFicaGravadaNaPastaDeDados) {
     const QByteArray Xml = Pasta.Le(QStringLiteral("DADOS/Geradas.xml"));
     EXPECT_TRUE(Xml.contains("NOME_ARQUIVO=\"" + NomeEntrega(Ni).toUtf8() + '"')) << Xml.constData();
     EXPECT_TRUE(Xml.contains("HASH=\"1234567890"));
+    EXPECT_TRUE(Xml.contains("attrname=\"CAMINHO\" fieldtype=\"string\" WIDTH=\"150\""));
 
     // Nothing found: the file is rewritten empty; a data folder that cannot take it stops nothing.
     QFile::remove(Pasta.Arquivo(Arvore(QStringLiteral("c"), Ni) + u'/' + NomeEntrega(Ni)));
     Fr.Pesquisa(Lista);
-    EXPECT_FALSE(Pasta.Le(QStringLiteral("DADOS/Geradas.xml")).contains("<Linha "));
+    EXPECT_FALSE(Pasta.Le(QStringLiteral("DADOS/Geradas.xml")).contains("<ROW "));
     QDir(Pasta.Arquivo(QStringLiteral("DADOS"))).removeRecursively();
     Fr.Pesquisa(Lista);
     EXPECT_EQ(Fr.LbMens->text(), TFrPesquisaDeclaracoes::TextoResultado(0, false));
