@@ -110,10 +110,9 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa& c) {
             Condicoes << Tipo + QStringLiteral(" = ") +
                              Parametro("TIPO_NI",
                                        c.CriterioNi == 1 ? QStringLiteral("1") : QStringLiteral("2"));
-            Condicoes << Numero + QStringLiteral(" between ") +
-                             Parametro("NI_DE", c.Ni.leftJustified(Tamanho, u'0', true)) +
-                             QStringLiteral(" and ") +
-                             Parametro("NI_ATE", c.Ni.leftJustified(Tamanho, u'9', true));
+            const QString De = Parametro("NI_DE", c.Ni.leftJustified(Tamanho, u'0', true));
+            const QString Ate = Parametro("NI_ATE", c.Ni.leftJustified(Tamanho, u'9', true));
+            Condicoes << Numero + QStringLiteral(" between ") + De + QStringLiteral(" and ") + Ate;
             break;
         }
         case 3:
@@ -141,8 +140,9 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa& c) {
             break;
         case 2: {
             const QString Primeira = Lista.value(0);
-            Condicoes << Coluna + QStringLiteral(" between ") + Parametro("NOME_DE", Primeira) +
-                             QStringLiteral(" and ") + Parametro("NOME_ATE", Primeira + FimFaixaNome);
+            const QString De = Parametro("NOME_DE", Primeira);
+            const QString Ate = Parametro("NOME_ATE", Primeira + FimFaixaNome);
+            Condicoes << Coluna + QStringLiteral(" between ") + De + QStringLiteral(" and ") + Ate;
             if (Lista.size() >= 2) {
                 QString Padrao;
                 for (const QString& p : Lista)
@@ -160,10 +160,12 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa& c) {
                              QStringLiteral(" escape '\\'");
             break;
         }
-        default:
-            Condicoes << Coluna + QStringLiteral(" between ") + Parametro("NOME_DE", NomeCv) +
-                             QStringLiteral(" and ") + Parametro("NOME_ATE", NomeCv + FimFaixaNome);
+        default: {
+            const QString De = Parametro("NOME_DE", NomeCv);
+            const QString Ate = Parametro("NOME_ATE", NomeCv + FimFaixaNome);
+            Condicoes << Coluna + QStringLiteral(" between ") + De + QStringLiteral(" and ") + Ate;
             break;
+        }
         }
     }
     for (int i = 0; i < Condicoes.size(); ++i)
@@ -268,14 +270,15 @@ void TCdsPesquisa::LeBloco(int Maximo) {
     if (!FConsulta)
         return;
     try {
+        // Columns by position, counted from 1.
         for (int n = 0; (Maximo < 0 || n < Maximo) && !FConsulta->Fim(); ++n) {
             TLinha l;
-            l.FonteDK = FConsulta->Campo(0).GetInteiro();
-            l.ItemDK = FConsulta->Campo(1).GetInteiro();
-            l.Codigo = FConsulta->Campo(2).GetTexto().trimmed();
-            l.InPfPj = FConsulta->Campo(3).GetTexto().trimmed();
-            l.NrPfPj = FConsulta->Campo(4).GetTexto().trimmed();
-            l.Nome = FConsulta->Campo(5).GetTexto();
+            l.FonteDK = FConsulta->Campo(1).GetInteiro();
+            l.ItemDK = FConsulta->Campo(2).GetInteiro();
+            l.Codigo = FConsulta->Campo(3).GetTexto().trimmed();
+            l.InPfPj = FConsulta->Campo(4).GetTexto().trimmed();
+            l.NrPfPj = FConsulta->Campo(5).GetTexto().trimmed();
+            l.Nome = FConsulta->Campo(6).GetTexto();
             QString Completo = l.NrPfPj + TNiContribuinte::CalculaDVNi(l.NrPfPj);
             l.CpfCnpj = TNiContribuinte::FormataNi(Completo);
             FLinhas.push_back(std::move(l));
@@ -418,6 +421,8 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
     BtPosicionar->setEnabled(false);
     LbInstrucao =
         new QLabel(QStringLiteral("Defina os critérios para a pesquisa e clique  no botão executar. "), this);
+    LbInstrucao->setWordWrap(true);
+    LbInstrucao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     const auto Combo = [this](QComboBox*& c, const char* Nome, bool Editavel) {
         c = new QComboBox(this);
@@ -441,6 +446,11 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
     CbCriteriosCPFCNPJ->addItems({QStringLiteral("Completo"), QStringLiteral("Parte incial do CPF"),
                                   QStringLiteral("Parte inicial do CNPJ"), QStringLiteral("Somente PF"),
                                   QStringLiteral("Somente PJ")});
+    // The window is 595 pixels wide: long histories and criteria must not widen it.
+    for (QComboBox* c : {DbcbNome, DbcbCPFCNPJ, CbCriteriosNome, CbCriteriosCPFCNPJ}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(c->isEditable() ? 12 : 18);
+    }
     connect(CbCriteriosCPFCNPJ, &QComboBox::activated, this, &TFrPesquisarVelt::CriteriosNiMudou);
 
     PnCodigo = new QFrame(this);
@@ -449,6 +459,7 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
     DblcCodRet->setObjectName(QStringLiteral("DblcCodRet"));
     DblcCodRet->setToolTip(QStringLiteral("Código de Retenção.  Para descrição completa consulte a Ajuda"));
     DblcCodRet->TamanhoMaximo = 4;
+    DblcCodRet->setMaximumWidth(DblcCodRet->fontMetrics().horizontalAdvance(u'0') * 8 + 30);
     DblcCodRet->CampoChave = QStringLiteral("COD_RETENCAO");
     DblcCodRet->CampoExibicao = QStringLiteral("COD_RETENCAO");
     DblcCodRet->FiltroTecla = [](QChar c) { return c.isDigit(); };
@@ -702,6 +713,8 @@ void TFrPesquisarVelt::TituloClicado(int Coluna) {
 
 bool TFrPesquisarVelt::eventFilter(QObject* Objeto, QEvent* Evento) {
     QLineEdit* EdicaoNi = DbcbCPFCNPJ->lineEdit();
+    // The combo hands its focus events to its line edit directly, past any filter of the edit.
+    const bool DoNi = Objeto == DbcbCPFCNPJ || Objeto == EdicaoNi;
     if (Evento->type() == QEvent::KeyPress) {
         auto* Tecla = static_cast<QKeyEvent*>(Evento);
         const bool Enter = Tecla->key() == Qt::Key_Return || Tecla->key() == Qt::Key_Enter;
@@ -715,17 +728,17 @@ bool TFrPesquisarVelt::eventFilter(QObject* Objeto, QEvent* Evento) {
             BtExecutarClick();
             return true;
         }
-        if (Objeto == EdicaoNi && !Tecla->text().isEmpty() && !(Tecla->modifiers() & Qt::ControlModifier)) {
+        if (DoNi && !Tecla->text().isEmpty() && !(Tecla->modifiers() & Qt::ControlModifier)) {
             const QChar c = Tecla->text().at(0);
             const bool Passa = c.isDigit() || c == u'\b' || c == u'\t' || c == u'\n';
             if (!Passa)
                 return true;
         }
-    } else if (Objeto == EdicaoNi && Evento->type() == QEvent::FocusIn) {
+    } else if (DoNi && Evento->type() == QEvent::FocusIn) {
         QString Texto = EdicaoNi->text();
         TNi::RetiraFormatacao(Texto);
         EdicaoNi->setText(Texto);
-    } else if (Objeto == EdicaoNi && Evento->type() == QEvent::FocusOut) {
+    } else if (DoNi && Evento->type() == QEvent::FocusOut) {
         QString Texto = EdicaoNi->text();
         if (Texto.size() == 11 || Texto.size() == 14)
             EdicaoNi->setText(TNiContribuinte::FormataNi(Texto));
