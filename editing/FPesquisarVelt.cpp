@@ -35,6 +35,7 @@ namespace {
 const QStringList ParametrosTransacao{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                       QStringLiteral("nowait")};
 const QString FimFaixaNome = QStringLiteral("zzzzzzzzzzz");
+constexpr int TamanhoNome = 85;
 
 // A typed word inside a LIKE pattern matches itself only.
 QString EscapaPadrao(QString Palavra) {
@@ -75,6 +76,11 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa& c) {
     const auto Parametro = [&r](const char* Nome, const QString& Valor) {
         r.Parametros.emplace_back(QString::fromLatin1(Nome), Valor);
         return u':' + QString::fromLatin1(Nome);
+    };
+    // A name parameter is described by the engine as wide as the column it meets: a longer text (a
+    // range's end, a pattern) would fail with a truncation instead of matching what it can.
+    const auto ParametroNome = [&Parametro](const char* Nome, const QString& Valor) {
+        return QStringLiteral("cast(") + Parametro(Nome, Valor) + QStringLiteral(" as varchar(255))");
     };
 
     QStringList Sql;
@@ -136,18 +142,18 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa& c) {
         const QString Coluna = QStringLiteral("B.NM_NM_EMPR_CV");
         switch (c.CriterioNome) {
         case 0:
-            Condicoes << Coluna + QStringLiteral(" = ") + Parametro("NOME", NomeCv);
+            Condicoes << Coluna + QStringLiteral(" = ") + ParametroNome("NOME", NomeCv);
             break;
         case 2: {
             const QString Primeira = Lista.value(0);
-            const QString De = Parametro("NOME_DE", Primeira);
-            const QString Ate = Parametro("NOME_ATE", Primeira + FimFaixaNome);
+            const QString De = ParametroNome("NOME_DE", Primeira);
+            const QString Ate = ParametroNome("NOME_ATE", Primeira + FimFaixaNome);
             Condicoes << Coluna + QStringLiteral(" between ") + De + QStringLiteral(" and ") + Ate;
             if (Lista.size() >= 2) {
                 QString Padrao;
                 for (const QString& p : Lista)
                     Padrao += EscapaPadrao(p) + u'%';
-                Condicoes << Coluna + QStringLiteral(" like ") + Parametro("PADRAO", Padrao) +
+                Condicoes << Coluna + QStringLiteral(" like ") + ParametroNome("PADRAO", Padrao) +
                                  QStringLiteral(" escape '\\'");
             }
             break;
@@ -156,13 +162,13 @@ TConsultaPesquisa MontaConsultaPesquisa(const TCriteriosPesquisa& c) {
             QString Padrao = QStringLiteral("%");
             for (const QString& p : Lista)
                 Padrao += EscapaPadrao(p) + u'%';
-            Condicoes << Coluna + QStringLiteral(" like ") + Parametro("PADRAO", Padrao) +
+            Condicoes << Coluna + QStringLiteral(" like ") + ParametroNome("PADRAO", Padrao) +
                              QStringLiteral(" escape '\\'");
             break;
         }
         default: {
-            const QString De = Parametro("NOME_DE", NomeCv);
-            const QString Ate = Parametro("NOME_ATE", NomeCv + FimFaixaNome);
+            const QString De = ParametroNome("NOME_DE", NomeCv);
+            const QString Ate = ParametroNome("NOME_ATE", NomeCv + FimFaixaNome);
             Condicoes << Coluna + QStringLiteral(" between ") + De + QStringLiteral(" and ") + Ate;
             break;
         }
@@ -441,7 +447,9 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
          QStringLiteral("Igual a parte inicial do Nome/Nome Empresarial"),
          QStringLiteral("Primeira palavra igual  ao início do Nome/Nome Empresarial"),
          QStringLiteral("Todas as palavras em qualquer parte do Nome/Nome Empresarial")});
+    DbcbNome->lineEdit()->setMaxLength(TamanhoNome);
     Combo(DbcbCPFCNPJ, "DbcbCPFCNPJ", true);
+    DbcbCPFCNPJ->lineEdit()->setMaxLength(18);
     Combo(CbCriteriosCPFCNPJ, "CbCriteriosCPFCNPJ", false);
     CbCriteriosCPFCNPJ->addItems({QStringLiteral("Completo"), QStringLiteral("Parte incial do CPF"),
                                   QStringLiteral("Parte inicial do CNPJ"), QStringLiteral("Somente PF"),

@@ -470,3 +470,22 @@ TEST_F(FPesquisarVeltTest, AJanelaEhUmaSoEEscondeComAsMensagens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FPesquisarVeltTest, TextosMaioresQueAColunaNaoQuebramAConsulta) {
+    Abre(Sementes());
+    const QString Longo = QStringLiteral("JOSE ") + QString(100, u'A') + QStringLiteral(" SILVA");
+    for (int Cn = 1; Cn <= 3; ++Cn) {
+        SCOPED_TRACE(Cn);
+        EXPECT_TRUE(Pesquisa(Cn, Longo, 0, {}).empty());
+    }
+    // A beginning as long as the column still finds the names it begins.
+    const QString Quase = QStringLiteral("JOSE DA SILVA") + QString(72, u' ');
+    EXPECT_EQ(Pesquisa(1, QStringLiteral("JOSE DA SIL"), 0, {}).size(), 2u);
+    EXPECT_EQ(Pesquisa(1, Quase, 0, {}).size(), 2u);
+    EXPECT_TRUE(Pesquisa(1, {}, 0, QString(40, u'1')).empty());
+    EXPECT_TRUE(Mensagens.Mensagens().empty()) << Mensagens.Ultima().Texto.toStdString();
+}
+
+} // namespace
