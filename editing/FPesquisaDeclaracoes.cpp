@@ -9,6 +9,7 @@
 #include "Pastas.h"
 #include "Unidades.h"
 #include "Util.h"
+#include "UtilInterface.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,14 +95,6 @@ QStringList SubPastas(const QString& Pasta) {
             Lista.append(JuntaCaminho(Pasta, n));
     return Lista;
 }
-
-class TCursorEspera {
-public:
-    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-    TCursorEspera(const TCursorEspera&) = delete;
-    TCursorEspera& operator=(const TCursorEspera&) = delete;
-};
 
 } // namespace
 

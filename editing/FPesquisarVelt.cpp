@@ -8,6 +8,7 @@
 #include "Ni.h"
 #include "Pastas.h"
 #include "Util.h"
+#include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltItem.h"
 #include "VeltLookupCombo.h"
@@ -51,14 +52,6 @@ QStringList Palavras(const QString& Nome) {
     Lista.removeAll(QString());
     return Lista;
 }
-
-class TCursorEspera {
-public:
-    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-    TCursorEspera(const TCursorEspera&) = delete;
-    TCursorEspera& operator=(const TCursorEspera&) = delete;
-};
 
 } // namespace
 
