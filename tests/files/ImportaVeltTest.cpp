@@ -69,6 +69,7 @@ protected:
     void SetUp() override {
         TColecoesBancoTeste::SetUp();
         Catalogo = std::make_unique<TColecaoVelt>();
+        Declaracao.Velt.SetNatDeclarante(0);
     }
     void TearDown() override {
         Declaracao.Velt.LiberaColecoes();
@@ -249,6 +250,7 @@ TEST_F(ImportaVeltTest, IdaEVoltaComOGravador) {
     Fonte.GetDeclarante()->SetNi(NiDeclarante);
     Fonte.GetDeclarante()->Nome.SetTexto(NomeDeclarante);
     Fonte.SetAnoRetencao(QStringLiteral("2006"));
+    Fonte.SetNatDeclarante(0);
     Fonte.GetRespCnpj()->SetNi(Cpf("222333444"));
 
     std::vector<std::unique_ptr<TVeltItem>> Itens;
@@ -406,9 +408,11 @@ TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
                        Beneficiario(4, Cpf("529982247"))}),
               ErroGravacaoArquivo);
     EXPECT_EQ(Mensagens.Quantidade(), 1u);
-    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 3 - " + M(182)});
-    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
-    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    // The record of line 2 went with the rollback: it counts as refused, not as added.
+    EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 2 - " + M(182), "Linha: 3 - " + M(182)}));
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 0);
+    EXPECT_EQ(Contadores.RegistrosDescartados, 2);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
     EXPECT_EQ(NaDeclaracao(
                   "SELECT LIST(TRIM(E_NR_PF_PJ), ' ') FROM (SELECT E_NR_PF_PJ FROM VELT_ITENS ORDER BY 1)"),
               "111444777");
