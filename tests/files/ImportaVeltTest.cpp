@@ -418,3 +418,128 @@ TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
               "111444777");
     EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
 }
+
+namespace {
+
+// A declaration with an item of its own, a fund with an item and a court annex with an item, written
+// by the record writers in the layout of its year.
+struct TDeclaracaoComAnexos {
+    explicit TDeclaracaoComAnexos(const QString& Ano) {
+        Fonte.SetErros(&ErrosFonte);
+        Fonte.GetDeclarante()->SetNi(NiDeclarante);
+        Fonte.GetDeclarante()->Nome.SetTexto(NomeDeclarante);
+        Fonte.SetAnoRetencao(Ano);
+        Fonte.SetInAdmFC(1);
+        Fonte.SetInAdvogado(1);
+        Fonte.SetNatDeclarante(3);
+        Fundo.GetDeclarante()->SetNi(Cnpj("55666777"));
+        Fundo.GetDeclarante()->Nome.SetTexto(QStringLiteral("FUNDO DE TESTE"));
+        TDeclaranteAnexo& Processo = *Judicial.GetDeclaranteAnexo();
+        if (Fonte.GetLeiaute2006()) {
+            Processo.SetTipoNi(NiProcesso);
+            Processo.SetNi(QStringLiteral("20060000000012345"));
+            Judicial.Advogado.SetTipoNi(NiCpf);
+            Judicial.Advogado.SetNi(Cpf("987654321"));
+            Judicial.Advogado.Nome.SetTexto(QStringLiteral("DOUTOR ADVOGADO"));
+        } else {
+            Processo.SetNi(Cnpj("77888999"));
+            Processo.Nome.SetTexto(QStringLiteral("ESCRITORIO DE ADVOCACIA"));
+        }
+        Item(Fonte, "0561", Cpf("111444777"), "ANA", 1500);
+        Item(Fundo, "6800", Cpf("529982247"), "BETO", 700);
+        TVeltItem& Causa = Item(Judicial, "5928", Cpf("123456789"), "CAIO", 300);
+        if (!Fonte.GetLeiaute2006()) {
+            Causa.Processo.SetTexto(QStringLiteral("PROC-2005-1"));
+            Causa.Vara.SetTexto(QStringLiteral("12A"));
+            Causa.Municipio.SetTexto(QStringLiteral("BRASILIA"));
+        }
+    }
+
+    TVeltItem& Item(TVeltAnexo& Dono, const char* Codigo, const QString& Ni, const char* Nome, int Janeiro) {
+        auto& i = Itens.emplace_back(std::make_unique<TVeltItem>(&Fonte, &Dono));
+        i->CodigoRetencao.COD_RETENCAO = QString::fromLatin1(Codigo);
+        i->CodigoRetencao.ANO = Fonte.GetAnoRetencao();
+        i->CodigoRetencao.DefineTipoJustica();
+        i->Beneficiario.SetNi(Ni);
+        i->Beneficiario.Nome.SetTexto(QString::fromLatin1(Nome));
+        i->Tributaveis.GetRendimento(1)->SetValor(Janeiro * TMonetario::Escala);
+        return *i;
+    }
+
+    QByteArray Escreve() {
+        TSaidaTeste Saida;
+        TRegistroTipo1 Tipo1;
+        EXPECT_EQ(Tipo1.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fonte, {}, nullptr), 0);
+        TTotaisGeracao Totais;
+        TSomasGrupo Somas;
+        QByteArray Chave = ChaveInicial();
+        EXPECT_EQ(
+            TRegistroTipo2().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Itens[0], Chave, Totais, Somas),
+            0);
+        TRegistroTipo4 Tipo4;
+        EXPECT_EQ(Tipo4.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fundo, nullptr), 0);
+        Chave = ChaveInicial();
+        EXPECT_EQ(
+            TRegistroTipo5().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Itens[1], Chave, Totais, Somas),
+            0);
+        TRegistroTipo7 Tipo7;
+        EXPECT_EQ(Tipo7.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Judicial), 0);
+        EXPECT_EQ(
+            TRegistroTipo8().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Itens[2], Chave, Totais, Somas),
+            0);
+        return Saida.Bytes();
+    }
+
+    TErros ErrosFonte;
+    TVelt Fonte;
+    TAnexoFC Fundo{&Fonte, AnexoFundo};
+    TAnexoFC Judicial{&Fonte, AnexoJudicial};
+    std::vector<std::unique_ptr<TVeltItem>> Itens;
+};
+
+class IdaEVoltaComAnexos : public ImportaVeltTest, public ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+// Funds and court annexes, in the court layout of each year, come back as they were written: the
+// annexes, the items of every source and the summaries that add them.
+TEST_P(IdaEVoltaComAnexos, MesmosItensAnexosEResumos) {
+    const QString Ano = QString::fromLatin1(GetParam());
+    TDeclaracaoComAnexos Escrita(Ano);
+    Pasta.Grava(QStringLiteral("escolhido.txt"), Escrita.Escreve());
+    Declaracao.Define(NiDeclarante, NomeDeclarante, Ano);
+    Declaracao.Velt.SetInAdmFC(1);
+    Declaracao.Velt.SetInAdvogado(1);
+    Declaracao.Velt.SetNatDeclarante(3);
+    Parametros.Arquivo = ArquivoEscolhido();
+    ASSERT_EQ(Importa(false), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 1);
+    EXPECT_EQ(Contadores.AnexosFundoIncluidos, 1);
+    EXPECT_EQ(Contadores.AnexosJudiciaisIncluidos, 1);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 3);
+
+    const bool Leiaute2006 = Ano == u"2006";
+    EXPECT_EQ(
+        NaDeclaracao("SELECT LIST(T, ' | ') FROM (SELECT TRIM(IN_TIPO || ' ' || TRIM(NR_PF_PJ) || ' ' || "
+                     "COALESCE(TRIM(NM_NM_EMPR), '') || ' ' || COALESCE(IN_PF_PJ_ADVOGADO, '') || ' ' || "
+                     "COALESCE(TRIM(NR_ADVOGADO), '') || ' ' || COALESCE(TRIM(NM_ADVOGADO), '')) AS T "
+                     "FROM FONTES WHERE NR_PF_PJ NOT STARTING WITH '12345678' ORDER BY IN_TIPO)"),
+        Leiaute2006 ? "0 556667770001 FUNDO DE TESTE | 1 20060000000012345  1 987654321 DOUTOR ADVOGADO"
+                    : "0 556667770001 FUNDO DE TESTE | 1 778889990001 ESCRITORIO DE ADVOCACIA");
+    EXPECT_EQ(
+        NaDeclaracao("SELECT LIST(T, ' | ') FROM (SELECT I.TRIB_TRIBU || ' ' || TRIM(I.E_NR_PF_PJ) || ' ' "
+                     "|| CAST(CAST(I.REND_01 AS NUMERIC(18,2)) AS VARCHAR(20)) || ' ' || "
+                     "CAST(CAST(R.TOT_REND AS NUMERIC(18,2)) AS VARCHAR(20)) || ' ' || "
+                     "CAST(R.TOT_BENEF AS INTEGER) AS T FROM VELT_ITENS I JOIN RESUMOS R ON "
+                     "R.E_FONTE_DK = I.E_FONTE_DK ORDER BY I.TRIB_TRIBU)"),
+        "0561 111444777 1500.00 1500.00 1 | 5928 123456789 300.00 300.00 1 | 6800 529982247 700.00 700.00 1");
+    if (!Leiaute2006) {
+        EXPECT_EQ(
+            NaDeclaracao("SELECT TRIM(E_PROCESSO) || ' ' || TRIM(E_VARA) || ' ' || TRIM(E_MUNICIPIO) FROM "
+                         "VELT_ITENS WHERE TRIB_TRIBU = '5928'"),
+            "PROC-2005-1 12A BRASILIA");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitura, IdaEVoltaComAnexos, ::testing::Values("2005", "2006"));
