@@ -28,12 +28,13 @@ namespace {
 const QString NiDeclarante = Cnpj(QStringLiteral("12345678"));
 const QString NomeDeclarante = QStringLiteral("EMPRESA DE TESTE LTDA");
 
-QString Declarante(const QString& Ni = NiDeclarante, const QString& Nome = NomeDeclarante) {
+QString Declarante(const QString& Ni = NiDeclarante, const QString& Nome = NomeDeclarante,
+                   const QString& Ano = QStringLiteral("2006")) {
     TLinhaRegistro Linha;
     Linha.Numero(1, 8, 1);
     Linha.Caractere(9, u'1');
     Linha.Texto(10, 14, Ni);
-    Linha.Texto(28, 4, QStringLiteral("2006"));
+    Linha.Texto(28, 4, Ano);
     Linha.Caractere(32, u'O');
     Linha.Caractere(33, u'2');
     Linha.Caractere(34, u'2');
@@ -543,3 +544,137 @@ TEST_P(IdaEVoltaComAnexos, MesmosItensAnexosEResumos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leitura, IdaEVoltaComAnexos, ::testing::Values("2005", "2006"));
+
+namespace {
+
+const QString ProcessoTeste = QStringLiteral("20060000000012345");
+const QString Escritorio = Cnpj(QStringLiteral("77888999"));
+
+// A court record: of the 2006 layout its process and lawyer, before it the annex's CNPJ.
+QString Judicial(int Numero, bool Leiaute2006, const QString& Dono, QChar TipoAdvogado = u'1',
+                 const QString& Advogado = QStringLiteral("000") + Cpf(QStringLiteral("987654321"))) {
+    TLinhaRegistro L;
+    L.Numero(1, 8, Numero);
+    L.Caractere(9, u'7');
+    if (Leiaute2006) {
+        L.Texto(10, 17, Dono);
+        L.Caractere(65, TipoAdvogado);
+        L.Texto(66, 14, Advogado);
+        L.Texto(80, 60, QStringLiteral("DOUTOR ADVOGADO"));
+    } else {
+        L.Texto(10, 14, Dono);
+        L.Caractere(34, u'2');
+        L.Texto(43, 60, QStringLiteral("ESCRITORIO DE ADVOCACIA"));
+    }
+    return L.Texto();
+}
+
+// A beneficiary of a court annex with 100.00 in January; before 2006 with its court in column 689.
+QString BeneficiarioJudicial(int Numero, bool Leiaute2006, const QString& Dono, const QString& Cpf9,
+                             const QString& Codigo = QStringLiteral("5928"), QChar Tribunal = u'1') {
+    const int D = Leiaute2006 ? 3 : 0;
+    TLinhaRegistro L;
+    L.Numero(1, 8, Numero);
+    L.Caractere(9, u'8');
+    L.Texto(10, Leiaute2006 ? 17 : 14, Dono);
+    L.Texto(24 + D, 4, Codigo);
+    L.Caractere(28 + D, u'1');
+    L.Texto(29 + D, 14, QStringLiteral("000") + Cpf(Cpf9));
+    L.Texto(43 + D, 60, QStringLiteral("CAIO"));
+    for (int k = 0; k < 39; ++k)
+        L.Texto(103 + D + k * 15, 15, k == 0 ? QStringLiteral("000000000010000") : QString(15, u'0'));
+    L.Caractere(688 + D, u'0');
+    if (!Leiaute2006)
+        L.Caractere(689, Tribunal);
+    return L.Texto();
+}
+
+struct TCasoJudicial {
+    const char* Nome;
+    const char* Ano;
+    std::function<void(TVelt&)> Prepara;
+    std::function<QStringList(bool Leiaute2006)> Linhas; // after the declarant record
+    std::function<QStringList()> Esperado;
+    int Judiciais, Incluidos;
+};
+
+void PrintTo(const TCasoJudicial& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+void Depositario(TVelt& v) {
+    v.SetInAdvogado(1);
+}
+
+const QString Incompativel2006 = QStringLiteral(
+    "Justiça Federal/Trabalho incompatível. Verificar leiaute para anos-calendário 2006 e 2007.");
+
+// clang-format off
+const TCasoJudicial CasosJudiciais[] = {
+    {"Aceitos", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste), BeneficiarioJudicial(3, l, ProcessoTeste, "123456789"),
+                                                                     BeneficiarioJudicial(4, l, ProcessoTeste, "111444777")}; },
+        [] { return QStringList(); }, 1, 2},
+    {"AceitosAntes2006", "2005", Depositario, [](bool l) { return QStringList{Judicial(2, l, Escritorio), BeneficiarioJudicial(3, l, Escritorio, "123456789"),
+                                                                              BeneficiarioJudicial(4, l, Escritorio, "111444777")}; },
+        [] { return QStringList(); }, 1, 2},
+    {"NaturezaSemAdvogado", "2006", [](TVelt& v) { Depositario(v); v.SetNatDeclarante(8); }, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste)}; },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(11), "Linha: 2 - " + M(257)}; }, 0, 0},
+    {"SemDepositario", "2006", [](TVelt&) {}, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste)}; },
+        [] { return QStringList{"Linha: 2 - " + M(261)}; }, 0, 0},
+    {"ProcessoAusente", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, QString())}; },
+        [] { return QStringList{"Linha: 2 - " + M(81)}; }, 0, 0},
+    {"ProcessoZerado", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, QString(17, u'0'))}; },
+        [] { return QStringList{"Linha: 2 - " + M(78)}; }, 0, 0},
+    {"TipoDeAdvogado", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste, u'X')}; },
+        [] { return QStringList{"Linha: 2 - " + M(262, "Tipo Fonte Advogado : X")}; }, 0, 0},
+    {"AdvogadoSemTipo", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste, u' ')}; },
+        [] { return QStringList{"Linha: 2 - " + ComPonto(M(262, "Tipo Fonte Advogado :  "))}; }, 0, 0},
+    {"CpfDoAdvogado", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste, u'1', "00012345678901")}; },
+        [] { return QStringList{"Linha: 2 - " + M(76, "12345678901")}; }, 0, 0},
+    {"BeneficiarioSemProcesso", "2006", Depositario, [](bool l) { return QStringList{BeneficiarioJudicial(2, l, ProcessoTeste, "123456789")}; },
+        [] { return QStringList{"Linha: 2 - " + M(22)}; }, 0, 0},
+    {"BeneficiarioDeOutroProcesso", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste), BeneficiarioJudicial(3, l, "99", "123456789")}; },
+        [] { return QStringList{"Linha: 3 - " + M(288)}; }, 1, 0},
+    {"OutroCodigoNoProcesso", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste), BeneficiarioJudicial(3, l, ProcessoTeste, "123456789"),
+                                                                                    BeneficiarioJudicial(4, l, ProcessoTeste, "111444777", "5936")}; },
+        [] { return QStringList{"Linha: 4 - " + M(313)}; }, 1, 1},
+    {"BeneficiarioDeOutroAdvogado", "2005", Depositario, [](bool l) { return QStringList{Judicial(2, l, Escritorio), BeneficiarioJudicial(3, l, Cnpj("66777888"), "123456789")}; },
+        [] { return QStringList{"Linha: 3 - " + M(21)}; }, 1, 0},
+    {"TribunalTrocado", "2005", Depositario, [](bool l) { return QStringList{Judicial(2, l, Escritorio), BeneficiarioJudicial(3, l, Escritorio, "123456789", "5928", u'2')}; },
+        [] { return QStringList{"Linha: 3 - " + M(279, "5928")}; }, 1, 0},
+    {"AdvogadoEhODeclarante", "2005", Depositario, [](bool l) { return QStringList{Judicial(2, l, Cnpj("12345678", "0002"))}; },
+        [] { return QStringList{"Linha: 2 - " + M(266)}; }, 0, 0},
+    {"CnpjDeFundo", "2005", [](TVelt& v) { Depositario(v); v.SetInAdmFC(1); }, [](bool l) {
+            TLinhaRegistro Fundo; Fundo.Numero(1, 8, 2); Fundo.Caractere(9, u'4'); Fundo.Texto(10, 14, Escritorio); Fundo.Texto(43, 60, QStringLiteral("FUNDO"));
+            return QStringList{Fundo.Texto(), Judicial(3, l, Escritorio)}; },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(11), "Linha: 3 - " + M(251)}; }, 0, 0},
+    {"LeiauteDoArquivoAntigo", "2006", [](TVelt& v) { Depositario(v); v.SetAnoArquivo(QStringLiteral("2005")); }, [](bool) {
+            return QStringList{Judicial(2, false, Escritorio), BeneficiarioJudicial(3, false, Escritorio, "123456789")}; },
+        [] { return QStringList{"Linha: 2 - " + Incompativel2006, "Linha: 3 - " + Incompativel2006}; }, 0, 0},
+};
+// clang-format on
+
+class RegistroJudicial : public ImportaVeltTest, public ::testing::WithParamInterface<TCasoJudicial> {};
+
+} // namespace
+
+// The court records of each layout: what is refused says why, what is accepted is stored.
+TEST_P(RegistroJudicial, ConfereEGrava) {
+    const TCasoJudicial& Caso = GetParam();
+    const QString Ano = QString::fromLatin1(Caso.Ano);
+    Declaracao.Define(NiDeclarante, NomeDeclarante, Ano);
+    Caso.Prepara(Declaracao.Velt);
+    const QStringList Linhas =
+        QStringList{Declarante(NiDeclarante, NomeDeclarante, Ano)} + Caso.Linhas(Ano == u"2006");
+    ASSERT_EQ(Importa(Linhas), 0);
+    const QStringList Esperado = Caso.Esperado();
+    EXPECT_EQ(Erros(NomeLog), Esperado);
+    EXPECT_EQ(Contadores.LinhasRejeitadas + Contadores.Avisos, Esperado.size());
+    EXPECT_EQ(Contadores.AnexosJudiciaisIncluidos, Caso.Judiciais);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, Caso.Incluidos);
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM FONTES WHERE IN_TIPO = 1"), QString::number(Caso.Judiciais));
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), QString::number(Caso.Incluidos));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitura, RegistroJudicial, ::testing::ValuesIn(CasosJudiciais),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
