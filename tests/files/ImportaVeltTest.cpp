@@ -678,3 +678,126 @@ TEST_P(RegistroJudicial, ConfereEGrava) {
 
 INSTANTIATE_TEST_SUITE_P(Leitura, RegistroJudicial, ::testing::ValuesIn(CasosJudiciais),
                          [](const auto& Info) { return std::string(Info.param.Nome); });
+
+namespace {
+
+struct TCasoDeclarante {
+    const char* Nome;
+    std::function<void(TLinhaRegistro&)> Muda;
+    std::function<QStringList()> Esperado;
+    int Importadas;
+};
+
+void PrintTo(const TCasoDeclarante& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+// clang-format off
+const TCasoDeclarante CasosDeclarante[] = {
+    {"EventoSemSituacaoEspecial", [](TLinhaRegistro& L) { L.Caractere(33, u'1'); L.Texto(114, 9, u"31122006"); },
+        [] { return QStringList{"Linha: 1 - " + ComPonto(M(267, "31122006 "))}; }, 1},
+    {"DataDoEventoInvalida", [](TLinhaRegistro& L) { L.Texto(114, 8, u"31022006"); },
+        [] { return QStringList{"Linha: 1 - " + M(233)}; }, 1},
+    {"TipoDeDeclaracao", [](TLinhaRegistro& L) { L.Caractere(32, u'X'); },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(60)}; }, 1},
+    {"OutroNome", [](TLinhaRegistro& L) { L.Texto(43, 60, u"OUTRA EMPRESA"); },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(9)}; }, 1},
+    {"OutroAno", [](TLinhaRegistro& L) { L.Texto(28, 4, u"2005"); },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(10, "2006")}; }, 1},
+    {"OutraNatureza", [](TLinhaRegistro& L) { L.Caractere(35, u'7'); },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(11)}; }, 1},
+    {"NaturezaQueNaoEDigito", [](TLinhaRegistro& L) { L.Caractere(35, u'A'); },
+        [] { return QStringList{"Linha: 1 -  AVISO: " + M(59)}; }, 1},
+    {"CnpjInvalido", [](TLinhaRegistro& L) { L.Texto(10, 14, u"12345678000100"); },
+        [] { return QStringList{"Linha: 1 - " + M(77, "12345678000100")}; }, 0},
+    {"OutroEstabelecimento", [](TLinhaRegistro& L) { L.Texto(10, 14, Cnpj("12345678", "0002")); },
+        [] { return QStringList{"Linha: 1 - " + M(17)}; }, 0},
+};
+// clang-format on
+
+class RegistroDeclarante : public ImportaVeltTest, public ::testing::WithParamInterface<TCasoDeclarante> {};
+
+} // namespace
+
+// The declarant record alone: refusals stop it, warnings and dropped dates let it set the declaration up.
+TEST_P(RegistroDeclarante, ConfereOsCampos) {
+    const TCasoDeclarante& Caso = GetParam();
+    TLinhaRegistro Linha;
+    Linha.Texto(1, TamanhoRegistro, Declarante());
+    Caso.Muda(Linha);
+    ASSERT_EQ(Importa({Linha.Texto()}), 0);
+    const QStringList Esperado = Caso.Esperado();
+    EXPECT_EQ(Erros(NomeLog), Esperado);
+    EXPECT_EQ(Contadores.LinhasRejeitadas + Contadores.Avisos, Esperado.size());
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, Caso.Importadas);
+    EXPECT_EQ(Declaracao.Velt.GetVeltDK().isEmpty(), Caso.Importadas == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leitura, RegistroDeclarante, ::testing::ValuesIn(CasosDeclarante),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
+
+// A new declaration takes from its declarant record the special situation with its event date, the
+// responsible persons and their contacts.
+TEST_F(ImportaVeltTest, DeclaracaoNovaLevaOsResponsaveis) {
+    TLinhaRegistro Linha;
+    Linha.Texto(1, TamanhoRegistro, Declarante());
+    Linha.Caractere(32, u'R');
+    Linha.Texto(103, 11, Cpf("222333444"));
+    Linha.Texto(114, 8, u"15062006");
+    Linha.Texto(406, 11, Cpf("111444777"));
+    Linha.Texto(417, 60, u"MARIA RESPONSAVEL");
+    Linha.Texto(477, 4, u"0061");
+    Linha.Texto(481, 8, u"33334444");
+    Linha.Texto(489, 6, u"000012");
+    Linha.Texto(495, 8, u"33335555");
+    Linha.Texto(503, 50, u"maria@empresa.com.br");
+    ASSERT_EQ(Importa({Linha.Texto()}), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+
+    Declaracao.Velt.LiberaColecoes();
+    TErros ErrosLido;
+    TVelt Lido;
+    Lido.SetErros(&ErrosLido);
+    Lido.CarregaAnoRetencao(QStringLiteral("2006"));
+    Lido.GetDeclarante()->CarregaNi(NiDeclarante);
+    ASSERT_TRUE(Catalogo->CarregaDeclaracao(Lido));
+    EXPECT_EQ(Lido.GetInRetific(), "R");
+    EXPECT_EQ(Lido.GetInEncerra(), 1);
+    EXPECT_EQ(Lido.GetDataEvento(), "15/06/2006");
+    EXPECT_EQ(Lido.GetRespCnpj()->GetNi(), Cpf("222333444"));
+    TResponsavel& Responsavel = *Lido.GetResponsavel();
+    EXPECT_EQ(Responsavel.GetNi(), Cpf("111444777"));
+    EXPECT_EQ(Responsavel.Nome.GetTexto(), "MARIA RESPONSAVEL");
+    EXPECT_EQ(Responsavel.Telefone.DDD.GetTexto(), "61");
+    EXPECT_EQ(Responsavel.Telefone.Numero.GetTexto(), "33334444");
+    EXPECT_EQ(Responsavel.Telefone.Ramal.GetTexto(), "12");
+    EXPECT_EQ(Responsavel.Fax.Numero.GetTexto(), "33335555");
+    EXPECT_EQ(Responsavel.Email.GetTexto(), "maria@empresa.com.br");
+}
+
+// A target still without declarant takes the file's, unless the nature chosen does not fit it.
+TEST_F(ImportaVeltTest, NaturezaQueODeclaranteNaoPodeTer) {
+    TErros ErrosAlvo;
+    TVelt Alvo;
+    Alvo.SetErros(&ErrosAlvo);
+    Alvo.GetDeclarante()->Nome.SetTexto(NomeDeclarante);
+    Alvo.SetAnoRetencao(QStringLiteral("2006"));
+    Alvo.SetNatDeclarante(0);
+    ASSERT_NE(Alvo.GetNatureza(), nullptr);
+    TLinhaRegistro Linha;
+    Linha.Texto(1, TamanhoRegistro, Declarante());
+    Linha.Texto(10, 14, QStringLiteral("000") + Cpf("111444777"));
+    Linha.Caractere(34, u'1');
+    Grava(ArquivoEscolhido(), {Linha.Texto()});
+    Parametros.Arquivo = ArquivoEscolhido();
+    Parametros.Alvo = &Alvo;
+    bool Cancelar = false;
+    Parametros.Cancelar = &Cancelar;
+    Parametros.Catalogo = Catalogo.get();
+    TArquivoVelt Arquivo;
+    EXPECT_EQ(Arquivo.Importa(Parametros, Contadores, NomeLog), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList{"Linha: 1 - " + M(14)});
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 0);
+    EXPECT_TRUE(Alvo.GetVeltDK().isEmpty());
+    EXPECT_TRUE(Alvo.GetDeclarante()->GetNi().isEmpty());
+}
