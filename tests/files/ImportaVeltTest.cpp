@@ -13,6 +13,7 @@
 #include "RegistroTipoLinha.h"
 #include "TotaisGeracao.h"
 #include "VeltItem.h"
+#include "veltcmp07.h"
 
 #include <QDir>
 #include <QFile>
@@ -800,4 +801,38 @@ TEST_F(ImportaVeltTest, NaturezaQueODeclaranteNaoPodeTer) {
     EXPECT_EQ(Contadores.DeclaracoesImportadas, 0);
     EXPECT_TRUE(Alvo.GetVeltDK().isEmpty());
     EXPECT_TRUE(Alvo.GetDeclarante()->GetNi().isEmpty());
+}
+
+// A delivery file of 2001 unpacked into the data folder: its header says how the special situation is
+// flagged, totals and unknown records pass without a word, and the unpacked text goes at the end while
+// the delivery file stays.
+TEST_F(ImportaVeltTest, ArquivoDeEntregaDesempacotado) {
+    Declaracao.Define(NiDeclarante, NomeDeclarante, QStringLiteral("2001"));
+    TLinhaRegistro Cabecalho;
+    Cabecalho.Texto(1, 8, u"VELT2001");
+    TLinhaRegistro Tipo1;
+    Tipo1.Texto(1, TamanhoRegistro, Declarante(NiDeclarante, NomeDeclarante, QStringLiteral("2001")));
+    Tipo1.Caractere(33, u'4');
+    const QString Origem = Pasta.Arquivo(QStringLiteral("origem"));
+    Grava(Origem + QStringLiteral("/Declar.txt"),
+          {Cabecalho.Texto(), Tipo1.Texto(), Beneficiario(2, Cpf("111444777")), Linha(3, u'3'),
+           Linha(4, u'X')});
+    Grava(Origem + QStringLiteral("/Recibo.ini"), {QStringLiteral("[Declaracao]")});
+    ASSERT_EQ(AdicionaArquivo(QFile::encodeName(Origem + QStringLiteral("/Declar.txt")).constData()), 1);
+    ASSERT_EQ(AdicionaArquivo(QFile::encodeName(Origem + QStringLiteral("/Recibo.ini")).constData()), 1);
+    QByteArray Entrega = QFile::encodeName(Pasta.Arquivo(QStringLiteral("entrega.dec")));
+    Entrega.resize(377, '\0');
+    ASSERT_EQ(ComprimirVelt(Entrega.data(), nullptr, nullptr), 1);
+    ASSERT_EQ(
+        DescomprimirVelt(Entrega.constData(), QFile::encodeName(ObtemPastaDados()).constData(), nullptr), 1);
+
+    Parametros.ArquivoEntrega = true;
+    Parametros.Arquivo = LocalizaArquivo(ObtemPastaDados(), NomeArquivoDeclaracao.toString());
+    ASSERT_FALSE(Parametros.Arquivo.isEmpty());
+    EXPECT_EQ(Importa(false), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(Declaracao.Velt.GetInEncerra(), 1);
+    EXPECT_TRUE(LocalizaArquivo(ObtemPastaDados(), NomeArquivoDeclaracao.toString()).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Pasta.Arquivo(QStringLiteral("entrega.dec"))));
 }
