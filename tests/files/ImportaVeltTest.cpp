@@ -312,7 +312,61 @@ TEST_F(ImportaVeltTest, IdaEVoltaComOGravador) {
 
 namespace {
 
+const QString ProcessoTeste = QStringLiteral("20060000000012345");
+const QString NiFundoTeste = Cnpj(QStringLiteral("55666777"));
+const QString Escritorio = Cnpj(QStringLiteral("77888999"));
+
+// A court record: of the 2006 layout its process and lawyer, before it the annex's CNPJ.
+QString Judicial(int Numero, bool Leiaute2006, const QString& Dono, QChar TipoAdvogado = u'1',
+                 const QString& Advogado = QStringLiteral("000") + Cpf(QStringLiteral("987654321"))) {
+    TLinhaRegistro L;
+    L.Numero(1, 8, Numero);
+    L.Caractere(9, u'7');
+    if (Leiaute2006) {
+        L.Texto(10, 17, Dono);
+        L.Caractere(65, TipoAdvogado);
+        L.Texto(66, 14, Advogado);
+        L.Texto(80, 60, QStringLiteral("DOUTOR ADVOGADO"));
+    } else {
+        L.Texto(10, 14, Dono);
+        L.Caractere(34, u'2');
+        L.Texto(43, 60, QStringLiteral("ESCRITORIO DE ADVOCACIA"));
+    }
+    return L.Texto();
+}
+
+// A beneficiary of a court annex with 100.00 in January; before 2006 with its court in column 689.
+QString BeneficiarioJudicial(int Numero, bool Leiaute2006, const QString& Dono, const QString& Cpf9,
+                             const QString& Codigo = QStringLiteral("5928"), QChar Tribunal = u'1') {
+    const int D = Leiaute2006 ? 3 : 0;
+    TLinhaRegistro L;
+    L.Numero(1, 8, Numero);
+    L.Caractere(9, u'8');
+    L.Texto(10, Leiaute2006 ? 17 : 14, Dono);
+    L.Texto(24 + D, 4, Codigo);
+    L.Caractere(28 + D, u'1');
+    L.Texto(29 + D, 14, QStringLiteral("000") + Cpf(Cpf9));
+    L.Texto(43 + D, 60, QStringLiteral("CAIO"));
+    for (int k = 0; k < 39; ++k)
+        L.Texto(103 + D + k * 15, 15, k == 0 ? QStringLiteral("000000000010000") : QString(15, u'0'));
+    L.Caractere(688 + D, u'0');
+    if (!Leiaute2006)
+        L.Caractere(689, Tribunal);
+    return L.Texto();
+}
+
 // A valid file and ways to damage it, each seeded so that a failure repeats.
+QString BeneficiarioFundo(int Numero, const QString& Cpf9) {
+    TLinhaRegistro Linha;
+    Linha.Texto(1, TamanhoRegistro, Beneficiario(Numero, Cpf(Cpf9)));
+    Linha.Caractere(9, u'5');
+    Linha.Texto(10, 14, NiFundoTeste);
+    Linha.Texto(24, 4, u"6800");
+    return Linha.Texto();
+}
+
+// Every kind of record: the declarant's beneficiaries with sub-lines, a fund and a court annex with
+// theirs.
 QList<QByteArray> ArquivoValido() {
     QList<QByteArray> Linhas{ParaCp1252(Declarante())};
     const char* const Bases[] = {"111444777", "123456789", "222333444", "529982247", "987654321"};
@@ -321,6 +375,17 @@ QList<QByteArray> ArquivoValido() {
         Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base)));
         Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base), u'2'));
     }
+    TLinhaRegistro Fundo;
+    Fundo.Numero(1, 8, Numero++);
+    Fundo.Caractere(9, u'4');
+    Fundo.Texto(10, 14, NiFundoTeste);
+    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
+    Linhas << ParaCp1252(Fundo.Texto());
+    for (const char* Base : {"111444777", "529982247"})
+        Linhas << ParaCp1252(BeneficiarioFundo(Numero++, QString::fromLatin1(Base)));
+    Linhas << ParaCp1252(Judicial(Numero++, true, ProcessoTeste));
+    for (const char* Base : {"123456789", "987654321"})
+        Linhas << ParaCp1252(BeneficiarioJudicial(Numero++, true, ProcessoTeste, QString::fromLatin1(Base)));
     return Linhas;
 }
 
@@ -339,6 +404,7 @@ int Sorteia(std::mt19937& Gerador, int Ate) {
 
 // clang-format off
 const TCasoDano CasosDano[] = {
+    {"Intacto", [](QList<QByteArray>&, std::mt19937&) {}},
     {"LinhasCortadas", [](QList<QByteArray>& L, std::mt19937& G) {
         for (int i = 0; i < 4; ++i) { QByteArray& x = L[1 + Sorteia(G, L.size() - 1)]; x.truncate(Sorteia(G, x.size())); } }},
     {"LinhasMaisLongas", [](QList<QByteArray>& L, std::mt19937& G) {
@@ -358,7 +424,13 @@ const TCasoDano CasosDano[] = {
 };
 // clang-format on
 
-class ArquivoDanificado : public ImportaVeltTest, public ::testing::WithParamInterface<TCasoDano> {};
+class ArquivoDanificado : public ImportaVeltTest, public ::testing::WithParamInterface<TCasoDano> {
+protected:
+    void SetUp() override {
+        ImportaVeltTest::SetUp();
+        Declaracao.Velt.SetNatDeclarante(3); // an administrator of funds and depositary of court deposits
+    }
+};
 
 } // namespace
 
@@ -384,6 +456,12 @@ TEST_P(ArquivoDanificado, NadaSePerdeNemSeInventa) {
     QFile Pares(LocalizaArquivo(ObtemPastaErroImp(), NomeLog + QStringLiteral(".txt")));
     ASSERT_TRUE(Pares.open(QIODevice::ReadOnly));
     EXPECT_EQ(Pares.readAll().count("\r\n"), Lidas.size());
+    if (GetParam().Nome == std::string("Intacto")) {
+        EXPECT_EQ(Contadores.LinhasRejeitadas, 0);
+        EXPECT_EQ(Contadores.AnexosFundoIncluidos, 1);
+        EXPECT_EQ(Contadores.AnexosJudiciaisIncluidos, 1);
+        EXPECT_EQ(Contadores.BeneficiariosIncluidos, 9);
+    }
     if (Contadores.DeclaracoesImportadas == 0)
         return;
     EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"),
@@ -547,48 +625,6 @@ TEST_P(IdaEVoltaComAnexos, MesmosItensAnexosEResumos) {
 INSTANTIATE_TEST_SUITE_P(Leitura, IdaEVoltaComAnexos, ::testing::Values("2005", "2006"));
 
 namespace {
-
-const QString ProcessoTeste = QStringLiteral("20060000000012345");
-const QString Escritorio = Cnpj(QStringLiteral("77888999"));
-
-// A court record: of the 2006 layout its process and lawyer, before it the annex's CNPJ.
-QString Judicial(int Numero, bool Leiaute2006, const QString& Dono, QChar TipoAdvogado = u'1',
-                 const QString& Advogado = QStringLiteral("000") + Cpf(QStringLiteral("987654321"))) {
-    TLinhaRegistro L;
-    L.Numero(1, 8, Numero);
-    L.Caractere(9, u'7');
-    if (Leiaute2006) {
-        L.Texto(10, 17, Dono);
-        L.Caractere(65, TipoAdvogado);
-        L.Texto(66, 14, Advogado);
-        L.Texto(80, 60, QStringLiteral("DOUTOR ADVOGADO"));
-    } else {
-        L.Texto(10, 14, Dono);
-        L.Caractere(34, u'2');
-        L.Texto(43, 60, QStringLiteral("ESCRITORIO DE ADVOCACIA"));
-    }
-    return L.Texto();
-}
-
-// A beneficiary of a court annex with 100.00 in January; before 2006 with its court in column 689.
-QString BeneficiarioJudicial(int Numero, bool Leiaute2006, const QString& Dono, const QString& Cpf9,
-                             const QString& Codigo = QStringLiteral("5928"), QChar Tribunal = u'1') {
-    const int D = Leiaute2006 ? 3 : 0;
-    TLinhaRegistro L;
-    L.Numero(1, 8, Numero);
-    L.Caractere(9, u'8');
-    L.Texto(10, Leiaute2006 ? 17 : 14, Dono);
-    L.Texto(24 + D, 4, Codigo);
-    L.Caractere(28 + D, u'1');
-    L.Texto(29 + D, 14, QStringLiteral("000") + Cpf(Cpf9));
-    L.Texto(43 + D, 60, QStringLiteral("CAIO"));
-    for (int k = 0; k < 39; ++k)
-        L.Texto(103 + D + k * 15, 15, k == 0 ? QStringLiteral("000000000010000") : QString(15, u'0'));
-    L.Caractere(688 + D, u'0');
-    if (!Leiaute2006)
-        L.Caractere(689, Tribunal);
-    return L.Texto();
-}
 
 struct TCasoJudicial {
     const char* Nome;
