@@ -65,7 +65,7 @@ private:
     void LeFundo();
     void LeJudicial();
     bool ConfereLeiauteJudicial();
-    bool SalvaAnexo(TAnexoFC& Anexo);
+    bool SalvaAnexo(TAnexoFC& Anexo, bool& Novo);
     bool ArmaDeclaracao(bool Nova);
     // A record before any declarant record sets the declaration up by the declarant it names (PelaLinha)
     // or by the target's. A person declarant is refused with RecusaPessoa when given; a new declaration
@@ -294,21 +294,26 @@ void TImportacao::LeFundo() {
     Fundo->GetDeclarante()->Nome.CarregaNome(Linhas.Trecho(43, 60).trimmed().toString());
     if (const QString Texto = TextoDosErros(ErrosFundo); !Texto.isEmpty())
         return Erro(Linhas.Numero(), Texto);
-    if (!SalvaAnexo(*Fundo))
+    bool Novo = false;
+    if (!SalvaAnexo(*Fundo, Novo))
         return;
-    ++C.AnexosFundoIncluidos;
+    C.AnexosFundoIncluidos += Novo ? 1 : 0;
     Leitura.Fundo = Fundo.get();
     Anexos.push_back(std::move(Fundo));
 }
 
-bool TImportacao::SalvaAnexo(TAnexoFC& Anexo) {
-    if (!Velt.GetColecaoAnexos()->SalvaAnexo(Anexo)) {
+bool TImportacao::SalvaAnexo(TAnexoFC& Anexo, bool& Novo) {
+    TColecaoAnexo& Colecao = *Velt.GetColecaoAnexos();
+    // An annex an earlier import stored takes its records again, as the declaration's own items do.
+    Novo = !Colecao.CarregaAnexo(Anexo);
+    if (Novo && !Colecao.SalvaAnexo(Anexo)) {
         FalhaBanco = true;
         Rejeita(ErroGravacaoArquivo);
         return false;
     }
     // The annex's save committed whatever the batches had pending.
-    Leitura.Lote.MarcaConfirmado();
+    if (Novo)
+        Leitura.Lote.MarcaConfirmado();
     IniciaLote(Anexo.GetColecaoItens(), false);
     return true;
 }
@@ -380,9 +385,10 @@ void TImportacao::LeJudicial() {
         Mensagem = TextoDosErros(ErrosAnexo);
     if (!Mensagem.isEmpty())
         return Erro(Linhas.Numero(), Mensagem);
-    if (!SalvaAnexo(*Anexo))
+    bool Novo = false;
+    if (!SalvaAnexo(*Anexo, Novo))
         return;
-    ++C.AnexosJudiciaisIncluidos;
+    C.AnexosJudiciaisIncluidos += Novo ? 1 : 0;
     Leitura.Judicial = Anexo.get();
     Anexos.push_back(std::move(Anexo));
 }

@@ -872,3 +872,45 @@ TEST_F(ImportaVeltTest, ArquivoDeEntregaDesempacotado) {
     EXPECT_TRUE(LocalizaArquivo(ObtemPastaDados(), NomeArquivoDeclaracao.toString()).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Pasta.Arquivo(QStringLiteral("entrega.dec"))));
 }
+
+// A fund stored already takes the beneficiaries of its record again: the same item is asked about
+// and summed, and the fund is not stored twice.
+TEST_F(ImportaVeltTest, FundoJaArmazenado) {
+    Declaracao.Velt.SetNatDeclarante(3);
+    TLinhaRegistro Fundo;
+    Fundo.Numero(1, 8, 2);
+    Fundo.Caractere(9, u'4');
+    Fundo.Texto(10, 14, NiFundoTeste);
+    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
+    const QStringList Linhas{Declarante(), Fundo.Texto(), BeneficiarioFundo(3, QStringLiteral("111444777"))};
+    ASSERT_EQ(Importa(Linhas), 0);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    Declaracao.Velt.LiberaColecoes();
+
+    int Perguntas = 0;
+    Parametros.Decide = [&](TVeltItem&, TVeltItem& Importado, TVeltItem&, TAcaoImportacao&) {
+        ++Perguntas;
+        Importado.Acao = TAcaoImportacao::Soma;
+    };
+    ASSERT_EQ(Importa(Linhas), 0);
+    EXPECT_EQ(Perguntas, 1);
+    EXPECT_EQ(Contadores.BeneficiariosSomados, 1);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 0);
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM FONTES WHERE NR_PF_PJ STARTING WITH '55666777'"), "1");
+    EXPECT_EQ(
+        NaDeclaracao("SELECT CAST(R.TOT_REND AS NUMERIC(18,2)) || ' ' || CAST(I.REND_01 AS NUMERIC(18,2)) "
+                     "FROM VELT_ITENS I JOIN RESUMOS R ON R.E_FONTE_DK = I.E_FONTE_DK"),
+        "2000.00 2000.00");
+}
+
+// Fund records belong to administrators of funds only.
+TEST_F(ImportaVeltTest, FundoDeQuemNaoAdministra) {
+    TLinhaRegistro Fundo;
+    Fundo.Numero(1, 8, 2);
+    Fundo.Caractere(9, u'4');
+    Fundo.Texto(10, 14, NiFundoTeste);
+    ASSERT_EQ(Importa({Declarante(), Fundo.Texto(), BeneficiarioFundo(3, QStringLiteral("111444777"))}), 0);
+    EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 2 - " + M(189), "Linha: 3 - " + M(20)}));
+    EXPECT_EQ(Contadores.AnexosFundoIncluidos, 0);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
+}
