@@ -914,3 +914,58 @@ TEST_F(ImportaVeltTest, FundoDeQuemNaoAdministra) {
     EXPECT_EQ(Contadores.AnexosFundoIncluidos, 0);
     EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
 }
+
+// The declarant's own CNPJ as beneficiary is allowed to partnerships: the user is warned on the line,
+// even when the record is refused for something else.
+TEST_F(ImportaVeltTest, DeclaranteComoBeneficiario) {
+    const auto Proprio = [](int Numero, const QString& Filial, const char* Janeiro) {
+        TLinhaRegistro L;
+        L.Texto(1, TamanhoRegistro, Beneficiario(Numero, Cpf("111444777")));
+        L.Texto(24, 4, u"3746");
+        L.Caractere(28, u'2');
+        L.Texto(29, 14, Cnpj("12345678", Filial));
+        L.Texto(103, 15, QString::fromLatin1(Janeiro));
+        return L.Texto();
+    };
+    ASSERT_EQ(
+        Importa({Declarante(), Proprio(2, "0002", "000000000100000"), Proprio(3, "0003", "00000000010000X")}),
+        0);
+    EXPECT_EQ(Erros(NomeLog),
+              (QStringList{"Linha: 2 -  AVISO: " + M(315), "Linha: 3 -  AVISO: " + M(315),
+                           "Linha: 3 -  Rendimento(1ª Coluna) /Jan inválido ou excede o máximo permitido."}));
+    EXPECT_EQ(Contadores.Avisos, 2);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "1");
+}
+
+// The declaration's transaction is shared by every batch: a failed save in a fund takes back what it
+// saved since the fund was stored, and nothing from before.
+TEST_F(ImportaVeltTest, FalhaDoBancoNoFundo) {
+    Declaracao.Velt.SetNatDeclarante(3);
+    TLinhaRegistro Fundo;
+    Fundo.Numero(1, 8, 3);
+    Fundo.Caractere(9, u'4');
+    Fundo.Texto(10, 14, NiFundoTeste);
+    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
+    const QStringList Linhas{Declarante(), Beneficiario(2, Cpf("111444777")), Fundo.Texto(),
+                             BeneficiarioFundo(4, QStringLiteral("123456789")),
+                             BeneficiarioFundo(5, QStringLiteral("222333444"))};
+    // The declaration exists first, so that the refusing trigger can be put in place.
+    ASSERT_EQ(Importa({Declarante()}), 0);
+    Declaracao.Velt.LiberaColecoes();
+    BancosTeste::Executa(Declaracao.Arquivo(),
+                         "CREATE EXCEPTION RECUSA 'recusado';\n"
+                         "SET TERM ^ ;\n"
+                         "CREATE TRIGGER RECUSA_ITEM FOR VELT_ITENS BEFORE INSERT AS BEGIN "
+                         "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION RECUSA; END^\n"
+                         "SET TERM ; ^\n");
+    DialogosEsperados = true;
+    EXPECT_EQ(Importa(Linhas), ErroGravacaoArquivo);
+    EXPECT_EQ(Erros(NomeLog),
+              (QStringList{"Linha: 1 -  AVISO: " + M(11), "Linha: 4 - " + M(182), "Linha: 5 - " + M(182)}));
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(Contadores.RegistrosDescartados, 2);
+    EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
+    EXPECT_EQ(NaDeclaracao("SELECT LIST(TRIM(E_NR_PF_PJ), ' ') FROM VELT_ITENS"), "111444777");
+}
