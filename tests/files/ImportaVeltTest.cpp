@@ -969,3 +969,22 @@ TEST_F(ImportaVeltTest, FalhaDoBancoNoFundo) {
     EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
     EXPECT_EQ(NaDeclaracao("SELECT LIST(TRIM(E_NR_PF_PJ), ' ') FROM VELT_ITENS"), "111444777");
 }
+
+// Cancel in the middle: what was read stays stored and counted, the rest is not read.
+TEST_F(ImportaVeltTest, CancelaNoMeio) {
+    Grava(ArquivoEscolhido(), {Declarante(), Beneficiario(2, Cpf("111444777")),
+                               Beneficiario(3, Cpf("529982247")), Beneficiario(4, Cpf("987654321"))});
+    bool Cancelar = false;
+    Parametros.Arquivo = ArquivoEscolhido();
+    Parametros.Alvo = &Declaracao.Velt;
+    Parametros.Catalogo = Catalogo.get();
+    Parametros.Cancelar = &Cancelar;
+    Parametros.Indicador = [&](qint64 Posicao, qint64) { Cancelar = Cancelar || Posicao >= 2; };
+    TArquivoVelt Arquivo;
+    EXPECT_EQ(Arquivo.Importa(Parametros, Contadores, NomeLog), 0);
+    EXPECT_EQ(NomeLog, "12345678");
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "1");
+    EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
+    EXPECT_EQ(NaDeclaracao("SELECT CAST(TOT_BENEF AS INTEGER) FROM RESUMOS"), "1");
+}
