@@ -6,6 +6,7 @@
 #include "GravacaoTeste.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
+#include "Naturezas.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "RegistroTipo1.h"
@@ -987,4 +988,21 @@ TEST_F(ImportaVeltTest, CancelaNoMeio) {
     EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM VELT_ITENS"), "1");
     EXPECT_EQ(NaDeclaracao("SELECT COUNT(*) FROM IMPITENS"), "0");
     EXPECT_EQ(NaDeclaracao("SELECT CAST(TOT_BENEF AS INTEGER) FROM RESUMOS"), "1");
+}
+
+// A fund record before any declarant record sets a new declaration up as an administrator of funds.
+TEST_F(ImportaVeltTest, FundoSemDeclaranteArmaADeclaracao) {
+    Declaracao.Velt.SetNatDeclarante(3);
+    TLinhaRegistro Fundo;
+    Fundo.Numero(1, 8, 1);
+    Fundo.Caractere(9, u'4');
+    Fundo.Texto(10, 14, NiFundoTeste);
+    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
+    ASSERT_EQ(Importa({Fundo.Texto(), BeneficiarioFundo(2, QStringLiteral("111444777"))}), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+    EXPECT_EQ(Contadores.DeclaracoesImportadas, 1);
+    EXPECT_EQ(Contadores.AnexosFundoIncluidos, 1);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    ASSERT_NE(Declaracao.Velt.GetNatureza(), nullptr);
+    EXPECT_EQ(Declaracao.Velt.GetNatureza()->GetCodigo(), 3);
 }
