@@ -65,7 +65,8 @@ private:
     void LeFundo();
     void LeJudicial();
     bool ConfereLeiauteJudicial();
-    bool SalvaAnexo(TAnexoFC& Anexo, bool& Novo);
+    // Saves a new annex (counted in Incluidos) or loads the stored one, and keeps it for its records.
+    TAnexoFC* SalvaAnexo(std::unique_ptr<TAnexoFC> Anexo, int& Incluidos);
     bool ArmaDeclaracao(bool Nova);
     // A record before any declarant record sets the declaration up by the declarant it names (PelaLinha)
     // or by the target's. A person declarant is refused with RecusaPessoa when given; a new declaration
@@ -294,28 +295,27 @@ void TImportacao::LeFundo() {
     Fundo->GetDeclarante()->Nome.CarregaNome(Linhas.Trecho(43, 60).trimmed().toString());
     if (const QString Texto = TextoDosErros(ErrosFundo); !Texto.isEmpty())
         return Erro(Linhas.Numero(), Texto);
-    bool Novo = false;
-    if (!SalvaAnexo(*Fundo, Novo))
-        return;
-    C.AnexosFundoIncluidos += Novo ? 1 : 0;
-    Leitura.Fundo = Fundo.get();
-    Anexos.push_back(std::move(Fundo));
+    if (TAnexoFC* Salvo = SalvaAnexo(std::move(Fundo), C.AnexosFundoIncluidos))
+        Leitura.Fundo = Salvo;
 }
 
-bool TImportacao::SalvaAnexo(TAnexoFC& Anexo, bool& Novo) {
+TAnexoFC* TImportacao::SalvaAnexo(std::unique_ptr<TAnexoFC> Anexo, int& Incluidos) {
     TColecaoAnexo& Colecao = *Velt.GetColecaoAnexos();
     // An annex an earlier import stored takes its records again, as the declaration's own items do.
-    Novo = !Colecao.CarregaAnexo(Anexo);
-    if (Novo && !Colecao.SalvaAnexo(Anexo)) {
+    const bool Novo = !Colecao.CarregaAnexo(*Anexo);
+    if (Novo && !Colecao.SalvaAnexo(*Anexo)) {
         FalhaBanco = true;
         Rejeita(ErroGravacaoArquivo);
-        return false;
+        return nullptr;
     }
     // The annex's save committed whatever the batches had pending.
-    if (Novo)
+    if (Novo) {
         Leitura.Lote.MarcaConfirmado();
-    IniciaLote(Anexo.GetColecaoItens(), false);
-    return true;
+        ++Incluidos;
+    }
+    IniciaLote(Anexo->GetColecaoItens(), false);
+    Anexos.push_back(std::move(Anexo));
+    return Anexos.back().get();
 }
 
 // Court layouts changed in 2006: the file and the declaration must both be of one side of that year.
@@ -385,12 +385,8 @@ void TImportacao::LeJudicial() {
         Mensagem = TextoDosErros(ErrosAnexo);
     if (!Mensagem.isEmpty())
         return Erro(Linhas.Numero(), Mensagem);
-    bool Novo = false;
-    if (!SalvaAnexo(*Anexo, Novo))
-        return;
-    C.AnexosJudiciaisIncluidos += Novo ? 1 : 0;
-    Leitura.Judicial = Anexo.get();
-    Anexos.push_back(std::move(Anexo));
+    if (TAnexoFC* Salvo = SalvaAnexo(std::move(Anexo), C.AnexosJudiciaisIncluidos))
+        Leitura.Judicial = Salvo;
 }
 
 bool TImportacao::ArmaPelaLinha(bool PelaLinha, int RecusaPessoa, int NaturezaNova) {

@@ -115,6 +115,15 @@ protected:
         Lista.removeAll(QString());
         return Lista;
     }
+    // From now on the declaration's database refuses to store an item of that beneficiary.
+    void RecusaItensDe222333444() {
+        BancosTeste::Executa(Declaracao.Arquivo(),
+                             "CREATE EXCEPTION RECUSA 'recusado';\n"
+                             "SET TERM ^ ;\n"
+                             "CREATE TRIGGER RECUSA_ITEM FOR VELT_ITENS BEFORE INSERT AS BEGIN "
+                             "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION RECUSA; END^\n"
+                             "SET TERM ; ^\n");
+    }
     QString NaDeclaracao(const QString& Sql) {
         Declaracao.Velt.LiberaColecoes();
         return BancosTeste::Valor(Declaracao.Arquivo(), Sql);
@@ -357,6 +366,15 @@ QString BeneficiarioJudicial(int Numero, bool Leiaute2006, const QString& Dono, 
 }
 
 // A valid file and ways to damage it, each seeded so that a failure repeats.
+QString RegistroFundo(int Numero) {
+    TLinhaRegistro Linha;
+    Linha.Numero(1, 8, Numero);
+    Linha.Caractere(9, u'4');
+    Linha.Texto(10, 14, NiFundoTeste);
+    Linha.Texto(43, 60, u"FUNDO DE TESTE");
+    return Linha.Texto();
+}
+
 QString BeneficiarioFundo(int Numero, const QString& Cpf9) {
     TLinhaRegistro Linha;
     Linha.Texto(1, TamanhoRegistro, Beneficiario(Numero, Cpf(Cpf9)));
@@ -376,12 +394,7 @@ QList<QByteArray> ArquivoValido() {
         Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base)));
         Linhas << ParaCp1252(Beneficiario(Numero++, Cpf(Base), u'2'));
     }
-    TLinhaRegistro Fundo;
-    Fundo.Numero(1, 8, Numero++);
-    Fundo.Caractere(9, u'4');
-    Fundo.Texto(10, 14, NiFundoTeste);
-    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
-    Linhas << ParaCp1252(Fundo.Texto());
+    Linhas << ParaCp1252(RegistroFundo(Numero++));
     for (const char* Base : {"111444777", "529982247"})
         Linhas << ParaCp1252(BeneficiarioFundo(Numero++, QString::fromLatin1(Base)));
     Linhas << ParaCp1252(Judicial(Numero++, true, ProcessoTeste));
@@ -478,12 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Leitura, ArquivoDanificado, ::testing::ValuesIn(CasosDa
 TEST_F(ImportaVeltTest, FalhaDoBancoNoMeio) {
     ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
     Declaracao.Velt.LiberaColecoes();
-    BancosTeste::Executa(Declaracao.Arquivo(),
-                         "CREATE EXCEPTION RECUSA 'recusado';\n"
-                         "SET TERM ^ ;\n"
-                         "CREATE TRIGGER RECUSA_ITEM FOR VELT_ITENS BEFORE INSERT AS BEGIN "
-                         "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION RECUSA; END^\n"
-                         "SET TERM ; ^\n");
+    RecusaItensDe222333444();
     DialogosEsperados = true;
     EXPECT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("123456789")), Beneficiario(3, Cpf("222333444")),
                        Beneficiario(4, Cpf("529982247"))}),
@@ -878,12 +886,8 @@ TEST_F(ImportaVeltTest, ArquivoDeEntregaDesempacotado) {
 // and summed, and the fund is not stored twice.
 TEST_F(ImportaVeltTest, FundoJaArmazenado) {
     Declaracao.Velt.SetNatDeclarante(3);
-    TLinhaRegistro Fundo;
-    Fundo.Numero(1, 8, 2);
-    Fundo.Caractere(9, u'4');
-    Fundo.Texto(10, 14, NiFundoTeste);
-    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
-    const QStringList Linhas{Declarante(), Fundo.Texto(), BeneficiarioFundo(3, QStringLiteral("111444777"))};
+    const QString Fundo = RegistroFundo(2);
+    const QStringList Linhas{Declarante(), Fundo, BeneficiarioFundo(3, QStringLiteral("111444777"))};
     ASSERT_EQ(Importa(Linhas), 0);
     EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
     Declaracao.Velt.LiberaColecoes();
@@ -906,11 +910,8 @@ TEST_F(ImportaVeltTest, FundoJaArmazenado) {
 
 // Fund records belong to administrators of funds only.
 TEST_F(ImportaVeltTest, FundoDeQuemNaoAdministra) {
-    TLinhaRegistro Fundo;
-    Fundo.Numero(1, 8, 2);
-    Fundo.Caractere(9, u'4');
-    Fundo.Texto(10, 14, NiFundoTeste);
-    ASSERT_EQ(Importa({Declarante(), Fundo.Texto(), BeneficiarioFundo(3, QStringLiteral("111444777"))}), 0);
+    const QString Fundo = RegistroFundo(2);
+    ASSERT_EQ(Importa({Declarante(), Fundo, BeneficiarioFundo(3, QStringLiteral("111444777"))}), 0);
     EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 2 - " + M(189), "Linha: 3 - " + M(20)}));
     EXPECT_EQ(Contadores.AnexosFundoIncluidos, 0);
     EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
@@ -944,23 +945,14 @@ TEST_F(ImportaVeltTest, DeclaranteComoBeneficiario) {
 // saved since the fund was stored, and nothing from before.
 TEST_F(ImportaVeltTest, FalhaDoBancoNoFundo) {
     Declaracao.Velt.SetNatDeclarante(3);
-    TLinhaRegistro Fundo;
-    Fundo.Numero(1, 8, 3);
-    Fundo.Caractere(9, u'4');
-    Fundo.Texto(10, 14, NiFundoTeste);
-    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
-    const QStringList Linhas{Declarante(), Beneficiario(2, Cpf("111444777")), Fundo.Texto(),
+    const QString Fundo = RegistroFundo(3);
+    const QStringList Linhas{Declarante(), Beneficiario(2, Cpf("111444777")), Fundo,
                              BeneficiarioFundo(4, QStringLiteral("123456789")),
                              BeneficiarioFundo(5, QStringLiteral("222333444"))};
     // The declaration exists first, so that the refusing trigger can be put in place.
     ASSERT_EQ(Importa({Declarante()}), 0);
     Declaracao.Velt.LiberaColecoes();
-    BancosTeste::Executa(Declaracao.Arquivo(),
-                         "CREATE EXCEPTION RECUSA 'recusado';\n"
-                         "SET TERM ^ ;\n"
-                         "CREATE TRIGGER RECUSA_ITEM FOR VELT_ITENS BEFORE INSERT AS BEGIN "
-                         "IF (NEW.E_NR_PF_PJ = '222333444') THEN EXCEPTION RECUSA; END^\n"
-                         "SET TERM ; ^\n");
+    RecusaItensDe222333444();
     DialogosEsperados = true;
     EXPECT_EQ(Importa(Linhas), ErroGravacaoArquivo);
     EXPECT_EQ(Erros(NomeLog),
@@ -993,12 +985,8 @@ TEST_F(ImportaVeltTest, CancelaNoMeio) {
 // A fund record before any declarant record sets a new declaration up as an administrator of funds.
 TEST_F(ImportaVeltTest, FundoSemDeclaranteArmaADeclaracao) {
     Declaracao.Velt.SetNatDeclarante(3);
-    TLinhaRegistro Fundo;
-    Fundo.Numero(1, 8, 1);
-    Fundo.Caractere(9, u'4');
-    Fundo.Texto(10, 14, NiFundoTeste);
-    Fundo.Texto(43, 60, u"FUNDO DE TESTE");
-    ASSERT_EQ(Importa({Fundo.Texto(), BeneficiarioFundo(2, QStringLiteral("111444777"))}), 0);
+    const QString Fundo = RegistroFundo(1);
+    ASSERT_EQ(Importa({Fundo, BeneficiarioFundo(2, QStringLiteral("111444777"))}), 0);
     EXPECT_EQ(Erros(NomeLog), QStringList());
     EXPECT_EQ(Contadores.DeclaracoesImportadas, 1);
     EXPECT_EQ(Contadores.AnexosFundoIncluidos, 1);
