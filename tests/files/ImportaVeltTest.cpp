@@ -994,3 +994,56 @@ TEST_F(ImportaVeltTest, FundoSemDeclaranteArmaADeclaracao) {
     ASSERT_NE(Declaracao.Velt.GetNatureza(), nullptr);
     EXPECT_EQ(Declaracao.Velt.GetNatureza()->GetCodigo(), 3);
 }
+
+// A person's declaration of a special situation comes back from the writer with its event and items.
+TEST_F(ImportaVeltTest, IdaEVoltaDePessoa) {
+    const QString NiPessoa = Cpf("333444555");
+    const QString NomePessoa = QStringLiteral("JOAO DECLARANTE");
+    TErros ErrosFonte;
+    TVelt Fonte;
+    Fonte.SetErros(&ErrosFonte);
+    Fonte.GetDeclarante()->SetNi(NiPessoa);
+    Fonte.GetDeclarante()->Nome.SetTexto(NomePessoa);
+    Fonte.SetAnoRetencao(QStringLiteral("2006"));
+    Fonte.SetNatDeclarante(9);
+    Fonte.SetInEncerra(1);
+    Fonte.SetDataEvento(QStringLiteral("20/09/2006"));
+    Fonte.TipoEvento = 2;
+    std::vector<std::unique_ptr<TVeltItem>> Itens;
+    for (const char* Base : {"111444777", "529982247"}) {
+        auto& i = Itens.emplace_back(std::make_unique<TVeltItem>(&Fonte, &Fonte));
+        i->CodigoRetencao.COD_RETENCAO = QStringLiteral("0561");
+        i->CodigoRetencao.ANO = QStringLiteral("2006");
+        i->Beneficiario.SetNi(Cpf(QString::fromLatin1(Base)));
+        i->Beneficiario.Nome.SetTexto(QStringLiteral("EMPREGADO"));
+        i->Tributaveis.GetRendimento(2)->SetValor(800 * TMonetario::Escala);
+    }
+    TSaidaTeste Saida;
+    TRegistroTipo1 Tipo1;
+    ASSERT_EQ(Tipo1.Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, Fonte, {}, nullptr), 0);
+    QByteArray Chave = ChaveInicial();
+    TTotaisGeracao Totais;
+    TSomasGrupo Somas;
+    for (auto& Item : Itens)
+        ASSERT_EQ(
+            TRegistroTipo2().Grava(Saida.Arquivo, Saida.Crc, Saida.Contador, *Item, Chave, Totais, Somas), 0);
+    Pasta.Grava(QStringLiteral("escolhido.txt"), Saida.Bytes());
+
+    Declaracao.Define(NiPessoa, NomePessoa);
+    Declaracao.Velt.SetNatDeclarante(9);
+    Parametros.Arquivo = ArquivoEscolhido();
+    ASSERT_EQ(Importa(false), 0);
+    EXPECT_EQ(Erros(NomeLog), QStringList());
+    EXPECT_EQ(NomeLog, NiPessoa.left(9));
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 2);
+    EXPECT_EQ(Declaracao.Velt.GetInEncerra(), 1);
+    EXPECT_EQ(Declaracao.Velt.GetDataEvento(), "20/09/2006");
+    EXPECT_EQ(Declaracao.Velt.TipoEvento, 2);
+    EXPECT_EQ(
+        NaDeclaracao("SELECT LIST(T, ' | ') FROM (SELECT TRIM(E_NR_PF_PJ) || ' ' || "
+                     "CAST(CAST(REND_02 AS NUMERIC(18,2)) AS VARCHAR(20)) AS T FROM VELT_ITENS ORDER BY 1)"),
+        "111444777 800.00 | 529982247 800.00");
+    EXPECT_EQ(NaDeclaracao("SELECT CAST(CAST(TOT_REND AS NUMERIC(18,2)) AS VARCHAR(20)) || ' ' || "
+                           "CAST(TOT_BENEF AS INTEGER) FROM RESUMOS"),
+              "1600.00 2");
+}
