@@ -7,10 +7,12 @@
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
 #include "LogErros.h"
+#include "Naturezas.h"
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "RegistroTipo2.h"
+#include "Util.h"
 #include "Velt.h"
 
 #include <QCoreApplication>
@@ -27,16 +29,17 @@ constexpr qint64 BytesPorLinhaEstimada = 728;
 constexpr qint64 EspacoPorLinha = 340;
 constexpr QStringView NomeLogSemNi = u"ErroNoNi";
 
-bool SoDigitos(const QString& Texto) {
-    return !Texto.isEmpty() && std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c.isDigit(); });
-}
-
 // One run of the import: the lines, the error pair and the declaration being filled.
 class TImportacao {
 public:
     TImportacao(const TParametrosImportacao& P, TContadoresImportacao& C)
         : P(P), C(C), Velt(*P.Alvo), Leitura(Velt, Linhas, Log, C) {
         Leitura.Decide = P.Decide;
+        // One layout year for the whole file: the one it declared, else the target's.
+        AnoLeiaute = !P.Alvo->GetAnoArquivo().isEmpty() ? P.Alvo->GetAnoArquivo()
+                     : !P.AnoArquivo.isEmpty()          ? P.AnoArquivo
+                                                        : P.Alvo->GetAnoRetencao();
+        Leitura.AnoArquivo = AnoLeiaute;
     }
     ~TImportacao() { EncerraLotes(); }
 
@@ -57,10 +60,18 @@ private:
     }
     void Despacha();
     void LeDeclarante();
+    void AvisaNatureza(bool Pessoa, const QString& Ano);
+    void LeResponsaveis(bool Especial, const QString& Ano, const QString& DataEvento, QString& Acumulada);
     void LeFundo();
+    void LeJudicial();
+    bool ConfereLeiauteJudicial();
+    // Saves a new annex (counted in Incluidos) or loads the stored one, and keeps it for its records.
+    TAnexoFC* SalvaAnexo(std::unique_ptr<TAnexoFC> Anexo, int& Incluidos);
     bool ArmaDeclaracao(bool Nova);
-    // A record before any declarant record sets the declaration up by the declarant it names.
-    bool ArmaPelaLinha(bool PelaLinha);
+    // A record before any declarant record sets the declaration up by the declarant it names (PelaLinha)
+    // or by the target's. A person declarant is refused with RecusaPessoa when given; a new declaration
+    // takes NaturezaNova when the declarant may have it.
+    bool ArmaPelaLinha(bool PelaLinha, int RecusaPessoa = 0, int NaturezaNova = -1);
     void IniciaLote(TColecaoVeltItem* Colecao, bool CargaInicial);
     void EncerraLotes();
 
@@ -71,8 +82,10 @@ private:
     TLogErros Log;
     TLeituraBeneficiarios Leitura;
     std::vector<TColecaoVeltItem*> Lotes;
-    std::vector<std::unique_ptr<TAnexoFC>> Fundos;
+    std::vector<std::unique_ptr<TAnexoFC>> Anexos;
     QString NomeLog;
+    QString LeiauteAntigo; // columns 5-8 of the header of a delivery file
+    QString AnoLeiaute;
     QString LinhaDeclarante;
     int NumeroLinhaDeclarante = 0;
     bool Armada = false;
@@ -109,13 +122,27 @@ bool TImportacao::ArmaDeclaracao(bool Nova) {
     if (NomeLog.isEmpty()) {
         const QString Ni = Velt.GetDeclarante()->GetNi();
         const QString Raiz = Velt.GetDeclarante()->GetTipoNi() == NiCpf ? Ni.left(9) : Ni.left(8);
-        if (SoDigitos(Raiz)) {
+        if (!Raiz.isEmpty() && SoDigitos(Raiz)) {
             NomeLog = Raiz;
             Log.DefineNome(Raiz);
         }
     }
     return true;
 }
+
+// The declaration's lenient setters report to a list of this record while it is read.
+class TErrosDoRegistro {
+public:
+    explicit TErrosDoRegistro(TVelt& Velt) : Velt(Velt), Anterior(Velt.GetErros()) { Velt.SetErros(&Lista); }
+    ~TErrosDoRegistro() { Velt.SetErros(Anterior); }
+    QString Texto() const { return TextoDosErros(Lista); }
+    bool TemErros() const { return !Texto().isEmpty(); }
+
+private:
+    TVelt& Velt;
+    TErros* Anterior;
+    TErros Lista;
+};
 
 void TImportacao::LeDeclarante() {
     const int S = P.Deslocamento;
@@ -124,16 +151,50 @@ void TImportacao::LeDeclarante() {
     const QString Ni = Pessoa ? Linhas.Trecho(13, 11).toString() : Linhas.Trecho(10, 14).toString();
     if (Pessoa ? TCpf::ValidaCpf(Ni, false) != 0 : TCnpj::ValidaCnpj(Ni, false, false) != 0)
         return Rejeita(Pessoa ? 76 : 77, Ni);
+
+    // The event date belongs to a special situation only; a date that is no date is dropped.
+    const QChar Situacao = Linhas.Caractere(33 - S);
+    QString DataEvento;
+    if (Situacao == u'1' && !Linhas.Trecho(114, 9).trimmed().isEmpty()) {
+        Rejeita(267, Linhas.Trecho(114, 9).toString());
+    } else if (!Pessoa || Situacao == u'2') {
+        const QString Data = Linhas.Trecho(114, 2).toString() + u'/' + Linhas.Trecho(116, 2).toString() +
+                             u'/' + Linhas.Trecho(118, 4).toString();
+        if (Data != u"  /  /    " && !TVelt::LeData(Data).isValid())
+            Rejeita(233);
+        else if (Data != u"  /  /    ")
+            DataEvento = Data;
+    }
+
+    TErrosDoRegistro Erros(Velt);
     const QString Atual = Velt.GetDeclarante()->GetNi();
     if (!Atual.isEmpty()) {
         if (Pessoa && Ni != Atual)
             return Rejeita(16);
         if (!Pessoa && Ni.left(12) != Atual.left(12))
             return Rejeita(17);
+    } else {
+        const TNatureza* Natureza = Velt.GetNatureza();
+        Velt.GetDeclarante()->CarregaNi(Ni);
+        Velt.MontaNaturezasPermitidas();
+        if (Natureza && !Velt.GetNaturezas().BuscaPermitida(Natureza->GetCodigo())) {
+            Velt.GetDeclarante()->CarregaNi({});
+            return Rejeita(14);
+        }
     }
     if (Armada)
         return Rejeita(Pessoa ? 16 : 17);
+    if (Erros.TemErros()) {
+        Velt.GetDeclarante()->CarregaNi(Atual);
+        return Erro(Linhas.Numero(), Erros.Texto());
+    }
 
+    // Which flag of the situation column marks a special declaration depends on the layout's age.
+    const QStringView Antigo = QStringView(LeiauteAntigo);
+    const bool Especial = Antigo.left(2) == u"97" || Antigo.left(2) == u"99" || Antigo.left(2) == u"00"
+                              ? Situacao == u'3'
+                          : Antigo == u"2001" ? Situacao == u'3' || Situacao == u'4' || Situacao == u'5'
+                                              : Situacao == u'2';
     const QChar Retificadora = Linhas.Caractere(32 - S);
     if (Retificadora != u'R' && Retificadora != u'O')
         Avisa(60);
@@ -144,14 +205,80 @@ void TImportacao::LeDeclarante() {
         S == 2 ? QStringLiteral("19") + Linhas.Trecho(28, 2).toString() : Linhas.Trecho(28, 4).toString();
     if (Ano >= u"2001" && Ano <= u"2007" && Ano != Velt.GetAnoRetencao())
         Avisa(10, Velt.GetAnoRetencao());
+    AvisaNatureza(Pessoa, Ano);
 
-    if (Atual.isEmpty())
-        Velt.GetDeclarante()->CarregaNi(Ni);
     const bool Nova = Velt.GetVeltDK().isEmpty() && !P.Catalogo->ExisteDeclaracao(Velt);
-    if (Nova)
+    QString Acumulada;
+    if (Nova) {
         Velt.CarregaInRetific(Retificadora == u'R' ? QStringLiteral("R") : QStringLiteral("O"));
+        Velt.CarregaInEncerra(Especial ? 1 : 0);
+        Acumulada = Erros.Texto();
+        LeResponsaveis(Especial, Ano, DataEvento, Acumulada);
+    }
+    if (!Acumulada.isEmpty() || Erros.TemErros()) {
+        if (Erros.TemErros())
+            Velt.GetResponsavel()->LimpaTudo();
+        Velt.SetVeltDK({});
+        return Erro(Linhas.Numero(), Acumulada.isEmpty() ? Erros.Texto() : Acumulada);
+    }
     if (!ArmaDeclaracao(Nova) && !Leitura.Falhou)
         FalhaBanco = true;
+}
+
+// The nature the file gives is only compared with the one chosen for the import.
+void TImportacao::AvisaNatureza(bool Pessoa, const QString& Ano) {
+    if (Ano <= u"1997")
+        return;
+    const QChar Codigo = Linhas.Caractere(35 - P.Deslocamento);
+    if (!Codigo.isDigit())
+        return Avisa(59);
+    if (Pessoa && (Codigo == u'0' || Codigo == u'9'))
+        return;
+    if (Codigo.digitValue() != Velt.GetNatDeclarante())
+        Avisa(!Pessoa && Ano < u"1999" ? 12 : 11);
+}
+
+// The responsible persons and their contacts, which a new declaration takes from the file; every field
+// may be empty. What the setters refuse goes to Acumulada.
+void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QString& DataEvento,
+                                 QString& Acumulada) {
+    const auto Campo = [&](int Coluna, int Tamanho) {
+        return Linhas.Trecho(Coluna, Tamanho).trimmed().toString();
+    };
+    const auto Acumula = [&](const QString& Texto) {
+        if (!Texto.isEmpty())
+            Acumulada += (Acumulada.isEmpty() ? QString() : QStringLiteral(". ")) + Texto;
+    };
+    const QString RespCnpj = Campo(103, 11);
+    TErros ErrosResp;
+    TErros* ListaVelt = Velt.GetErros();
+    Velt.GetRespCnpj()->SetErros(&ErrosResp);
+    Velt.GetRespCnpj()->CarregaNi(RespCnpj);
+    Velt.GetRespCnpj()->SetErros(ListaVelt);
+    if (!RespCnpj.isEmpty() && !TextoDosErros(ErrosResp).isEmpty())
+        Acumula(QStringLiteral("Erro no responsável perante o CNPJ: ") + TextoDosErros(ErrosResp));
+    if (Especial) {
+        Velt.SetDataEvento(DataEvento);
+        const QChar Tipo = Linhas.Caractere(122);
+        Velt.TipoEvento = Tipo.isDigit() ? qint16(Tipo.digitValue()) : 0;
+    }
+    if (Linhas.Trecho(406, 11).trimmed().isEmpty())
+        return;
+    TResponsavel& Responsavel = *Velt.GetResponsavel();
+    Responsavel.CarregaNi(Campo(406, 11));
+    Responsavel.Nome.CarregaNome(Campo(417, 60));
+    QString Ddd = Campo(479, 2);
+    if (NumeroAno(Ano) <= 2002) {
+        bool Numero = false;
+        const int Valor = Campo(477, 4).toInt(&Numero);
+        if (Numero)
+            Ddd = QString::number(Valor);
+    }
+    Responsavel.Telefone.DDD.CarregaDDD(Ddd);
+    Responsavel.Telefone.Numero.CarregaNumero(Campo(481, 8));
+    Responsavel.Telefone.Ramal.CarregaRamal(Campo(489, 6));
+    Responsavel.Fax.Numero.CarregaNumero(Campo(495, 8));
+    Responsavel.Email.CarregaEmail(Campo(503, 50));
 }
 
 void TImportacao::LeFundo() {
@@ -159,44 +286,143 @@ void TImportacao::LeFundo() {
     const quint8 Natureza = Velt.GetNatDeclarante();
     if ((Natureza != 0 && Natureza != 3 && Natureza != 4) || !Velt.GetInAdmFC())
         return Rejeita(189);
-    if (!Armada && !ArmaPelaLinha(false))
+    if (!Armada && !ArmaPelaLinha(false, 285, 3))
         return;
     TErros ErrosFundo;
     auto Fundo = std::make_unique<TAnexoFC>(&Velt, AnexoFundo);
     Fundo->SetErros(&ErrosFundo);
     Fundo->GetDeclarante()->CarregaNi(Linhas.Trecho(10, 14).toString());
     Fundo->GetDeclarante()->Nome.CarregaNome(Linhas.Trecho(43, 60).trimmed().toString());
-    bool TemErros = false;
-    QString Texto;
-    ConcatenaErros(ErrosFundo, TemErros, Texto);
-    if (TemErros)
+    if (const QString Texto = TextoDosErros(ErrosFundo); !Texto.isEmpty())
         return Erro(Linhas.Numero(), Texto);
-    if (!Velt.GetColecaoAnexos()->SalvaAnexo(*Fundo)) {
-        FalhaBanco = true;
-        return Rejeita(ErroGravacaoArquivo);
-    }
-    ++C.AnexosFundoIncluidos;
-    IniciaLote(Fundo->GetColecaoItens(), false);
-    Leitura.Fundo = Fundo.get();
-    Fundos.push_back(std::move(Fundo));
+    if (TAnexoFC* Salvo = SalvaAnexo(std::move(Fundo), C.AnexosFundoIncluidos))
+        Leitura.Fundo = Salvo;
 }
 
-bool TImportacao::ArmaPelaLinha(bool PelaLinha) {
+TAnexoFC* TImportacao::SalvaAnexo(std::unique_ptr<TAnexoFC> Anexo, int& Incluidos) {
+    TColecaoAnexo& Colecao = *Velt.GetColecaoAnexos();
+    // An annex an earlier import stored takes its records again, as the declaration's own items do.
+    const bool Novo = !Colecao.CarregaAnexo(*Anexo);
+    if (Novo && !Colecao.SalvaAnexo(*Anexo)) {
+        FalhaBanco = true;
+        Rejeita(ErroGravacaoArquivo);
+        return nullptr;
+    }
+    // The annex's save committed whatever the batches had pending.
+    if (Novo) {
+        Leitura.Lote.MarcaConfirmado();
+        ++Incluidos;
+    }
+    IniciaLote(Anexo->GetColecaoItens(), false);
+    Anexos.push_back(std::move(Anexo));
+    return Anexos.back().get();
+}
+
+// Court layouts changed in 2006: the file and the declaration must both be of one side of that year.
+bool TImportacao::ConfereLeiauteJudicial() {
+    const QString& AnoAlvo = P.Alvo->GetAnoRetencao();
+    const bool Alvo2006 = NumeroAno(AnoAlvo) >= 2006;
+    if ((NumeroAno(AnoLeiaute) >= 2006) == Alvo2006)
+        return true;
+    Erro(Linhas.Numero(), Alvo2006
+                              ? QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                               "para anos-calendário 2006 e 2007")
+                              : QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                               "para anos-calendário 2004 e 2005"));
+    return false;
+}
+
+void TImportacao::LeJudicial() {
+    const quint8 Natureza = Velt.GetNatDeclarante();
+    if (Natureza != 0 && Natureza != 3 && Natureza != 4)
+        return Rejeita(257);
+    if (!Velt.GetInAdvogado())
+        return NumeroAno(Velt.GetAnoRetencao()) < 2004 ? Rejeita(188, Velt.GetAnoRetencao()) : Rejeita(261);
+    if (!Armada && !ArmaPelaLinha(false, 56))
+        return;
+    TErros ErrosAnexo;
+    auto Anexo = std::make_unique<TAnexoFC>(&Velt, AnexoJudicial);
+    Anexo->SetErros(&ErrosAnexo);
+    TDeclaranteAnexo& Declarante = *Anexo->GetDeclaranteAnexo();
+    QString Mensagem;
+    const auto Falta = [&](int Codigo, const QString& Parametro = {}) {
+        if (Mensagem.isEmpty())
+            Mensagem = TErro::MontaMensagem(Codigo, Parametro);
+    };
+    if (Velt.GetLeiaute2006()) {
+        const QString Processo = Linhas.Trecho(10, 17).trimmed().toString();
+        if (Processo.isEmpty())
+            Falta(81);
+        else if (Processo.count(u'0') == Processo.size())
+            Falta(78);
+        const QChar TipoAdvogado = Linhas.Caractere(65);
+        const bool ComAdvogado = !Linhas.Trecho(66, 14).trimmed().isEmpty();
+        if ((TipoAdvogado != u'1' && TipoAdvogado != u'2' && TipoAdvogado != u' ') ||
+            (TipoAdvogado == u' ' && ComAdvogado))
+            Falta(262, QStringLiteral("Tipo Fonte Advogado : ") + TipoAdvogado);
+        Declarante.SetTipoNi(NiProcesso);
+        Declarante.CarregaNi(Processo.isEmpty() ? QString() : Processo.rightJustified(17, u'0'));
+        if (ComAdvogado && (TipoAdvogado == u'1' || TipoAdvogado == u'2')) {
+            const bool Cpf = TipoAdvogado == u'1';
+            const QString Ni = Cpf ? Linhas.Trecho(69, 11).toString() : Linhas.Trecho(66, 14).toString();
+            if (Cpf ? TCpf::ValidaCpf(Ni, false) != 0 : TCnpj::ValidaCnpj(Ni, false, false) != 0)
+                Falta(Cpf ? 76 : 77, Ni);
+            Anexo->Advogado.SetTipoNi(Cpf ? NiCpf : NiCnpj);
+            Anexo->Advogado.CarregaNi(Ni);
+        }
+        Anexo->Advogado.Nome.CarregaNome(Linhas.Trecho(80, 60).trimmed().toString());
+    } else {
+        const bool Pessoa = Linhas.Caractere(34) == u'1';
+        Declarante.SetTipoNi(Pessoa ? NiCpf : NiCnpj);
+        Declarante.CarregaNi((Pessoa ? Linhas.Trecho(13, 11) : Linhas.Trecho(10, 14)).toString());
+        Declarante.Nome.CarregaNome(Linhas.Trecho(43, 60).trimmed().toString());
+        if (Velt.GetColecaoAnexos()->LocalizaRaizOutroTipo(*Anexo))
+            Falta(251);
+        else if (!Pessoa && Linhas.Trecho(10, 8) == QStringView(Velt.GetDeclarante()->GetNi()).left(8))
+            Falta(266);
+    }
+    if (Mensagem.isEmpty())
+        Mensagem = TextoDosErros(ErrosAnexo);
+    if (!Mensagem.isEmpty())
+        return Erro(Linhas.Numero(), Mensagem);
+    if (TAnexoFC* Salvo = SalvaAnexo(std::move(Anexo), C.AnexosJudiciaisIncluidos))
+        Leitura.Judicial = Salvo;
+}
+
+bool TImportacao::ArmaPelaLinha(bool PelaLinha, int RecusaPessoa, int NaturezaNova) {
     TContribuinte& Declarante = *Velt.GetDeclarante();
-    if (PelaLinha && Declarante.GetNi().isEmpty()) {
-        const bool Pessoa = Linhas.Trecho(10, 3) == u"000";
+    if (PelaLinha) {
+        const bool Pessoa =
+            Declarante.GetTipoNi() != 0 ? Declarante.GetTipoNi() == NiCpf : Linhas.Trecho(10, 3) == u"000";
         const QString Ni = Pessoa ? Linhas.Trecho(13, 11).toString() : Linhas.Trecho(10, 14).toString();
-        if (Pessoa ? TCpf::ValidaCpf(Ni, false) != 0 : TCnpj::ValidaCnpj(Ni, false, false) != 0) {
-            Rejeita(Pessoa ? 76 : 77, Ni);
+        const QString Atual = Declarante.GetNi();
+        const int Numero = Pessoa ? (TCpf::ValidaCpf(Ni, false) != 0   ? 76
+                                     : !Atual.isEmpty() && Ni != Atual ? 16
+                                                                       : 0)
+                                  : (TCnpj::ValidaCnpj(Ni, false, false) != 0            ? 77
+                                     : !Atual.isEmpty() && Ni.left(12) != Atual.left(12) ? 17
+                                                                                         : 0);
+        if (Numero != 0) {
+            Rejeita(Numero, Numero == 76 || Numero == 77 ? Ni : QString());
             return false;
         }
-        Declarante.CarregaNi(Ni);
+        if (Atual.isEmpty())
+            Declarante.CarregaNi(Ni);
     }
     if (Declarante.GetNi().isEmpty()) {
         Erro(Linhas.Numero(), QStringLiteral("Registro sem o registro do declarante que o precede"));
         return false;
     }
+    if (RecusaPessoa != 0 && Declarante.GetTipoNi() == NiCpf) {
+        Rejeita(RecusaPessoa);
+        return false;
+    }
     const bool Nova = Velt.GetVeltDK().isEmpty() && !P.Catalogo->ExisteDeclaracao(Velt);
+    if (Nova && NaturezaNova >= 0) {
+        Velt.MontaNaturezasPermitidas();
+        if (const TNatureza* Natureza = Velt.GetNaturezas().BuscaPermitida(quint8(NaturezaNova)))
+            Velt.CarregaNatureza(Natureza);
+    }
     if (!ArmaDeclaracao(Nova)) {
         FalhaBanco = !Leitura.Falhou;
         return false;
@@ -207,8 +433,11 @@ bool TImportacao::ArmaPelaLinha(bool PelaLinha) {
 void TImportacao::Despacha() {
     if (Linhas.Longa())
         return Rejeita(226);
-    if (Linhas.Trecho(1, 4) == u"VELT")
+    if (Linhas.Trecho(1, 4) == u"VELT") {
+        if (P.ArquivoEntrega)
+            LeiauteAntigo = Linhas.Trecho(5, 4).trimmed().toString();
         return;
+    }
     const QChar Tipo = Linhas.Caractere(9);
     switch (Tipo.unicode()) {
     case u'1':
@@ -225,6 +454,14 @@ void TImportacao::Despacha() {
         return LeFundo();
     case u'5':
         return TRegistroTipo5::Le(Leitura);
+    case u'7':
+        if (ConfereLeiauteJudicial())
+            LeJudicial();
+        return;
+    case u'8':
+        if (ConfereLeiauteJudicial())
+            TRegistroTipo8::Le(Leitura);
+        return;
     case u'3':
     case u'6':
     case u'9':

@@ -1,15 +1,20 @@
 #include "LeituraBeneficiarios.h"
 
+#include "AnexoFC.h"
+#include "CodigoRetencao.h"
 #include "Erros.h"
 #include "IBColecaoVeltItem.h"
 #include "LogErros.h"
 #include "Ni.h"
 #include "RegistroTipo2.h"
 #include "RegistroTipoLinha.h"
+#include "Util.h"
 #include "Velt.h"
 #include "VeltItem.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 bool TLinhasImportacao::Avanca() {
@@ -32,8 +37,43 @@ QString ComPonto(QString Texto) {
     return Texto + u'.';
 }
 
+QString TextoDosErros(const TErros& Lista) {
+    bool TemErros = false;
+    QString Texto;
+    ConcatenaErros(Lista, TemErros, Texto);
+    return TemErros ? Texto : QString();
+}
+
 QStringView TLinhasImportacao::Trecho(int Coluna, int Tamanho) const {
     return QStringView(Preenchida).mid(Coluna - 1, Tamanho);
+}
+
+void TLoteImportacao::Registra(TColecaoVeltItem& Colecao, int Resultado, const std::vector<int>& Numeros) {
+    Gravados.push_back(
+        {&Colecao, Colecao.GetItensGravados(), Resultado, NumerosLinhas.size(), Numeros.size()});
+    NumerosLinhas.insert(NumerosLinhas.end(), Numeros.begin(), Numeros.end());
+}
+
+void TLoteImportacao::MarcaConfirmado() {
+    Gravados.clear();
+    NumerosLinhas.clear();
+}
+
+std::vector<TLoteImportacao::TDesfeito> TLoteImportacao::Desfeitos(const TColecaoVeltItem& Colecao) {
+    // The collection's last commit covered its saves up to the count it kept, and all saved before them.
+    const int Mantidos = Colecao.GetItensGravados();
+    std::size_t Limite = 0;
+    for (std::size_t i = 0; i < Gravados.size(); ++i)
+        if (Gravados[i].Colecao == &Colecao && Gravados[i].Ordem <= Mantidos)
+            Limite = i + 1;
+    std::vector<TDesfeito> Lista;
+    for (std::size_t i = Limite; i < Gravados.size(); ++i) {
+        const TGravado& G = Gravados[i];
+        const auto Inicio = NumerosLinhas.begin() + std::ptrdiff_t(G.Inicio);
+        Lista.push_back({G.Resultado, std::vector<int>(Inicio, Inicio + std::ptrdiff_t(G.Quantidade))});
+    }
+    MarcaConfirmado();
+    return Lista;
 }
 
 namespace {
@@ -99,13 +139,6 @@ void RegistraErrosDaParte(TVeltItem& Item, QChar Indicador, TErros& Lista) {
     }
 }
 
-QString TextoErros(const TErros& Lista) {
-    bool TemErros = false;
-    QString Texto;
-    ConcatenaErros(Lista, TemErros, Texto);
-    return TemErros ? Texto : QString();
-}
-
 // Imported and stored values added, as the sum the user may choose would store them.
 void Soma(const TVeltItem& Importado, TVeltItem& Consolidado) {
     for (const QChar Parte : {u'0', u'1', u'2', u'3'}) {
@@ -116,6 +149,78 @@ void Soma(const TVeltItem& Importado, TVeltItem& Consolidado) {
                 continue;
             for (std::size_t m = 0; m < De[k]->size(); ++m)
                 (*Para[k])[m].SetValor((*Para[k])[m].GetValorComSinal() + (*De[k])[m].GetValorComSinal());
+        }
+    }
+}
+
+// The court annex a type-8 line must belong to: by its process in the 2006 layout, by the annex's
+// identifier (also written after "000") before.
+QString ConfereAnexoJudicial(const TLeituraBeneficiarios& Leitura, int Deslocamento) {
+    const TAnexoFC* Anexo = Leitura.Judicial;
+    if (!Anexo)
+        return Mensagem(22);
+    const TLinhasImportacao& L = Leitura.Linhas;
+    if (Deslocamento != 0) {
+        const QString Processo = ProcessoAnexo(*Anexo->GetDeclarante()).rightJustified(17, u'0');
+        if (L.Trecho(10, 17).trimmed().toString().rightJustified(17, u'0') != Processo)
+            return Mensagem(288);
+        const QString Codigo = L.Trecho(24 + Deslocamento, 4).toString();
+        if (!Anexo->CodigoProcesso.isEmpty() && Anexo->CodigoProcesso != Codigo)
+            return Mensagem(Anexo->CodigoProcesso == CodigoJusticaFederal ? 313 : 314);
+        return {};
+    }
+    QString Identificador;
+    IdentificadorAnexoAntigo(*Anexo->GetDeclarante(), Identificador);
+    const QStringView Linha = L.Trecho(10, 14).trimmed();
+    if (Linha != Identificador && Linha != QStringLiteral("000") + Identificador)
+        return Mensagem(21);
+    return {};
+}
+
+// From the layout of 2005 an older court line names, in column 689, the court of its code.
+QString ConfereTribunal(const TLeituraBeneficiarios& Leitura, const QString& Codigo) {
+    if (NumeroAno(Leitura.AnoArquivo) < 2005)
+        return {};
+    const QChar Tribunal = Leitura.Linhas.Caractere(689);
+    switch (TCodigoRetencao::TipoJusticaDe(Codigo, Leitura.Velt.GetAnoRetencao())) {
+    case 1:
+        return Tribunal == u'1' ? QString() : Mensagem(279, Codigo);
+    case 2:
+        return Tribunal == u'2' ? QString() : Mensagem(280, Codigo);
+    default:
+        return {};
+    }
+}
+
+// What the rollback of a stopped batch took away was never stored: its records are refused after all,
+// each line with the failure's message, and no longer counted as saved.
+void DesfazLote(TLeituraBeneficiarios& Leitura, const TColecaoVeltItem& Colecao) {
+    const std::vector<TLoteImportacao::TDesfeito> Desfeitos = Leitura.Lote.Desfeitos(Colecao);
+    if (Desfeitos.empty())
+        return;
+    std::vector<int> Numeros;
+    for (const auto& D : Desfeitos)
+        Numeros.insert(Numeros.end(), D.NumerosLinhas.begin(), D.NumerosLinhas.end());
+    std::sort(Numeros.begin(), Numeros.end());
+    // The lines as read, from a second pass over the file.
+    std::map<int, QString> Textos;
+    TLinhasImportacao Releitura;
+    if (Releitura.Abre(Leitura.Linhas.Nome()))
+        for (std::size_t k = 0; k < Numeros.size() && Releitura.Avanca();)
+            if (Releitura.Numero() == Numeros[k]) {
+                Textos[Numeros[k]] = Releitura.Linha();
+                ++k;
+            }
+    TContadoresImportacao& C = Leitura.Contadores;
+    for (const auto& D : Desfeitos) {
+        --(D.Resultado == TColecaoVeltItem::Incluido      ? C.BeneficiariosIncluidos
+           : D.Resultado == TColecaoVeltItem::Substituido ? C.BeneficiariosSubstituidos
+                                                          : C.BeneficiariosSomados);
+        ++C.RegistrosDescartados;
+        for (const int Numero : D.NumerosLinhas) {
+            if (!Leitura.Log.RegistraErro(Numero, ComPonto(Mensagem(182)), Textos[Numero]))
+                Leitura.Falhou = true;
+            ++C.LinhasRejeitadas;
         }
     }
 }
@@ -196,6 +301,8 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
             else if (L.Trecho(10, 14).trimmed() != IdentificadorFundo(*Fundo))
                 Msg = Mensagem(19);
         }
+        if (Leiaute.Tipo == u'8')
+            Msg = ConfereAnexoJudicial(Leitura, D);
         const QChar Tipo = L.Caractere(28 + D);
         if (Msg.isEmpty() && Tipo != u'1' && Tipo != u'2')
             Msg = Mensagem(25);
@@ -209,7 +316,16 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
             Item.CodigoRetencao.COD_RETENCAO = L.Trecho(24 + D, 4).toString();
             Item.CodigoRetencao.ANO = Leitura.Velt.GetAnoRetencao();
             Item.CodigoRetencao.ANEXO = Item.IndicadorAnexo;
-            Msg = TextoErros(ErrosItem);
+            if (Leiaute.Tipo == u'8' && D == 0) {
+                if (i == 0) {
+                    Item.Processo.SetTexto(L.Trecho(690, 17).trimmed().toString());
+                    Item.Vara.SetTexto(L.Trecho(707, 3).trimmed().toString());
+                    Item.Municipio.SetTexto(L.Trecho(710, 20).trimmed().toString());
+                }
+                Msg = ConfereTribunal(Leitura, Item.CodigoRetencao.COD_RETENCAO);
+            }
+            if (Msg.isEmpty())
+                Msg = TextoDosErros(ErrosItem);
         }
         if (Msg.isEmpty() && Leiaute.Tipo == u'5') {
             const QString Fundo = IdentificadorFundo(*Dono->GetDeclarante());
@@ -245,7 +361,7 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
         if (Msg.isEmpty()) {
             TErros Lista;
             RegistraErrosDaParte(Item, PartesLidas.back(), Lista);
-            Msg = TextoErros(Lista);
+            Msg = TextoDosErros(Lista);
         }
 
         if (SemBeneficiario || Registro.size() == 4)
@@ -265,6 +381,9 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
     }
 
     TContadoresImportacao& C = Leitura.Contadores;
+    std::vector<int> NumerosLinhas;
+    for (const TLinhaLida& Lida : Registro)
+        NumerosLinhas.push_back(Lida.Numero);
     const auto Recusa = [&] {
         QStringList ComMensagem;
         for (const TLinhaLida& Lida : Registro)
@@ -293,9 +412,14 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
     Leitura.ChaveAnterior = Chave;
     Item.Acao = Leitura.EscolhaTodos;
     const auto Conta = [&](int Resultado) {
+        if (Resultado >= TColecaoVeltItem::Incluido && Resultado <= TColecaoVeltItem::Somado)
+            Leitura.Lote.Registra(*Colecao, Resultado, NumerosLinhas);
         switch (Resultado) {
         case TColecaoVeltItem::Incluido:
             ++C.BeneficiariosIncluidos;
+            // The first beneficiary of a process names the court of all the others.
+            if (Leiaute.Tipo == u'8' && D != 0 && Leitura.Judicial->CodigoProcesso.isEmpty())
+                Leitura.Judicial->CodigoProcesso = Item.CodigoRetencao.COD_RETENCAO;
             break;
         case TColecaoVeltItem::Substituido:
             ++C.BeneficiariosSubstituidos;
@@ -308,6 +432,7 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
             Recusa();
             break;
         case TColecaoVeltItem::Falha:
+            DesfazLote(Leitura, *Colecao);
             Registro.front().Mensagem = Mensagem(182);
             Recusa();
             Leitura.Falhou = true;
@@ -346,4 +471,12 @@ void TRegistroTipo2::Le(TLeituraBeneficiarios& Leitura) {
 
 void TRegistroTipo5::Le(TLeituraBeneficiarios& Leitura) {
     LeItem(Leitura, {u'5', 0, true}, Leitura.Fundo);
+}
+
+void TRegistroTipo8::Le(TLeituraBeneficiarios& Leitura) {
+    LeItem(Leitura, {u'8', Leitura.Velt.GetLeiaute2006() ? 3 : 0, false}, Leitura.Judicial);
+}
+
+QString TRegistroTipo8::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, QString& Partes) {
+    return TRegistroTipo2::LeValores(Leitura, Item, Leitura.Velt.GetLeiaute2006() ? 3 : 0, Partes);
 }

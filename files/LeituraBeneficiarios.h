@@ -8,7 +8,11 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
+class TAnexoFC;
+class TErros;
+class TColecaoVeltItem;
 class TLogErros;
 class TVelt;
 class TVeltAnexo;
@@ -35,6 +39,8 @@ using DecideAcaoVeltItem = std::function<void(TVeltItem& Armazenado, TVeltItem& 
 
 // A message of the error files ends in one period, whatever its text brought.
 QString ComPonto(QString Texto);
+// The joined texts of the errors (not the warnings) of the list; empty when it holds none.
+QString TextoDosErros(const TErros& Lista);
 
 // What an imported item does when it is stored already and nobody has chosen yet.
 inline constexpr TAcaoImportacao AcaoPerguntar = TAcaoImportacao::Pergunta;
@@ -43,7 +49,11 @@ inline constexpr TAcaoImportacao AcaoPerguntar = TAcaoImportacao::Pergunta;
 // the record's columns; a reader that ran into the next record puts that line back.
 class TLinhasImportacao {
 public:
-    bool Abre(const QString& Nome) { return Leitor.Abre(Nome); }
+    bool Abre(const QString& Nome) {
+        FNome = Nome;
+        return Leitor.Abre(Nome);
+    }
+    const QString& Nome() const { return FNome; }
     void Fecha() { Leitor.Fecha(); }
     qint64 TamanhoArquivo() const { return Leitor.TamanhoArquivo(); }
 
@@ -62,11 +72,41 @@ public:
 
 private:
     TLeitorLinhas Leitor;
+    QString FNome;
     QString FLinha;
     QString Preenchida;
     int FNumero = 0;
     bool FLonga = false;
     bool Devolvida = false;
+};
+
+// The records the import's batches saved and no commit is known to cover yet. The first failed save of
+// a batch rolls back what the declaration's transaction had not committed; those records were then
+// never stored, and are counted and logged as refused.
+class TLoteImportacao {
+public:
+    // A record saved (Resultado: Incluido, Substituido or Somado) from those lines; the collection's
+    // count of saves in its batch tells later whether a rollback took it.
+    void Registra(TColecaoVeltItem& Colecao, int Resultado, const std::vector<int>& NumerosLinhas);
+    // A commit of the declaration's transaction covered everything saved so far.
+    void MarcaConfirmado();
+
+    struct TDesfeito {
+        int Resultado;
+        std::vector<int> NumerosLinhas;
+    };
+    // After the batch of Colecao stopped: takes out the records the rollback took away.
+    std::vector<TDesfeito> Desfeitos(const TColecaoVeltItem& Colecao);
+
+private:
+    struct TGravado {
+        const TColecaoVeltItem* Colecao;
+        int Ordem; // the collection's count of saves in its batch right after this one
+        int Resultado;
+        std::size_t Inicio, Quantidade; // in NumerosLinhas
+    };
+    std::vector<TGravado> Gravados;
+    std::vector<int> NumerosLinhas;
 };
 
 // Everything the beneficiary readers share across the records of one import.
@@ -75,14 +115,18 @@ struct TLeituraBeneficiarios {
                           TContadoresImportacao& Contadores)
         : Velt(Velt), Linhas(Linhas), Log(Log), Contadores(Contadores) {}
 
-    TVelt& Velt;                 // the declaration being filled, already set up in the catalog
-    TVeltAnexo* Fundo = nullptr; // the annex of the last fund record
+    TVelt& Velt;                  // the declaration being filled, already set up in the catalog
+    TVeltAnexo* Fundo = nullptr;  // the annex of the last fund record
+    TAnexoFC* Judicial = nullptr; // the annex of the last court record
+    // The calendar year the file itself declared: from "2005" on, an older court line names its court.
+    QString AnoArquivo;
     TLinhasImportacao& Linhas;
     TLogErros& Log;
     TContadoresImportacao& Contadores;
     DecideAcaoVeltItem Decide;
     QString ChaveAnterior;
     TAcaoImportacao EscolhaTodos = AcaoPerguntar;
+    TLoteImportacao Lote;
     // The database refused a save or the error files could not be written: the import ends here.
     bool Falhou = false;
 };

@@ -64,4 +64,8 @@ class TRegistroTipo8 : public TRegistroTipo2 {
 public:
     quint16 Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                   QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas);
+    // As type 2, into the annex of the last court record, in the layout of the declaration's year: the
+    // lines must belong to that annex, and in the 2006 layout share its first code.
+    static void Le(TLeituraBeneficiarios& Leitura);
+    static QString LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, QString& Partes);
 };
