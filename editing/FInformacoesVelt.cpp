@@ -395,6 +395,14 @@ void TFrInformacoesVelt::LigaEventos() {
                 DblcResponsavel->setFocus(Qt::OtherFocusReason);
         };
     DeEmail->OnPressEnter = [this](QObject*) { DeNome->setFocus(Qt::TabFocusReason); };
+    // The name is what the catalog's list shows: it is stored as soon as it is left.
+    DeNomeResp->OnExit = [this](QObject*) {
+        if (Carregado && IBQryReponsaveis && IBQryReponsaveis->EstaAberta()) {
+            SalvaCabecalho();
+            ReabreResponsaveis();
+            AssociaResponsavel();
+        }
+    };
     DblcResponsavel->OnChange = [this](QObject*) {
         if (!SoDigitosESeparadores(DblcResponsavel->text()))
             DblcResponsavel->setText({});
@@ -812,45 +820,51 @@ void TFrInformacoesVelt::CbTipoDeclaranteChange() {
     AtualizaVisibilidadeComprovante(N);
 }
 
+void TFrInformacoesVelt::MarcaOpcaoAnexo(const TOpcaoAnexo& Opcao, bool Sim) {
+    TColecaoAnexo* Anexos = Velt->GetColecaoAnexos();
+    const auto TemAnexos = [&] { return Anexos && Anexos->ContaAnexosTipo(Opcao.Tipo) > 0; };
+    if (Sim) {
+        Opcao.Define(1);
+        if (Carregado) {
+            if (TemAnexos()) {
+                Mensagem(Opcao.Existentes, mtInformation, mbOK);
+                SalvaECarregaResumos();
+            } else {
+                Mensagem(Opcao.Dica, mtInformation, mbOK);
+            }
+        }
+        return;
+    }
+    Opcao.Define(0);
+    if (!Carregado || !TemAnexos())
+        return;
+    // A private nature may hold such annexes: they go. Any other keeps them, undelivered.
+    bool Aceito;
+    if (NaturezaPrivada(NaturezaSelecionada(*CbTipoDeclarante, *Velt))) {
+        Aceito = Mensagem(Opcao.Exclusao, mtConfirmation, mbYes | mbNo) == mrYes;
+        if (Aceito) {
+            Anexos->ExcluiAnexosTipo(Opcao.Tipo);
+            Anexos->PreparaConsultaAnexos();
+            SalvaECarregaResumos();
+        }
+    } else {
+        Aceito = Mensagem(Opcao.Indisponiveis, mtConfirmation, mbYes | mbNo) == mrYes;
+        if (Aceito)
+            SalvaECarregaResumos();
+    }
+    if (!Aceito) {
+        // Checked with its handler silent: no second message.
+        Seleciona(Opcao.Sim);
+        Opcao.Define(1);
+        Opcao.Sim->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TFrInformacoesVelt::RBAdmFCClick(QRadioButton* Sender) {
     if (!Velt)
         return;
-    TColecaoAnexo* Anexos = Velt->GetColecaoAnexos();
-    const auto TemFundos = [&] { return Anexos && Anexos->ContaAnexosTipo(0) > 0; };
-    if (Sender == RBNatSim) {
-        Velt->SetInAdmFC(1);
-        if (Carregado) {
-            if (TemFundos()) {
-                Mensagem(68, mtInformation, mbOK);
-                SalvaECarregaResumos();
-            } else {
-                Mensagem(67, mtInformation, mbOK);
-            }
-        }
-    } else {
-        Velt->SetInAdmFC(0);
-        if (Carregado && TemFundos()) {
-            bool Aceito;
-            if (NaturezaPrivada(NaturezaSelecionada(*CbTipoDeclarante, *Velt))) {
-                Aceito = Mensagem(258, mtConfirmation, mbYes | mbNo) == mrYes;
-                if (Aceito) {
-                    Anexos->ExcluiAnexosTipo(0);
-                    Anexos->PreparaConsultaAnexos();
-                    SalvaECarregaResumos();
-                }
-            } else {
-                Aceito = Mensagem(42, mtConfirmation, mbYes | mbNo) == mrYes;
-                if (Aceito)
-                    SalvaECarregaResumos();
-            }
-            if (!Aceito) {
-                // Checked with its handler silent: no second message.
-                Seleciona(RBNatSim);
-                Velt->SetInAdmFC(1);
-                RBNatSim->setFocus(Qt::OtherFocusReason);
-            }
-        }
-    }
+    MarcaOpcaoAnexo({0, RBNatSim, [this](quint8 v) { Velt->SetInAdmFC(v); }, 68, 67, 258, 42},
+                    Sender == RBNatSim);
     if (Declaracao)
         Declaracao->MostraFundos(Velt->GetInAdmFC() != 0 && Ano() >= u"1999");
 }
@@ -858,46 +872,13 @@ void TFrInformacoesVelt::RBAdmFCClick(QRadioButton* Sender) {
 void TFrInformacoesVelt::RbAdvClick(QRadioButton* Sender) {
     if (!Velt)
         return;
+    // The texts name the federal court from 2005 on.
     const bool Leiaute = Velt->GetLeiaute2006();
     const bool Federal = Leiaute || Ano() == u"2005";
-    const int Existentes = Leiaute ? 293 : (Federal ? 243 : 244);
-    const int Indisponiveis = Leiaute ? 297 : (Federal ? 247 : 248);
-    TColecaoAnexo* Anexos = Velt->GetColecaoAnexos();
-    const auto TemAnexos = [&] { return Anexos && Anexos->ContaAnexosTipo(1) > 0; };
-    if (Sender == RbAdvSim) {
-        Velt->SetInAdvogado(1);
-        if (Carregado) {
-            if (TemAnexos()) {
-                Mensagem(Existentes, mtInformation, mbOK);
-                SalvaECarregaResumos();
-            } else {
-                Mensagem(Federal ? 245 : 246, mtInformation, mbOK);
-            }
-        }
-    } else {
-        Velt->SetInAdvogado(0);
-        if (Carregado && TemAnexos()) {
-            bool Aceito;
-            if (NaturezaPrivada(NaturezaSelecionada(*CbTipoDeclarante, *Velt))) {
-                Aceito = Mensagem(Federal ? 259 : 260, mtConfirmation, mbYes | mbNo) == mrYes;
-                if (Aceito) {
-                    Anexos->ExcluiAnexosTipo(1);
-                    Anexos->PreparaConsultaAnexos();
-                    SalvaECarregaResumos();
-                }
-            } else {
-                Aceito = Mensagem(Indisponiveis, mtConfirmation, mbYes | mbNo) == mrYes;
-                if (Aceito)
-                    SalvaECarregaResumos();
-            }
-            if (!Aceito) {
-                // Checked with its handler silent: no second message.
-                Seleciona(RbAdvSim);
-                Velt->SetInAdvogado(1);
-                RbAdvSim->setFocus(Qt::OtherFocusReason);
-            }
-        }
-    }
+    MarcaOpcaoAnexo({1, RbAdvSim, [this](quint8 v) { Velt->SetInAdvogado(v); },
+                     Leiaute ? 293 : (Federal ? 243 : 244), Federal ? 245 : 246, Federal ? 259 : 260,
+                     Leiaute ? 297 : (Federal ? 247 : 248)},
+                    Sender == RbAdvSim);
     Velt->SetInAdvogado(RbAdvSim->isChecked() ? 1 : 0);
     if (Declaracao)
         Declaracao->MostraJustica(Velt->GetInAdvogado() != 0 && Ano() >= u"2004");

@@ -134,6 +134,17 @@ private:
     // The message of the table with its parameters; the dialog's result.
     static int Mensagem(int Codigo, int Tipo, TBotoesDialogo Botoes, qint32 Contexto = 0,
                         const QString& Parametros = {});
+    // One of the two annex options: the kind of annex it stands for and its messages.
+    struct TOpcaoAnexo {
+        quint8 Tipo;
+        QRadioButton* Sim;
+        std::function<void(quint8)> Define;
+        int Existentes;    // "Sim" with annexes stored
+        int Dica;          // "Sim" without
+        int Exclusao;      // "Não" for a private nature: the annexes are deleted
+        int Indisponiveis; // "Não" for any other: they stay undelivered
+    };
+    void MarcaOpcaoAnexo(const TOpcaoAnexo& Opcao, bool Sim);
     void SalvaCabecalho();
     void SalvaECarregaResumos();
     void AbreResponsaveis();

@@ -1,6 +1,7 @@
 #include "VeltDateEdit.h"
 
 #include "Erros.h"
+#include "VeltLookupCombo.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -124,14 +125,12 @@ bool TVeltDateEdit::ConfirmaSaida(QWidget*) {
 }
 
 void TVeltDateEdit::keyPressEvent(QKeyEvent* Evento) {
-    const int Tecla = Evento->key();
-    if (Tecla == Qt::Key_F4 ||
-        ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento->modifiers() & Qt::AltModifier)) {
+    if (TeclaAbreLista(*Evento)) {
         AbreCalendario();
         Evento->accept();
         return;
     }
-    switch (Tecla) {
+    switch (Evento->key()) {
     case Qt::Key_Escape:
         if (text() != (FDataEntrada.isNull() ? QString() : FDataEntrada.toString(FormatoData))) {
             FData = FDataEntrada;

@@ -12,6 +12,12 @@
 #include <QTableView>
 #include <QToolButton>
 
+bool TeclaAbreLista(const QKeyEvent& Evento) {
+    const int Tecla = Evento.key();
+    return Tecla == Qt::Key_F4 ||
+           ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento.modifiers() & Qt::AltModifier);
+}
+
 // ----------------------------------------------------------------------------- TLinhasLookup
 
 TLinhasLookup::TLinhasLookup(QObject* Parent) : QAbstractTableModel(Parent) {}
@@ -383,14 +389,12 @@ void TVeltLookupCombo::InsereDigitado(const QString& Digitado) {
 }
 
 void TVeltLookupCombo::keyPressEvent(QKeyEvent* Evento) {
-    const int Tecla = Evento->key();
-    if (Tecla == Qt::Key_F4 ||
-        ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento->modifiers() & Qt::AltModifier)) {
+    if (TeclaAbreLista(*Evento)) {
         AbreLista();
         Evento->accept();
         return;
     }
-    switch (Tecla) {
+    switch (Evento->key()) {
     case Qt::Key_Escape:
         if (text() != FTextoAnterior) {
             setText(FTextoAnterior);

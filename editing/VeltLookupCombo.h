@@ -12,8 +12,12 @@
 #include <vector>
 
 #include <QTableView>
+class QKeyEvent;
 class QToolButton;
 class TConsultaFb;
+
+// F4, Alt+Down and Alt+Up: the keys that open a drop-down list or calendar.
+bool TeclaAbreLista(const QKeyEvent& Evento);
 
 // A column of a lookup list.
 struct TColunaLookup {
