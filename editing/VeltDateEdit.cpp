@@ -143,21 +143,14 @@ void TVeltDateEdit::keyPressEvent(QKeyEvent* Evento) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Evento->accept();
-        if (!Confirma())
-            return;
-        if (OnPressEnter)
-            ExecutaProtegido([&] { OnPressEnter(this); });
-        else
-            AvancaControle(this);
+        if (Confirma())
+            PressionaEnter(this, OnPressEnter);
         return;
     default:
         break;
     }
-    const QString Digitado = Evento->text();
-    const bool Imprimivel = !Digitado.isEmpty() && Digitado[0].isPrint() &&
-                            !(Evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (Imprimivel) {
-        for (const QChar C : Digitado)
+    if (TeclaImprimivel(*Evento)) {
+        for (const QChar C : Evento->text())
             if (!C.isDigit() && C != u'/') {
                 Evento->accept();
                 return;

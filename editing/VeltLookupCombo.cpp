@@ -18,6 +18,19 @@ bool TeclaAbreLista(const QKeyEvent& Evento) {
            ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento.modifiers() & Qt::AltModifier);
 }
 
+bool TeclaImprimivel(const QKeyEvent& Evento) {
+    const QString Digitado = Evento.text();
+    return !Digitado.isEmpty() && Digitado[0].isPrint() &&
+           !(Evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+void PressionaEnter(QWidget* Controle, const TEventoNotificacao& OnPressEnter) {
+    if (OnPressEnter)
+        ExecutaProtegido([&] { OnPressEnter(Controle); });
+    else
+        AvancaControle(Controle);
+}
+
 // ----------------------------------------------------------------------------- TLinhasLookup
 
 TLinhasLookup::TLinhasLookup(QObject* Parent) : QAbstractTableModel(Parent) {}
@@ -407,10 +420,7 @@ void TVeltLookupCombo::keyPressEvent(QKeyEvent* Evento) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Evento->accept();
-        if (OnPressEnter)
-            ExecutaProtegido([&] { OnPressEnter(this); });
-        else
-            AvancaControle(this);
+        PressionaEnter(this, OnPressEnter);
         return;
     default:
         break;
@@ -421,12 +431,9 @@ void TVeltLookupCombo::keyPressEvent(QKeyEvent* Evento) {
         Evento->accept();
         return;
     }
-    const QString Digitado = Evento->text();
-    const bool Imprimivel = !Digitado.isEmpty() && Digitado[0].isPrint() &&
-                            !(Evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (Imprimivel) {
+    if (TeclaImprimivel(*Evento)) {
         if (FEstilo == TEstilo::Livre)
-            InsereDigitado(Digitado);
+            InsereDigitado(Evento->text());
         Evento->accept();
         return;
     }
