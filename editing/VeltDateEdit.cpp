@@ -1,6 +1,7 @@
 #include "VeltDateEdit.h"
 
 #include "Erros.h"
+#include "VeltLookupCombo.h"
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -124,14 +125,12 @@ bool TVeltDateEdit::ConfirmaSaida(QWidget*) {
 }
 
 void TVeltDateEdit::keyPressEvent(QKeyEvent* Evento) {
-    const int Tecla = Evento->key();
-    if (Tecla == Qt::Key_F4 ||
-        ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento->modifiers() & Qt::AltModifier)) {
+    if (TeclaAbreLista(*Evento)) {
         AbreCalendario();
         Evento->accept();
         return;
     }
-    switch (Tecla) {
+    switch (Evento->key()) {
     case Qt::Key_Escape:
         if (text() != (FDataEntrada.isNull() ? QString() : FDataEntrada.toString(FormatoData))) {
             FData = FDataEntrada;
@@ -144,21 +143,14 @@ void TVeltDateEdit::keyPressEvent(QKeyEvent* Evento) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Evento->accept();
-        if (!Confirma())
-            return;
-        if (OnPressEnter)
-            ExecutaProtegido([&] { OnPressEnter(this); });
-        else
-            AvancaControle(this);
+        if (Confirma())
+            PressionaEnter(this, OnPressEnter);
         return;
     default:
         break;
     }
-    const QString Digitado = Evento->text();
-    const bool Imprimivel = !Digitado.isEmpty() && Digitado[0].isPrint() &&
-                            !(Evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (Imprimivel) {
-        for (const QChar C : Digitado)
+    if (TeclaImprimivel(*Evento)) {
+        for (const QChar C : Evento->text())
             if (!C.isDigit() && C != u'/') {
                 Evento->accept();
                 return;

@@ -12,6 +12,25 @@
 #include <QTableView>
 #include <QToolButton>
 
+bool TeclaAbreLista(const QKeyEvent& Evento) {
+    const int Tecla = Evento.key();
+    return Tecla == Qt::Key_F4 ||
+           ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento.modifiers() & Qt::AltModifier);
+}
+
+bool TeclaImprimivel(const QKeyEvent& Evento) {
+    const QString Digitado = Evento.text();
+    return !Digitado.isEmpty() && Digitado[0].isPrint() &&
+           !(Evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+void PressionaEnter(QWidget* Controle, const TEventoNotificacao& OnPressEnter) {
+    if (OnPressEnter)
+        ExecutaProtegido([&] { OnPressEnter(Controle); });
+    else
+        AvancaControle(Controle);
+}
+
 // ----------------------------------------------------------------------------- TLinhasLookup
 
 TLinhasLookup::TLinhasLookup(QObject* Parent) : QAbstractTableModel(Parent) {}
@@ -383,14 +402,12 @@ void TVeltLookupCombo::InsereDigitado(const QString& Digitado) {
 }
 
 void TVeltLookupCombo::keyPressEvent(QKeyEvent* Evento) {
-    const int Tecla = Evento->key();
-    if (Tecla == Qt::Key_F4 ||
-        ((Tecla == Qt::Key_Down || Tecla == Qt::Key_Up) && Evento->modifiers() & Qt::AltModifier)) {
+    if (TeclaAbreLista(*Evento)) {
         AbreLista();
         Evento->accept();
         return;
     }
-    switch (Tecla) {
+    switch (Evento->key()) {
     case Qt::Key_Escape:
         if (text() != FTextoAnterior) {
             setText(FTextoAnterior);
@@ -403,10 +420,7 @@ void TVeltLookupCombo::keyPressEvent(QKeyEvent* Evento) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Evento->accept();
-        if (OnPressEnter)
-            ExecutaProtegido([&] { OnPressEnter(this); });
-        else
-            AvancaControle(this);
+        PressionaEnter(this, OnPressEnter);
         return;
     default:
         break;
@@ -417,12 +431,9 @@ void TVeltLookupCombo::keyPressEvent(QKeyEvent* Evento) {
         Evento->accept();
         return;
     }
-    const QString Digitado = Evento->text();
-    const bool Imprimivel = !Digitado.isEmpty() && Digitado[0].isPrint() &&
-                            !(Evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (Imprimivel) {
+    if (TeclaImprimivel(*Evento)) {
         if (FEstilo == TEstilo::Livre)
-            InsereDigitado(Digitado);
+            InsereDigitado(Evento->text());
         Evento->accept();
         return;
     }

@@ -12,8 +12,16 @@
 #include <vector>
 
 #include <QTableView>
+class QKeyEvent;
 class QToolButton;
 class TConsultaFb;
+
+// F4, Alt+Down and Alt+Up: the keys that open a drop-down list or calendar.
+bool TeclaAbreLista(const QKeyEvent& Evento);
+// A key that types a character (no Ctrl or Alt with it).
+bool TeclaImprimivel(const QKeyEvent& Evento);
+// Enter in a field: its handler, or else the next control.
+void PressionaEnter(QWidget* Controle, const TEventoNotificacao& OnPressEnter);
 
 // A column of a lookup list.
 struct TColunaLookup {
