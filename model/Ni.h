@@ -127,17 +127,19 @@ public:
     }
 
     void SetNi(const QString& Texto) override;
+    void CarregaNi(const QString& Texto) override;
     void ExtraiBase(QString& Texto) const override;
     quint16 ValidaTexto(const QString& Texto) const override;
     void FormataTexto(QString& Texto) const override;
     QString CalculaDV(const QString& Base) const override;
 
-    // The kind that applies to a text. An item bound to CNPJ that meets a text shorter than a CNPJ
-    // base stops being bound and deduces the kind from then on.
+    // The kind that applies to a text: the bound kind, or the one its length gives. A text shorter
+    // than a CNPJ base is never taken for a CNPJ; an item bound to CNPJ that stores such a text stops
+    // being bound and deduces the kind from then on.
     virtual quint8 ObtemTipoTexto(const QString& Texto) const;
     // The person-or-company code read all over the program.
     virtual quint8 GetTipoNi() const { return ObtemTipoTexto(GetNi()); }
-    virtual void SetTipoNi(quint8 Tipo) { TipoNi = Tipo; }
+    virtual void SetTipoNi(quint8 Tipo);
 
     // The identifier of the declaration files: 14 characters, a CPF preceded by "000"; a base
     // without check digits gets them first.
@@ -159,9 +161,10 @@ public:
     bool SomenteMatriz = false;
 
 private:
-    // Changed by ObtemTipoTexto while reading: the binding to CNPJ lapses as soon as it meets a
-    // shorter text.
-    mutable quint8 TipoNi = NiIndeterminado;
+    // Ends a binding to CNPJ that the stored text does not fit.
+    void EncerraLigacaoSemCnpj(bool MesmoVazio);
+
+    quint8 TipoNi = NiIndeterminado;
 };
 
 // Whether a date text of the forced format "dd/mm/yyyy" stands for no date: empty, a mask of
