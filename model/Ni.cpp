@@ -122,6 +122,14 @@ void TNi::CarregaNiSemDV(const QString& Texto) {
     CarregaNi(Base + CalculaDV(Base));
 }
 
+void TNi::CarregaNiGravado(const QString& SemDV) {
+    Ni = SemDV + CalculaDV(SemDV);
+    NiFormatado = Ni;
+    FormataTexto(NiFormatado);
+    AposCarregar();
+    NotificaAlteracao();
+}
+
 QString TNi::RetiraFormatacao(QString& Texto) {
     Texto.remove(u'-');
     Texto.remove(u'.');

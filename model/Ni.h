@@ -41,6 +41,10 @@ public:
     virtual void Limpa();
     virtual void SetNiSemDV(const QString& Texto);
     virtual void CarregaNiSemDV(const QString& Texto);
+    // An identifier the program stored itself (without its check digits): the check digits are
+    // computed and the punctuation applied, but it is not validated; Valida and the verification
+    // judge it when asked, as for any other.
+    void CarregaNiGravado(const QString& SemDV);
 
     TErros* GetErros() const { return Erros; }
 
@@ -48,6 +52,10 @@ public:
     static QString RetiraFormatacao(QString& Texto);
     // The establishment number of a valid CNPJ (characters 9 to 12); empty for anything else.
     static QString ObtemFilial(const QString& Texto, bool PermiteVazio);
+
+protected:
+    // After a text was stored by any of the loaders.
+    virtual void AposCarregar() {}
 
 private:
     QString NiFormatado;
@@ -159,6 +167,9 @@ public:
     static QString FormataNiArquivo(const QString& Texto);
 
     bool SomenteMatriz = false;
+
+protected:
+    void AposCarregar() override { EncerraLigacaoSemCnpj(true); }
 
 private:
     // Ends a binding to CNPJ that the stored text does not fit.

@@ -65,6 +65,8 @@ public:
 
     bool GetModificado();
     virtual void SetModificado(bool Valor);
+    // After values were loaded with TMonetario::CarregaValor: each sum of the item is told once.
+    void AvisaTotais();
 
     // The check before an item is saved: a message number, 0 when it passes.
     quint16 ValidaChave();
