@@ -388,12 +388,12 @@ TRodada Roda(const std::vector<TLinha>& Linhas, const std::vector<TLinha>& Outra
         r.Navegados = LeEmFatias(Ctx, Arquivo, false, r.Navegacao, LidosApi);
         TColecao::LiberaBancos();
     }
-    const QString Api = BancosTeste::ArquivoDados(QStringLiteral("api-carga.fdb"));
+    // Both sides import into copies of the same loaded declaration, with the same statistics.
     Copia(Arquivo, BancosTeste::ArquivoDados(NomeBancoDeclaracao(OutroDeclarante, Ano)));
     {
         TContexto Ctx(OutroDeclarante);
         TGravacaoApi ApiImportacao(
-            Copia(Api, BancosTeste::ArquivoDados(QStringLiteral("api-importacao.fdb"))), true, true);
+            Copia(Arquivo, BancosTeste::ArquivoDados(QStringLiteral("api-importacao.fdb"))), true, true);
         r.Falhas += SalvaEmFatias(Ctx, Outras, false, ApiImportacao, nullptr, r.Importacao);
         TColecao::LiberaBancos();
     }
