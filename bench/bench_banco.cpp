@@ -1,10 +1,11 @@
 // Inserts rows of the declaration item's shape (keys, code, beneficiary, name and 39 money values)
 // with one prepared statement in one transaction: through the database layer, and through the
-// client API directly. Prints both rates and their ratio.
+// client API directly, the three ways fed the same slices in turn. Prints the rates and the ratios
+// of the layer to the API, medians of the runs.
 //
-//   bench_banco [rows]      (default 100000; each way runs three times, the best run counts)
+//   bench_banco [rows [runs]]      (default 100000 rows, 3 runs)
 
-#include "Cp1252.h"
+#include "ClienteApiBench.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/ErroBancoFb.h"
@@ -19,39 +20,27 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int QtdeValores = 39;
 
-// Rows per second by the wall clock and by the process's CPU time (all its threads): the second
-// is what the layer can cost, and it suffers less from a busy machine.
-struct TTaxa {
-    double Relogio = 0;
-    double Cpu = 0;
-};
-
-double SegundosCpu() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
+// Adds up the intervals between Inicia and Para.
 class TCronometro {
 public:
-    TCronometro() : FCpu(SegundosCpu()) { FRelogio.start(); }
-    TTaxa Taxa(int Linhas) const {
-        return {Linhas / (FRelogio.nsecsElapsed() / 1e9), Linhas / (SegundosCpu() - FCpu)};
-    }
+    void Inicia() { FRelogio.start(); }
+    void Para() { FNanos += FRelogio.nsecsElapsed(); }
+    double Segundos() const { return double(FNanos) / 1e9; }
 
 private:
     QElapsedTimer FRelogio;
-    double FCpu;
+    qint64 FNanos = 0;
 };
 
 QString Esquema() {
@@ -105,22 +94,54 @@ void CriaBanco(const QString& Arquivo) {
     TServicosFb(b).DefineModoEscrita(Arquivo, false);
 }
 
-TTaxa PelaCamada(const QString& Arquivo, int Linhas, bool PorNome) {
-    TBancoFb b(Arquivo);
-    b.Conecta();
-    TTransacaoFb t(&b);
-    TConsultaFb q(&t, Insercao(PorNome));
-    q.Prepara();
-    const TCronometro Cronometro;
-    TLinha l;
+const QStringList& NomesValores() {
     static const QStringList Nomes = [] {
         QStringList n;
         for (int v = 1; v <= QtdeValores; ++v)
             n << QStringLiteral("V%1").arg(v, 2, 10, QChar('0'));
         return n;
     }();
-    for (int i = 1; i <= Linhas; ++i) {
-        MontaLinha(i, l);
+    return Nomes;
+}
+
+// One of the ways, fed a slice of rows at a time and committed at the end.
+class TForma {
+public:
+    virtual ~TForma() = default;
+    void Insere(int De, int Ate) {
+        TLinha l;
+        Cronometro.Inicia();
+        for (int i = De; i < Ate; ++i) {
+            MontaLinha(i, l);
+            Grava(l);
+        }
+        Cronometro.Para();
+    }
+    void Conclui() {
+        Cronometro.Inicia();
+        Confirma();
+        Cronometro.Para();
+    }
+    double Segundos() const { return Cronometro.Segundos(); }
+
+protected:
+    virtual void Grava(const TLinha& l) = 0;
+    virtual void Confirma() = 0;
+
+private:
+    TCronometro Cronometro;
+};
+
+class TPelaCamada : public TForma {
+public:
+    TPelaCamada(const QString& Arquivo, bool PorNome)
+        : b(Arquivo), t(&b), q(&t, Insercao(PorNome)), PorNome(PorNome) {
+        b.Conecta();
+        q.Prepara();
+    }
+
+protected:
+    void Grava(const TLinha& l) override {
         if (PorNome) {
             q.ParametroPorNome(QStringLiteral("VELT_ITEM_DK")).SetInteiro(l.Chave);
             q.ParametroPorNome(QStringLiteral("E_FONTE_DK")).SetInteiro(1);
@@ -129,7 +150,7 @@ TTaxa PelaCamada(const QString& Arquivo, int Linhas, bool PorNome) {
             q.ParametroPorNome(QStringLiteral("E_NR_PF_PJ")).SetTexto(l.Ni);
             q.ParametroPorNome(QStringLiteral("NM_NM_EMPR")).SetTexto(l.Nome);
             for (int v = 0; v < QtdeValores; ++v)
-                q.ParametroPorNome(Nomes[v]).SetMonetario(l.Valores[v]);
+                q.ParametroPorNome(NomesValores()[v]).SetMonetario(l.Valores[v]);
         } else {
             q.Parametro(1).SetInteiro(l.Chave);
             q.Parametro(2).SetInteiro(1);
@@ -142,115 +163,91 @@ TTaxa PelaCamada(const QString& Arquivo, int Linhas, bool PorNome) {
         }
         q.Executa();
     }
-    t.Confirma();
-    return Cronometro.Taxa(Linhas);
-}
+    void Confirma() override { t.Confirma(); }
+
+private:
+    TBancoFb b;
+    TTransacaoFb t;
+    TConsultaFb q;
+    bool PorNome;
+};
 
 // The client API by hand: the message laid out from the statement's own description.
-TTaxa Direto(const QString& Arquivo, int Linhas) {
-    using namespace Firebird;
-    IMaster* Mestre = fb_get_master_interface();
-    ThrowStatusWrapper Status(Mestre->getStatus());
-    IProvider* Provedor = Mestre->getDispatcher();
-    IUtil* Util = Mestre->getUtilInterface();
-    TTaxa Taxa;
-    try {
-        IXpbBuilder* Dpb = Util->getXpbBuilder(&Status, IXpbBuilder::DPB, nullptr, 0);
-        Dpb->insertString(&Status, isc_dpb_user_name, "SYSDBA");
-        Dpb->insertString(&Status, isc_dpb_lc_ctype, "WIN1252");
-        IAttachment* Conexao =
-            Provedor->attachDatabase(&Status, QFile::encodeName(Arquivo).constData(),
-                                     Dpb->getBufferLength(&Status), Dpb->getBuffer(&Status));
-        Dpb->dispose();
-        ITransaction* Transacao = Conexao->startTransaction(&Status, 0, nullptr);
-        const QByteArray Sql = Insercao(false).toLatin1();
-        IStatement* Comando = Conexao->prepare(&Status, Transacao, 0, Sql.constData(), 3,
-                                               IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata* Meta = Comando->getInputMetadata(&Status);
-        const unsigned n = Meta->getCount(&Status);
-        std::vector<unsigned> Desloc(n), Nulo(n), Tamanho(n);
-        for (unsigned i = 0; i < n; ++i) {
-            Desloc[i] = Meta->getOffset(&Status, i);
-            Nulo[i] = Meta->getNullOffset(&Status, i);
-            Tamanho[i] = Meta->getLength(&Status, i);
-        }
-        std::vector<unsigned char> Buffer(Meta->getMessageLength(&Status));
-        unsigned char* p = Buffer.data();
-        for (unsigned i = 0; i < n; ++i)
-            *reinterpret_cast<ISC_SHORT*>(p + Nulo[i]) = 0;
-        auto Fixo = [&](unsigned i, const QString& Texto) {
-            const QByteArray b = ParaCp1252(Texto);
-            std::memcpy(p + Desloc[i], b.constData(), b.size());
-            std::memset(p + Desloc[i] + b.size(), ' ', Tamanho[i] - b.size());
-        };
+class TDireta : public TForma {
+public:
+    explicit TDireta(const QString& Arquivo) : Conexao(Arquivo), Comando(Conexao, Insercao(false)) {}
 
-        const TCronometro Cronometro;
-        TLinha l;
-        for (int i = 1; i <= Linhas; ++i) {
-            MontaLinha(i, l);
-            *reinterpret_cast<ISC_LONG*>(p + Desloc[0]) = l.Chave;
-            *reinterpret_cast<ISC_LONG*>(p + Desloc[1]) = 1;
-            Fixo(2, l.Codigo);
-            Fixo(3, l.Tipo);
-            Fixo(4, l.Ni);
-            const QByteArray Nome = ParaCp1252(l.Nome);
-            *reinterpret_cast<ISC_USHORT*>(p + Desloc[5]) = ISC_USHORT(Nome.size());
-            std::memcpy(p + Desloc[5] + 2, Nome.constData(), Nome.size());
-            for (int v = 0; v < QtdeValores; ++v)
-                *reinterpret_cast<ISC_INT64*>(p + Desloc[6 + v]) = l.Valores[v];
-            Comando->execute(&Status, Transacao, Meta, p, nullptr, nullptr);
-        }
-        Transacao->commit(&Status);
-        Taxa = Cronometro.Taxa(Linhas);
-        Meta->release();
-        Comando->free(&Status);
-        Conexao->detach(&Status);
-    } catch (const FbException& e) {
-        char Texto[1024];
-        Util->formatStatus(Texto, sizeof Texto, e.getStatus());
-        std::fprintf(stderr, "client API: %s\n", Texto);
-        std::exit(1);
+protected:
+    void Grava(const TLinha& l) override {
+        ApiBench::TMensagem& m = Comando.Entrada;
+        m.Inteiro(0, l.Chave);
+        m.Inteiro(1, 1);
+        m.Texto(2, l.Codigo);
+        m.Texto(3, l.Tipo);
+        m.Texto(4, l.Ni);
+        m.Texto(5, l.Nome);
+        for (int v = 0; v < QtdeValores; ++v)
+            m.Inteiro(unsigned(6 + v), l.Valores[v]);
+        Comando.Executa();
     }
-    Status.dispose();
-    return Taxa;
+    void Confirma() override { Conexao.Confirma(); }
+
+private:
+    ApiBench::TConexao Conexao;
+    ApiBench::TComando Comando;
+};
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int Linhas = argc > 1 ? std::atoi(argv[1]) : 100000;
-    if (Linhas <= 0) {
-        std::fprintf(stderr, "usage: %s [rows]\n", argv[0]);
+    const int Rodadas = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (Linhas <= 0 || Rodadas <= 0) {
+        std::fprintf(stderr, "usage: %s [rows [runs]]\n", argv[0]);
         return 2;
     }
     QTemporaryDir Pasta;
     try {
-        // Alternated, best of three: neither way gets the warmer engine, and a busy machine
-        // slows single runs a lot.
-        TTaxa Direta, Camada, Nomes;
-        int Rodada = 0;
-        auto Mede = [&](TTaxa& Melhor, const std::function<TTaxa(const QString&)>& Medida) {
-            const QString Arquivo = Pasta.filePath(QStringLiteral("bench%1.fdb").arg(++Rodada));
-            CriaBanco(Arquivo);
-            const TTaxa t = Medida(Arquivo);
-            Melhor.Relogio = std::max(Melhor.Relogio, t.Relogio);
-            Melhor.Cpu = std::max(Melhor.Cpu, t.Cpu);
-            QFile::remove(Arquivo);
-        };
-        for (int r = 0; r < 3; ++r) {
-            Mede(Direta, [&](const QString& a) { return Direto(a, Linhas); });
-            Mede(Camada, [&](const QString& a) { return PelaCamada(a, Linhas, false); });
-            Mede(Nomes, [&](const QString& a) { return PelaCamada(a, Linhas, true); });
+        // Each run feeds the three ways the same slices in turn: all of them meet the same machine.
+        std::vector<double> Posicao, Nome, TaxaDireta, TaxaPosicao, TaxaNome;
+        for (int r = 0; r < Rodadas; ++r) {
+            const auto Arquivo = [&](const char* Nome) {
+                const QString a = Pasta.filePath(QStringLiteral("%1%2.fdb").arg(QLatin1String(Nome)).arg(r));
+                CriaBanco(a);
+                return a;
+            };
+            TDireta Direta(Arquivo("api"));
+            TPelaCamada Camada(Arquivo("posicao"), false);
+            TPelaCamada Nomes(Arquivo("nome"), true);
+            constexpr int Fatia = 5000;
+            for (int i = 1; i <= Linhas; i += Fatia) {
+                const int Ate = std::min(i + Fatia, Linhas + 1);
+                Direta.Insere(i, Ate);
+                Camada.Insere(i, Ate);
+                Nomes.Insere(i, Ate);
+            }
+            Direta.Conclui();
+            Camada.Conclui();
+            Nomes.Conclui();
+            Posicao.push_back(Direta.Segundos() / Camada.Segundos());
+            Nome.push_back(Direta.Segundos() / Nomes.Segundos());
+            TaxaDireta.push_back(Linhas / Direta.Segundos());
+            TaxaPosicao.push_back(Linhas / Camada.Segundos());
+            TaxaNome.push_back(Linhas / Nomes.Segundos());
         }
-        std::printf("%d rows per run (45 columns, 39 of them NUMERIC(18,4)), best of 3 runs\n", Linhas);
-        std::printf("%-34s %12s %8s %14s %8s\n", "", "rows/s", "ratio", "rows/CPU-s", "ratio");
-        auto Linha = [&](const char* Nome, const TTaxa& t) {
-            std::printf("%-34s %12.0f %8.3f %14.0f %8.3f\n", Nome, t.Relogio, t.Relogio / Direta.Relogio,
-                        t.Cpu, t.Cpu / Direta.Cpu);
-        };
-        Linha("client API directly", Direta);
-        Linha("layer, parameters by position", Camada);
-        Linha("layer, parameters by name", Nomes);
+        std::printf("%d rows per run (45 columns, 39 of them NUMERIC(18,4)), median of %d runs\n", Linhas,
+                    Rodadas);
+        std::printf("rows/s client API directly: %.0f\n", Mediana(TaxaDireta));
+        std::printf("rows/s layer, parameters by position: %.0f\n", Mediana(TaxaPosicao));
+        std::printf("rows/s layer, parameters by name: %.0f\n", Mediana(TaxaNome));
+        std::printf("ratio layer/api by position: %.3f\n", Mediana(Posicao));
+        std::printf("ratio layer/api by name: %.3f\n", Mediana(Nome));
     } catch (const EBancoFb& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,14 +1,16 @@
-// The items collection on a declaration database made from the template: items saved through
-// SalvaItem in batch mode (the initial load of a new declaration, and an import into an existing
-// one, with its repetition control), then read back in sequential mode and through the browsing
-// windows. Prints items per second of each and the ratio of the batch save to a raw insert of the
-// same rows (one prepared INSERT into VELT_ITENS in one transaction, through the database layer,
-// run in slices alongside the saves), and what a call of a procedure with the save procedure's
-// parameters costs when it does nothing. The sequential read is shown with its query alone.
+// The items collection on a declaration database made from the template, against the engine's
+// client API doing the same work with nothing else: items saved through SalvaItem in batch mode
+// (the initial load of a new declaration, and an import into a declaration that already holds
+// items, with its repetition control) against the same rows sent to INCLUI_ATU_VELT_ITEM; the
+// sequential read and the browsing windows against the sequential query fetched with every field
+// decoded; and, for reference, the saves against a raw INSERT of the same rows. Each pair runs in
+// interleaved slices (a shared machine changes speed from one second to the next); each ratio is
+// the median of the runs' pairs.
 //
-//   bench_colecoes [items [runs]]      (default 100000 items, best of 3 runs)
+//   bench_colecoes [items [runs]]      (default 100000 items, 3 runs)
 
 #include "BancosTeste.h"
+#include "ClienteApiBench.h"
 #include "CodigoRetencao.h"
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
@@ -67,7 +69,8 @@ QString NomeDe(int n) {
 }
 
 // Two codes per beneficiary, three persons in four, values in the months each one was paid.
-std::vector<TLinha> MontaLinhas(int Quantidade) {
+// Beneficiaries numbered from Primeiro.
+std::vector<TLinha> MontaLinhas(int Quantidade, int Primeiro) {
     std::vector<const char*> Pessoa(std::begin(CodigosPessoa), std::end(CodigosPessoa));
     Pessoa.insert(Pessoa.end(), std::begin(CodigosAmbos), std::end(CodigosAmbos));
     std::vector<const char*> Empresa(std::begin(CodigosEmpresa), std::end(CodigosEmpresa));
@@ -76,7 +79,7 @@ std::vector<TLinha> MontaLinhas(int Quantidade) {
     std::vector<TLinha> Linhas{std::size_t(Quantidade)};
     for (int i = 0; i < Quantidade; ++i) {
         TLinha& l = Linhas[std::size_t(i)];
-        const int b = i / 2;
+        const int b = (Primeiro + i) / 2;
         const bool EhPessoa = b % 4 != 0;
         const auto& Lista = EhPessoa ? Pessoa : Empresa;
         l.Codigo = QString::fromLatin1(Lista[std::size_t((b + (i % 2) * 5) % int(Lista.size()))]);
@@ -137,44 +140,16 @@ QString NovoBanco(const QString& Nome) {
     return Arquivo;
 }
 
-// Items per second by the wall clock and by the process's CPU time (the engine runs in this
-// process): the second suffers less from a busy machine.
-struct TTaxa {
-    double Relogio = 0;
-    double Cpu = 0;
-    void Melhor(const TTaxa& Outra) {
-        Relogio = std::max(Relogio, Outra.Relogio);
-        Cpu = std::max(Cpu, Outra.Cpu);
-    }
-};
-
-double SegundosCpu() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // Adds up the intervals between Inicia and Para.
 class TCronometro {
 public:
-    void Inicia() {
-        FCpuInicio = SegundosCpu();
-        FRelogio.start();
-    }
-    void Para() {
-        FNanos += FRelogio.nsecsElapsed();
-        FCpu += SegundosCpu() - FCpuInicio;
-    }
-    TTaxa Taxa(qint64 Itens) const {
-        return {FNanos > 0 ? double(Itens) / (double(FNanos) / 1e9) : 0, FCpu > 0 ? double(Itens) / FCpu : 0};
-    }
+    void Inicia() { FRelogio.start(); }
+    void Para() { FNanos += FRelogio.nsecsElapsed(); }
     double Segundos() const { return double(FNanos) / 1e9; }
 
 private:
     QElapsedTimer FRelogio;
-    double FCpuInicio = 0;
     qint64 FNanos = 0;
-    double FCpu = 0;
 };
 
 // The 39 value columns of an item (and parameters of the save procedure), in their order.
@@ -186,228 +161,249 @@ QStringList ColunasValores() {
     return Nomes;
 }
 
-// The same rows with one prepared statement in one transaction, inserted in slices that alternate
-// with the collection's own saves: both then meet the same machine (a shared one changes speed from
-// one second to the next).
-class TInsercaoDireta {
+constexpr std::size_t Fatia = 5000;
+
+// The same rows through the client API alone, one slice at a time: INCLUI_ATU_VELT_ITEM with the
+// parameters SalvaItem sends, or a raw INSERT into VELT_ITENS; a commit after each slice.
+class TGravacaoApi {
 public:
-    explicit TInsercaoDireta(const QString& Nome) : Banco(NovoBanco(Nome)), Transacao(&Banco) {
-        Banco.Conecta();
-        const QStringList Colunas =
-            QStringList{"VELT_ITEM_DK", "E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"} +
-            ColunasValores();
-        QStringList Marcas;
-        for (int i = 0; i < Colunas.size(); ++i)
-            Marcas << QStringLiteral("?");
-        Insercao = std::make_unique<TConsultaFb>(&Transacao, "INSERT INTO VELT_ITENS (" + Colunas.join(", ") +
-                                                                 ") VALUES (" + Marcas.join(", ") + ")");
-        Insercao->Prepara();
+    TGravacaoApi(const QString& Arquivo, bool Procedimento, bool ControlaDuplicatas)
+        : Conexao(Arquivo), Procedimento(Procedimento), Controla(ControlaDuplicatas) {
+        if (Procedimento) {
+            // What an import that never ended left behind would count as repeated.
+            ApiBench::TComando(Conexao, QStringLiteral("DELETE FROM IMPITENS")).Executa();
+            QStringList Marcas;
+            for (int i = 0; i < 52; ++i)
+                Marcas << QStringLiteral("?");
+            Comando = std::make_unique<ApiBench::TComando>(
+                Conexao, "EXECUTE PROCEDURE INCLUI_ATU_VELT_ITEM(" + Marcas.join(", ") + ")");
+        } else {
+            const QStringList Colunas =
+                QStringList{"E_FONTE_DK", "TRIB_TRIBU", "E_IN_PF_PJ", "E_NR_PF_PJ"} + ColunasValores();
+            QStringList Marcas;
+            for (int i = 0; i < Colunas.size(); ++i)
+                Marcas << QStringLiteral("?");
+            Comando = std::make_unique<ApiBench::TComando>(Conexao, "INSERT INTO VELT_ITENS (" +
+                                                                        Colunas.join(", ") + ") VALUES (" +
+                                                                        Marcas.join(", ") + ")");
+        }
     }
-    void Insere(const TLinha* Inicio, const TLinha* Fim) {
+    void Grava(const TLinha* Inicio, const TLinha* Fim) {
+        ApiBench::TMensagem& m = Comando->Entrada;
         Cronometro.Inicia();
         for (const TLinha* l = Inicio; l != Fim; ++l) {
-            Insercao->Parametro(1).SetInteiro(++Chave);
-            Insercao->Parametro(2).SetInteiro(1);
-            Insercao->Parametro(3).SetTexto(l->Codigo);
-            Insercao->Parametro(4).SetTexto(l->Tipo);
-            Insercao->Parametro(5).SetTexto(l->NiSemDV);
+            unsigned p = 0;
+            if (Procedimento)
+                m.Nulo(p++, true); // VELT_ITEM_DK
+            m.Inteiro(p++, 1);
+            m.Texto(p++, l->Codigo);
+            m.Texto(p++, l->Tipo);
+            m.Texto(p++, l->NiSemDV);
             for (int v = 0; v < QtdeValores; ++v)
-                Insercao->Parametro(6 + v).SetMonetario(l->Valores[std::size_t(v)]);
-            Insercao->Executa();
+                m.Inteiro(p++, l->Valores[std::size_t(v)]);
+            if (Procedimento) {
+                m.Texto(p++, l->Nome);
+                m.Texto(p++, QString()); // process, court, town
+                m.Texto(p++, QString());
+                m.Texto(p++, QString());
+                m.Inteiro(p++, 2);
+                m.Inteiro(p++, Controla ? 1 : 0);
+                m.Nulo(p++, true);
+                m.Nulo(p++, true);
+            }
+            Comando->Executa();
         }
+        Conexao.Confirma();
         Cronometro.Para();
     }
-    TTaxa Conclui() {
-        Cronometro.Inicia();
-        Transacao.Confirma();
-        Cronometro.Para();
-        return Cronometro.Taxa(Chave);
-    }
+    double Segundos() const { return Cronometro.Segundos(); }
 
 private:
-    TBancoFb Banco;
-    TTransacaoFb Transacao;
-    std::unique_ptr<TConsultaFb> Insercao;
+    ApiBench::TConexao Conexao;
+    std::unique_ptr<ApiBench::TComando> Comando;
+    bool Procedimento;
+    bool Controla;
     TCronometro Cronometro;
-    int Chave = 0;
 };
 
-// What calling a procedure with the 51 parameters of INCLUI_ATU_VELT_ITEM costs by itself: the same
-// rows through a procedure of that signature that does nothing.
-TTaxa ChamadaVazia(const std::vector<TLinha>& Linhas) {
-    const QString Arquivo = NovoBanco(QStringLiteral("vazio.fdb"));
-    TBancoFb Banco(Arquivo);
-    Banco.Conecta();
-    TTransacaoFb Transacao(&Banco);
-    const QStringList Valores = ColunasValores();
-    QString Declaracao = QStringLiteral("CREATE PROCEDURE BENCH_CHAMADA_VAZIA (VELT_ITEM_DK INTEGER, "
-                                        "E_FONTE_DK INTEGER, TRIB_TRIBU CHAR(4), E_IN_PF_PJ CHAR(1), "
-                                        "E_NR_PF_PJ CHAR(12)");
-    for (const QString& v : Valores)
-        Declaracao += QStringLiteral(", ") + v + QStringLiteral(" NUMERIC(18,4)");
-    Declaracao += QStringLiteral(
-        ", NM_NM_EMPR VARCHAR(85), E_PROCESSO VARCHAR(17), E_VARA VARCHAR(3), E_MUNICIPIO VARCHAR(20), "
-        "ACAO INTEGER, CONTROLA_DUPLICATAS INTEGER, E_IN_PF_PJ_ANT CHAR(1), E_NR_PF_PJ_ANT CHAR(12)) "
-        "RETURNS (VELT_ITEM_DK_OUT INTEGER, RESULTADO INTEGER) AS BEGIN RESULTADO = 1; END");
-    {
-        TConsultaFb Criacao(&Transacao, Declaracao);
-        Criacao.SetVerificaParametros(false);
-        Criacao.Executa();
-        Transacao.Confirma();
+const QString SqlSequencial =
+    QStringLiteral("SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I LEFT JOIN BENEFICIARIOS B "
+                   "ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ "
+                   "WHERE I.E_FONTE_DK = 1 ORDER BY I.VELT_ITEM_DK");
+
+// The sequential query fetched through the client API, every field decoded, a slice at a time.
+class TLeituraApi {
+public:
+    explicit TLeituraApi(const QString& Arquivo) : Conexao(Arquivo), Comando(Conexao, SqlSequencial) {
+        Comando.Abre();
     }
-    TProcedimentoFb Chamada(&Transacao, QStringLiteral("BENCH_CHAMADA_VAZIA"));
-    Chamada.Prepara();
-    const auto Nome = [&](const QString& n) { return &Chamada.ParametroPorNome(n); };
-    TParametroFb* Fonte = Nome(QStringLiteral("E_FONTE_DK"));
-    TParametroFb* Codigo = Nome(QStringLiteral("TRIB_TRIBU"));
-    TParametroFb* Tipo = Nome(QStringLiteral("E_IN_PF_PJ"));
-    TParametroFb* Ni = Nome(QStringLiteral("E_NR_PF_PJ"));
-    TParametroFb* NomeBenef = Nome(QStringLiteral("NM_NM_EMPR"));
-    TParametroFb* Acao = Nome(QStringLiteral("ACAO"));
-    std::vector<TParametroFb*> ParametrosValores;
-    for (const QString& v : Valores)
-        ParametrosValores.push_back(Nome(v));
+    int Le(std::size_t Linhas) {
+        int Lidas = 0;
+        Cronometro.Inicia();
+        for (; std::size_t(Lidas) < Linhas && Comando.Proxima(); ++Lidas)
+            Soma += Comando.Saida.DecodificaTudo();
+        Cronometro.Para();
+        Total += Lidas;
+        return Lidas;
+    }
+    double Segundos() const { return Cronometro.Segundos(); }
+    int Total = 0;
+    qint64 Soma = 0;
+
+private:
+    ApiBench::TConexao Conexao;
+    ApiBench::TComando Comando;
     TCronometro Cronometro;
-    Cronometro.Inicia();
-    for (const TLinha& l : Linhas) {
-        Fonte->SetInteiro(1);
-        Codigo->SetTexto(l.Codigo);
-        Tipo->SetTexto(l.Tipo);
-        Ni->SetTexto(l.NiSemDV);
-        NomeBenef->SetTexto(l.Nome);
-        Acao->SetInteiro(2);
-        for (int v = 0; v < QtdeValores; ++v)
-            ParametrosValores[std::size_t(v)]->SetMonetario(l.Valores[std::size_t(v)]);
-        Chamada.Executa();
-    }
-    Transacao.Confirma();
-    Cronometro.Para();
-    return Cronometro.Taxa(qint64(Linhas.size()));
-}
-
-struct TMedidas {
-    TTaxa Bruta;      // the raw insert of the same rows, alongside
-    TTaxa Razao;      // Gravacao / Bruta
-    TTaxa Gravacao;   // SalvaItem calls and the commits
-    TTaxa ComPreparo; // the same with filling the item from its row
-    TTaxa Sequencial;
-    TTaxa Navegacao;
-    TTaxa SoMotor;           // the rows of the sequential query fetched and left unread
-    double Estatisticas = 0; // seconds
-    int Falhas = 0, Lidos = 0, Navegados = 0;
-
-    void Melhor(const TMedidas& m) {
-        Bruta.Melhor(m.Bruta);
-        Razao.Melhor(m.Razao);
-        Gravacao.Melhor(m.Gravacao);
-        ComPreparo.Melhor(m.ComPreparo);
-        Sequencial.Melhor(m.Sequencial);
-        Navegacao.Melhor(m.Navegacao);
-        SoMotor.Melhor(m.SoMotor);
-        Estatisticas = Estatisticas == 0 ? m.Estatisticas : std::min(Estatisticas, m.Estatisticas);
-        Falhas = std::max(Falhas, m.Falhas);
-        Lidos = m.Lidos;
-        Navegados = m.Navegados;
-    }
 };
 
-// Saves every row in batch mode (initial load, or import with its repetition control), refreshes
-// the index statistics as the import does at its end, then reads all items sequentially and through
-// the browsing windows.
-TMedidas MedeColecao(const std::vector<TLinha>& Linhas, bool CargaInicial, const QString& Declarante) {
-    TMedidas Medidas;
+// The seconds of each side of one run: ours and the API's.
+struct TPar {
+    double Nossa = 0;
+    double Api = 0;
+    double Razao() const { return Nossa > 0 ? Api / Nossa : 0; }
+};
+
+struct TRodada {
+    TPar Carga, Importacao, Leitura, Navegacao;
+    double Bruta = 0; // the raw insert beside the initial load
+    int Falhas = 0, Lidos = 0, Navegados = 0, LidosApi = 0;
+};
+
+struct TContexto {
     TVelt Velt;
-    Velt.GetDeclarante()->SetNi(Declarante);
-    Velt.SetAnoRetencao(Ano);
-    Velt.SetVeltDK(QStringLiteral("1"));
-    Velt.GetResumo()->Zera();
-    Velt.GetResumoTotal()->Zera();
-    NovoBanco(NomeBancoDeclaracao(Declarante, Ano));
-    // The records an import has from its checks, from the declaration's code collection.
     TCodigos Codigos;
-    const auto Busca = [&](const char* Codigo) {
-        TCodigoRetencao& r = Codigos[QString::fromLatin1(Codigo)];
-        r.COD_RETENCAO = QString::fromLatin1(Codigo);
-        r.ANO = Ano;
-        r.ANEXO = QStringLiteral("0");
-        FonteCodigosDe(Velt)->BuscaCodigo(r);
-    };
-    std::for_each(std::begin(CodigosPessoa), std::end(CodigosPessoa), Busca);
-    std::for_each(std::begin(CodigosAmbos), std::end(CodigosAmbos), Busca);
-    std::for_each(std::begin(CodigosEmpresa), std::end(CodigosEmpresa), Busca);
-    TColecaoVeltItem Colecao(Velt, Velt);
+
+    explicit TContexto(const QString& Declarante) {
+        Velt.GetDeclarante()->SetNi(Declarante);
+        Velt.SetAnoRetencao(Ano);
+        Velt.SetVeltDK(QStringLiteral("1"));
+        Velt.GetResumo()->Zera();
+        Velt.GetResumoTotal()->Zera();
+        // The records an import has from its checks, from the declaration's code collection.
+        const auto Busca = [&](const char* Codigo) {
+            TCodigoRetencao& r = Codigos[QString::fromLatin1(Codigo)];
+            r.COD_RETENCAO = QString::fromLatin1(Codigo);
+            r.ANO = Ano;
+            r.ANEXO = QStringLiteral("0");
+            FonteCodigosDe(Velt)->BuscaCodigo(r);
+        };
+        std::for_each(std::begin(CodigosPessoa), std::end(CodigosPessoa), Busca);
+        std::for_each(std::begin(CodigosAmbos), std::end(CodigosAmbos), Busca);
+        std::for_each(std::begin(CodigosEmpresa), std::end(CodigosEmpresa), Busca);
+    }
+};
+
+// Saves every row through the collection in batch mode, slice by slice, each slice followed by the
+// same rows through the API (and, when asked, through a raw insert).
+int SalvaEmFatias(TContexto& Ctx, const std::vector<TLinha>& Linhas, bool CargaInicial, TGravacaoApi& Api,
+                  TGravacaoApi* Bruta, TPar& Par) {
+    int Falhas = 0;
+    TColecaoVeltItem Colecao(Ctx.Velt, Ctx.Velt);
     Colecao.DefineModoSequencial(1);
     Colecao.DefineCargaInicial(CargaInicial ? 1 : 0);
     Colecao.DefineModoInterativo(0);
-    TVeltItem Item(&Velt, &Velt);
-    TInsercaoDireta Bruta(CargaInicial ? QStringLiteral("bruto-carga.fdb")
-                                       : QStringLiteral("bruto-importacao.fdb"));
-    constexpr std::size_t Fatia = 5000;
-    TCronometro Total, Salvando;
-    Total.Inicia();
-    for (std::size_t i = 0; i < Linhas.size(); ++i) {
-        if (i % Fatia == 0) {
-            Total.Para();
-            Bruta.Insere(&Linhas[i], &Linhas[0] + std::min(i + Fatia, Linhas.size()));
-            Total.Inicia();
+    TVeltItem Item(&Ctx.Velt, &Ctx.Velt);
+    TCronometro Salvando;
+    for (std::size_t i = 0; i < Linhas.size(); i += Fatia) {
+        const std::size_t Fim = std::min(i + Fatia, Linhas.size());
+        for (std::size_t k = i; k < Fim; ++k) {
+            PreencheItem(Item, Linhas[k], Ctx.Codigos);
+            Salvando.Inicia();
+            Falhas += Colecao.SalvaItem(Item) != TColecaoVeltItem::Incluido;
+            Salvando.Para();
         }
-        const TLinha& l = Linhas[i];
-        PreencheItem(Item, l, Codigos);
-        Salvando.Inicia();
-        const int Resultado = Colecao.SalvaItem(Item);
-        Salvando.Para();
-        Medidas.Falhas += Resultado != TColecaoVeltItem::Incluido;
+        if (Fim == Linhas.size()) {
+            Salvando.Inicia();
+            Colecao.SalvaAlteracoesRetendo();
+            Salvando.Para();
+        }
+        Api.Grava(&Linhas[i], &Linhas[0] + Fim);
+        if (Bruta)
+            Bruta->Grava(&Linhas[i], &Linhas[0] + Fim);
     }
-    Salvando.Inicia();
-    Colecao.SalvaAlteracoesRetendo();
-    Salvando.Para();
-    Total.Para();
-    Medidas.ComPreparo = Total.Taxa(qint64(Linhas.size()));
-    Medidas.Gravacao = Salvando.Taxa(qint64(Linhas.size()));
-    Medidas.Bruta = Bruta.Conclui();
-    Medidas.Razao = {Medidas.Gravacao.Relogio / Medidas.Bruta.Relogio,
-                     Medidas.Gravacao.Cpu / Medidas.Bruta.Cpu};
     Colecao.DefineModoInterativo(1);
+    Par.Nossa = Salvando.Segundos();
+    Par.Api = Api.Segundos();
+    return Falhas;
+}
 
-    TCronometro Estatisticas;
-    Estatisticas.Inicia();
-    Colecao.AtualizaEstatisticas({});
-    Estatisticas.Para();
-    Medidas.Estatisticas = Estatisticas.Segundos();
-
-    TCronometro Sequencial;
-    Sequencial.Inicia();
-    for (Colecao.CarregaPrimeiro(Item); !Colecao.NoFim(); Colecao.CarregaProximo(Item))
-        ++Medidas.Lidos;
-    Sequencial.Para();
-    Medidas.Sequencial = Sequencial.Taxa(Medidas.Lidos);
-
-    {
-        // The query of the sequential mode (items in key order with their beneficiary's name).
-        TBancoFb Banco(BancosTeste::ArquivoDados(NomeBancoDeclaracao(Declarante, Ano)));
-        Banco.Conecta();
-        TTransacaoFb Transacao(&Banco);
-        TConsultaFb Consulta(
-            &Transacao, QStringLiteral("SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I LEFT JOIN BENEFICIARIOS B "
-                                       "ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ "
-                                       "WHERE I.E_FONTE_DK = 1 ORDER BY I.VELT_ITEM_DK"));
-        TCronometro Motor;
-        Motor.Inicia();
-        int Linhas = 0;
-        for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo())
-            ++Linhas;
-        Motor.Para();
-        Medidas.SoMotor = Motor.Taxa(Linhas);
+// Reads every item through the collection (sequential mode or the browsing windows), slice by
+// slice, each slice followed by as many rows of the query through the API.
+int LeEmFatias(TContexto& Ctx, const QString& Arquivo, bool Sequencial, TPar& Par, int& LidosApi) {
+    // The engine's page cache is shared: whichever side read a page first would pay for both.
+    TLeituraApi(Arquivo).Le(std::size_t(-1));
+    TColecaoVeltItem Colecao(Ctx.Velt, Ctx.Velt);
+    Colecao.DefineModoSequencial(Sequencial ? 1 : 0);
+    TVeltItem Item(&Ctx.Velt, &Ctx.Velt);
+    TLeituraApi Api(Arquivo);
+    TCronometro Lendo;
+    int Lidos = 0;
+    std::size_t NaFatia = 0;
+    Lendo.Inicia();
+    for (Colecao.CarregaPrimeiro(Item); !Colecao.NoFim(); Colecao.CarregaProximo(Item)) {
+        ++Lidos;
+        if (++NaFatia == Fatia) {
+            Lendo.Para();
+            Api.Le(Fatia);
+            NaFatia = 0;
+            Lendo.Inicia();
+        }
     }
+    Lendo.Para();
+    Api.Le(std::size_t(-1));
+    Par.Nossa = Lendo.Segundos();
+    Par.Api = Api.Segundos();
+    LidosApi = Api.Total;
+    return Lidos;
+}
 
-    Colecao.DefineModoSequencial(0);
-    TCronometro Navegacao;
-    Navegacao.Inicia();
-    for (Colecao.CarregaPrimeiro(Item); !Colecao.NoFim(); Colecao.CarregaProximo(Item))
-        ++Medidas.Navegados;
-    Navegacao.Para();
-    Medidas.Navegacao = Navegacao.Taxa(Medidas.Navegados);
-    return Medidas;
+QString Copia(const QString& De, const QString& Para) {
+    QFile::remove(Para);
+    QFile::copy(De, Para);
+    QFile::setPermissions(Para, QFile::permissions(Para) | QFileDevice::WriteOwner);
+    TServicosFb().DefineModoEscrita(Para, false);
+    return Para;
+}
+
+// One run: the initial load beside the API and the raw insert, the index statistics the import
+// refreshes at its end, both reads, then an import of other beneficiaries into a copy of the
+// loaded declaration beside the same through the API.
+TRodada Roda(const std::vector<TLinha>& Linhas, const std::vector<TLinha>& Outras, const QString& Declarante,
+             const QString& OutroDeclarante) {
+    TRodada r;
+    const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Declarante, Ano));
+    {
+        TContexto Ctx(Declarante);
+        NovoBanco(NomeBancoDeclaracao(Declarante, Ano));
+        TGravacaoApi Api(NovoBanco(QStringLiteral("api-carga.fdb")), true, false);
+        TGravacaoApi Bruta(NovoBanco(QStringLiteral("bruto-carga.fdb")), false, false);
+        r.Falhas += SalvaEmFatias(Ctx, Linhas, true, Api, &Bruta, r.Carga);
+        r.Bruta = Bruta.Segundos();
+        {
+            TColecaoVeltItem Colecao(Ctx.Velt, Ctx.Velt);
+            Colecao.AtualizaEstatisticas({});
+        }
+        r.Lidos = LeEmFatias(Ctx, Arquivo, true, r.Leitura, r.LidosApi);
+        int LidosApi = 0;
+        r.Navegados = LeEmFatias(Ctx, Arquivo, false, r.Navegacao, LidosApi);
+        TColecao::LiberaBancos();
+    }
+    // Both sides import into copies of the same loaded declaration, with the same statistics.
+    Copia(Arquivo, BancosTeste::ArquivoDados(NomeBancoDeclaracao(OutroDeclarante, Ano)));
+    {
+        TContexto Ctx(OutroDeclarante);
+        TGravacaoApi ApiImportacao(
+            Copia(Arquivo, BancosTeste::ArquivoDados(QStringLiteral("api-importacao.fdb"))), true, true);
+        r.Falhas += SalvaEmFatias(Ctx, Outras, false, ApiImportacao, nullptr, r.Importacao);
+        TColecao::LiberaBancos();
+    }
+    return r;
+}
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 QString Cnpj(const QString& Base) {
@@ -429,50 +425,56 @@ int main(int argc, char** argv) {
         BancosTeste::CriaModeloDoEsquema();
         // The program's collections: the codes come from the catalog's table.
         InstalaColecoesBanco();
-        const std::vector<TLinha> Linhas = MontaLinhas(Quantidade);
+        const std::vector<TLinha> Linhas = MontaLinhas(Quantidade, 0);
+        const std::vector<TLinha> Outras = MontaLinhas(Quantidade, Quantidade);
 
-        // Alternated, best of the runs: a busy machine slows single runs a lot.
-        TTaxa Vazia;
-        TMedidas Carga, Importacao;
-        for (int r = 0; r < Rodadas; ++r) {
-            Vazia.Melhor(ChamadaVazia(Linhas));
-            Carga.Melhor(MedeColecao(Linhas, true, Cnpj(QStringLiteral("112223330001"))));
-            TColecao::LiberaBancos();
-            Importacao.Melhor(MedeColecao(Linhas, false, Cnpj(QStringLiteral("114447770001"))));
-            TColecao::LiberaBancos();
+        std::vector<double> Carga, Importacao, Leitura, Navegacao, Bruta;
+        std::vector<double> TaxaCarga, TaxaImportacao, TaxaLeitura, TaxaNavegacao, TaxaProcedimento,
+            TaxaProcImportacao, TaxaConsulta, TaxaBruta;
+        for (int k = 0; k < Rodadas; ++k) {
+            const TRodada r = Roda(Linhas, Outras, Cnpj(QStringLiteral("112223330001")),
+                                   Cnpj(QStringLiteral("114447770001")));
+            if (r.Falhas || r.Lidos != Quantidade || r.Navegados != Quantidade || r.LidosApi != Quantidade) {
+                std::fprintf(stderr, "unexpected: %d items not inserted, %d, %d and %d read\n", r.Falhas,
+                             r.Lidos, r.Navegados, r.LidosApi);
+                return 1;
+            }
+            const double n = Quantidade;
+            Carga.push_back(r.Carga.Razao());
+            Importacao.push_back(r.Importacao.Razao());
+            Leitura.push_back(r.Leitura.Razao());
+            Navegacao.push_back(r.Navegacao.Razao());
+            Bruta.push_back(r.Bruta / r.Carga.Nossa);
+            TaxaCarga.push_back(n / r.Carga.Nossa);
+            TaxaImportacao.push_back(n / r.Importacao.Nossa);
+            TaxaLeitura.push_back(n / r.Leitura.Nossa);
+            TaxaNavegacao.push_back(n / r.Navegacao.Nossa);
+            TaxaProcedimento.push_back(n / r.Carga.Api);
+            TaxaProcImportacao.push_back(n / r.Importacao.Api);
+            TaxaConsulta.push_back(n / r.Leitura.Api);
+            TaxaBruta.push_back(n / r.Bruta);
         }
         DefineFabricaColecoes(nullptr);
         DefineObtemFonteCodigos(nullptr);
 
-        std::printf("%d items (20 codes, 3 persons in 4, two codes per beneficiary), best of %d runs\n",
+        std::printf("%d items (20 codes, 3 persons in 4, two codes per beneficiary), median of %d runs\n",
                     Quantidade, Rodadas);
-        std::printf("%-50s %10s %7s %12s %7s\n", "", "items/s", "ratio", "items/CPU-s", "ratio");
-        const auto Linha = [&](const char* Nome, const TTaxa& t, const TTaxa* Razao) {
-            if (Razao)
-                std::printf("%-50s %10.0f %7.3f %12.0f %7.3f\n", Nome, t.Relogio, Razao->Relogio, t.Cpu,
-                            Razao->Cpu);
-            else
-                std::printf("%-50s %10.0f %7s %12.0f\n", Nome, t.Relogio, "", t.Cpu);
+        const auto Taxa = [](const char* Nome, const std::vector<double>& v) {
+            std::printf("items/s %s: %.0f\n", Nome, Mediana(v));
         };
-        // Each save against the raw insert that ran alongside it; the empty call against the
-        // faster of those.
-        const TTaxa Bruta = Carga.Bruta.Relogio >= Importacao.Bruta.Relogio ? Carga.Bruta : Importacao.Bruta;
-        const TTaxa RazaoVazia{Vazia.Relogio / Bruta.Relogio, Vazia.Cpu / Bruta.Cpu};
-        Linha("raw prepared INSERT into VELT_ITENS", Bruta, nullptr);
-        Linha("same parameters, procedure that does nothing", Vazia, &RazaoVazia);
-        Linha("SalvaItem, batch, initial load", Carga.Gravacao, &Carga.Razao);
-        Linha("SalvaItem, batch, import into a declaration", Importacao.Gravacao, &Importacao.Razao);
-        Linha("  initial load, filling each item from its row", Carga.ComPreparo, nullptr);
-        Linha("sequential read", Carga.Sequencial, nullptr);
-        Linha("  its query alone, rows fetched but not read", Carga.SoMotor, nullptr);
-        Linha("browsing windows, first to last", Carga.Navegacao, nullptr);
-        std::printf("%-50s %10.2f s\n", "index statistics and write mode after the import",
-                    Carga.Estatisticas);
-        if (Carga.Falhas || Importacao.Falhas || Carga.Lidos != Quantidade || Carga.Navegados != Quantidade) {
-            std::fprintf(stderr, "unexpected: %d and %d items not inserted, %d and %d read\n", Carga.Falhas,
-                         Importacao.Falhas, Carga.Lidos, Carga.Navegados);
-            return 1;
-        }
+        Taxa("SalvaItem initial load", TaxaCarga);
+        Taxa("SalvaItem import", TaxaImportacao);
+        Taxa("procedure through the API, initial load", TaxaProcedimento);
+        Taxa("procedure through the API, import", TaxaProcImportacao);
+        Taxa("raw insert through the API", TaxaBruta);
+        Taxa("sequential read", TaxaLeitura);
+        Taxa("browsing windows", TaxaNavegacao);
+        Taxa("query through the API", TaxaConsulta);
+        std::printf("ratio save/procedure: %.3f\n", Mediana(Carga));
+        std::printf("ratio import/procedure: %.3f\n", Mediana(Importacao));
+        std::printf("ratio read/query: %.3f\n", Mediana(Leitura));
+        std::printf("ratio browse/query: %.3f\n", Mediana(Navegacao));
+        std::printf("ratio save/raw insert: %.3f\n", Mediana(Bruta));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

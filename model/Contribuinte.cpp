@@ -183,6 +183,22 @@ void TNomeContribuinte::CarregaNome(const QString& Texto) {
         Erros->Adiciona(std::make_unique<EContribuinteInvalido>(Codigo, Nome));
 }
 
+void TNomeContribuinte::CarregaNomeGravado(const QString& Texto) {
+    const qsizetype n = Texto.size();
+    bool Normal = n == 0 || (Texto[0].unicode() > u' ' && Texto[n - 1].unicode() > u' ');
+    for (qsizetype i = 1; Normal && i < n; ++i)
+        Normal = !(Texto[i] == u' ' && Texto[i - 1] == u' ');
+    // A person's "." and "," become blanks.
+    if (Normal && Tipo == NiCpf)
+        Normal = !Texto.contains(u'.') && !Texto.contains(u',');
+    if (!Normal) {
+        CarregaNome(Texto);
+        return;
+    }
+    Nome = Texto;
+    NotificaAlteracao();
+}
+
 void TNomeContribuinte::Limpa() {
     Nome.clear();
     NotificaAlteracao();

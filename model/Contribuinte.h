@@ -18,6 +18,9 @@ public:
     QString GetTexto() const override { return Nome; }
     // Lenient: stores the normalised text and appends the error, if any, to the list.
     void CarregaNome(const QString& Texto);
+    // A name the program stored itself: taken as it stands when it is in normal form already (the
+    // rules are left for when it is validated); any other text is loaded as CarregaNome does.
+    void CarregaNomeGravado(const QString& Texto);
     void Limpa();
     void SetTipo(quint8 Tipo) { this->Tipo = Tipo; }
     quint8 GetTipo() const { return Tipo; }
@@ -66,6 +69,12 @@ public:
 
     TNomeContribuinte Nome;
     quint8 TipoAnexo = 0; // for the declarant of an annex: 0 fund or club, 1 court deposit
+
+protected:
+    void AposCarregar() override {
+        TNiContribuinte::AposCarregar();
+        Nome.SetTipo(GetTipoNi());
+    }
 
 private:
     quint16 ValidaCopiaNome() const;

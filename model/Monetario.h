@@ -45,6 +45,10 @@ public:
     static QString FormataValor(qint64 Valor, int Decimais, bool Milhares);
     static bool ExcedeLimite(qint64 Valor) { return Valor > LimiteMaximo; }
 
+    // Stores the amount without telling anyone: whoever loads many amounts at once tells the sums
+    // that follow them afterwards.
+    void CarregaValor(qint64 Valor) { FValor = Valor; }
+
     // Change the stored amount by the other's GetValor without telling anyone.
     void Soma(const TMonetario& Outro);
     void Subtrai(const TMonetario& Outro);

@@ -122,6 +122,14 @@ void TNi::CarregaNiSemDV(const QString& Texto) {
     CarregaNi(Base + CalculaDV(Base));
 }
 
+void TNi::CarregaNiGravado(const QString& SemDV) {
+    Ni = SemDV + CalculaDV(SemDV);
+    NiFormatado = Ni;
+    FormataTexto(NiFormatado);
+    AposCarregar();
+    NotificaAlteracao();
+}
+
 QString TNi::RetiraFormatacao(QString& Texto) {
     Texto.remove(u'-');
     Texto.remove(u'.');
@@ -254,20 +262,33 @@ QString CalculaDVPorTipo(quint8 Tipo, const QString& Base) {
 
 // ---- TNiContribuinte
 
+// The kind is settled where a text is stored: a refused text changes nothing, not even the binding.
 void TNiContribuinte::SetNi(const QString& Texto) {
-    // A refused text must not cost the item its binding to a kind either.
-    const quint8 TipoAnterior = TipoNi;
-    try {
-        TNi::SetNi(Texto);
-    } catch (...) {
-        TipoNi = TipoAnterior;
-        throw;
-    }
+    TNi::SetNi(Texto);
+    EncerraLigacaoSemCnpj(true);
+}
+
+void TNiContribuinte::CarregaNi(const QString& Texto) {
+    TNi::CarregaNi(Texto);
+    EncerraLigacaoSemCnpj(true);
+}
+
+void TNiContribuinte::SetTipoNi(quint8 Tipo) {
+    TipoNi = Tipo;
+    // Bound over a shorter identifier already held: the binding does not hold for it. An empty one
+    // keeps the binding for the text still to come.
+    EncerraLigacaoSemCnpj(false);
+}
+
+void TNiContribuinte::EncerraLigacaoSemCnpj(bool MesmoVazio) {
+    const qsizetype Tamanho = GetNi().size();
+    if (TipoNi == NiCnpj && Tamanho < 12 && (MesmoVazio || Tamanho > 0))
+        TipoNi = NiIndeterminado;
 }
 
 quint8 TNiContribuinte::ObtemTipoTexto(const QString& Texto) const {
     if (TipoNi == NiCnpj && Texto.size() < 12)
-        TipoNi = NiIndeterminado;
+        return DeduzTipoNi(Texto);
     return TipoNi != NiIndeterminado ? TipoNi : DeduzTipoNi(Texto);
 }
 

@@ -41,6 +41,10 @@ public:
     virtual void Limpa();
     virtual void SetNiSemDV(const QString& Texto);
     virtual void CarregaNiSemDV(const QString& Texto);
+    // An identifier the program stored itself (without its check digits): the check digits are
+    // computed and the punctuation applied, but it is not validated; Valida and the verification
+    // judge it when asked, as for any other.
+    void CarregaNiGravado(const QString& SemDV);
 
     TErros* GetErros() const { return Erros; }
 
@@ -48,6 +52,10 @@ public:
     static QString RetiraFormatacao(QString& Texto);
     // The establishment number of a valid CNPJ (characters 9 to 12); empty for anything else.
     static QString ObtemFilial(const QString& Texto, bool PermiteVazio);
+
+protected:
+    // After a text was stored by any of the loaders.
+    virtual void AposCarregar() {}
 
 private:
     QString NiFormatado;
@@ -127,17 +135,19 @@ public:
     }
 
     void SetNi(const QString& Texto) override;
+    void CarregaNi(const QString& Texto) override;
     void ExtraiBase(QString& Texto) const override;
     quint16 ValidaTexto(const QString& Texto) const override;
     void FormataTexto(QString& Texto) const override;
     QString CalculaDV(const QString& Base) const override;
 
-    // The kind that applies to a text. An item bound to CNPJ that meets a text shorter than a CNPJ
-    // base stops being bound and deduces the kind from then on.
+    // The kind that applies to a text: the bound kind, or the one its length gives. A text shorter
+    // than a CNPJ base is never taken for a CNPJ; an item bound to CNPJ that stores such a text stops
+    // being bound and deduces the kind from then on.
     virtual quint8 ObtemTipoTexto(const QString& Texto) const;
     // The person-or-company code read all over the program.
     virtual quint8 GetTipoNi() const { return ObtemTipoTexto(GetNi()); }
-    virtual void SetTipoNi(quint8 Tipo) { TipoNi = Tipo; }
+    virtual void SetTipoNi(quint8 Tipo);
 
     // The identifier of the declaration files: 14 characters, a CPF preceded by "000"; a base
     // without check digits gets them first.
@@ -158,10 +168,14 @@ public:
 
     bool SomenteMatriz = false;
 
+protected:
+    void AposCarregar() override { EncerraLigacaoSemCnpj(true); }
+
 private:
-    // Changed by ObtemTipoTexto while reading: the binding to CNPJ lapses as soon as it meets a
-    // shorter text.
-    mutable quint8 TipoNi = NiIndeterminado;
+    // Ends a binding to CNPJ that the stored text does not fit.
+    void EncerraLigacaoSemCnpj(bool MesmoVazio);
+
+    quint8 TipoNi = NiIndeterminado;
 };
 
 // Whether a date text of the forced format "dd/mm/yyyy" stands for no date: empty, a mask of

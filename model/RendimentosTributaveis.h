@@ -23,8 +23,11 @@ public:
     virtual bool GetModificado();
 
     TMonetario* GetRendimento(int Mes) { return &Rendimento.at(std::size_t(Mes - 1)); }
+    const TMonetario* GetRendimento(int Mes) const { return &Rendimento.at(std::size_t(Mes - 1)); }
     TMonetario* GetDeducao(int Mes) { return &Deducao.at(std::size_t(Mes - 1)); }
+    const TMonetario* GetDeducao(int Mes) const { return &Deducao.at(std::size_t(Mes - 1)); }
     TMonetario* GetImposto(int Mes) { return &Imposto.at(std::size_t(Mes - 1)); }
+    const TMonetario* GetImposto(int Mes) const { return &Imposto.at(std::size_t(Mes - 1)); }
 
     void CopiaPara(TRendimentosTributaveis& Destino) const;
     void LimpaRendimentos();
@@ -61,6 +64,7 @@ public:
     bool GetModificado() override;
 
     TMonetario* GetDeposito(int Mes) { return &Deposito.at(std::size_t(Mes - 1)); }
+    const TMonetario* GetDeposito(int Mes) const { return &Deposito.at(std::size_t(Mes - 1)); }
 
     using TRendimentosTributaveis::CopiaPara;
     void CopiaPara(TSubJudice& Destino) const;
@@ -85,7 +89,9 @@ public:
     virtual bool GetModificado();
 
     TMonetario* GetAnoCalendario(int Mes) { return &AnoCalendario.at(std::size_t(Mes - 1)); }
+    const TMonetario* GetAnoCalendario(int Mes) const { return &AnoCalendario.at(std::size_t(Mes - 1)); }
     TMonetario* GetAnosAnteriores(int Mes) { return &AnosAnteriores.at(std::size_t(Mes - 1)); }
+    const TMonetario* GetAnosAnteriores(int Mes) const { return &AnosAnteriores.at(std::size_t(Mes - 1)); }
 
     void CopiaPara(TCompensacao& Destino) const;
     void LimpaAnoCalendario();

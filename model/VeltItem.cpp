@@ -105,6 +105,16 @@ void TVeltItem::CalculaLiquidoMes(int Mes, TMonetario& Destino) {
                      GetTotalMes(Mes)->GetValor());
 }
 
+void TVeltItem::AvisaTotais() {
+    for (TMonetarioTotal* Total :
+         {&Tributaveis.TotalRendimentos, &Tributaveis.TotalDeducoes, &Tributaveis.TotalImposto,
+          &SubJudice.TotalRendimentos, &SubJudice.TotalDeducoes, &SubJudice.TotalImposto,
+          &SubJudice.TotalDepositos, &Compensacao.TotalAnoCalendario, &Compensacao.TotalAnosAnteriores})
+        Total->AoAlterar(nullptr);
+    for (TMonetarioTotal& Total : TotalMes)
+        Total.AoAlterar(nullptr);
+}
+
 bool TVeltItem::GetModificado() {
     if (!ModificadoCache)
         ModificadoCache = Beneficiario.Modificado || Tributaveis.GetModificado() ||

@@ -59,11 +59,14 @@ public:
 
     // Tax withheld plus both compensations of the month (1 to 13).
     TMonetarioTotal* GetTotalMes(int Mes) { return &TotalMes.at(std::size_t(Mes - 1)); }
+    const TMonetarioTotal* GetTotalMes(int Mes) const { return &TotalMes.at(std::size_t(Mes - 1)); }
     // Income - deductions - GetTotalMes of the month; may be negative.
     void CalculaLiquidoMes(int Mes, TMonetario& Destino);
 
     bool GetModificado();
     virtual void SetModificado(bool Valor);
+    // After values were loaded with TMonetario::CarregaValor: each sum of the item is told once.
+    void AvisaTotais();
 
     // The check before an item is saved: a message number, 0 when it passes.
     quint16 ValidaChave();
@@ -74,16 +77,16 @@ public:
     quint16 ValidaBeneficiarioCodigo();
     // The first month whose values the code's period of validity excludes (197 to 200), 0 when none;
     // January of the years after 2002 is left to the verification.
-    quint16 ValidaVigenciaCodigo(TVeltItem& Item);
+    quint16 ValidaVigenciaCodigo(const TVeltItem& Item) const;
     // Every error and warning of the item, located by its owner's source key, its key and the field
     // code: identification, code, then the values (VerificaValores).
     void VerificaItem(TErros& Lista);
-    void VerificaValores(TErros& Lista);
+    void VerificaValores(TErros& Lista) const;
     // The checks of the rows an import has just read into the item; errors without locating values.
-    void RegistraErrosTributaveis(TErros& Lista);
-    void RegistraErrosSubJudice(TErros& Lista);
-    void RegistraErrosDeposito(TErros& Lista);
-    void RegistraErrosCompensacao(TErros& Lista);
+    void RegistraErrosTributaveis(TErros& Lista) const;
+    void RegistraErrosSubJudice(TErros& Lista) const;
+    void RegistraErrosDeposito(TErros& Lista) const;
+    void RegistraErrosCompensacao(TErros& Lista) const;
 
     // The court-annex flag and court under the names the pages use.
     quint16& EmProcesso() { return NoAnexoJudicial; }

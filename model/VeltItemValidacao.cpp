@@ -43,7 +43,7 @@ const QString TextoCompensacao = QStringLiteral("Compensação");
 
 // What every rule of an item reads: the year, the code text, the formatted identifier and the kind.
 struct TContextoItem {
-    explicit TContextoItem(TVeltItem& Item)
+    explicit TContextoItem(const TVeltItem& Item)
         : Velt(Item.GetVelt()), Ano(Velt ? Velt->GetAnoRetencao() : QString()),
           Codigo(Item.CodigoRetencao.GetCodRetencao()), Ni(Item.Beneficiario.GetNiFormatado()),
           PessoaFisica(Item.Beneficiario.GetTipoNi() == NiCpf) {}
@@ -51,7 +51,7 @@ struct TContextoItem {
     // A company beneficiary may never have a thirteenth salary.
     bool DecimoTerceiroPermitido() const { return PessoaFisica && AdmiteDecimoTerceiro(Codigo, Ano); }
 
-    TVelt* Velt;
+    const TVelt* Velt;
     QString Ano;
     QString Codigo;
     QString Ni;
@@ -59,18 +59,18 @@ struct TContextoItem {
 };
 
 // The sums of one month (1 to 13) that the rules weigh; negative amounts read 0.
-qint64 Tributavel(TVeltItem& Item, int Mes) {
-    TRendimentosTributaveis& T = Item.Tributaveis;
+qint64 Tributavel(const TVeltItem& Item, int Mes) {
+    const TRendimentosTributaveis& T = Item.Tributaveis;
     return T.GetRendimento(Mes)->GetValor() + T.GetDeducao(Mes)->GetValor() + T.GetImposto(Mes)->GetValor();
 }
-qint64 Suspenso(TVeltItem& Item, int Mes) {
-    TSubJudice& S = Item.SubJudice;
+qint64 Suspenso(const TVeltItem& Item, int Mes) {
+    const TSubJudice& S = Item.SubJudice;
     return S.GetRendimento(Mes)->GetValor() + S.GetDeducao(Mes)->GetValor() + S.GetImposto(Mes)->GetValor();
 }
-qint64 Depositado(TVeltItem& Item, int Mes) {
+qint64 Depositado(const TVeltItem& Item, int Mes) {
     return Item.SubJudice.GetDeposito(Mes)->GetValor();
 }
-qint64 Compensado(TVeltItem& Item, int Mes) {
+qint64 Compensado(const TVeltItem& Item, int Mes) {
     return Item.Compensacao.GetAnoCalendario(Mes)->GetValor() +
            Item.Compensacao.GetAnosAnteriores(Mes)->GetValor();
 }
@@ -100,7 +100,7 @@ bool BuscaCodigoDoItem(TVeltItem& Item) {
 // The findings of the verification, located by the owner's source key and the item's key.
 class TRegistroVerificacao {
 public:
-    TRegistroVerificacao(TVeltItem& Item, TErros& Lista)
+    TRegistroVerificacao(const TVeltItem& Item, TErros& Lista)
         : Lista(Lista), AQuemPertence(Item.GetAnexo() ? Item.GetAnexo()->GetFonteDK() : QString()),
           QuemEh(Item.GetItemDK()) {}
 
@@ -287,7 +287,7 @@ quint16 TVeltItem::ValidaBeneficiarioCodigo() {
     return Velt->DeclaranteSCP ? 0 : 315;
 }
 
-quint16 TVeltItem::ValidaVigenciaCodigo(TVeltItem& Item) {
+quint16 TVeltItem::ValidaVigenciaCodigo(const TVeltItem& Item) const {
     const TContextoItem C(Item);
     for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
         if (Mes >= 2) {
@@ -324,7 +324,7 @@ void TVeltItem::VerificaItem(TErros& Lista) {
     VerificaValores(Lista);
 }
 
-void TVeltItem::VerificaValores(TErros& Lista) {
+void TVeltItem::VerificaValores(TErros& Lista) const {
     const TObjetosItem Objetos = ObjetosDoItem(LocalDo(*this));
     const quint8 R = Objetos.Tributaveis;
     const TContextoItem C(*this);
@@ -432,14 +432,14 @@ void TVeltItem::VerificaValores(TErros& Lista) {
         Registro.Aviso(254, R, C.Ni);
 }
 
-void TVeltItem::RegistraErrosTributaveis(TErros& Lista) {
+void TVeltItem::RegistraErrosTributaveis(TErros& Lista) const {
     const TContextoItem C(*this);
     RegistraDeducoesIndevidas(Lista, C, !C.PessoaFisica || !CodigoRetencao.GetDeducao(),
                               [this](int Mes) { return Tributaveis.GetDeducao(Mes)->GetValor(); });
     RegistraMesesIndevidos(Lista, C, true, [this](int Mes) { return Tributavel(*this, Mes); });
 }
 
-void TVeltItem::RegistraErrosSubJudice(TErros& Lista) {
+void TVeltItem::RegistraErrosSubJudice(TErros& Lista) const {
     if (SubJudice.EstaZerado())
         return;
     const TContextoItem C(*this);
@@ -450,7 +450,7 @@ void TVeltItem::RegistraErrosSubJudice(TErros& Lista) {
     RegistraMesesIndevidos(Lista, C, false, [this](int Mes) { return Suspenso(*this, Mes); });
 }
 
-void TVeltItem::RegistraErrosDeposito(TErros& Lista) {
+void TVeltItem::RegistraErrosDeposito(TErros& Lista) const {
     if (SubJudice.EstaoZeradosDepositos())
         return;
     const TContextoItem C(*this);
@@ -458,7 +458,7 @@ void TVeltItem::RegistraErrosDeposito(TErros& Lista) {
         RegistraMesesIndevidos(Lista, C, false, [this](int Mes) { return Depositado(*this, Mes); });
 }
 
-void TVeltItem::RegistraErrosCompensacao(TErros& Lista) {
+void TVeltItem::RegistraErrosCompensacao(TErros& Lista) const {
     if (Compensacao.EstaZerada())
         return;
     const TContextoItem C(*this);

@@ -147,7 +147,7 @@ public:
         : Erros(Erros), Verificador(Verificador), Contador(Contador) {}
 
     // The checks of a source on each of its items, after the item's own.
-    using TVerificacaoItem = std::function<void(TVeltItem&)>;
+    using TVerificacaoItem = std::function<void(const TVeltItem&)>;
     // The entries of a source without items; false when the section then gets no line at all.
     using TSemItens = std::function<bool()>;
 
@@ -416,7 +416,7 @@ TResultadoVerificacao TAnexoFC::VerificaAnexo(TErros& Erros, IVerificadorPendenc
                                 : TituloSecao::IdentificacaoAdvogado);
 
     bool PrimeiroItem = true;
-    const auto Verifica = [&](TVeltItem& Item) {
+    const auto Verifica = [&](const TVeltItem& Item) {
         if (!Judicial) {
             const TBeneficiarioVelt& Beneficiario = Item.Beneficiario;
             if (Beneficiario.GetTipoNi() == NiCnpj &&

@@ -61,13 +61,15 @@ QString SqlSequencial(quint8 Ordem) {
 }
 
 // The judicial rows of the source in the order of the sequential query (the orders end with the
-// item's key, so both walks meet every item in the same place).
+// item's key, so both walks meet every item in the same place). In the order of entry the judicial
+// key is that order: the engine then walks the few judicial rows, not every item of the source.
 QString SqlJudiciaisSequencia(quint8 Ordem) {
     return QStringLiteral("SELECT J.* FROM JUDICIAIS J\n"
                           "JOIN VELT_ITENS I ON I.VELT_ITEM_DK = J.E_VELT_ITEM_DK\n"
                           "WHERE I.E_FONTE_DK = :FONTE_DK\n"
                           "ORDER BY ") +
-           OrdenacaoSequencial(Ordem);
+           (Ordem == TColecaoVeltItem::OrdemEntrada ? QStringLiteral("J.E_VELT_ITEM_DK")
+                                                    : OrdenacaoSequencial(Ordem));
 }
 
 // The index statistics refreshed after an import, with the percentage reached after each (none for
@@ -105,14 +107,21 @@ bool Permitido(bool Linha, int Mes, const TColecaoVeltItem::TRegrasValores& Regr
 }
 
 // Each value of the rows from the columns that follow Primeira, or 0 where the rules forbid one.
+// Silently, the values are only stored: the caller tells the item's sums once.
 template <std::size_t N>
-void LeLinhas(TConsultaFb& Consulta, int Primeira, const std::array<TValoresMensais*, N>& Linhas,
-              const std::array<bool, N>& Permitidas, const TColecaoVeltItem::TRegrasValores& Regras) {
+void LeLinhas(const TLinhaFb& Linha, int Primeira, const std::array<TValoresMensais*, N>& Linhas,
+              const std::array<bool, N>& Permitidas, const TColecaoVeltItem::TRegrasValores& Regras,
+              bool Silencioso) {
     int Coluna = Primeira;
     for (std::size_t k = 0; k < N; ++k)
-        for (int Mes = 1; Mes <= QtdeMeses; ++Mes, ++Coluna)
-            (*Linhas[k])[std::size_t(Mes - 1)].SetValor(
-                Permitido(Permitidas[k], Mes, Regras) ? Consulta.Campo(Coluna).GetMonetario() : 0);
+        for (int Mes = 1; Mes <= QtdeMeses; ++Mes, ++Coluna) {
+            const qint64 Valor = Permitido(Permitidas[k], Mes, Regras) ? Linha.GetMonetario(Coluna) : 0;
+            TMonetario& Destino = (*Linhas[k])[std::size_t(Mes - 1)];
+            if (Silencioso)
+                Destino.CarregaValor(Valor);
+            else
+                Destino.SetValor(Valor);
+        }
 }
 
 // Each value of the rows into its parameter; a value the rules forbid goes as 0, in the item too.
@@ -555,33 +564,62 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDe(const TVeltItem& Ite
     return Regras;
 }
 
-void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& AnexoCodigo) {
-    const TColunasItem& Colunas = ColunasDe(DataSet);
-    Item.SetItemDK(DataSet->Campo(Colunas.Chave).GetTexto());
-
-    TCodigoRetencao& Codigo = Item.CodigoRetencao;
-    const QString Texto = DataSet->Campo(Colunas.Codigo).GetTexto().trimmed();
+// The code record of a row: the record of the previous row when the code is the same.
+void TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codigo, const QString& Texto, const QString& AnexoCodigo) {
+    const QString Ano = Velt.GetAnoRetencao();
+    if (FUltimoCodigo && FUltimoCodigo->Busca.COD_RETENCAO == Texto && FUltimoCodigo->Busca.ANO == Ano &&
+        FUltimoCodigo->Busca.ANEXO == AnexoCodigo) {
+        Codigo = FUltimoCodigo->Completo;
+        return;
+    }
     Codigo.Limpa();
     Codigo.COD_RETENCAO = Texto;
-    Codigo.ANO = Velt.GetAnoRetencao();
+    Codigo.ANO = Ano;
     Codigo.ANEXO = AnexoCodigo;
+    TCodigoRetencao Busca = Codigo;
     CompletaCodigo(Codigo);
+    // Without a code table nothing was looked up: the next row must try again.
+    if (!FonteCodigosDe(Anexo)) {
+        FUltimoCodigo.reset();
+        return;
+    }
+    if (!FUltimoCodigo)
+        FUltimoCodigo = std::make_unique<TUltimoCodigo>();
+    FUltimoCodigo->Busca = std::move(Busca);
+    FUltimoCodigo->Completo = Codigo;
+}
 
-    Item.Processo.SetTexto(DataSet->Campo(Colunas.Processo).GetTexto());
-    Item.Vara.SetTexto(DataSet->Campo(Colunas.Vara).GetTexto());
-    Item.Municipio.SetTexto(DataSet->Campo(Colunas.Municipio).GetTexto());
+void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& AnexoCodigo) {
+    const TColunasItem& Colunas = ColunasDe(DataSet);
+    const TLinhaFb Linha = DataSet->Linha();
+    const qint64 Chave = Linha.GetInteiro(Colunas.Chave);
+    Item.SetItemDK(Linha.GetTexto(Colunas.Chave));
 
-    const bool Pessoa = DataSet->Campo(Colunas.TipoNi).GetTexto() == u"1";
-    Item.Beneficiario.CarregaNiSemDV(DataSet->Campo(Colunas.Ni).GetTexto().left(Pessoa ? 9 : 12).trimmed());
-    Item.Beneficiario.Nome.CarregaNome(DataSet->Campo(Colunas.Nome).GetTexto());
+    LeCodigo(Item.CodigoRetencao, Linha.GetTexto(Colunas.Codigo).trimmed(), AnexoCodigo);
 
+    Item.Processo.SetTexto(Linha.GetTexto(Colunas.Processo));
+    Item.Vara.SetTexto(Linha.GetTexto(Colunas.Vara));
+    Item.Municipio.SetTexto(Linha.GetTexto(Colunas.Municipio));
+
+    // What the program stored is loaded as it stands; the rules judge it when asked.
+    const bool Pessoa = Linha.GetTexto(Colunas.TipoNi) == u"1";
+    const QString Base = Linha.GetTexto(Colunas.Ni).left(Pessoa ? 9 : 12).trimmed();
+    if (Base.contains(u'-') || Base.contains(u'.') || Base.contains(u'/'))
+        Item.Beneficiario.CarregaNiSemDV(Base);
+    else
+        Item.Beneficiario.CarregaNiGravado(Base);
+    Item.Beneficiario.Nome.CarregaNomeGravado(Linha.GetTexto(Colunas.Nome));
+
+    // A sequential read tells each sum once; a page's read tells every value, for its controls.
+    const bool Silencioso = ModoSequencial != 0;
     const TRegrasValores Regras = RegrasDe(Item);
-    LeLinhas(*DataSet, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras);
-    const bool TemJudiciais = Regras.Judiciais && DataSet->Campo(Colunas.TemSubjudice).GetInteiro() == 1;
+    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, Silencioso);
+    const bool TemJudiciais = Regras.Judiciais && Linha.GetInteiro(Colunas.TemSubjudice) == 1;
     bool Acompanha = false;
-    TConsultaFb* Judicial =
-        JudicialDaSequencia(DataSet, int(DataSet->Campo(Colunas.Chave).GetInteiro()), Acompanha);
+    TConsultaFb* Judicial = JudicialDaSequencia(DataSet, int(Chave), Acompanha);
     if (!Acompanha) {
+        if (Silencioso)
+            Item.AvisaTotais();
         if (TemJudiciais)
             CarregaJudiciais(Item);
         else
@@ -589,16 +627,18 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
         return;
     }
     LimpaJudiciais(Item);
-    if (!Judicial)
-        return;
-    try {
-        if (TemJudiciais)
-            LeLinhas(*Judicial, PrimeiraColunaJudicial, LinhasJudiciais(Item), PermitidasJudiciais(Regras),
-                     Regras);
-    } catch (const std::exception& e) {
-        FalhaBanco(TextoAbrirConsulta, e);
+    if (Judicial) {
+        try {
+            if (TemJudiciais)
+                LeLinhas(Judicial->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
+                         PermitidasJudiciais(Regras), Regras, Silencioso);
+        } catch (const std::exception& e) {
+            FalhaBanco(TextoAbrirConsulta, e);
+        }
+        AvancaJudicialDaSequencia();
     }
-    AvancaJudicialDaSequencia();
+    if (Silencioso)
+        Item.AvisaTotais();
 }
 
 TConsultaFb* TColecaoVeltItem::JudicialDaSequencia(TConsultaFb* DataSet, int Chave, bool& Acompanha) {
@@ -689,8 +729,8 @@ void TColecaoVeltItem::CarregaJudiciais(TVeltItem& Item) {
     try {
         if (!ConsultaJudiciais->EstaVazia()) {
             const TRegrasValores Regras = RegrasDe(Item);
-            LeLinhas(*ConsultaJudiciais, PrimeiraColunaJudicial, LinhasJudiciais(Item),
-                     PermitidasJudiciais(Regras), Regras);
+            LeLinhas(ConsultaJudiciais->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
+                     PermitidasJudiciais(Regras), Regras, false);
         }
     } catch (const std::exception& e) {
         FalhaBanco(TextoAbrirConsulta, e);

@@ -145,6 +145,9 @@ private:
         QString Ano, Anexo;
         QHash<QString, std::optional<TCodigoRetencao>> Codigos;
     };
+    struct TUltimoCodigo {
+        TCodigoRetencao Busca, Completo;
+    };
     enum class TLocalizacao { Erro, NaoAchou, Achou };
 
     void EncerraColecao() override;
@@ -171,6 +174,7 @@ private:
     void AvancaJudicialDaSequencia();
     const TColunasItem& ColunasDe(TConsultaFb* DataSet);
     void CompletaCodigo(TCodigoRetencao& Codigo);
+    void LeCodigo(TCodigoRetencao& Codigo, const QString& Texto, const QString& AnexoCodigo);
     QString AnexoDosCodigos() const;
 
     // Opens Consulta on the item (by its key when PelaChave and it has one).
@@ -229,6 +233,7 @@ private:
     std::unique_ptr<TParametrosJudicial> FParametrosJudicial;
     std::vector<std::pair<TConsultaFb*, std::unique_ptr<TColunasItem>>> FColunas;
     std::vector<TCodigosDoAno> FCodigos;
+    std::unique_ptr<TUltimoCodigo> FUltimoCodigo; // the code of the row read last
     QString FFonteDK;
 
     bool LoteInterrompido = false;

@@ -376,6 +376,33 @@ qint64 TConsultaFb::LeMonetario(int Indice) const {
     return ::LeMonetario(FComando->Saida().Campos[Indice], RegistroDoCampo(Indice));
 }
 
+TLinhaFb TConsultaFb::Linha() {
+    Comando();
+    const TRegistroFb* r = RegistroAtual();
+    if (!FComando->EstaPreparado() || !r)
+        throw ErroUso(QStringLiteral("A consulta está fechada."));
+    return TLinhaFb(FComando->Saida(), *r);
+}
+
+const TDescricaoFb& TLinhaFb::Descricao(int Posicao) const {
+    const int n = int(Layout->Campos.size());
+    if (Posicao < 1 || Posicao > n)
+        throw EUsoIndevidoFb(QStringLiteral("Campo %1 inexistente (a consulta tem %2).").arg(Posicao).arg(n));
+    return Layout->Campos[std::size_t(Posicao - 1)];
+}
+
+QString TLinhaFb::GetTexto(int Posicao) const {
+    return LeTexto(Descricao(Posicao), *Registro);
+}
+
+qint64 TLinhaFb::GetInteiro(int Posicao) const {
+    return LeInteiro(Descricao(Posicao), *Registro);
+}
+
+qint64 TLinhaFb::GetMonetario(int Posicao) const {
+    return ::LeMonetario(Descricao(Posicao), *Registro);
+}
+
 const TLayoutFb& TConsultaFb::LayoutSaida() const {
     return FComando->Saida();
 }

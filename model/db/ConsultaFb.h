@@ -14,6 +14,7 @@
 class TBancoFb;
 class TComandoFb;
 class TConsultaFb;
+struct TDescricaoFb;
 struct TLayoutFb;
 struct TRegistroFb;
 
@@ -66,6 +67,22 @@ private:
     TCampoFb(TConsultaFb* Consulta, int Indice) : FConsulta(Consulta), FIndice(Indice) {}
     TConsultaFb* FConsulta;
     int FIndice;
+};
+
+// The current row of an open query, checked once when it is taken: its fields are then read by
+// position, straight from the row. Valid until the query moves or closes.
+class TLinhaFb {
+public:
+    QString GetTexto(int Posicao) const;
+    qint64 GetInteiro(int Posicao) const;
+    qint64 GetMonetario(int Posicao) const;
+
+private:
+    friend class TConsultaFb;
+    TLinhaFb(const TLayoutFb& Layout, const TRegistroFb& Registro) : Layout(&Layout), Registro(&Registro) {}
+    const TDescricaoFb& Descricao(int Posicao) const;
+    const TLayoutFb* Layout;
+    const TRegistroFb* Registro;
 };
 
 // A statement: prepared once, run many times, with named (":NOME", without regard to case, the
@@ -135,6 +152,8 @@ public:
     int PosicaoCampo(const QString& Nome);
     TCampoFb Campo(int Posicao);
     TCampoFb CampoPorNome(const QString& Nome);
+    // The current row; raises as Campo does when the query has none.
+    TLinhaFb Linha();
 
 protected:
     friend class TCampoFb;

@@ -21,6 +21,12 @@ bool EhUtf8(unsigned Charset) {
 QString DecodificaTexto(const char* Dados, qsizetype Tamanho, unsigned Charset) {
     if (EhUtf8(Charset))
         return QString::fromUtf8(Dados, Tamanho);
+    // Plain ASCII, most of what is stored, is the same in every page: no table needed.
+    bool Ascii = true;
+    for (qsizetype i = 0; i < Tamanho && Ascii; ++i)
+        Ascii = static_cast<unsigned char>(Dados[i]) < 0x80;
+    if (Ascii)
+        return QString::fromLatin1(Dados, Tamanho);
     return DeCp1252(Dados, Tamanho);
 }
 
@@ -127,6 +133,36 @@ qint64 LeMonetario(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
         return Le<ISC_INT64>(Registro.Dados.constData() + Campo.Deslocamento);
     }
     return LeCampo(Campo, Registro).GetMonetario();
+}
+
+QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
+    const bool Texto = Campo.Tipo == SQL_TEXT || Campo.Tipo == SQL_VARYING;
+    if (!Texto || Campo.ConjuntoCaracteres == CharsetOctets)
+        return LeCampo(Campo, Registro).GetTexto();
+    if (CampoNulo(Campo, Registro))
+        return {};
+    const char* p = Registro.Dados.constData() + Campo.Deslocamento;
+    if (Campo.Tipo == SQL_VARYING)
+        return DecodificaTexto(p + 2, Le<quint16>(p), Campo.ConjuntoCaracteres);
+    qsizetype n = Campo.Tamanho;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return DecodificaTexto(p, n, Campo.ConjuntoCaracteres);
+}
+
+qint64 LeInteiro(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
+    if (Campo.Escala != 0 || (Campo.Tipo != SQL_LONG && Campo.Tipo != SQL_SHORT && Campo.Tipo != SQL_INT64))
+        return LeCampo(Campo, Registro).GetInteiro();
+    if (CampoNulo(Campo, Registro))
+        return 0;
+    const char* p = Registro.Dados.constData() + Campo.Deslocamento;
+    switch (Campo.Tipo) {
+    case SQL_SHORT:
+        return Le<ISC_SHORT>(p);
+    case SQL_LONG:
+        return Le<ISC_LONG>(p);
+    }
+    return Le<ISC_INT64>(p);
 }
 
 TValorFb LeCampo(const TDescricaoFb& Campo, const TRegistroFb& Registro) {

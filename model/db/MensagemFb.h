@@ -61,6 +61,9 @@ TValorFb LeCampo(const TDescricaoFb& Campo, const TRegistroFb& Registro);
 // The column in ten-thousandths, as LeCampo(...).GetMonetario() gives it; integer columns of scale
 // -4 (NUMERIC(18,4) money) are read straight from the row.
 qint64 LeMonetario(const TDescricaoFb& Campo, const TRegistroFb& Registro);
+// As LeCampo(...).GetTexto() and GetInteiro() give them; texts and whole numbers straight from the row.
+QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro);
+qint64 LeInteiro(const TDescricaoFb& Campo, const TRegistroFb& Registro);
 // Converts into the slot's type; raises EBancoFb when the value does not fit. A blob keeps its
 // contents in the row; the statement writes the blob itself when it runs.
 void GravaCampo(const TDescricaoFb& Campo, TRegistroFb& Registro, const TValorFb& Valor);

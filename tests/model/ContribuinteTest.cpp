@@ -298,3 +298,39 @@ TEST(TContribuinte, CopiaLimpaEModificado) {
     Destino.Nome.SetTexto("ABCD");
     EXPECT_TRUE(Destino.GetModificado());
 }
+
+// What the program stored is loaded without its rules: the same identifier, mask, kind and name as
+// the lenient loaders give, and the same judgement once asked.
+TEST(TContribuinte, GravadoIgualAoCarregadoEJulgadoQuandoPedido) {
+    struct Caso {
+        QString Base;
+        QString Nome;
+    };
+    const std::vector<Caso> Casos = {
+        {"111444777", "ANA DA SILVA"},        // a valid CPF
+        {"112223330001", "EMPRESA LTDA"},     // a valid CNPJ
+        {"000000000", "ANA DA SILVA"},        // a CPF the rules refuse
+        {"111444777", "ANA  DA SILVA."},      // a name not in normal form
+        {"111444777", "ANA 2"},               // a name the rules refuse
+        {"112223330001", " EMPRESA, LTDA. "}, // a company keeps its punctuation
+        {"", ""},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Base.toStdString() + " " + c.Nome.toStdString());
+        TErros Erros;
+        TContribuinte Carregado, Gravado;
+        Carregado.SetErros(&Erros);
+        Gravado.SetErros(&Erros);
+        Carregado.CarregaNiSemDV(c.Base);
+        Carregado.Nome.CarregaNome(c.Nome);
+        Gravado.CarregaNiGravado(c.Base);
+        Gravado.Nome.CarregaNomeGravado(c.Nome);
+        EXPECT_EQ(Gravado.GetNi(), Carregado.GetNi());
+        EXPECT_EQ(Gravado.GetNiFormatado(), Carregado.GetNiFormatado());
+        EXPECT_EQ(Gravado.GetNiSemDV(), Carregado.GetNiSemDV());
+        EXPECT_EQ(Gravado.GetTipoNi(), Carregado.GetTipoNi());
+        EXPECT_EQ(Gravado.Nome.GetTipo(), Carregado.Nome.GetTipo());
+        EXPECT_EQ(Gravado.Nome.GetTexto(), Carregado.Nome.GetTexto());
+        EXPECT_EQ(Gravado.Valida(), Carregado.Valida());
+    }
+}

@@ -292,6 +292,34 @@ TEST(TNiContribuinte, LigadoACnpj) {
     EXPECT_FALSE(Cpf->SomenteMatriz);
 }
 
+// Only a stored text decides the kind: questions about other texts, or about the empty text of a
+// new item, leave the binding as it was.
+TEST(TNiContribuinte, LigacaoACnpjSoMudaComOTextoGuardado) {
+    TNiContribuinte Ni(NiCnpj, true);
+    EXPECT_EQ(Ni.GetTipoNi(), NiIndeterminado);
+    EXPECT_EQ(Ni.ObtemTipoTexto("111444777"), NiCpf);
+    EXPECT_EQ(Ni.ValidaTexto("11144477735"), 0);
+    QString Base = "111.444.777-35";
+    Ni.ExtraiBase(Base);
+    EXPECT_EQ(Base, u"111444777");
+    EXPECT_EQ(CodigoRecusa(Ni, "12345678901234567"), 75);
+
+    // A lenient load stores even a refused text, and a short one ends the binding.
+    TErros Erros;
+    Ni.SetErros(&Erros);
+    Ni.CarregaNi("1234");
+    EXPECT_EQ(Erros.QtdeErros(), 1);
+    EXPECT_EQ(CodigoRecusa(Ni, "12345678901234567"), 0);
+    EXPECT_EQ(Ni.GetTipoNi(), NiProcesso);
+
+    // Bound again over a short identifier already held, the binding does not hold.
+    TNiContribuinte Advogado;
+    Advogado.SetNi("11144477735");
+    Advogado.SetTipoNi(NiCnpj);
+    EXPECT_EQ(Advogado.GetTipoNi(), NiCpf);
+    EXPECT_EQ(CodigoRecusa(Advogado, "12345678901234567"), 0);
+}
+
 TEST(TCpfTCnpj, ItensDeUmSoTipo) {
     TCpf Cpf;
     Cpf.SetNi("111.444.777-35");

@@ -936,7 +936,7 @@ TEST_F(TValidacao, Dispensa5706) {
 // ------------------------------------------------------------------------------------ import checks
 
 TEST_F(TValidacao, VerificacoesDaImportacao) {
-    using TVerificacao = void (TVeltItem::*)(TErros&);
+    using TVerificacao = void (TVeltItem::*)(TErros&) const;
     const TVerificacao Trib = &TVeltItem::RegistraErrosTributaveis;
     const TVerificacao Susp = &TVeltItem::RegistraErrosSubJudice;
     const TVerificacao Dep = &TVeltItem::RegistraErrosDeposito;
