@@ -1,0 +1,157 @@
+#pragma once
+
+#include "ControleVelt.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TColecaoVeltItem;
+class TConjuntoFb;
+class TTransacaoFb;
+class TVelt;
+class TVeltAnexo;
+class TVeltEdit;
+class TVeltGridCompensacao;
+class TVeltGridRendimentos;
+class TVeltGridSubJudice;
+class TVeltItem;
+
+// The items of a declaration, one beneficiary under one code at a time: the declaration's own items
+// or, in annex mode, those of one fund or court annex. An item is stored as soon as the user leaves
+// it; nothing waits for a later save.
+class TFrBeneficiarios : public QFrame {
+    Q_OBJECT
+public:
+    // The owner's locate callback: source key, beneficiary's identifier, object code.
+    using TAoLocalizar = std::function<void(const QString& AQuemPertence, const QString& QuemEh, int Objeto)>;
+
+    explicit TFrBeneficiarios(QWidget* Parent = nullptr);
+    ~TFrBeneficiarios() override;
+
+    void SetVelt(TVelt* Valor) { Velt = Valor; }
+    void SetSincronizarComprovante(bool Valor) { SincronizarComprovante = Valor; }
+
+    void Inicializa(bool EhAnexo, TAoLocalizar AoLocalizar);
+    void Finaliza();
+    bool PodeSair();
+    void LocalizaVeltItem(const QString& ItemDK);
+    // A message number, 0 when stored or when there was nothing to store; FalhaBancoItem when the
+    // database refused the row (its message was shown).
+    static constexpr quint16 FalhaBancoItem = 0xFFFF;
+    quint16 SalvaVeltItem();
+    // A message number, 0 when the typed code was taken.
+    quint16 AtualizaCodigo();
+    void RefazTela();
+    void RefazTelaDependeCodigo();
+    void AtualizaBotoes();
+    void AssociaVeltItem();
+    void AssociaBeneficiario();
+    void AssociaProcesso();
+    void AssociaValores();
+
+    void BbFirstClick();
+    void BbPriorClick();
+    void BbNextClick();
+    void BbLastClick();
+    void BbAddClick();
+    void BbDeleteClick();
+    void BbDesfazerClick();
+
+    TVeltItem* GetItem() const { return Item.get(); }
+    TColecaoVeltItem* GetColecaoItens() const { return ColecaoItens; }
+    bool GetEhAnexo() const { return EhAnexo; }
+    // The codes the combo lists (the query's rows), for the tests and the drop-down.
+    TConjuntoFb* GetIBQryCodigos() const { return IBQryCodigos.get(); }
+    bool Navegando = false;
+    bool RepeteProcesso = false;
+
+    // Controls of the item area.
+    QWidget* PnChaveVeltItem;
+    QWidget* Panel2;
+    QWidget* Panel3;
+    QLabel* LbCodRet;
+    QLineEdit* DblcCodRet;
+    TVeltEdit* DeCpfCnpjBenef;
+    TVeltEdit* DeNomeBenef;
+    QPushButton* BbFirst;
+    QPushButton* BbPrior;
+    QPushButton* BbNext;
+    QPushButton* BbLast;
+    QPushButton* BbAdd;
+    QPushButton* BbDelete;
+    QPushButton* BbDesfazer;
+    QWidget* PnIdentificacaoFundo;
+    QWidget* PnIdentificacaoProcesso;
+    TVeltEdit* DeProcesso;
+    TVeltEdit* DeVara;
+    TVeltEdit* DeMunicipio;
+    QLabel* Label6;
+    QTabWidget* PCVeltItem;
+    QWidget* TSRendimentosTrib;
+    QWidget* TSCompensacao;
+    QWidget* TSSubJudice;
+    TVeltGridRendimentos* DgrRendimentos;
+    TVeltGridCompensacao* DgcCompensacao;
+    TVeltGridSubJudice* DgsSubJudice;
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    void MontaTela();
+    // SalvaVeltItem, telling whether it showed its refusal itself.
+    quint16 Salva(bool& Exibida);
+    void AbreItens();
+    void LiberaItem();
+    void AbreCodigos();
+    QString TextoCodigo() const;
+    void MostraCodigo(const QString& Codigo);
+    // The move of a navigation button: stores the item first; a refusal stops it.
+    void Navega(const std::function<void()>& Carrega);
+    // A modified item with code and identifier is stored before the user moves away from it.
+    bool GuardaAntesDeMover();
+    bool ItemNovo() const;
+    bool DestinoCancela(QWidget* Destino) const;
+    bool NaAreaDoItem(QWidget* Destino) const;
+    bool EhGrade(QWidget* W) const;
+    void SincronizaComprovante();
+    void ExibeErroCodigo(quint16 Codigo);
+    void ExibeErroIdentificador(quint16 Codigo);
+    void FocaSelecionando(QLineEdit* Edit);
+    void AoSairEscopo(QWidget* Escopo, QWidget* Destino);
+    void AoEntrarEscopo(QWidget* Escopo);
+    void AoEntrarControle(QWidget* Controle);
+    void DblcCodRetExit(QWidget* Destino);
+    void DblcCodRetChange();
+    void Panel3Exit(QWidget* Destino);
+    void Panel2Exit(QWidget* Destino);
+    void ArmazenaAoSair(QWidget* Origem, QWidget* Destino);
+    void DgrRendimentosPressEnter();
+    // Enter at the end of the key or process fields: the first grid that can take the focus.
+    void PrimeiraGrade();
+    void FrameEnter();
+    void FrameExit();
+
+    TVelt* Velt = nullptr;       // not owned
+    TVeltAnexo* Anexo = nullptr; // not owned (the declaration itself)
+    TColecaoVeltItem* ColecaoItens = nullptr;
+    std::unique_ptr<TVeltItem> Item;
+    bool EhAnexo = false;
+    bool SincronizarComprovante = false;
+    TAoLocalizar AoLocalizar;
+    std::unique_ptr<TTransacaoFb> IBTransCodigos;
+    std::unique_ptr<TConjuntoFb> IBQryCodigos;
+    // What a new item takes over of the process fields of the item before it.
+    struct TProcessoRepetido {
+        QString Anexo, Codigo, Processo, Vara, Municipio;
+    } Repetido;
+    bool Saindo = false;
+};
