@@ -11,6 +11,7 @@
 #include "VeltCustomEdit.h"
 #include "VeltGridMeses.h"
 #include "VeltItem.h"
+#include "VeltLookupCombo.h"
 #include "db/ConjuntoFb.h"
 #include "db/TransacaoFb.h"
 
@@ -20,8 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -95,8 +94,7 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget* Parent) : QFrame(Parent) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* De, QWidget* Para) {
         if (!Para || !Item)
             return;
-        if (De == DblcCodRet)
-            DblcCodRetExit(Para);
+        (void)De;
         AoEntrarControle(Para);
     });
 }
@@ -124,16 +122,37 @@ void TFrBeneficiarios::MontaTela() {
     auto* Identificacao = new QGridLayout(Panel3);
     Identificacao->setContentsMargins(0, 0, 0, 0);
 
-    DblcCodRet = new QLineEdit(Panel3);
+    DblcCodRet = new TVeltLookupCombo(Panel3);
     DblcCodRet->setObjectName(QStringLiteral("DblcCodRet"));
-    DblcCodRet->setMaxLength(4);
     DblcCodRet->setFixedWidth(60);
-    DblcCodRet->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DblcCodRet));
+    DblcCodRet->TamanhoMaximo = 4;
+    DblcCodRet->LinhasLista = 12;
+    DblcCodRet->CampoChave = QStringLiteral("COD_RETENCAO");
+    DblcCodRet->CampoExibicao = QStringLiteral("COD_RETENCAO");
+    DblcCodRet->FiltroTecla = [](QChar C) { return C.isDigit(); };
+    auto PfPj = [](const char* Valores) {
+        return [Valores](const TLinhasLookup& Linhas, int Linha) {
+            return QString::fromLatin1(Valores).contains(Linhas.Valor(Linha, QStringLiteral("PF_PJ_AMBOS")))
+                       ? QStringLiteral("1")
+                       : QStringLiteral("0");
+        };
+    };
+    DblcCodRet->Linhas().DefineCalculado(QStringLiteral("PF"), PfPj("FA"));
+    DblcCodRet->Linhas().DefineCalculado(QStringLiteral("PJ"), PfPj("JA"));
+    DblcCodRet->DefineColunas({{QStringLiteral("COD_RETENCAO"), QStringLiteral("Cód."), 5, false},
+                               {QStringLiteral("PF"), QStringLiteral("PF"), 3, true},
+                               {QStringLiteral("PJ"), QStringLiteral("PJ"), 3, true},
+                               {QStringLiteral("RESUMO"), QStringLiteral("Descrição"), 60, false}});
     DblcCodRet->setToolTip(QStringLiteral("Código de Retenção.  Para descrição completa consulte a Ajuda"));
     DblcCodRet->setProperty("ContextoAjuda", AjudaChave);
-    DblcCodRet->installEventFilter(this);
-    connect(DblcCodRet, &QLineEdit::textChanged, this, [this] { DblcCodRetChange(); });
+    DblcCodRet->OnChange = [this](QObject*) { DblcCodRetChange(); };
+    DblcCodRet->OnExit = [this](QObject*) { DblcCodRetExit(DestinoFocoAtual()); };
+    DblcCodRet->OnDropDown = [this](QObject*) {
+        if (!TextoCodigo().isEmpty())
+            DblcCodRet->Localiza(QStringLiteral("COD_RETENCAO"), TextoCodigo());
+    };
+    DblcCodRet->OnCloseUp = [this](QObject*, bool Escolhido) { DblcCodRetCloseUp(Escolhido); };
+    DblcCodRet->OnPressEnter = [this](QObject*) { FocaSelecionando(DeCpfCnpjBenef); };
     LbCodRet = Rotulo(Panel3, QStringLiteral("Código"), DblcCodRet);
     LbCodRet->setToolTip(QStringLiteral("Código de Retenção"));
     DeCpfCnpjBenef = Edit(Panel3, "DeCpfCnpjBenef", TTipoDeDado::ApenasNumeros, 14);
@@ -311,7 +330,7 @@ void TFrBeneficiarios::AbreCodigos() {
     }
     try {
         TColecaoCodigoRetencao::AbreCodigosPorNatureza(*Velt, *IBQryCodigos, 0, Item->IndicadorAnexo);
-        IBQryCodigos->BuscaTodos();
+        DblcCodRet->Carrega(*IBQryCodigos);
     } catch (const std::exception& e) {
         TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoPrincipal);
     }
@@ -371,31 +390,14 @@ void TFrBeneficiarios::AssociaValores() {
 
 // ----------------------------------------------------------------------------- the code
 
-bool TFrBeneficiarios::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == DblcCodRet && Evento->type() == QEvent::KeyPress) {
-        const int Tecla = static_cast<QKeyEvent*>(Evento)->key();
-        if (Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter) {
-            DeCpfCnpjBenef->setFocus();
-            DeCpfCnpjBenef->selectAll();
-            return true;
-        }
-        if (Tecla == Qt::Key_Escape && Item) {
-            MostraCodigo(Item->CodigoRetencao.COD_RETENCAO);
-            return true;
-        }
-    }
-    return QFrame::eventFilter(Objeto, Evento);
-}
-
 QString TFrBeneficiarios::TextoCodigo() const {
     return DblcCodRet->text().trimmed();
 }
 
 void TFrBeneficiarios::MostraCodigo(const QString& Codigo) {
-    if (DblcCodRet->text() != Codigo)
-        DblcCodRet->setText(Codigo);
-    if (IBQryCodigos && IBQryCodigos->EstaAberta() && !Codigo.isEmpty())
-        IBQryCodigos->Localiza(QStringLiteral("COD_RETENCAO"), Codigo);
+    DblcCodRet->SetTexto(Codigo);
+    if (!Codigo.isEmpty())
+        DblcCodRet->Localiza(QStringLiteral("COD_RETENCAO"), Codigo);
 }
 
 quint16 TFrBeneficiarios::AtualizaCodigo() {
@@ -438,6 +440,18 @@ void TFrBeneficiarios::DblcCodRetExit(QWidget* Destino) {
     }
 }
 
+void TFrBeneficiarios::DblcCodRetCloseUp(bool Escolhido) {
+    if (!Escolhido)
+        return;
+    const quint16 Resultado = AtualizaCodigo();
+    if (Resultado != 0) {
+        ExibeErroCodigo(Resultado);
+        DblcCodRet->setFocus();
+        return;
+    }
+    FocaSelecionando(DeCpfCnpjBenef);
+}
+
 void TFrBeneficiarios::ExibeErroCodigo(quint16 Codigo) {
     TErro::ExibeMensagem(TErro::MontaMensagem(Codigo, TextoCodigo()), mtError, mbOK, 0);
 }
@@ -456,10 +470,7 @@ void TFrBeneficiarios::RefazTela() {
         return;
     if (SincronizarComprovante && !Item->Beneficiario.GetNi().isEmpty())
         SincronizaComprovante();
-    {
-        const QSignalBlocker Bloqueio(DblcCodRet);
-        MostraCodigo(Item->CodigoRetencao.COD_RETENCAO);
-    }
+    MostraCodigo(Item->CodigoRetencao.COD_RETENCAO);
     DblcCodRetChange();
     AssociaValores();
     const TCodigoRetencao& Codigo = Item->CodigoRetencao;
@@ -689,12 +700,9 @@ void TFrBeneficiarios::BbAddClick() {
     Item->Limpa();
     Item->SetModificado(false);
     Item->Beneficiario.SetModificado(false);
-    {
-        const QSignalBlocker Bloqueio(DblcCodRet);
-        DblcCodRet->setText(Codigo);
-    }
+    DblcCodRet->SetTexto(Codigo);
     if (!Codigo.isEmpty() && AtualizaCodigo() != 0) {
-        DblcCodRet->clear();
+        DblcCodRet->SetTexto({});
         AtualizaCodigo();
     }
     Item->SetModificado(false);

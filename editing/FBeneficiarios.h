@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControleVelt.h"
+#include "HospedeiroPaginas.h"
 
 #include <QFrame>
 #include <QString>
@@ -23,6 +24,7 @@ class TVeltGridCompensacao;
 class TVeltGridRendimentos;
 class TVeltGridSubJudice;
 class TVeltItem;
+class TVeltLookupCombo;
 
 // The items of a declaration, one beneficiary under one code at a time: the declaration's own items
 // or, in annex mode, those of one fund or court annex. An item is stored as soon as the user leaves
@@ -30,9 +32,6 @@ class TVeltItem;
 class TFrBeneficiarios : public QFrame {
     Q_OBJECT
 public:
-    // The owner's locate callback: source key, beneficiary's identifier, object code.
-    using TAoLocalizar = std::function<void(const QString& AQuemPertence, const QString& QuemEh, int Objeto)>;
-
     explicit TFrBeneficiarios(QWidget* Parent = nullptr);
     ~TFrBeneficiarios() override;
 
@@ -78,7 +77,7 @@ public:
     QWidget* Panel2;
     QWidget* Panel3;
     QLabel* LbCodRet;
-    QLineEdit* DblcCodRet;
+    TVeltLookupCombo* DblcCodRet;
     TVeltEdit* DeCpfCnpjBenef;
     TVeltEdit* DeNomeBenef;
     QPushButton* BbFirst;
@@ -101,9 +100,6 @@ public:
     TVeltGridRendimentos* DgrRendimentos;
     TVeltGridCompensacao* DgcCompensacao;
     TVeltGridSubJudice* DgsSubJudice;
-
-protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void MontaTela();
@@ -130,6 +126,7 @@ private:
     void AoEntrarEscopo(QWidget* Escopo);
     void AoEntrarControle(QWidget* Controle);
     void DblcCodRetExit(QWidget* Destino);
+    void DblcCodRetCloseUp(bool Escolhido);
     void DblcCodRetChange();
     void Panel3Exit(QWidget* Destino);
     void Panel2Exit(QWidget* Destino);

@@ -4,17 +4,21 @@
 #include "FBeneficiarios.h"
 #include "AplicacaoTeste.h"
 #include "CapturaTela.h"
-#include "DeclaracoesVerifica.h"
+#include "ColecoesBancoTeste.h"
 #include "Erros.h"
+#include "HospedeiroTeste.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
 #include "ItensEmLote.h"
+#include "NomesArquivos.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridMeses.h"
 #include "VeltItem.h"
+#include "VeltLookupCombo.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,39 +34,43 @@ namespace {
 class FBeneficiariosTest : public TColecoesBancoTeste {
 protected:
     void TearDown() override {
-        if (Frame)
-            Frame->Finaliza();
-        delete Janela;
-        Janela = nullptr;
-        Frame = nullptr;
-        Catalogo.reset();
+        delete Host;
+        Host = nullptr;
         TColecoesBancoTeste::TearDown();
     }
 
-    // Enters the declaration (Sql runs on its database), reads it back as the main window does and
-    // shows the page in a window with a field outside it.
-    void Abre(const QString& Sql = {}) {
-        ASSERT_TRUE(d.Inclui(Sql));
-        Catalogo = std::make_unique<TColecaoVelt>();
-        ASSERT_TRUE(Catalogo->CarregaDeclaracao(d.Velt));
-        Janela = new QWidget;
-        auto* Layout = new QVBoxLayout(Janela);
-        Fora = new QLineEdit(Janela);
+    // A company of 2006 of the private nature, entered in the catalog (Sql then runs on its
+    // database), read back as the main window does, with the page in the host and a field outside.
+    void Abre(const QString& Sql = {}, const QString& Ano = QStringLiteral("2006")) {
+        Host = new THospedeiroTeste;
+        TVelt& Velt = Host->Velt();
+        Velt.GetDeclarante()->SetNi(Declarante);
+        Velt.GetDeclarante()->Nome.SetTexto(QStringLiteral("EMPRESA TESTE LTDA"));
+        Velt.GetEstabelecimentoResponsavel()->SetNi(Declarante);
+        Velt.SetAnoRetencao(Ano);
+        Velt.MontaNaturezasPermitidas();
+        Velt.SetNatureza(Velt.GetNaturezas().GetTodas()[0].get());
+        ASSERT_TRUE(Host->Inclui());
+        if (!Sql.isEmpty()) {
+            TColecao::LiberaBancos();
+            BancosTeste::Executa(Arquivo(), Sql);
+        }
+        Fora = new QLineEdit(Host);
         Fora->setObjectName(QStringLiteral("Fora"));
-        Frame = new TFrBeneficiarios(Janela);
+        Host->layout()->addWidget(Fora);
+        Frame = new TFrBeneficiarios;
         Frame->setObjectName(QStringLiteral("FrBeneficiariosVelt"));
-        Layout->addWidget(Fora);
-        Layout->addWidget(Frame);
-        Janela->resize(800, 560);
-        Frame->SetVelt(&d.Velt);
-        Janela->show();
-        Janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela));
-        Frame->Inicializa(false, [this](const QString& Fonte, const QString& Ni, int Objeto) {
-            Localizados.push_back(Fonte + u'|' + Ni + u'|' + QString::number(Objeto));
-        });
+        Host->AdicionaPagina({Frame, QStringLiteral("&Beneficiários"),
+                              [this](TVelt& V, TColecaoVelt&) { Frame->SetVelt(&V); },
+                              [this] { Frame->Inicializa(false, Host->AoLocalizar()); },
+                              [this] { return Frame->PodeSair(); }, [this] { Frame->Finaliza(); }});
+        ASSERT_TRUE(Host->Abre());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Host));
         Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+    }
+    QString Arquivo() {
+        return BancosTeste::ArquivoDados(NomeBancoDeclaracao(Declarante, Host->Velt().GetAnoRetencao()));
     }
 
     // Types into the focused control, then Tab.
@@ -85,16 +93,14 @@ protected:
         Fora->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
-    QString Consulta(const QString& Sql) const { return BancosTeste::Valor(d.Arquivo(), Sql); }
-    QString Itens() const { return Consulta(QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS")); }
+    QString Consulta(const QString& Sql) { return BancosTeste::Valor(Arquivo(), Sql); }
+    QString Itens() { return Consulta(QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS")); }
 
     QApplication& App = AplicacaoTeste();
-    TDeclaracaoVerifica d;
-    std::unique_ptr<TColecaoVelt> Catalogo;
-    QWidget* Janela = nullptr;
+    const QString Declarante = Cnpj(QStringLiteral("11222333"));
+    THospedeiroTeste* Host = nullptr;
     QLineEdit* Fora = nullptr;
     TFrBeneficiarios* Frame = nullptr;
-    std::vector<QString> Localizados;
 };
 
 } // namespace
