@@ -51,10 +51,8 @@ protected:
         Velt.MontaNaturezasPermitidas();
         Velt.SetNatureza(Velt.GetNaturezas().GetTodas()[0].get());
         ASSERT_TRUE(Host->Inclui());
-        if (!Sql.isEmpty()) {
-            TColecao::LiberaBancos();
+        if (!Sql.isEmpty())
             BancosTeste::Executa(Arquivo(), Sql);
-        }
         Fora = new QLineEdit(Host);
         Fora->setObjectName(QStringLiteral("Fora"));
         Host->layout()->addWidget(Fora);
@@ -126,4 +124,140 @@ TEST_F(FBeneficiariosTest, ItemDigitadoEGravadoAoSairComOResumo) {
               "0561:111222333:1500");
     EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS"), "MARIA DA SILVA");
     EXPECT_EQ(Consulta("SELECT CAST(TOT_REND AS INTEGER) FROM RESUMOS WHERE E_FONTE_DK = 1"), "1500");
+}
+
+namespace {
+
+// Whether the message shown is that number's (its text without parameters begins it).
+bool EhMensagem(const TGravadorMensagens::TMensagem& m, int Codigo) {
+    return m.Texto.startsWith(TErro::ObtemMensagem(Codigo).section(u'%', 0, 0));
+}
+
+} // namespace
+
+TEST_F(FBeneficiariosTest, ChavesRecusadasMostramAMensagemEVoltamAoIdentificador) {
+    struct Caso {
+        const char* Codigo;
+        QString Ni;
+        int Mensagem;
+        int Tipo;
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {"0561", QStringLiteral("11122233300"), 76, mtError},       // check digits wrong
+        {"1708", QStringLiteral("11122233300"), 76, mtError},
+        {"0561", Cnpj(QStringLiteral("44555666")).left(12) + "00", 77, mtError},
+        {"1708", Cpf(QStringLiteral("111222333")), 127, mtError},   // a company's code for a person
+    };
+    // clang-format on
+    Abre();
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.Codigo), c.Ni).toStdString());
+        Frame->BbAddClick();
+        Mensagens.Limpa();
+        Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+        Digita(QLatin1String(c.Codigo));
+        Digita(c.Ni);
+        ASSERT_GE(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), c.Mensagem)) << Mensagens.Ultima().Texto.toStdString();
+        EXPECT_EQ(Mensagens.Ultima().Tipo, c.Tipo);
+        EXPECT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjBenef);
+        Frame->DeCpfCnpjBenef->selectAll();
+        QTest::keyClick(Frame->DeCpfCnpjBenef, Qt::Key_Delete);
+    }
+    EXPECT_EQ(Itens(), "0");
+}
+
+TEST_F(FBeneficiariosTest, IdentificadorVazioECodigoDesconhecido) {
+    Abre();
+    Digita("0561");
+    Digita({});
+    // The name cannot be reached without an identifier.
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjBenef);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), 82));
+    EXPECT_EQ(Mensagens.Ultima().Tipo, mtInformation);
+
+    Mensagens.Limpa();
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    Digita("9999");
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(Mensagens.Ultima().Texto.contains("9999")) << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DblcCodRet);
+    EXPECT_EQ(Itens(), "0");
+}
+
+TEST_F(FBeneficiariosTest, DeclaranteComoBeneficiarioPerguntaSeEhSCP) {
+    struct Caso {
+        const char* Codigo;
+        int Resposta;
+        bool Pergunta;
+        bool Recusa;
+    };
+    // 5204 serves persons and companies; 1708 and 3426 never ask.
+    const Caso Casos[] = {{"5204", mrNo, true, true},
+                          {"5204", mrYes, true, false},
+                          {"1708", mrNo, false, false},
+                          {"3426", mrNo, false, false}};
+    Abre();
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Codigo);
+        Frame->BbAddClick();
+        Host->Velt().DeclaranteSCP = false;
+        Mensagens.Limpa();
+        Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+        Mensagens.Responde(c.Resposta);
+        Digita(QLatin1String(c.Codigo));
+        Digita(Declarante);
+        const bool Perguntou = !Mensagens.Mensagens().empty() &&
+                               Mensagens.Mensagens().front().Texto ==
+                                   QStringLiteral("O declarante é Sociedade em Conta de Participação?");
+        EXPECT_EQ(Perguntou, c.Pergunta);
+        const bool Recusou = !Mensagens.Mensagens().empty() && EhMensagem(Mensagens.Ultima(), 1);
+        EXPECT_EQ(Recusou, c.Recusa);
+        EXPECT_EQ(Host->Velt().DeclaranteSCP, c.Pergunta && !c.Recusa);
+        EXPECT_EQ(QApplication::focusWidget(), c.Recusa ? static_cast<QWidget*>(Frame->DeCpfCnpjBenef)
+                                                        : static_cast<QWidget*>(Frame->DeNomeBenef));
+    }
+}
+
+TEST_F(FBeneficiariosTest, ItemGravadoECarregadoEmVezDeUmaDuplicata) {
+    Abre(ItensEmLote(3));
+    Digita("0561");
+    Digita(Cpf("100000001"));
+    EXPECT_FALSE(Frame->GetItem()->GetItemDK().isEmpty());
+    EXPECT_EQ(Frame->DeNomeBenef->text(), "JOSE DA SILVA");
+    EXPECT_EQ(Frame->GetItem()->Tributaveis.GetRendimento(1)->GetValor(), 1000 * TMonetario::Escala);
+    Digita("JOSE DA SILVA SOUZA");
+    Sai();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_EQ(Itens(), "3");
+    EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS WHERE NR_PF_PJ = '100000001'"),
+              "JOSE DA SILVA SOUZA");
+}
+
+TEST_F(FBeneficiariosTest, NavegaPorTodasAsJanelasDaColecao) {
+    constexpr int Quantidade = 230; // more than two browsing windows
+    Abre(ItensEmLote(Quantidade));
+    EXPECT_TRUE(Frame->BbFirst->isEnabled());
+    Frame->BbFirstClick();
+    EXPECT_FALSE(Frame->BbFirst->isEnabled());
+    EXPECT_FALSE(Frame->BbPrior->isEnabled());
+    std::set<QString> Vistos{Frame->DeCpfCnpjBenef->text()};
+    int Passos = 0;
+    while (Frame->BbNext->isEnabled() && Passos <= Quantidade) {
+        Frame->BbNextClick();
+        ++Passos;
+        Vistos.insert(Frame->DeCpfCnpjBenef->text());
+    }
+    EXPECT_EQ(Vistos.size(), std::size_t(Quantidade));
+    EXPECT_FALSE(Frame->BbLast->isEnabled());
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), TNiContribuinte::FormataNi(*new QString(Cpf("100000229"))));
+    Frame->BbFirstClick();
+    Frame->BbLastClick();
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), TNiContribuinte::FormataNi(*new QString(Cpf("100000229"))));
+    Frame->BbPriorClick();
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), TNiContribuinte::FormataNi(*new QString(Cpf("100000228"))));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-navegacao"));
 }
