@@ -128,6 +128,10 @@ TEST_F(FBeneficiariosTest, ItemDigitadoEGravadoAoSairComOResumo) {
 
 namespace {
 
+QString Formatado(QString Ni) {
+    return TNiContribuinte::FormataNi(Ni);
+}
+
 // Whether the message shown is that number's (its text without parameters begins it).
 bool EhMensagem(const TGravadorMensagens::TMensagem& m, int Codigo) {
     return m.Texto.startsWith(TErro::ObtemMensagem(Codigo).section(u'%', 0, 0));
@@ -252,12 +256,157 @@ TEST_F(FBeneficiariosTest, NavegaPorTodasAsJanelasDaColecao) {
     }
     EXPECT_EQ(Vistos.size(), std::size_t(Quantidade));
     EXPECT_FALSE(Frame->BbLast->isEnabled());
-    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), TNiContribuinte::FormataNi(*new QString(Cpf("100000229"))));
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), Formatado(Cpf("100000229")));
     Frame->BbFirstClick();
     Frame->BbLastClick();
-    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), TNiContribuinte::FormataNi(*new QString(Cpf("100000229"))));
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), Formatado(Cpf("100000229")));
     Frame->BbPriorClick();
-    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), TNiContribuinte::FormataNi(*new QString(Cpf("100000228"))));
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), Formatado(Cpf("100000228")));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-navegacao"));
+}
+
+TEST_F(FBeneficiariosTest, ExcluiComAPerguntaEDescartaONovoSemPerguntar) {
+    Abre(ItensEmLote(2));
+    const auto Total = [this] {
+        return Consulta("SELECT CAST(TOT_REND AS INTEGER) FROM RESUMOS WHERE E_FONTE_DK = 1").toInt();
+    };
+    const int TotalAntes = Total();
+    Frame->BbFirstClick();
+    const QString Ni = Frame->DeCpfCnpjBenef->text();
+    Mensagens.Responde(mrNo);
+    Frame->BbDeleteClick();
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(39, Ni + ";0561"));
+    EXPECT_EQ(Mensagens.Ultima().Tipo, mtConfirmation);
+    EXPECT_EQ(Itens(), "2");
+    Mensagens.Responde(mrYes);
+    Frame->BbDeleteClick();
+    EXPECT_EQ(Itens(), "1");
+    EXPECT_NE(Frame->DeCpfCnpjBenef->text(), Ni);
+    EXPECT_EQ(Total(), TotalAntes - 1000);
+
+    Mensagens.Limpa();
+    Frame->BbAddClick();
+    Digita(Cpf("222333444"));
+    Frame->BbDeleteClick();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_EQ(Itens(), "1");
+    EXPECT_FALSE(Frame->GetItem()->GetItemDK().isEmpty());
+}
+
+TEST_F(FBeneficiariosTest, DesfazerMostraOItemComoGravadoSemGravar) {
+    Abre(ItensEmLote(1));
+    Frame->BbFirstClick();
+    Frame->DeNomeBenef->setFocus(Qt::TabFocusReason);
+    Frame->DeNomeBenef->selectAll();
+    QTest::keyClicks(Frame->DeNomeBenef, "OUTRO NOME");
+    // A click on the undo button: the edit is left towards a cancel-result button.
+    QTest::mouseClick(Frame->BbDesfazer, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->DeNomeBenef->text(), "JOSE DA SILVA");
+    EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS"), "JOSE DA SILVA");
+
+    // Values changed in memory and then undone are never written either.
+    Frame->GetItem()->Tributaveis.GetRendimento(2)->SetValor(5 * TMonetario::Escala);
+    Frame->GetItem()->SetModificado(true);
+    Frame->BbDesfazerClick();
+    EXPECT_EQ(Frame->GetItem()->Tributaveis.GetRendimento(2)->GetValor(), 0);
+    Sai();
+    EXPECT_EQ(Consulta("SELECT CAST(REND_02 AS INTEGER) FROM VELT_ITENS"), "0");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+TEST_F(FBeneficiariosTest, IncluirGuardaOItemDigitadoEMantemOCodigo) {
+    Abre();
+    DigitaItem("0561", Cpf("111222333"), "MARIA DA SILVA");
+    Frame->BbAddClick();
+    EXPECT_EQ(Itens(), "1");
+    EXPECT_TRUE(Frame->GetItem()->GetItemDK().isEmpty());
+    EXPECT_EQ(Frame->DblcCodRet->text(), "0561");
+    EXPECT_TRUE(Frame->DeCpfCnpjBenef->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjBenef);
+    // Prior on the new item goes back to the one it was begun from.
+    Frame->BbPriorClick();
+    EXPECT_EQ(Frame->DeNomeBenef->text(), "MARIA DA SILVA");
+
+    // Into the values the item is stored; a refused store then stops the move and keeps the screen.
+    Frame->BbAddClick();
+    Digita(Cpf("222333444"));
+    Digita("PEDRO");
+    EXPECT_EQ(Itens(), "2");
+    Frame->GetItem()->CodigoRetencao.COD_RETENCAO = "1708"; // a company's code for a person
+    Frame->GetItem()->SetModificado(true);
+    Mensagens.Limpa();
+    Frame->BbFirstClick();
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), 127)) << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(Frame->DeNomeBenef->text(), "PEDRO");
+    EXPECT_EQ(Consulta("SELECT TRIB_TRIBU FROM VELT_ITENS WHERE E_NR_PF_PJ = '222333444'"), "0561");
+}
+
+TEST_F(FBeneficiariosTest, UmSegundoMovimentoDuranteOPrimeiroEhIgnorado) {
+    Abre(ItensEmLote(5));
+    Frame->BbFirstClick();
+    int Chamadas = 0;
+    Frame->SetSincronizarComprovante(true);
+    // The synchronisation runs inside the move, as a repeated key would arrive.
+    Frame->Inicializa(false, [&](const QString&, const QString&, quint8) {
+        if (++Chamadas == 1)
+            Frame->BbNextClick();
+    });
+    Frame->BbFirstClick();
+    Chamadas = 0;
+    const QString Primeiro = Frame->DeCpfCnpjBenef->text();
+    Frame->BbNextClick();
+    EXPECT_GE(Chamadas, 1);
+    EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), Formatado(Cpf("100000001")));
+    EXPECT_NE(Frame->DeCpfCnpjBenef->text(), Primeiro);
+    EXPECT_FALSE(Frame->Navegando);
+}
+
+TEST_F(FBeneficiariosTest, TelaPorCodigoTipoDeBeneficiarioEAno) {
+    struct Caso {
+        const char* Ano;
+        const char* Codigo;
+        QString Ni;
+        const char* Titulo;
+        bool DecimoTerceiro;
+        bool Judiciais;
+        bool Deducao;
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {"2006", "0561", Cpf("111222333"),  "Imposto Retido", true,  true,  true},
+        {"2006", "3746", Cnpj("44555666"),  "Valor Retido",   false, false, false},
+        {"2006", "1708", Cnpj("44555666"),  "Imposto Retido", false, false, false},
+        {"2006", "5204", Cnpj("44555666"),  "Imposto Retido", false, false, false},
+        {"2006", "0588", Cpf("111222333"),  "Imposto Retido", true,  true,  true},
+        {"2001", "0588", Cpf("111222333"),  "Imposto Retido", false, true,  true},
+    };
+    // clang-format on
+    QString AnoAberto;
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                         .arg(QLatin1String(c.Ano), QLatin1String(c.Codigo), c.Ni)
+                         .toStdString());
+        if (AnoAberto != QLatin1String(c.Ano)) {
+            delete Host;
+            Abre({}, QLatin1String(c.Ano));
+            AnoAberto = QLatin1String(c.Ano);
+        }
+        Frame->BbAddClick();
+        Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+        Digita(QLatin1String(c.Codigo));
+        Digita(c.Ni);
+        EXPECT_EQ(Frame->DgrRendimentos->ObtemTituloColuna(3), QLatin1String(c.Titulo));
+        EXPECT_EQ(Frame->DgrRendimentos->GetDecimoTerceiro(), c.DecimoTerceiro);
+        EXPECT_EQ(Frame->PCVeltItem->isTabVisible(1), c.Judiciais);
+        EXPECT_EQ(Frame->PCVeltItem->isTabVisible(2), c.Judiciais);
+        EXPECT_EQ(Frame->DgrRendimentos->GetDeducao(), c.Deducao);
+        CapturaTela(
+            *Frame,
+            QStringLiteral("FrBeneficiarios-%1-%2").arg(QLatin1String(c.Ano), QLatin1String(c.Codigo)));
+        Frame->BbDesfazerClick();
+    }
 }
