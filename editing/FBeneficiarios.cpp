@@ -1,5 +1,6 @@
 #include "FBeneficiarios.h"
 
+#include "AnexoFC.h"
 #include "CodigoRetencao.h"
 #include "Erros.h"
 #include "IBColecao.h"
@@ -110,6 +111,7 @@ void TFrBeneficiarios::MontaTela() {
 
     PnIdentificacaoFundo = Painel(this, "PnIdentificacaoFundo");
     PnIdentificacaoFundo->setProperty("ContextoAjuda", 50100);
+    MontaPainelAnexo();
     Geral->addWidget(PnIdentificacaoFundo);
 
     PnChaveVeltItem = Painel(this, "PnChaveVeltItem");
@@ -284,13 +286,23 @@ void TFrBeneficiarios::MontaTela() {
 // ----------------------------------------------------------------------------- binding
 
 void TFrBeneficiarios::Inicializa(bool EhAnexoValor, TAoLocalizar AoLocalizarValor) {
+    // A second start lets the first one's objects go.
+    if (AnexoAtual)
+        FechaAnexos();
+    PrimeiraEntrada = true;
+    IncluindoAnexo = false;
     Navegando = false;
     EhAnexo = EhAnexoValor;
     AoLocalizar = std::move(AoLocalizarValor);
-    PnIdentificacaoFundo->setVisible(false);
-    PnIdentificacaoFundo->setEnabled(false);
     PnIdentificacaoProcesso->setVisible(false);
     PnIdentificacaoProcesso->setEnabled(false);
+    PnIdentificacaoFundo->setVisible(EhAnexo);
+    PnIdentificacaoFundo->setEnabled(EhAnexo);
+    if (EhAnexo) {
+        ArrumaTelaAnexo();
+        AbreAnexos();
+        return;
+    }
     Anexo = Velt;
     AbreItens();
 }
@@ -306,8 +318,9 @@ void TFrBeneficiarios::AbreItens() {
     Item->IndicadorAnexo = Anexo == Velt ? QStringLiteral("0") : QStringLiteral("1");
     Item->SetErros(Velt->GetErros());
     AbreCodigos();
-    Item->Beneficiario.TipoAnexoBeneficiario = 0;
-    Item->EmProcesso() = 0;
+    const bool Judicial = EhAnexo && TipoAnexo() == AnexoJudicial;
+    Item->Beneficiario.TipoAnexoBeneficiario = Judicial ? 1 : 0;
+    Item->EmProcesso() = Judicial ? 1 : 0;
     Item->Limpa();
     Item->SetModificado(false);
     Item->Beneficiario.SetModificado(false);
@@ -329,7 +342,8 @@ void TFrBeneficiarios::AbreCodigos() {
         IBQryCodigos = std::make_unique<TConjuntoFb>(IBTransCodigos.get());
     }
     try {
-        TColecaoCodigoRetencao::AbreCodigosPorNatureza(*Velt, *IBQryCodigos, 0, Item->IndicadorAnexo);
+        TColecaoCodigoRetencao::AbreCodigosPorNatureza(
+            *Velt, *IBQryCodigos, EhAnexo && TipoAnexo() == AnexoJudicial ? 1 : 0, Item->IndicadorAnexo);
         DblcCodRet->Carrega(*IBQryCodigos);
     } catch (const std::exception& e) {
         TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoPrincipal);
@@ -338,6 +352,7 @@ void TFrBeneficiarios::AbreCodigos() {
 
 void TFrBeneficiarios::Finaliza() {
     LiberaItem();
+    FechaAnexos();
     AoLocalizar = {};
     IBQryCodigos.reset();
     IBTransCodigos.reset();
@@ -409,8 +424,11 @@ quint16 TFrBeneficiarios::AtualizaCodigo() {
     Item->SetCodigoRetencao(Item->CodigoRetencao);
     Item->CodigoRetencao.COD_RETENCAO = Digitado;
     Item->CodigoRetencao.ANO = Velt->GetAnoRetencao();
-    Item->EmProcesso() = 0;
-    Item->CodigoRetencao.ANEXO = Item->IndicadorAnexo == u"0" ? QStringLiteral("0") : QStringLiteral("1");
+    const bool Judicial = EhAnexo && TipoAnexo() == AnexoJudicial;
+    Item->EmProcesso() = Judicial ? 1 : 0;
+    Item->CodigoRetencao.ANEXO = Judicial  ? QStringLiteral("2")
+                                 : EhAnexo ? QStringLiteral("1")
+                                           : QStringLiteral("0");
     const quint16 Resultado = Item->ValidaCodigoRetencao(*Item);
     Item->SetModificado(true);
     if (Resultado == 0)
@@ -526,8 +544,12 @@ void TFrBeneficiarios::RefazTelaDependeCodigo() {
 void TFrBeneficiarios::AtualizaBotoes() {
     if (!ColecaoItens)
         return;
+    // Items belong to a stored annex only.
+    const bool Livre = !EhAnexo || (AnexoAtual && AnexoAtual->TemFonteDK());
     for (QPushButton* B : {BbFirst, BbPrior, BbNext, BbLast, BbAdd, BbDelete, BbDesfazer})
-        B->setEnabled(true);
+        B->setEnabled(Livre);
+    if (!Livre)
+        return;
     const bool Inicio = ColecaoItens->NoInicio();
     const bool Fim = ColecaoItens->NoFim();
     BbFirst->setEnabled(!Inicio);
@@ -622,6 +644,8 @@ bool TFrBeneficiarios::PodeSair() {
         DblcCodRet->setFocus();
         return false;
     }
+    if (EhAnexo && (!AnexoAtual || !AnexoAtual->TemFonteDK()) && ItemNovo())
+        return PodeSairAnexo();
     bool Exibida = false;
     const quint16 b = Salva(Exibida);
     if (b != 0) {
@@ -642,7 +666,7 @@ bool TFrBeneficiarios::PodeSair() {
             FocaSelecionando(DeCpfCnpjBenef);
         return false;
     }
-    return true;
+    return !EhAnexo || PodeSairAnexo();
 }
 
 void TFrBeneficiarios::FocaSelecionando(QLineEdit* Edit) {
@@ -794,6 +818,8 @@ void TFrBeneficiarios::AoSairEscopo(QWidget* Escopo, QWidget* Destino) {
         Panel2Exit(Destino);
     else if (Escopo == PnChaveVeltItem || Escopo == PnIdentificacaoProcesso || Escopo == PCVeltItem)
         ArmazenaAoSair(Escopo, Destino);
+    else if (Escopo == PnIdentificacaoFundo && Destino != BbDesfazerFundo)
+        PnIdentificacaoFundoExit();
     else if (Escopo == this)
         FrameExit();
 }
@@ -801,6 +827,19 @@ void TFrBeneficiarios::AoSairEscopo(QWidget* Escopo, QWidget* Destino) {
 void TFrBeneficiarios::AoEntrarEscopo(QWidget* Escopo) {
     if (!Item)
         return;
+    if (EhAnexo && Escopo == PnIdentificacaoFundo && PrimeiraEntrada) {
+        BbAddFundoClick();
+        return;
+    }
+    // The items of an annex come after its identification.
+    if (EhAnexo && AnexoAtual && !AnexoAtual->TemFonteDK() &&
+        (Escopo == PnChaveVeltItem || Escopo == PnIdentificacaoProcesso || Escopo == PCVeltItem)) {
+        if (DblcFundos->text().isEmpty())
+            DblcFundos->setFocus();
+        else
+            DeNomeFundo->setFocus();
+        return;
+    }
     if (Escopo == this)
         FrameEnter();
     else if (Escopo == PCVeltItem) {

@@ -10,6 +10,8 @@
 #include <memory>
 
 class QLabel;
+class TAnexoFC;
+class TColecaoAnexo;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -42,6 +44,8 @@ public:
     void Finaliza();
     bool PodeSair();
     void LocalizaVeltItem(const QString& ItemDK);
+    // Annex mode: shows the annex of that source key and kind.
+    void LocalizaAnexo(const QString& Chave, quint8 Tipo);
     // A message number, 0 when stored or when there was nothing to store; FalhaBancoItem when the
     // database refused the row (its message was shown).
     static constexpr quint16 FalhaBancoItem = 0xFFFF;
@@ -64,7 +68,20 @@ public:
     void BbDeleteClick();
     void BbDesfazerClick();
 
+    // Annex mode: the identification of one fund, or of one lawyer with court deposits.
+    void AbreAnexos();
+    void ArrumaTelaAnexo();
+    void TrocaAnexo();
+    void FechaAnexos();
+    void AtualizaBotoesAnexo();
+    void BbAddFundoClick();
+    void BbDeleteFundoClick();
+    void BbDesfazerFundoClick();
+    // 0 investment funds and clubs, 1 court deposits (the instance named FrBeneficiariosAdv).
+    quint8 TipoAnexo() const;
+
     TVeltItem* GetItem() const { return Item.get(); }
+    TAnexoFC* GetAnexoAtual() const { return AnexoAtual.get(); }
     TColecaoVeltItem* GetColecaoItens() const { return ColecaoItens; }
     bool GetEhAnexo() const { return EhAnexo; }
     // The codes the combo lists (the query's rows), for the tests and the drop-down.
@@ -88,6 +105,13 @@ public:
     QPushButton* BbDelete;
     QPushButton* BbDesfazer;
     QWidget* PnIdentificacaoFundo;
+    QLabel* lblCNPJCPF;
+    QLabel* lblNomeEmpresa;
+    TVeltLookupCombo* DblcFundos;
+    TVeltEdit* DeNomeFundo;
+    QPushButton* BbAddFundo;
+    QPushButton* BbDeleteFundo;
+    QPushButton* BbDesfazerFundo;
     QWidget* PnIdentificacaoProcesso;
     TVeltEdit* DeProcesso;
     TVeltEdit* DeVara;
@@ -135,6 +159,17 @@ private:
     // Enter at the end of the key or process fields: the first grid that can take the focus.
     void PrimeiraGrade();
     void FrameEnter();
+    void MontaPainelAnexo();
+    void AbreListaAnexos();
+    void PosicionaLista();
+    void DblcFundosExit(QWidget* Destino);
+    void DblcFundosCloseUp(bool Escolhido);
+    // The annex identification left: a valid, changed one is stored.
+    void PnIdentificacaoFundoExit();
+    bool PodeSairAnexo();
+    // The combo's text as an identifier: CNPJ of a fund's head office; CPF or CNPJ of a lawyer.
+    quint16 ValidaTextoAnexo(QString Texto) const;
+    void ExibeAnexo();
     void FrameExit();
 
     TVelt* Velt = nullptr;       // not owned
@@ -151,4 +186,13 @@ private:
         QString Anexo, Codigo, Processo, Vara, Municipio;
     } Repetido;
     bool Saindo = false;
+
+    // Annex mode.
+    std::unique_ptr<TAnexoFC> AnexoAtual;
+    std::unique_ptr<TAnexoFC> AnexoItens; // the owner of the items shown, a copy of AnexoAtual
+    TColecaoAnexo* ColecaoAnexos = nullptr;
+    std::unique_ptr<TTransacaoFb> IBTransFundos;
+    std::unique_ptr<TConjuntoFb> IBQryFundos;
+    bool PrimeiraEntrada = false;
+    bool IncluindoAnexo = false;
 };
