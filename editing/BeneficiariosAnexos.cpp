@@ -129,9 +129,8 @@ void TFrBeneficiarios::AbreAnexos() {
     AnexoAtual->LimpaAnexo();
     AnexoAtual->CopiaPara(*AnexoItens);
     Velt->TipoAnexoColecao = Tipo;
+    // The collection keeps listing every annex: the checks of a root look at the other kind too.
     ColecaoAnexos = Velt->GetColecaoAnexos();
-    if (ColecaoAnexos)
-        ColecaoAnexos->PreparaConsultaTipo(Tipo);
     AbreListaAnexos();
     if (!IBQryFundos)
         return;

@@ -41,7 +41,8 @@ protected:
 
     // A company of 2006 of the private nature, entered in the catalog (Sql then runs on its
     // database), read back as the main window does, with the page in the host and a field outside.
-    void Abre(const QString& Sql = {}, const QString& Ano = QStringLiteral("2006")) {
+    void Abre(const QString& Sql = {}, const QString& Ano = QStringLiteral("2006"),
+              const QString& Instancia = QStringLiteral("FrBeneficiariosVelt")) {
         Host = new THospedeiroTeste;
         TVelt& Velt = Host->Velt();
         Velt.GetDeclarante()->SetNi(Declarante);
@@ -57,14 +58,16 @@ protected:
         Fora->setObjectName(QStringLiteral("Fora"));
         Host->layout()->addWidget(Fora);
         Frame = new TFrBeneficiarios;
-        Frame->setObjectName(QStringLiteral("FrBeneficiariosVelt"));
+        Frame->setObjectName(Instancia);
+        const bool EhAnexo = Instancia != u"FrBeneficiariosVelt";
         Host->AdicionaPagina({Frame, QStringLiteral("&Beneficiários"),
                               [this](TVelt& V, TColecaoVelt&) { Frame->SetVelt(&V); },
-                              [this] { Frame->Inicializa(false, Host->AoLocalizar()); },
+                              [this, EhAnexo] { Frame->Inicializa(EhAnexo, Host->AoLocalizar()); },
                               [this] { return Frame->PodeSair(); }, [this] { Frame->Finaliza(); }});
         ASSERT_TRUE(Host->Abre());
         ASSERT_TRUE(QTest::qWaitForWindowActive(Host));
-        Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+        (EhAnexo ? static_cast<QWidget*>(Frame->DblcFundos) : Frame->DblcCodRet)
+            ->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
     QString Arquivo() {
@@ -408,5 +411,137 @@ TEST_F(FBeneficiariosTest, TelaPorCodigoTipoDeBeneficiarioEAno) {
             *Frame,
             QStringLiteral("FrBeneficiarios-%1-%2").arg(QLatin1String(c.Ano), QLatin1String(c.Codigo)));
         Frame->BbDesfazerClick();
+    }
+}
+
+namespace {
+
+// An annex row of the declaration's database (its summary too), the identifier without check digits.
+QString Fonte(int Chave, const QString& Ni, const QString& Nome, int Tipo, const QString& Advogado = {}) {
+    const QString Base = Ni.left(Ni.size() == 11 ? 9 : 12);
+    return QStringLiteral(
+               "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, NR_ADVOGADO) "
+               "VALUES (%1, '%2', '%3', '%4', %5, %6);\n"
+               "INSERT INTO RESUMOS (E_FONTE_DK) VALUES (%1);\n")
+        .arg(Chave)
+        .arg(Ni.size() == 11 ? 1 : 2)
+        .arg(Base, Nome)
+        .arg(Tipo)
+        .arg(Advogado.isEmpty() ? QStringLiteral("NULL") : u'\'' + Advogado + u'\'');
+}
+
+} // namespace
+
+TEST_F(FBeneficiariosTest, NovoFundoGravadoComResumoZeradoEDepoisSeusItens) {
+    Abre({}, QStringLiteral("2006"), QStringLiteral("FrBeneficiariosAnexo"));
+    EXPECT_TRUE(Frame->PnIdentificacaoFundo->isVisible());
+    EXPECT_FALSE(Frame->BbAdd->isEnabled());
+    EXPECT_FALSE(Frame->BbDeleteFundo->isEnabled());
+    Frame->DblcFundos->setFocus(Qt::TabFocusReason);
+    Digita(Cnpj("44555666"));
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DeNomeFundo);
+    Digita("FUNDO DE INVESTIMENTO XYZ");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    const QString Chave = Consulta("SELECT FONTE_DK FROM FONTES WHERE FONTE_DK > 1");
+    EXPECT_EQ(Consulta("SELECT TRIM(NR_PF_PJ) || ':' || NM_NM_EMPR FROM FONTES WHERE FONTE_DK > 1"),
+              Cnpj("44555666").left(12) + ":FUNDO DE INVESTIMENTO XYZ");
+    EXPECT_EQ(
+        Consulta("SELECT CAST(TOT_REND + TOT_IRRF AS INTEGER) FROM RESUMOS WHERE E_FONTE_DK = " + Chave),
+        "0");
+    EXPECT_TRUE(Frame->BbAdd->isEnabled());
+    EXPECT_TRUE(Frame->BbDeleteFundo->isEnabled());
+
+    DigitaItem("6800", Cpf("111222333"), "MARIA DA SILVA");
+    Sai();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    EXPECT_EQ(Consulta("SELECT E_FONTE_DK FROM VELT_ITENS"), Chave);
+    CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-fundo"));
+}
+
+TEST_F(FBeneficiariosTest, IdentificacaoDoAnexoRecusada) {
+    struct Caso {
+        const char* Instancia;
+        QString Ni;
+        int Mensagem;
+    };
+    const QString Fundo = Cnpj("55666777");
+    const QString Advogado = Cnpj("66777888");
+    // clang-format off
+    const Caso Casos[] = {
+        {"FrBeneficiariosAnexo", Cpf("111222333"),                77},  // a fund is a company
+        {"FrBeneficiariosAnexo", Cnpj("44555666", "0002"),        50},  // and its head office
+        {"FrBeneficiariosAnexo", Cnpj("66777888", "0001"),        252}, // a lawyer's root
+        {"FrBeneficiariosAdv",   Cnpj("55666777", "0001"),        251}, // a fund's root
+    };
+    // clang-format on
+    const QString Sql = Fonte(2, Fundo, "FUNDO", 0) + Fonte(3, Advogado, "ADVOCACIA", 1);
+    QString Aberta;
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE((QLatin1String(c.Instancia) + u' ' + c.Ni).toStdString());
+        if (Aberta != QLatin1String(c.Instancia)) {
+            if (Host) {
+                delete Host;
+                Host = nullptr;
+                Frame = nullptr;
+                TColecao::LiberaBancos();
+                BancosTeste::CriaCatalogoDoEsquema();
+            }
+            Abre(Sql, QStringLiteral("2005"), QLatin1String(c.Instancia));
+            Aberta = QLatin1String(c.Instancia);
+        }
+        Frame->BbAddFundoClick();
+        Mensagens.Limpa();
+        Digita(c.Ni);
+        ASSERT_GE(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), c.Mensagem)) << Mensagens.Ultima().Texto.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), Frame->DblcFundos);
+        EXPECT_FALSE(Frame->BbAdd->isEnabled());
+    }
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES"), "3");
+}
+
+TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
+    struct Caso {
+        const char* Instancia;
+        QString Ni;
+        int Mensagem;
+        QString Parametro;
+    };
+    const Caso Casos[] = {
+        {"FrBeneficiariosAnexo", Cnpj("55666777"), 40,
+         "FUNDO A ( CNPJ " + Formatado(Cnpj("55666777")) + " )"},
+        {"FrBeneficiariosAdv", Cpf("111222333"), 236,
+         "ADVOGADO A ( CNPJ\\CPF " + Formatado(Cpf("111222333")) + " )"},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Instancia);
+        if (Host) {
+            delete Host;
+            Host = nullptr;
+            TColecao::LiberaBancos();
+            BancosTeste::CriaCatalogoDoEsquema();
+        }
+        const QString Nome = c.Mensagem == 40 ? QStringLiteral("FUNDO A") : QStringLiteral("ADVOGADO A");
+        Abre(Fonte(2, c.Ni, Nome, c.Mensagem == 40 ? 0 : 1), QStringLiteral("2005"),
+             QLatin1String(c.Instancia));
+        // Entering the page began a new annex; undo brings back the one listed first.
+        Frame->BbDesfazerFundoClick();
+        EXPECT_EQ(Frame->DblcFundos->text(), Formatado(c.Ni));
+        EXPECT_EQ(Frame->DeNomeFundo->text(), Nome);
+        EXPECT_TRUE(Frame->BbAdd->isEnabled());
+        Mensagens.Responde(mrNo);
+        Frame->BbDeleteFundoClick();
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(c.Mensagem, c.Parametro));
+        EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK = 2"), "1");
+        Mensagens.Responde(mrYes);
+        Frame->BbDeleteFundoClick();
+        EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK = 2"), "0");
+        // The last annex gone: nothing to show, and no items may be typed.
+        EXPECT_TRUE(Frame->DblcFundos->text().isEmpty());
+        EXPECT_FALSE(Frame->BbAdd->isEnabled());
+        Mensagens.Limpa();
     }
 }
