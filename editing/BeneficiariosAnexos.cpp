@@ -6,6 +6,7 @@
 #include "FBeneficiarios.h"
 #include "IBColecao.h"
 #include "IBColecaoAnexo.h"
+#include "IBColecaoCodigoRetencao.h"
 #include "IBColecaoVeltItem.h"
 #include "Ni.h"
 #include "VeltCustomEdit.h"
@@ -15,7 +16,9 @@
 #include "db/ConjuntoFb.h"
 #include "db/TransacaoFb.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -96,6 +99,64 @@ void TFrBeneficiarios::MontaPainelAnexo() {
     L->addWidget(BbAddFundo, 1, 2);
     L->addWidget(BbDeleteFundo, 1, 3);
     L->addWidget(BbDesfazerFundo, 1, 4);
+    pnlTipoProcesso = new QWidget(PnIdentificacaoFundo);
+    pnlTipoProcesso->setObjectName(QStringLiteral("pnlTipoProcesso"));
+    pnlTipoProcesso->setProperty("EscopoFoco", true);
+    auto* LP = new QHBoxLayout(pnlTipoProcesso);
+    LP->setContentsMargins(0, 0, 0, 0);
+    cmbTipoProcesso = new QComboBox(pnlTipoProcesso);
+    cmbTipoProcesso->setObjectName(QStringLiteral("cmbTipoProcesso"));
+    cmbTipoProcesso->addItems({QStringLiteral("Federal"), QStringLiteral("Trabalho")});
+    cmbTipoProcesso->setCurrentIndex(-1);
+    cmbTipoProcesso->setToolTip(QStringLiteral("Selecionar o Tipo do Processo"));
+    cmbTipoProcesso->setProperty("ContextoAjuda", AjudaJudicial);
+    auto* LbJustica = new QLabel(QStringLiteral("Justiça"), pnlTipoProcesso);
+    LbJustica->setBuddy(cmbTipoProcesso);
+    LP->addWidget(LbJustica);
+    LP->addWidget(cmbTipoProcesso);
+    // Only a choice of the user asks and re-codes: choices from code go through SelecionaJustica.
+    connect(cmbTipoProcesso, &QComboBox::activated, this, &TFrBeneficiarios::cmbTipoProcessoChange);
+    L->addWidget(pnlTipoProcesso, 1, 5);
+    pnlTipoProcesso->hide();
+
+    PnAdvogado = new QWidget(PnIdentificacaoFundo);
+    PnAdvogado->setObjectName(QStringLiteral("PnAdvogado"));
+    PnAdvogado->setProperty("EscopoFoco", true);
+    auto* LA = new QGridLayout(PnAdvogado);
+    LA->setContentsMargins(0, 0, 0, 0);
+    DeCpfCnpjAdvogado = new TVeltEdit(PnAdvogado);
+    DeCpfCnpjAdvogado->setObjectName(QStringLiteral("DeCpfCnpjAdvogado"));
+    DeCpfCnpjAdvogado->TipoDeDado = TTipoDeDado::ApenasNumeros;
+    DeCpfCnpjAdvogado->setMaxLength(14);
+    DeCpfCnpjAdvogado->setFixedWidth(130);
+    DeNomeAdvogado = new TVeltEdit(PnAdvogado);
+    DeNomeAdvogado->setObjectName(QStringLiteral("DeNomeAdvogado"));
+    DeNomeAdvogado->setMaxLength(60);
+    for (QWidget* W : {static_cast<QWidget*>(DeCpfCnpjAdvogado), static_cast<QWidget*>(DeNomeAdvogado)})
+        W->setProperty("ContextoAjuda", AjudaJudicial);
+    BbDeleteAdv = BotaoAnexo(PnAdvogado, "BbDeleteAdv", QStringLiteral("-"),
+                             QStringLiteral("Exclui o Advogado do Processo atual."));
+    BbDesfazerAdv = BotaoAnexo(PnAdvogado, "BbDesfazerAdv", QStringLiteral("x"),
+                               QStringLiteral("Desfaz as últimas alterações no Campo Advogado do Processo"));
+    DefineResultadoModal(BbDesfazerAdv, mrCancel);
+    connect(BbDeleteAdv, &QPushButton::clicked, this, &TFrBeneficiarios::BbDeleteAdvClick);
+    connect(BbDesfazerAdv, &QPushButton::clicked, this, &TFrBeneficiarios::BbDesfazerAdvClick);
+    auto* LbNiAdv = new QLabel(QStringLiteral("CPF/CNPJ"), PnAdvogado);
+    LbNiAdv->setBuddy(DeCpfCnpjAdvogado);
+    auto* LbNomeAdv = new QLabel(QStringLiteral("Advogado/Escritório de Advocacia"), PnAdvogado);
+    LbNomeAdv->setBuddy(DeNomeAdvogado);
+    LA->addWidget(LbNiAdv, 0, 0);
+    LA->addWidget(LbNomeAdv, 0, 1);
+    LA->addWidget(DeCpfCnpjAdvogado, 1, 0);
+    LA->addWidget(DeNomeAdvogado, 1, 1);
+    LA->addWidget(BbDeleteAdv, 1, 2);
+    LA->addWidget(BbDesfazerAdv, 1, 3);
+    LA->setColumnStretch(1, 1);
+    DeCpfCnpjAdvogado->OnExit = [this](QObject*) { DeCpfCnpjAdvogadoExit(DestinoFocoAtual()); };
+    DeNomeAdvogado->OnExit = [this](QObject*) { DeNomeAdvogadoExit(DestinoFocoAtual()); };
+    L->addWidget(PnAdvogado, 2, 0, 1, 6);
+    PnAdvogado->hide();
+    PnAdvogado->setEnabled(false);
     L->setColumnStretch(1, 1);
 }
 
@@ -104,8 +165,28 @@ void TFrBeneficiarios::ArrumaTelaAnexo() {
     const qint32 Ajuda = Judicial ? AjudaJudicial : AjudaFundo;
     for (QWidget* W : {static_cast<QWidget*>(DblcFundos), static_cast<QWidget*>(DeNomeFundo)})
         W->setProperty("ContextoAjuda", Ajuda);
+    ModoProcesso = false;
     if (!Judicial)
         return;
+    if (Velt && Velt->GetLeiaute2006()) {
+        ModoProcesso = true;
+        lblCNPJCPF->setText(QStringLiteral("Processo"));
+        lblNomeEmpresa->hide();
+        DeNomeFundo->hide();
+        DeNomeFundo->setEnabled(false);
+        BbDeleteFundo->setToolTip(QStringLiteral("Exclui Processo"));
+        BbAddFundo->setToolTip(QStringLiteral("Incluir Novo Processo"));
+        BbDesfazerFundo->setToolTip(QStringLiteral("Desfaz as últimas alterações no campo Processo"));
+        pnlTipoProcesso->show();
+        PnAdvogado->show();
+        PnAdvogado->setEnabled(true);
+        PnIdentificacaoProcesso->hide();
+        PnIdentificacaoProcesso->setEnabled(false);
+        DblcFundos->TamanhoMaximo = 17;
+        DblcFundos->FiltroTecla = [](QChar C) { return C.isDigit() || (C.unicode() < 128 && C.isLetter()); };
+        DblcFundos->DefineColunas({{QStringLiteral("NR_PF_PJ"), QString(), 17, false}});
+        return;
+    }
     lblCNPJCPF->setText(QStringLiteral("CPF/CNPJ"));
     lblNomeEmpresa->setText(QStringLiteral("Advogado/Esc. Advocacia"));
     BbDeleteFundo->setToolTip(QStringLiteral("Exclui Advogado/Esc. de Advocacia"));
@@ -144,6 +225,14 @@ void TFrBeneficiarios::AbreAnexos() {
         DblcFundos->SetTexto({});
     }
     DeNomeFundo->Associa(&AnexoAtual->GetDeclarante()->Nome);
+    DeCpfCnpjAdvogado->Associa(&AnexoAtual->Advogado);
+    DeNomeAdvogado->Associa(&AnexoAtual->Advogado.Nome);
+    if (ModoProcesso) {
+        AnexoAtual->GetDeclarante()->SetTipoNi(NiProcesso);
+        SelecionaJustica(AnexoAtual->Justica() == 1   ? QString(CodigoJusticaTrabalho.toString())
+                         : AnexoAtual->Justica() == 0 ? QString(CodigoJusticaFederal.toString())
+                                                      : QString());
+    }
     TrocaAnexo();
     AtualizaBotoesAnexo();
 }
@@ -220,6 +309,8 @@ void TFrBeneficiarios::ExibeAnexo() {
 
 quint16 TFrBeneficiarios::ValidaTextoAnexo(QString Texto) const {
     TNi::RetiraFormatacao(Texto);
+    if (ModoProcesso)
+        return TProcessoNi::ValidaProcesso(NumeroProcesso(Texto), false);
     const bool Fundo = TipoAnexo() == AnexoFundo;
     const quint8 Tipo = TNiContribuinte::DeduzTipoNi(Texto);
     if (Fundo && Tipo == NiCpf)
@@ -230,7 +321,8 @@ quint16 TFrBeneficiarios::ValidaTextoAnexo(QString Texto) const {
 void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
     if (!AnexoAtual || Saindo || Destino == BbDesfazerFundo || Destino == BbDeleteFundo)
         return;
-    const QString Texto = SemFormatacao(DblcFundos->text());
+    const QString Digitado = SemFormatacao(DblcFundos->text());
+    const QString Texto = ModoProcesso && !Digitado.isEmpty() ? NumeroProcesso(Digitado) : Digitado;
     if (Texto.isEmpty() && Destino != DblcCodRet && Destino != DeNomeFundo && Destino != DeCpfCnpjBenef &&
         Destino != DeNomeBenef && !EhGrade(Destino))
         return;
@@ -242,15 +334,30 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
         AnexoAtual->LimpaAnexo();
         if (const quint16 r = ValidaTextoAnexo(Texto); r != 0)
             throw TErro(r);
+        if (ModoProcesso) {
+            AnexoAtual->GetDeclarante()->SetTipoNi(NiProcesso);
+            DblcFundos->SetTexto(Texto);
+        }
         AnexoAtual->GetDeclarante()->SetNi(Texto);
-        if (TNiContribuinte::DeduzTipoNi(Texto) != NiCpf && ColecaoAnexos &&
-            ColecaoAnexos->LocalizaRaizOutroTipo(*AnexoAtual))
+        if (ModoProcesso) {
+            const int i = cmbTipoProcesso->currentIndex();
+            SelecionaJustica(i == 0   ? QString(CodigoJusticaFederal.toString())
+                             : i == 1 ? QString(CodigoJusticaTrabalho.toString())
+                                      : QString());
+        } else if (TNiContribuinte::DeduzTipoNi(Texto) != NiCpf && ColecaoAnexos &&
+                   ColecaoAnexos->LocalizaRaizOutroTipo(*AnexoAtual))
             throw TErro(TipoAnexo() == AnexoJudicial ? 251 : 252,
                         AnexoAtual->GetDeclarante()->GetNiFormatado());
         ExibeAnexo();
         if (!ColecaoAnexos || !ColecaoAnexos->CarregaAnexo(*AnexoAtual)) {
             // A new annex keeps the name typed for it.
             AnexoAtual->GetDeclarante()->Nome.SetTexto(Nome);
+            if (ModoProcesso)
+                AnexoAtual->Justica() = JusticaAtual;
+        } else if (ModoProcesso) {
+            SelecionaJustica(AnexoAtual->Justica() == 1   ? QString(CodigoJusticaTrabalho.toString())
+                             : AnexoAtual->Justica() == 0 ? QString(CodigoJusticaFederal.toString())
+                                                          : QString());
         }
         ExibeAnexo();
         TrocaAnexo();
@@ -306,7 +413,10 @@ void TFrBeneficiarios::PnIdentificacaoFundoExit() {
 bool TFrBeneficiarios::PodeSairAnexo() {
     if (!AnexoAtual)
         return true;
-    const QString Texto = SemFormatacao(DblcFundos->text());
+    QString Texto = SemFormatacao(DblcFundos->text());
+    // A short process number left in the combo is the number padded, as on leaving the combo.
+    if (ModoProcesso && !Texto.isEmpty())
+        Texto = NumeroProcesso(Texto);
     if (const quint16 r = ValidaTextoAnexo(Texto); r != 0) {
         if (!AnexoAtual->TemFonteDK() && Texto.isEmpty())
             return true;
@@ -347,6 +457,15 @@ void TFrBeneficiarios::BbDeleteFundoClick() {
     }
     const TContribuinte& Declarante = *AnexoAtual->GetDeclarante();
     const bool Judicial = TipoAnexo() == AnexoJudicial;
+    if (ModoProcesso) {
+        const QString Processo = Declarante.Nome.GetTexto().trimmed() + QStringLiteral(" ( ") +
+                                 Declarante.GetNi() + QStringLiteral(" )");
+        if (TErro::ExibeMensagem(TErro::MontaMensagem(290, Processo), mtConfirmation, mbYes | mbNo, 0) !=
+            mrYes) {
+            DblcFundos->setFocus();
+            return;
+        }
+    }
     const QString Parametro = Declarante.Nome.GetTexto() +
                               (Judicial ? QStringLiteral(" ( CNPJ\\CPF ") : QStringLiteral(" ( CNPJ ")) +
                               Declarante.GetNiFormatado() + QStringLiteral(" )");
@@ -432,4 +551,221 @@ void TFrBeneficiarios::FechaAnexos() {
     AnexoAtual.reset();
     ColecaoAnexos = nullptr;
     Anexo = nullptr;
+}
+
+// ----------------------------------------------------------------------------- the process layout
+
+QString TFrBeneficiarios::NumeroProcesso(QString Texto) {
+    Texto = Texto.trimmed();
+    return Texto.size() < 17 ? QString(17 - Texto.size(), u'0') + Texto : Texto;
+}
+
+void TFrBeneficiarios::SelecionaJustica(const QString& Codigo) {
+    if (!Velt)
+        return;
+    TConjuntoFb* Lista = IBQryCodigos.get();
+    const bool Federal = Codigo == CodigoJusticaFederal;
+    const bool Trabalho = Codigo == CodigoJusticaTrabalho;
+    try {
+        if (Federal || Trabalho) {
+            cmbTipoProcesso->setCurrentIndex(Federal ? 0 : 1);
+            if (Lista)
+                TColecaoCodigoRetencao::AbreCodigosPorNaturezaEFaixa(*Velt, *Lista, Codigo, Codigo,
+                                                                     AnexoJudicial, QStringLiteral("2"));
+            JusticaAtual = Federal ? 0 : 1;
+        } else {
+            if (JusticaAtual != 255)
+                cmbTipoProcesso->setCurrentIndex(-1);
+            cmbTipoProcesso->setEnabled(true);
+            if (Lista)
+                TColecaoCodigoRetencao::AbreCodigosPorNatureza(*Velt, *Lista, AnexoJudicial,
+                                                               QStringLiteral("2"));
+            JusticaAtual = 255;
+        }
+        if (Lista)
+            DblcCodRet->Carrega(*Lista);
+    } catch (const std::exception& e) {
+        TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoPrincipal);
+    }
+    if (Item) {
+        Item->Justica() = JusticaAtual;
+        if ((Federal || Trabalho) && !Item->CodigoRetencao.COD_RETENCAO.isEmpty() &&
+            DblcCodRet->text().isEmpty() && !DeNomeBenef->text().isEmpty())
+            MostraCodigo(Item->CodigoRetencao.COD_RETENCAO);
+    }
+    IndiceJusticaAnterior = cmbTipoProcesso->currentIndex();
+}
+
+void TFrBeneficiarios::LimpaJustica() {
+    cmbTipoProcesso->setCurrentIndex(-1);
+    JusticaAtual = 255;
+    IndiceJusticaAnterior = -1;
+}
+
+void TFrBeneficiarios::cmbTipoProcessoChange(int Indice) {
+    const QString Novo = Indice == 0 ? CodigoJusticaFederal.toString() : CodigoJusticaTrabalho.toString();
+    if (JusticaAtual == 255 || !AnexoAtual || !AnexoAtual->TemFonteDK()) {
+        SelecionaJustica(Novo);
+        return;
+    }
+    if (Indice == IndiceJusticaAnterior)
+        return;
+    const QString Processo = AnexoAtual->GetDeclarante()->GetNi().trimmed();
+    const QString Pergunta =
+        Indice == 1
+            ? QStringLiteral("O tipo do processo ") + Processo +
+                  QStringLiteral(" está sendo alterado de justiça Federal para do Trabalho, todos os "
+                                 "beneficiários que já se encontram no processo terão seus códigos alterados "
+                                 "de 5928 para 5936. Confirma a alteração?")
+            : QStringLiteral("O tipo do processo ") + Processo +
+                  QStringLiteral(" está sendo alterado de justiça do Trabalho para Federal, todos os "
+                                 "beneficiários que já se encontram no processo terão seus códigos alterados "
+                                 "de 5936 para 5928. Confirma a alteração?");
+    if (TErro::ExibeMensagem(Pergunta, mtWarning, mbYes | mbNo, 0) != mrYes) {
+        cmbTipoProcesso->setCurrentIndex(IndiceJusticaAnterior);
+        return;
+    }
+    AlteraCodigoItens(Novo);
+    SelecionaJustica(Novo);
+    AnexoAtual->Justica() = JusticaAtual;
+    if (ColecaoAnexos)
+        ColecaoAnexos->SalvaAnexo(*AnexoAtual);
+}
+
+bool TFrBeneficiarios::AlteraCodigoItens(const QString& Codigo) {
+    if (!Anexo || !Velt)
+        return false;
+    // The keys first, then each item read, re-coded and stored on its own.
+    QStringList Chaves;
+    {
+        TColecaoVeltItem* Colecao = Anexo->GetColecaoItens();
+        if (!Colecao)
+            return false;
+        Colecao->DefineModoSequencial(1);
+        TVeltItem Lido(Velt, Anexo);
+        for (Colecao->CarregaPrimeiro(Lido); !Colecao->NoFim(); Colecao->CarregaProximo(Lido))
+            Chaves << Lido.GetItemDK();
+    }
+    LiberaItem();
+    Anexo->LiberaColecoes();
+    TColecaoVeltItem* Colecao = Anexo->GetColecaoItens();
+    Colecao->DefineModoSequencial(0);
+    bool Tudo = true;
+    TVeltItem Atual(Velt, Anexo);
+    Atual.IndicadorAnexo = QStringLiteral("2");
+    for (const QString& Chave : Chaves) {
+        Atual.Limpa();
+        Atual.SetItemDK(Chave);
+        if (!Colecao->CarregaItem(Atual))
+            continue;
+        Atual.SetCodigoRetencao(Atual.CodigoRetencao);
+        Atual.CodigoRetencao.COD_RETENCAO = Codigo;
+        Atual.CodigoRetencao.ANO = Velt->GetAnoRetencao();
+        Atual.CodigoRetencao.ANEXO = QStringLiteral("2");
+        Atual.EmProcesso() = 1;
+        quint16 r = Atual.ValidaCodigoRetencao(Atual);
+        if (r == 0) {
+            try {
+                r = Colecao->SalvaItem(Atual) == TColecaoVeltItem::Falha ? FalhaBancoItem : 0;
+            } catch (const EColecaoError& Erro) {
+                Erro.Exibe();
+                r = FalhaBancoItem;
+            }
+        } else {
+            TErro::ExibeMensagem(TErro::MontaMensagem(r, Codigo), mtError, mbOK, 0);
+        }
+        if (r != 0) {
+            Tudo = false;
+            break;
+        }
+    }
+    Anexo->LiberaColecoes();
+    AbreItens();
+    return Tudo;
+}
+
+void TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget* Destino) {
+    if (!AnexoAtual || Destino == BbDeleteAdv || Destino == BbDesfazerAdv || Saindo)
+        return;
+    TMarcaSaida Marca(Saindo);
+    const QString Texto = SemFormatacao(DeCpfCnpjAdvogado->text());
+    if (Texto.isEmpty()) {
+        if (Destino == DblcCodRet || Destino == DeNomeAdvogado) {
+            DeNomeAdvogado->setEnabled(false);
+            DblcCodRet->setFocus();
+        }
+        return;
+    }
+    if (!ExecutaProtegido([&] { AnexoAtual->Advogado.SetNiAdvogado(Texto, Velt); })) {
+        AnexoAtual->Advogado.LimpaAdvogado();
+        DeCpfCnpjAdvogado->setFocus();
+        return;
+    }
+    DeNomeAdvogado->setEnabled(true);
+    if (TNiContribuinte::DeduzTipoNi(SemFormatacao(DblcFundos->text())) != NiCpf && ColecaoAnexos &&
+        ColecaoAnexos->LocalizaAdvogadoEntreFundos(*AnexoAtual)) {
+        TErro::ExibeMensagem(TErro::MontaMensagem(300, AnexoAtual->Advogado.GetNiFormatado()), mtError, mbOK,
+                             0);
+        DeCpfCnpjAdvogado->setFocus();
+    }
+}
+
+void TFrBeneficiarios::DeNomeAdvogadoExit(QWidget* Destino) {
+    if (!AnexoAtual || Saindo || Destino == DeCpfCnpjAdvogado || Destino == BbDesfazerAdv)
+        return;
+    if (DeNomeAdvogado->text().trimmed().isEmpty()) {
+        DeNomeAdvogado->setFocus();
+        return;
+    }
+    if (AnexoAtual->Advogado.Valida() == 0 && AnexoAtual->Advogado.GetModificado() && ColecaoAnexos) {
+        ColecaoAnexos->SalvaAnexo(*AnexoAtual);
+        AnexoAtual->Advogado.SetModificado(false);
+    }
+}
+
+void TFrBeneficiarios::BbDeleteAdvClick() {
+    if (!AnexoAtual || AnexoAtual->Advogado.GetNi().isEmpty())
+        return;
+    AnexoAtual->Advogado.SetModificado(false);
+    AnexoAtual->Advogado.LimpaAdvogado();
+    DeCpfCnpjAdvogado->setFocus();
+    BbDeleteAdv->setEnabled(false);
+    BbDesfazerAdv->setEnabled(false);
+}
+
+void TFrBeneficiarios::BbDesfazerAdvClick() {
+    if (!AnexoAtual)
+        return;
+    if (IncluindoAnexo) {
+        BbDesfazerFundoClick();
+    } else if (ColecaoAnexos && AnexoAtual->TemFonteDK()) {
+        const QString Chave = AnexoAtual->GetFonteDK();
+        AnexoAtual->LimpaAnexo();
+        AnexoAtual->SetFonteDK(Chave);
+        ColecaoAnexos->CarregaAnexo(*AnexoAtual);
+    }
+    IncluindoAnexo = false;
+    RefazTela();
+    DeCpfCnpjAdvogado->setFocus();
+}
+
+void TFrBeneficiarios::JusticaDoPrimeiroItem() {
+    if (!ColecaoItens || !Anexo)
+        return;
+    TVeltItem Primeiro(Velt, Anexo);
+    QString Codigo;
+    if (ColecaoItens->CarregaPrimeiro(Primeiro) && !ColecaoItens->EstaVazia())
+        Codigo = Primeiro.CodigoRetencao.COD_RETENCAO;
+    if (Codigo.isEmpty()) {
+        const int i = cmbTipoProcesso->currentIndex();
+        Codigo = i == 0   ? CodigoJusticaFederal.toString()
+                 : i == 1 ? CodigoJusticaTrabalho.toString()
+                          : QString();
+    }
+    SelecionaJustica(Codigo);
+    // The collection starts afresh on a new item after that read.
+    Anexo->LiberaColecoes();
+    ColecaoItens = Anexo->GetColecaoItens();
+    if (ColecaoItens)
+        ColecaoItens->DefineModoSequencial(0);
 }

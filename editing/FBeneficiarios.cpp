@@ -291,6 +291,9 @@ void TFrBeneficiarios::Inicializa(bool EhAnexoValor, TAoLocalizar AoLocalizarVal
         FechaAnexos();
     PrimeiraEntrada = true;
     IncluindoAnexo = false;
+    ModoProcesso = false;
+    JusticaAtual = 255;
+    IndiceJusticaAnterior = -1;
     Navegando = false;
     EhAnexo = EhAnexoValor;
     AoLocalizar = std::move(AoLocalizarValor);
@@ -318,6 +321,10 @@ void TFrBeneficiarios::AbreItens() {
     Item->IndicadorAnexo = Anexo == Velt ? QStringLiteral("0") : QStringLiteral("1");
     Item->SetErros(Velt->GetErros());
     AbreCodigos();
+    if (ModoProcesso && EhAnexo) {
+        JusticaDoPrimeiroItem();
+        Item->IndicadorAnexo = QStringLiteral("2");
+    }
     const bool Judicial = EhAnexo && TipoAnexo() == AnexoJudicial;
     Item->Beneficiario.TipoAnexoBeneficiario = Judicial ? 1 : 0;
     Item->EmProcesso() = Judicial ? 1 : 0;
@@ -827,7 +834,7 @@ void TFrBeneficiarios::AoSairEscopo(QWidget* Escopo, QWidget* Destino) {
 void TFrBeneficiarios::AoEntrarEscopo(QWidget* Escopo) {
     if (!Item)
         return;
-    if (EhAnexo && Escopo == PnIdentificacaoFundo && PrimeiraEntrada) {
+    if (EhAnexo && (Escopo == PnIdentificacaoFundo || Escopo == PnAdvogado) && PrimeiraEntrada) {
         BbAddFundoClick();
         return;
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class TAnexoFC;
 class TColecaoAnexo;
@@ -77,6 +78,16 @@ public:
     void BbAddFundoClick();
     void BbDeleteFundoClick();
     void BbDesfazerFundoClick();
+    // The court branch of a process (2006 layout): "5928" federal, "5936" labour, other texts none.
+    void SelecionaJustica(const QString& Codigo);
+    // Every stored item of the process gets the code, item by item; false when one was refused.
+    bool AlteraCodigoItens(const QString& Codigo);
+    void LimpaJustica();
+    void BbDeleteAdvClick();
+    void BbDesfazerAdvClick();
+    bool ModoProcesso = false;
+    quint8 JusticaAtual = 255;
+    int IndiceJusticaAnterior = -1;
     // 0 investment funds and clubs, 1 court deposits (the instance named FrBeneficiariosAdv).
     quint8 TipoAnexo() const;
 
@@ -112,6 +123,13 @@ public:
     QPushButton* BbAddFundo;
     QPushButton* BbDeleteFundo;
     QPushButton* BbDesfazerFundo;
+    QWidget* pnlTipoProcesso;
+    QComboBox* cmbTipoProcesso;
+    QWidget* PnAdvogado;
+    TVeltEdit* DeCpfCnpjAdvogado;
+    TVeltEdit* DeNomeAdvogado;
+    QPushButton* BbDeleteAdv;
+    QPushButton* BbDesfazerAdv;
     QWidget* PnIdentificacaoProcesso;
     TVeltEdit* DeProcesso;
     TVeltEdit* DeVara;
@@ -170,6 +188,13 @@ private:
     // The combo's text as an identifier: CNPJ of a fund's head office; CPF or CNPJ of a lawyer.
     quint16 ValidaTextoAnexo(QString Texto) const;
     void ExibeAnexo();
+    void cmbTipoProcessoChange(int Indice);
+    void DeCpfCnpjAdvogadoExit(QWidget* Destino);
+    void DeNomeAdvogadoExit(QWidget* Destino);
+    // The first stored item of the process tells its court branch.
+    void JusticaDoPrimeiroItem();
+    // A process number as stored: padded on the left with zeros to its 17 characters.
+    static QString NumeroProcesso(QString Texto);
     void FrameExit();
 
     TVelt* Velt = nullptr;       // not owned
