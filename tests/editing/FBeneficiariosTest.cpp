@@ -2,6 +2,7 @@
 // moving through the stored items, delete and undo, and what the screen shows by code.
 
 #include "FBeneficiarios.h"
+#include "AnexoFC.h"
 #include "AplicacaoTeste.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
@@ -17,6 +18,7 @@
 #include "VeltLookupCombo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -544,4 +546,75 @@ TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
         EXPECT_FALSE(Frame->BbAdd->isEnabled());
         Mensagens.Limpa();
     }
+}
+
+namespace {
+
+// A court process of the 2006 layout with its items under the code (their beneficiaries too).
+QString Processo(int Chave, const QString& Numero, const QString& Codigo, int Itens) {
+    QString Sql = QStringLiteral("INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) "
+                                 "VALUES (%1, '3', '%2', '', 1);\n"
+                                 "INSERT INTO RESUMOS (E_FONTE_DK) VALUES (%1);\n")
+                      .arg(Chave)
+                      .arg(Numero);
+    for (int i = 0; i < Itens; ++i)
+        Sql +=
+            QStringLiteral("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) VALUES ('1', '%1', "
+                           "'PESSOA %2');\n"
+                           "INSERT INTO VELT_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, REND_01) "
+                           "VALUES (%3, '%4', '1', '%1', 100);\n")
+                .arg(200000000 + i)
+                .arg(i)
+                .arg(Chave)
+                .arg(Codigo);
+    return Sql;
+}
+
+} // namespace
+
+TEST_F(FBeneficiariosTest, NumeroDoProcessoCompletadoComZeros) {
+    Abre({}, QStringLiteral("2006"), QStringLiteral("FrBeneficiariosAdv"));
+    EXPECT_TRUE(Frame->ModoProcesso);
+    EXPECT_TRUE(Frame->PnAdvogado->isVisible());
+    EXPECT_EQ(Frame->lblCNPJCPF->text(), "Processo");
+    Frame->DblcFundos->setFocus(Qt::TabFocusReason);
+    Digita("12345");
+    EXPECT_EQ(Frame->DblcFundos->text(), "00000000000012345");
+    EXPECT_EQ(Frame->GetAnexoAtual()->GetDeclarante()->GetNi(), "00000000000012345");
+    // A short number left in the combo does not stop the page from being left.
+    Frame->BbAddFundoClick();
+    QTest::keyClicks(Frame->DblcFundos, "777");
+    EXPECT_TRUE(Frame->PodeSair());
+    EXPECT_EQ(Frame->GetAnexoAtual()->GetDeclarante()->GetNi(), "00000000000000777");
+    CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-processo"));
+}
+
+TEST_F(FBeneficiariosTest, TrocaDeJusticaRecodificaOsItensDoProcesso) {
+    Abre(Processo(2, "00000000000012345", "5928", 3), QStringLiteral("2006"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->BbDesfazerFundoClick();
+    ASSERT_EQ(Frame->DblcFundos->text(), "00000000000012345");
+    EXPECT_EQ(Frame->JusticaAtual, 0);
+    EXPECT_EQ(Frame->cmbTipoProcesso->currentText(), "Federal");
+    const auto Codigos = [this] {
+        return Consulta("SELECT LIST(DISTINCT TRIB_TRIBU) FROM VELT_ITENS WHERE E_FONTE_DK = 2");
+    };
+    // Declined: nothing changes.
+    Mensagens.Responde(mrNo);
+    Frame->cmbTipoProcesso->setCurrentIndex(1);
+    emit Frame->cmbTipoProcesso->activated(1);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(
+        Mensagens.Ultima().Texto.startsWith("O tipo do processo 00000000000012345 está sendo alterado de "
+                                            "justiça Federal para do Trabalho"));
+    EXPECT_EQ(Frame->cmbTipoProcesso->currentText(), "Federal");
+    EXPECT_EQ(Codigos(), "5928");
+    // Accepted: every item of the process takes the labour court's code.
+    Mensagens.Responde(mrYes);
+    Frame->cmbTipoProcesso->setCurrentIndex(1);
+    emit Frame->cmbTipoProcesso->activated(1);
+    EXPECT_EQ(Mensagens.Quantidade(), 2u) << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(Codigos(), "5936");
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2"), "3");
+    EXPECT_EQ(Frame->JusticaAtual, 1);
 }
