@@ -243,9 +243,7 @@ void TFrBeneficiarios::AbreListaAnexos() {
         return;
     try {
         if (!IBQryFundos) {
-            IBTransFundos = std::make_unique<TTransacaoFb>(
-                Banco, QStringList{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                   QStringLiteral("nowait")});
+            IBTransFundos = NovaTransacaoLista(Banco);
             IBQryFundos = std::make_unique<TConjuntoFb>(
                 IBTransFundos.get(),
                 QStringList{QStringLiteral("select * from FONTES"), QStringLiteral("where  FONTE_DK > 1"),

@@ -338,14 +338,18 @@ void TFrBeneficiarios::AbreItens() {
     BbNext->setEnabled(false);
 }
 
+std::unique_ptr<TTransacaoFb> TFrBeneficiarios::NovaTransacaoLista(TBancoFb* Banco) {
+    return std::make_unique<TTransacaoFb>(Banco, QStringList{QStringLiteral("read_committed"),
+                                                             QStringLiteral("rec_version"),
+                                                             QStringLiteral("nowait")});
+}
+
 void TFrBeneficiarios::AbreCodigos() {
     if (!IBQryCodigos) {
         TBancoFb* Banco = TColecao::ObtemBancoPrincipal();
         if (!Banco)
             return;
-        IBTransCodigos = std::make_unique<TTransacaoFb>(Banco, QStringList{QStringLiteral("read_committed"),
-                                                                           QStringLiteral("rec_version"),
-                                                                           QStringLiteral("nowait")});
+        IBTransCodigos = NovaTransacaoLista(Banco);
         IBQryCodigos = std::make_unique<TConjuntoFb>(IBTransCodigos.get());
     }
     try {

@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TColecaoVeltItem;
+class TBancoFb;
 class TConjuntoFb;
 class TTransacaoFb;
 class TVelt;
@@ -150,6 +151,8 @@ private:
     void AbreItens();
     void LiberaItem();
     void AbreCodigos();
+    // The transaction of a list of the page: reads what others committed, never waits.
+    static std::unique_ptr<TTransacaoFb> NovaTransacaoLista(TBancoFb* Banco);
     QString TextoCodigo() const;
     void MostraCodigo(const QString& Codigo);
     // The move of a navigation button: stores the item first; a refusal stops it.
