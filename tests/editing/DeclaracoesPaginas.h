@@ -46,6 +46,8 @@ inline QString Resumo(int Fonte, const QString& Benef, const QString& Rend, int 
 // The real catalog and template with the application object of the widget tests.
 class TPaginasTeste : public TColecoesBancoTeste {
 protected:
+    // Before the pages that the subclasses hold.
+    TPaginasTeste() { AplicacaoTeste(); }
     void SetUp() override {
         AplicacaoTeste();
         TColecoesBancoTeste::SetUp();
