@@ -75,6 +75,10 @@ public:
     int GetItensGravados() const { return GravadosLote; }
     bool GetLoteInterrompido() const { return LoteInterrompido; }
     int GetChaveAtual() const { return ChaveAtual; }
+    // The key of the item last read or saved (empty when none), and the values the database held
+    // before the last save (an empty item after an insert).
+    QString GetItemAnteriorDK() const { return ItemAnterior.ItemDK; }
+    const TVeltItem* GetItemGravado() const { return ItemGravado.get(); }
 
     void ReabreConsulta(TConsultaFb* Consulta, int Sentido) override;
     int ContaItens();

@@ -1,0 +1,147 @@
+// The editing pages over a large declaration. A company declaration of 2006 gets its items through
+// SalvaItem in batch mode (the collections benchmark's shape); then:
+//  - the anchor: every item read through the items collection's browsing windows alone;
+//  - the beneficiaries page shown in a window: from Inicializa to the first stored item on screen,
+//    then Próximo to the last item, the window's events let through every 100 steps;
+//  - a step with its events and painting, over 1 000 steps.
+// Prints one figure a line, label first and number last: "paging ratio" (page rate / anchor rate,
+// goal 0.5 or more), "first item ms" (goal under 300) and "painted step ms" (goal under 20).
+//
+//   bench_paginas [items]      (default 100000)
+
+#include "BancosTeste.h"
+#include "DeclaracaoBench.h"
+#include "Erros.h"
+#include "FBeneficiarios.h"
+#include "FabricaColecoesBanco.h"
+#include "FonteCodigos.h"
+#include "GravadorMensagens.h"
+#include "IBColecao.h"
+#include "IBColecaoVeltItem.h"
+#include "PastaTemporaria.h"
+#include "Velt.h"
+#include "VeltItem.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Items per second of the browsing read from the first item to the last.
+double Ancora(TVelt& Velt, int& Lidos) {
+    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
+    Colecao->DefineModoSequencial(0);
+    TVeltItem Item(&Velt, &Velt);
+    QElapsedTimer Relogio;
+    Relogio.start();
+    Lidos = 0;
+    for (Colecao->CarregaPrimeiro(Item); !Colecao->NoFim(); Colecao->CarregaProximo(Item))
+        ++Lidos;
+    const double Resultado = Taxa(Lidos, Relogio.nsecsElapsed());
+    Velt.LiberaColecoes();
+    return Resultado;
+}
+
+struct TMedidasPagina {
+    double PrimeiroMs = 0;
+    double Taxa = 0;
+    double PassoPintadoMs = 0;
+    int Passos = 0;
+};
+
+TMedidasPagina Pagina(TVelt& Velt) {
+    TMedidasPagina Medidas;
+    QWidget Janela;
+    auto* Layout = new QVBoxLayout(&Janela);
+    auto* Frame = new TFrBeneficiarios(&Janela);
+    Frame->setObjectName(QStringLiteral("FrBeneficiariosVelt"));
+    Layout->addWidget(Frame);
+    Janela.resize(800, 560);
+    Janela.show();
+    QApplication::processEvents();
+    Frame->SetVelt(&Velt);
+
+    QElapsedTimer Relogio;
+    Relogio.start();
+    Frame->Inicializa(false, {});
+    Frame->BbFirstClick();
+    Frame->repaint();
+    Medidas.PrimeiroMs = Relogio.nsecsElapsed() / 1e6;
+
+    Relogio.restart();
+    int Passos = 0;
+    while (Frame->BbNext->isEnabled()) {
+        Frame->BbNextClick();
+        if (++Passos % 100 == 0)
+            QApplication::processEvents();
+    }
+    // The last move finds the end and leaves the last item on screen.
+    Medidas.Taxa = Taxa(Passos, Relogio.nsecsElapsed());
+    Medidas.Passos = Passos;
+
+    constexpr int PassosPintados = 1000;
+    Frame->BbFirstClick();
+    Relogio.restart();
+    int Pintados = 0;
+    for (; Pintados < PassosPintados && Frame->BbNext->isEnabled(); ++Pintados) {
+        Frame->BbNextClick();
+        QApplication::processEvents();
+        Frame->repaint();
+    }
+    Medidas.PassoPintadoMs = Pintados > 0 ? Relogio.nsecsElapsed() / 1e6 / Pintados : 0;
+    Frame->Finaliza();
+    return Medidas;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Aplicacao(argc, argv);
+    const int Quantidade = QuantidadeItens(argc, argv);
+    if (Quantidade == 0)
+        return 2;
+    TPastaTemporaria Pasta;
+    TGravadorMensagens Mensagens;
+    try {
+        BancosTeste::CriaCatalogoDoEsquema();
+        BancosTeste::CriaModeloDoEsquema();
+        InstalaColecoesBanco();
+        TErros ErrosDeclaracao;
+        TVelt Velt;
+        Velt.SetErros(&ErrosDeclaracao);
+        DefineDeclaracao(Velt);
+        const int Salvos = ConstroiDeclaracao(Velt, Quantidade);
+
+        int Lidos = 0;
+        const double TaxaAncora = Ancora(Velt, Lidos);
+        const TMedidasPagina Medidas = Pagina(Velt);
+        Velt.LiberaColecoes();
+        DefineFabricaColecoes(nullptr);
+        DefineObtemFonteCodigos({});
+
+        std::printf("%d items, browsing read %.0f items/s, page %.0f items/s\n", Quantidade, TaxaAncora,
+                    Medidas.Taxa);
+        std::printf("paging ratio %.3f\n", TaxaAncora > 0 ? Medidas.Taxa / TaxaAncora : 0);
+        std::printf("first item ms %.1f\n", Medidas.PrimeiroMs);
+        std::printf("painted step ms %.2f\n", Medidas.PassoPintadoMs);
+        if (Salvos != Quantidade || Lidos != Quantidade || Medidas.Passos != Quantidade ||
+            Mensagens.Quantidade() != 0) {
+            std::fprintf(stderr, "unexpected results: %d saved, %d read, %d shown, %zu messages\n", Salvos,
+                         Lidos, Medidas.Passos, Mensagens.Quantidade());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    TColecao::LiberaBancos();
+    return 0;
+}
