@@ -7,17 +7,18 @@
 #include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
+#include "VeltDateEdit.h"
 #include "VeltPageControl.h"
 #include "db/ConsultaFb.h"
 #include "db/TransacaoFb.h"
 
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -180,15 +181,13 @@ TFrResumo::TFrResumo(QWidget* Parent) : QFrame(Parent) {
     DeTotDepSubJud = NovoTotal(GbSubJud, 3, QStringLiteral("Depósito judicial"), DicaSubJud);
 
     GbGravacao = NovoQuadro(TsGeral, "GbGravacao", QStringLiteral("Informações sobre a gravação"));
-    DtpDataGera = new QDateEdit(GbGravacao);
+    DtpDataGera = new TVeltDateEdit(GbGravacao);
     DtpDataGera->setObjectName(QStringLiteral("DtpDataGera"));
-    DtpDataGera->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DtpDataGera->setReadOnly(true);
     DtpDataGera->setToolTip(QStringLiteral("Data da última gravação da declaração"));
     DtpDataGera->setBackgroundRole(QPalette::Button);
-    // The least date stands for "never written" and shows as nothing.
-    DtpDataGera->setMinimumDate(QDate(1900, 1, 1));
-    DtpDataGera->setSpecialValueText(QStringLiteral(" "));
+    // Shown, never changed here: a day picked in the calendar gives way to the stored date.
+    DtpDataGera->OnChange = [this](QObject*) { MostraDataGera(); };
     {
         auto* Grade = static_cast<QGridLayout*>(GbGravacao->layout());
         auto* Texto = new QLabel(QStringLiteral("Data de gravação"), GbGravacao);
@@ -276,15 +275,11 @@ void TFrResumo::Finaliza() {
 
 void TFrResumo::MostraDataGera() {
     const QDateTime Data = Velt ? Velt->GetDataGeracao() : QDateTime();
-    if (Data.isValid() && Data.date() > DtpDataGera->minimumDate()) {
-        DtpDataGera->setDate(Data.date());
-        DtpDataGera->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        DtpDataGera->setCalendarPopup(true);
-    } else {
-        DtpDataGera->setDate(DtpDataGera->minimumDate());
-        DtpDataGera->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        DtpDataGera->setCalendarPopup(false);
-    }
+    const bool ComData = Data.isValid() && Data.toMSecsSinceEpoch() > 0;
+    DtpDataGera->SetData(ComData ? Data.date() : QDate());
+    // A declaration never written has no date to pick around.
+    if (auto* Botao = DtpDataGera->findChild<QToolButton*>())
+        Botao->setVisible(ComData);
 }
 
 void TFrResumo::PosicionaQuadros() {

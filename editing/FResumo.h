@@ -4,14 +4,16 @@
 #include <QPoint>
 #include <QTableWidget>
 
+#include <array>
+
 #include <memory>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class TConsultaFb;
 class TTransacaoFb;
 class TVelt;
+class TVeltDateEdit;
 class TVeltEdit;
 class TVeltPageControl;
 
@@ -82,7 +84,7 @@ public:
     QGroupBox* GbSubJud;
     QGroupBox* GbCompensacao;
     QGroupBox* GbCodigos;
-    QDateEdit* DtpDataGera;
+    TVeltDateEdit* DtpDataGera;
     TVeltEdit* DeQtdVolumes;
     TVeltEdit* DeTotBen;
     TVeltEdit* DeTotRend;

@@ -8,10 +8,12 @@
 #include "VeltCustomEdit.h"
 #include "VeltPageControl.h"
 
-#include <QDateEdit>
+#include "VeltDateEdit.h"
+
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -172,18 +174,24 @@ TEST_F(TFrResumoTeste, TotaisFormatosECodigos) {
 TEST_F(TFrResumoTeste, DataDeGravacaoVaziaSemBotao) {
     Abre(TresFontes(false));
     Mostra(false, false);
-    EXPECT_EQ(Frame.DtpDataGera->text().trimmed(), "");
-    EXPECT_EQ(Frame.DtpDataGera->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    auto* Botao = Frame.DtpDataGera->findChild<QToolButton*>();
+    ASSERT_NE(Botao, nullptr);
+    EXPECT_TRUE(Frame.DtpDataGera->EstaVazia());
+    EXPECT_EQ(Frame.DtpDataGera->text(), "");
+    EXPECT_FALSE(Botao->isVisible());
     CapturaTela(Frame, "FrResumo-sem-data");
 
     Declaracao.Velt.SetDataGeracao(QDateTime(QDate(2007, 3, 15), QTime(10, 30)));
     Frame.FrameEnter();
     EXPECT_EQ(Frame.DtpDataGera->text(), "15/03/2007");
-    EXPECT_NE(Frame.DtpDataGera->buttonSymbols(), QAbstractSpinBox::NoButtons);
-    // The user cannot change it.
-    Frame.DtpDataGera->setFocus();
-    QTest::keyClick(Frame.DtpDataGera, Qt::Key_Up);
+    EXPECT_TRUE(Botao->isVisible());
+    // A day picked in the calendar does not stay.
+    Frame.DtpDataGera->AbreCalendario();
+    ASSERT_NE(Frame.DtpDataGera->Calendario(), nullptr);
+    Frame.DtpDataGera->Calendario()->setSelectedDate(QDate(2007, 4, 1));
+    Frame.DtpDataGera->FechaCalendario(true);
     EXPECT_EQ(Frame.DtpDataGera->text(), "15/03/2007");
+    EXPECT_EQ(Declaracao.Velt.GetDataGeracao().date(), QDate(2007, 3, 15));
 }
 
 // A money cell of the per-source list drags its value after 20 pixels; the name cell never does.
