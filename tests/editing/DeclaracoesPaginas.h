@@ -9,8 +9,11 @@
 #include "DeclaracoesVerifica.h"
 
 #include <QString>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace DeclaracoesPaginas {
 
@@ -39,6 +42,15 @@ inline QString Resumo(int Fonte, const QString& Benef, const QString& Rend, int 
                "UPDATE OR INSERT INTO RESUMOS (E_FONTE_DK, TOT_BENEF, TOT_REND, TOT_REND_SUBJUD, OK) "
                "VALUES (%1, %2, %3, %4, %5) MATCHING (E_FONTE_DK);\n")
         .arg(QString::number(Fonte), Benef, Rend, Judiciais, QString::number(Ok));
+}
+
+// The names of the pages whose tabs are shown.
+inline std::set<QString> AbasVisiveis(const QTabWidget& Paginas) {
+    std::set<QString> Nomes;
+    for (int i = 0; i < Paginas.count(); ++i)
+        if (Paginas.isTabVisible(i))
+            Nomes.insert(Paginas.widget(i)->objectName());
+    return Nomes;
 }
 
 } // namespace DeclaracoesPaginas

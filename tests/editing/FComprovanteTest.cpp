@@ -77,13 +77,7 @@ protected:
         Frame->CarregaComprovante();
     }
     QString Ni() const { return Frame->GetBeneficiario()->GetNiSemDV(); }
-    std::set<QString> Abas() const {
-        std::set<QString> Nomes;
-        for (int i = 0; i < Frame->PageControl1->count(); ++i)
-            if (Frame->PageControl1->isTabVisible(i))
-                Nomes.insert(Frame->PageControl1->widget(i)->objectName());
-        return Nomes;
-    }
+    std::set<QString> Abas() const { return AbasVisiveis(*Frame->PageControl1); }
     QString Armazenado(const QString& Coluna, const QString& Numero) {
         return Valor(QStringLiteral("SELECT %1 FROM COMPROV_PF WHERE NR_PF = '%2'").arg(Coluna, Numero));
     }

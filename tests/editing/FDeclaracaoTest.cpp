@@ -63,13 +63,7 @@ public:
             Frame->Finaliza();
         return true;
     }
-    std::set<QString> Abas() const {
-        std::set<QString> Nomes;
-        for (int i = 0; i < Frame->PaginasDeclaracao->count(); ++i)
-            if (Frame->PaginasDeclaracao->isTabVisible(i))
-                Nomes.insert(Frame->PaginasDeclaracao->widget(i)->objectName());
-        return Nomes;
-    }
+    std::set<QString> Abas() const { return AbasVisiveis(*Frame->PaginasDeclaracao); }
     void Clica(QWidget* Pagina) {
         QTabBar* Barra = Frame->PaginasDeclaracao->tabBar();
         QTest::mouseClick(Barra, Qt::LeftButton, {},
