@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
         std::printf("summary page ms %.1f\n", ResumoMs);
         if (ResultadoRecalculo != 1 || Recalculados != Quantidade || LidosSequencial != Quantidade ||
             Codigos == 0) {
-            std::fprintf(stderr, "unexpected summary: result %d, %lld counted, %d read, %d codes\n",
-                         ResultadoRecalculo, static_cast<long long>(Recalculados), LidosSequencial, Codigos);
+            std::fprintf(stderr, "unexpected summary: result %d, %lld counted, %d read, %d codes; %s\n",
+                         ResultadoRecalculo, static_cast<long long>(Recalculados), LidosSequencial, Codigos,
+                         Mensagens.Quantidade() ? qPrintable(Mensagens.Ultima().Texto) : "no message");
             return 1;
         }
         if (Salvos != Quantidade || Lidos != Quantidade || Medidas.Passos != Quantidade ||
