@@ -1,6 +1,8 @@
 #include "VeltVerifica.h"
+
 #include "ArquivoTexto.h"
 #include "IBColecaoVelt.h"
+#include "PacoteDados.h"
 #include "Pastas.h"
 #include "Util.h"
 #include "UtilImpressora.h"
@@ -16,10 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QXmlStreamWriter>
 
 #include <array>
 
@@ -138,48 +138,27 @@ void TCdsVerifica::ExcluiUltima() {
 }
 
 bool TCdsVerifica::Grava(const QString& Arquivo) const {
-    QSaveFile Saida(Arquivo);
-    if (!Saida.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter Xml(&Saida);
-    Xml.setAutoFormatting(true);
-    Xml.writeStartDocument();
-    Xml.writeStartElement(QStringLiteral("DATAPACKET"));
-    Xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    Xml.writeStartElement(QStringLiteral("METADATA"));
-    Xml.writeStartElement(QStringLiteral("FIELDS"));
-    struct TCampoXml {
-        int Campo;
-        const char* Tipo;
-        int Largura;
-    };
-    static const TCampoXml Campos[] = {{DESCRICAO, "string", TamanhoDescricao},
-                                       {A_QUEM_PERTENCE, "string", TamanhoChave},
-                                       {QUEM_EH, "string", TamanhoChave},
-                                       {GRAVIDADE, "i2", 0},
-                                       {OBJETO, "i2", 0}};
-    for (const TCampoXml& c : Campos) {
-        Xml.writeEmptyElement(QStringLiteral("FIELD"));
-        Xml.writeAttribute(QStringLiteral("attrname"), NomeCampo(c.Campo));
-        Xml.writeAttribute(QStringLiteral("fieldtype"), QString::fromLatin1(c.Tipo));
-        if (c.Largura)
-            Xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(c.Largura));
-    }
-    Xml.writeEndElement();
-    Xml.writeEndElement();
-    Xml.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const TLinhaVerifica& l : FLinhas) {
-        Xml.writeEmptyElement(QStringLiteral("ROW"));
-        Xml.writeAttribute(NomeCampo(DESCRICAO), l.DESCRICAO);
-        Xml.writeAttribute(NomeCampo(A_QUEM_PERTENCE), l.A_QUEM_PERTENCE);
-        Xml.writeAttribute(NomeCampo(QUEM_EH), l.QUEM_EH);
-        Xml.writeAttribute(NomeCampo(GRAVIDADE), QString::number(l.GRAVIDADE));
-        Xml.writeAttribute(NomeCampo(OBJETO), QString::number(l.OBJETO));
-    }
-    Xml.writeEndElement();
-    Xml.writeEndElement();
-    Xml.writeEndDocument();
-    return !Xml.hasError() && Saida.commit();
+    const std::vector<TCampoPacote> Campos = {
+        {NomeCampo(DESCRICAO), QStringLiteral("string"), TamanhoDescricao},
+        {NomeCampo(A_QUEM_PERTENCE), QStringLiteral("string"), TamanhoChave},
+        {NomeCampo(QUEM_EH), QStringLiteral("string"), TamanhoChave},
+        {NomeCampo(GRAVIDADE), QStringLiteral("i2")},
+        {NomeCampo(OBJETO), QStringLiteral("i2")}};
+    return GravaPacoteDados(Arquivo, Campos, Quantidade(), [this](int Linha, int Campo) {
+        const TLinhaVerifica& l = FLinhas[std::size_t(Linha)];
+        switch (Campo) {
+        case 0:
+            return l.DESCRICAO;
+        case 1:
+            return l.A_QUEM_PERTENCE;
+        case 2:
+            return l.QUEM_EH;
+        case 3:
+            return QString::number(l.GRAVIDADE);
+        default:
+            return QString::number(l.OBJETO);
+        }
+    });
 }
 
 // ---- the drawing

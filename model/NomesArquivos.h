@@ -25,6 +25,8 @@ inline constexpr QStringView NomeArquivoRecibo = u"Recibo.ini";
 inline constexpr QStringView NomeArquivoConfiguracao = u"Velt2007.ini";
 inline constexpr QStringView NomeArquivoOpcoesRelatorio = u"Velt.ini";
 inline constexpr QStringView NomeArquivoConfiguracaoFirebird = u"Firebird.conf";
+// The delivery files the last search found.
+inline constexpr QStringView NomeArquivoGeradas = u"Geradas.xml";
 
 inline constexpr QStringView ExtensaoDeclaracao = u".dec";
 inline constexpr QStringView ExtensaoRecibo = u".rec";

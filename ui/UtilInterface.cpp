@@ -158,14 +158,20 @@ QUrl MontaEnderecoSite(const QString& Caminho, bool Seguro) {
     return QUrl(Base + Caminho);
 }
 
+TCursorEspera::TCursorEspera() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TCursorEspera::~TCursorEspera() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
 bool AbreSiteInternet(bool Abrir) {
     const bool TemNavegador = AbreEndereco() || !QStandardPaths::findExecutable("xdg-open").isEmpty();
     if (!TemNavegador || !Abrir)
         return TemNavegador;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool Aberto = Abre(MontaEnderecoSite(QStringLiteral("/")));
-    QGuiApplication::restoreOverrideCursor();
-    return Aberto;
+    TCursorEspera Cursor;
+    return Abre(MontaEnderecoSite(QStringLiteral("/")));
 }
 
 void DefineAbreEndereco(TAbreEndereco Funcao) {

@@ -31,6 +31,15 @@ QString MontaTituloPrograma(const QString& Nome);
 // Sets the main window's caption and the application's name to that title.
 void AtualizaTituloPrograma(const QString& Nome);
 
+// The hourglass while the object lives, put back however the scope is left.
+class TCursorEspera {
+public:
+    TCursorEspera();
+    ~TCursorEspera();
+    TCursorEspera(const TCursorEspera&) = delete;
+    TCursorEspera& operator=(const TCursorEspera&) = delete;
+};
+
 // Gives the focus to the first of the buttons that can take it (null ones are skipped).
 void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4);
 
