@@ -4,8 +4,13 @@
 //  - the beneficiaries page shown in a window: from Inicializa to the first stored item on screen,
 //    then Próximo to the last item, the window's events let through every 100 steps;
 //  - a step with its events and painting, over 1 000 steps.
+//  - the recomputation of the summaries (its dialog shown, events let through per item) against the
+//    sequential read of the same items through the items collection alone;
+//  - entering the summary page until both of its lists are filled.
 // Prints one figure a line, label first and number last: "paging ratio" (page rate / anchor rate,
-// goal 0.5 or more), "first item ms" (goal under 300) and "painted step ms" (goal under 20).
+// goal 0.5 or more), "first item ms" (goal under 300), "painted step ms" (goal under 20),
+// "recompute ratio" (recompute rate / sequential read rate, goal 0.5 or more) and "summary page ms"
+// (goal under 500).
 //
 //   bench_paginas [items]      (default 100000)
 
@@ -13,6 +18,8 @@
 #include "DeclaracaoBench.h"
 #include "Erros.h"
 #include "FBeneficiarios.h"
+#include "FCalculaResumo.h"
+#include "FResumo.h"
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
 #include "GravadorMensagens.h"
@@ -99,6 +106,37 @@ TMedidasPagina Pagina(TVelt& Velt) {
     return Medidas;
 }
 
+// Items per second of the recomputation, the declaration's summaries stored again.
+double Recalcula(TVelt& Velt, int& Resultado) {
+    QElapsedTimer Relogio;
+    Relogio.start();
+    Resultado = CalculaResumo(Velt);
+    const qint64 Decorrido = Relogio.nsecsElapsed();
+    return Taxa(int(Velt.GetResumoTotal()->TotBenef.GetValorComSinal() / TMonetario::Escala), Decorrido);
+}
+
+// Milliseconds from entering the summary page until both of its lists are filled.
+double EntraResumo(TVelt& Velt, int& Codigos) {
+    QWidget Janela;
+    auto* Layout = new QVBoxLayout(&Janela);
+    auto* Frame = new TFrResumo(&Janela);
+    Layout->addWidget(Frame);
+    Frame->SetVelt(&Velt);
+    Frame->SetFundos(true);
+    Janela.resize(700, 440);
+    Janela.show();
+    QApplication::processEvents();
+    QElapsedTimer Relogio;
+    Relogio.start();
+    Frame->Inicializa();
+    Frame->FrameEnter();
+    QApplication::processEvents();
+    const double Ms = double(Relogio.nsecsElapsed()) / 1e6;
+    Codigos = Frame->wwDBGrid2->rowCount();
+    Frame->Finaliza();
+    return Ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +162,17 @@ int main(int argc, char** argv) {
         const double TaxaAncora = Ancora(Velt, Lidos);
         const TMedidasPagina Medidas = Pagina(Velt);
         Velt.LiberaColecoes();
+        QElapsedTimer Relogio;
+        Relogio.start();
+        const int LidosSequencial = LeTodosItens(Velt, TColecaoVeltItem::OrdemEntrada);
+        const double TaxaSequencial = Taxa(LidosSequencial, Relogio.nsecsElapsed());
+        Velt.LiberaColecoes();
+        int ResultadoRecalculo = 0;
+        const double TaxaRecalculo = Recalcula(Velt, ResultadoRecalculo);
+        const qint64 Recalculados = Velt.GetResumoTotal()->TotBenef.GetValorComSinal() / TMonetario::Escala;
+        int Codigos = 0;
+        const double ResumoMs = EntraResumo(Velt, Codigos);
+        Velt.LiberaColecoes();
         DefineFabricaColecoes(nullptr);
         DefineObtemFonteCodigos({});
 
@@ -132,6 +181,16 @@ int main(int argc, char** argv) {
         std::printf("paging ratio %.3f\n", TaxaAncora > 0 ? Medidas.Taxa / TaxaAncora : 0);
         std::printf("first item ms %.1f\n", Medidas.PrimeiroMs);
         std::printf("painted step ms %.2f\n", Medidas.PassoPintadoMs);
+        std::printf("sequential read %.0f items/s, recompute %.0f items/s\n", TaxaSequencial, TaxaRecalculo);
+        std::printf("recompute ratio %.3f\n", TaxaSequencial > 0 ? TaxaRecalculo / TaxaSequencial : 0);
+        std::printf("summary page ms %.1f\n", ResumoMs);
+        if (ResultadoRecalculo != 1 || Recalculados != Quantidade || LidosSequencial != Quantidade ||
+            Codigos == 0) {
+            std::fprintf(stderr, "unexpected summary: result %d, %lld counted, %d read, %d codes; %s\n",
+                         ResultadoRecalculo, static_cast<long long>(Recalculados), LidosSequencial, Codigos,
+                         Mensagens.Quantidade() ? qPrintable(Mensagens.Ultima().Texto) : "no message");
+            return 1;
+        }
         if (Salvos != Quantidade || Lidos != Quantidade || Medidas.Passos != Quantidade ||
             Mensagens.Quantidade() != 0) {
             std::fprintf(stderr, "unexpected results: %d saved, %d read, %d shown, %zu messages\n", Salvos,

@@ -1,0 +1,244 @@
+#include "FDeclaracao.h"
+
+#include "Erros.h"
+#include "FBeneficiarios.h"
+#include "FComprovante.h"
+#include "FResumo.h"
+#include "Mensagens.h"
+#include "Naturezas.h"
+#include "Ni.h"
+#include "UtilInterface.h"
+#include "Velt.h"
+#include "VeltCustomEdit.h"
+#include "VeltCustomGrid.h"
+#include "VeltPageControl.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* NovaPagina(TVeltPageControl* Paginas, const char* Nome, const QString& Titulo, QWidget* Frame) {
+    auto* Pagina = new QWidget;
+    Pagina->setObjectName(QString::fromUtf8(Nome));
+    auto* Layout = new QVBoxLayout(Pagina);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    if (Frame)
+        Layout->addWidget(Frame);
+    Paginas->addTab(Pagina, Titulo);
+    return Pagina;
+}
+
+} // namespace
+
+TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
+    setObjectName(QStringLiteral("FrDeclaracao"));
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    PaginasDeclaracao = new TVeltPageControl(this);
+    PaginasDeclaracao->setObjectName(QStringLiteral("PaginasDeclaracao"));
+    PaginasDeclaracao->tabBar()->setCursor(Qt::PointingHandCursor);
+    DefineContextoAjuda(PaginasDeclaracao, 12000);
+    Layout->addWidget(PaginasDeclaracao);
+
+    FrBeneficiariosVelt = new TFrBeneficiarios;
+    FrBeneficiariosVelt->setObjectName(QStringLiteral("FrBeneficiariosVelt"));
+    FrBeneficiariosAnexo = new TFrBeneficiarios;
+    FrBeneficiariosAnexo->setObjectName(QStringLiteral("FrBeneficiariosAnexo"));
+    FrBeneficiariosAdv = new TFrBeneficiarios;
+    FrBeneficiariosAdv->setObjectName(QStringLiteral("FrBeneficiariosAdv"));
+    FrResumo = new TFrResumo;
+    FrComprovante = new TFrComprovante;
+
+    TsInformacoes = NovaPagina(PaginasDeclaracao, "TsInformacoes", QStringLiteral("&Informações"), nullptr);
+    TsBeneficiariosVelt = NovaPagina(PaginasDeclaracao, "TsBeneficiariosVelt",
+                                     QStringLiteral("&Beneficiários"), FrBeneficiariosVelt);
+    DefineContextoAjuda(TsBeneficiariosVelt, 12010);
+    TsFundos =
+        NovaPagina(PaginasDeclaracao, "TsFundos", QStringLiteral("F&undos ou Clubes"), FrBeneficiariosAnexo);
+    TsAdvogado =
+        NovaPagina(PaginasDeclaracao, "TsAdvogado", QStringLiteral("&Just Trab./Fed."), FrBeneficiariosAdv);
+    TsResumo = NovaPagina(PaginasDeclaracao, "TsResumo", QStringLiteral("&Resumo"), nullptr);
+    PnEspaco = new QFrame(TsResumo);
+    PnEspaco->setObjectName(QStringLiteral("PnEspaco"));
+    PnEspaco->setFrameShape(QFrame::Panel);
+    PnEspaco->setFrameShadow(QFrame::Raised);
+    PnEspaco->setFixedHeight(6);
+    TsResumo->layout()->addWidget(PnEspaco);
+    TsResumo->layout()->addWidget(FrResumo);
+    TsComprovante = NovaPagina(PaginasDeclaracao, "TsComprovante",
+                               QStringLiteral("&Comprovante de Rendimentos"), FrComprovante);
+    for (QWidget* Pagina : {TsFundos, TsAdvogado, TsComprovante}) {
+        Pagina->setEnabled(false);
+        PaginasDeclaracao->SetPaginaVisivel(Pagina, false);
+    }
+    AlinhaEspaco();
+    PaginasDeclaracao->OnChanging = [this](int Nova) { return PaginasDeclaracaoChanging(Nova); };
+    PaginasDeclaracao->OnChange = [this](int Atual) { PaginasDeclaracaoChange(Atual); };
+    PaginasDeclaracao->setEnabled(false);
+    setEnabled(false);
+    hide();
+}
+
+TFrDeclaracao::~TFrDeclaracao() = default;
+
+void TFrDeclaracao::SetVelt(TVelt* Valor) {
+    Velt = Valor;
+    for (TFrBeneficiarios* Frame : {FrBeneficiariosVelt, FrBeneficiariosAnexo, FrBeneficiariosAdv})
+        Frame->SetVelt(Valor);
+    FrComprovante->SetVelt(Valor);
+    FrResumo->SetVelt(Valor);
+}
+
+void TFrDeclaracao::Inicializa(TAoLocalizar Callback) {
+    AoLocalizar = std::move(Callback);
+    PaginasDeclaracao->SetPaginaAtiva(TsInformacoes);
+    PaginaAnterior = PaginasDeclaracao->currentIndex();
+    DefineContextoAjuda(PaginasDeclaracao, 12000);
+    FrBeneficiariosVelt->Inicializa(false, AoLocalizar);
+    if (Velt) {
+        MostraFundos(Velt->GetInAdmFC() != 0);
+        MostraJustica(Velt->GetInAdvogado() != 0);
+    }
+    FrResumo->Inicializa();
+}
+
+void TFrDeclaracao::Finaliza() {
+    FrBeneficiariosVelt->Finaliza();
+    FrResumo->Finaliza();
+    MostraFundos(false);
+    MostraJustica(false);
+    MostraComprovante(false);
+    hide();
+    setEnabled(false);
+    PaginasDeclaracao->setEnabled(false);
+}
+
+void TFrDeclaracao::MostraOpcional(QWidget* Pagina, bool Mostra, bool& Visivel,
+                                   const std::function<void()>& Inicia,
+                                   const std::function<void()>& Termina) {
+    if (Mostra) {
+        if (!Pagina->isEnabled()) {
+            Pagina->setEnabled(true);
+            PaginasDeclaracao->SetPaginaVisivel(Pagina, true);
+            Inicia();
+        }
+    } else {
+        PaginasDeclaracao->SetPaginaAtiva(TsInformacoes);
+        PaginaAnterior = PaginasDeclaracao->currentIndex();
+        if (Visivel)
+            Termina();
+        PaginasDeclaracao->SetPaginaVisivel(Pagina, false);
+        Pagina->setEnabled(false);
+    }
+    Visivel = Mostra;
+}
+
+void TFrDeclaracao::MostraFundos(bool Mostra) {
+    MostraOpcional(
+        TsFundos, Mostra, FundosVisiveis, [this] { FrBeneficiariosAnexo->Inicializa(true, AoLocalizar); },
+        [this] { FrBeneficiariosAnexo->Finaliza(); });
+    FrResumo->SetFundos(Mostra);
+    AlinhaEspaco();
+}
+
+void TFrDeclaracao::MostraJustica(bool Mostra) {
+    if (Mostra && Velt)
+        PaginasDeclaracao->setTabText(PaginasDeclaracao->indexOf(TsAdvogado),
+                                      Velt->GetAnoRetencao() < u"2005"
+                                          ? QStringLiteral("&Justiça do Trabalho")
+                                          : QStringLiteral("&Just. Trab./Fed"));
+    MostraOpcional(
+        TsAdvogado, Mostra, JusticaVisivel, [this] { FrBeneficiariosAdv->Inicializa(true, AoLocalizar); },
+        [this] { FrBeneficiariosAdv->Finaliza(); });
+    FrResumo->SetJustica(Mostra);
+    AlinhaEspaco();
+}
+
+void TFrDeclaracao::MostraComprovante(bool Mostra) {
+    MostraOpcional(
+        TsComprovante, Mostra, ComprovanteVisivel, [this] { FrComprovante->Inicializa(); },
+        [this] { FrComprovante->Finaliza(); });
+}
+
+void TFrDeclaracao::MostraFichaComprovante(bool Visivel) {
+    PaginasDeclaracao->SetPaginaVisivel(TsComprovante, Visivel);
+}
+
+void TFrDeclaracao::MostraMenuSincronizar(bool Visivel) {
+    if (Principal)
+        Principal->MostraMenuSincronizar(Visivel);
+}
+
+void TFrDeclaracao::AtualizaTituloPrograma(const QString& Nome, const QString& Filial) {
+    if (Principal)
+        Principal->AtualizaTituloPrograma(Nome, Filial);
+}
+
+void TFrDeclaracao::AlinhaEspaco() {
+    PnEspaco->setVisible(FundosVisiveis || JusticaVisivel);
+}
+
+void TFrDeclaracao::SetSincronizarComprovante(bool Valor) {
+    SincronizarComprovante = Valor;
+    for (TFrBeneficiarios* Frame : {FrBeneficiariosVelt, FrBeneficiariosAnexo, FrBeneficiariosAdv})
+        Frame->SetSincronizarComprovante(Valor);
+}
+
+QWidget* TFrDeclaracao::ObtemControleAtivo() const {
+    return window()->focusWidget();
+}
+
+bool TFrDeclaracao::PodeFechar() {
+    // The focused field first: a refused value keeps the declaration open and asks no page.
+    QWidget* Foco = QApplication::focusWidget();
+    if (auto* Edit = qobject_cast<TVeltCustomEdit*>(Foco)) {
+        if (!Edit->Confirma())
+            return false;
+    } else if (auto* Memo = qobject_cast<TVeltMemo*>(Foco)) {
+        if (!Memo->Confirma())
+            return false;
+    } else {
+        for (QWidget* W = Foco; W; W = W->parentWidget())
+            if (auto* Grade = qobject_cast<TVeltCustomGrid*>(W)) {
+                if (!Grade->ValidaLinhaAtual())
+                    return false;
+                break;
+            }
+    }
+    if (!FrBeneficiariosVelt->PodeSair())
+        return false;
+    if (FundosVisiveis && !FrBeneficiariosAnexo->PodeSair())
+        return false;
+    if (JusticaVisivel && !FrBeneficiariosAdv->PodeSair())
+        return false;
+    // Edits of the statement page are stored too, and its refusal counts.
+    if (ComprovanteVisivel && !FrComprovante->PodeSair())
+        return false;
+    return true;
+}
+
+bool TFrDeclaracao::PaginasDeclaracaoChanging(int) {
+    QWidget* Atual = PaginasDeclaracao->currentWidget();
+    if (Atual == TsInformacoes && Velt && Velt->GetDeclarante()->GetTipoNi() == NiCnpj &&
+        (!Velt->GetNatureza() || Velt->GetNatureza()->GetDescricao().isEmpty())) {
+        TErro::ExibeMensagem(TextoMensagem(13), mtInformation, mbOK, 0);
+        return false;
+    }
+    // The statement page stores before it is left, and its deductions may keep the user there.
+    if (Atual == TsComprovante && !FrComprovante->PodeSair())
+        return false;
+    return true;
+}
+
+void TFrDeclaracao::PaginasDeclaracaoChange(int Atual) {
+    QWidget* Pagina = PaginasDeclaracao->widget(Atual);
+    if (Pagina == TsResumo)
+        FrResumo->FrameEnter();
+    else if (Pagina == TsComprovante)
+        FrComprovante->FrameEnter();
+    PaginaAnterior = Atual;
+    if (OnChange)
+        OnChange(this);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "HospedeiroPaginas.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class TColecaoVelt;
+class TFrBeneficiarios;
+class TFrComprovante;
+class TFrResumo;
+class TVelt;
+class TVeltPageControl;
+
+// What the declaration pages ask of the main window.
+class IPrincipalPaginas {
+public:
+    // The entry "Sincronizar o Comprovante de Rendimentos" and the separator below it.
+    virtual void MostraMenuSincronizar(bool Visivel) = 0;
+    // The caption, from the declarant's name and establishment number.
+    virtual void AtualizaTituloPrograma(const QString& Nome, const QString& Filial) = 0;
+
+protected:
+    ~IPrincipalPaginas() = default;
+};
+
+// The editing area of the main window: one page per part of the open declaration, each hosting its
+// frame. Invisible and disabled while no declaration is open.
+class TFrDeclaracao : public QFrame, public IHospedeiroPaginas {
+    Q_OBJECT
+public:
+    explicit TFrDeclaracao(QWidget* Parent = nullptr);
+    ~TFrDeclaracao() override;
+
+    void SetPrincipal(IPrincipalPaginas* Valor) { Principal = Valor; }
+    void SetVelt(TVelt* Valor);
+    void SetColecaoVelt(TColecaoVelt* Valor) { ColecaoVelt = Valor; }
+    void Inicializa(TAoLocalizar Callback);
+    void Finaliza();
+    void MostraComprovante(bool Mostra);
+    void SetSincronizarComprovante(bool Valor);
+    // Whether the declaration may be closed, or another window opened over it.
+    bool PodeFechar();
+    QWidget* ObtemControleAtivo() const;
+    // After the user changed the page.
+    std::function<void(QObject* Sender)> OnChange;
+
+    // IHospedeiroPaginas
+    void MostraFundos(bool Mostra) override;
+    void MostraJustica(bool Mostra) override;
+    bool GetFundosVisiveis() const override { return FundosVisiveis; }
+    bool GetJusticaVisivel() const override { return JusticaVisivel; }
+    bool GetComprovanteVisivel() const override { return ComprovanteVisivel; }
+    void MostraFichaComprovante(bool Visivel) override;
+    void MostraMenuSincronizar(bool Visivel) override;
+    void AtualizaTituloPrograma(const QString& Nome, const QString& Filial) override;
+
+    TVeltPageControl* PaginasDeclaracao;
+    QWidget* TsInformacoes;
+    QWidget* TsBeneficiariosVelt;
+    QWidget* TsFundos;
+    QWidget* TsAdvogado;
+    QWidget* TsResumo;
+    QWidget* TsComprovante;
+    QFrame* PnEspaco;
+    TFrBeneficiarios* FrBeneficiariosVelt;
+    TFrBeneficiarios* FrBeneficiariosAnexo;
+    TFrBeneficiarios* FrBeneficiariosAdv;
+    TFrResumo* FrResumo;
+    TFrComprovante* FrComprovante;
+
+private:
+    bool PaginasDeclaracaoChanging(int Nova);
+    void PaginasDeclaracaoChange(int Atual);
+    // Shows or hides an optional page: Inicia binds its frame once, Termina unbinds it.
+    void MostraOpcional(QWidget* Pagina, bool Mostra, bool& Visivel, const std::function<void()>& Inicia,
+                        const std::function<void()>& Termina);
+    void AlinhaEspaco();
+
+    TVelt* Velt = nullptr;               // the main window's
+    TColecaoVelt* ColecaoVelt = nullptr; // the main window's
+    IPrincipalPaginas* Principal = nullptr;
+    TAoLocalizar AoLocalizar;
+    bool FundosVisiveis = false;
+    bool JusticaVisivel = false;
+    bool ComprovanteVisivel = false;
+    bool SincronizarComprovante = false;
+    int PaginaAnterior = 0;
+};

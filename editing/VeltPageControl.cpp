@@ -1,0 +1,95 @@
+#include "VeltPageControl.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+TVeltTabBar::TVeltTabBar(TVeltPageControl* Dono) : QTabBar(Dono), Dono(Dono) {}
+
+bool TVeltTabBar::event(QEvent* Evento) {
+    switch (Evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::Shortcut: {
+        bool Resultado = false;
+        Dono->MudaPeloUsuario([&] { Resultado = QTabBar::event(Evento); });
+        return Resultado;
+    }
+    default:
+        return QTabBar::event(Evento);
+    }
+}
+
+TVeltPageControl::TVeltPageControl(QWidget* Parent) : QTabWidget(Parent) {
+    setTabBar(new TVeltTabBar(this));
+    connect(this, &QTabWidget::currentChanged, this, &TVeltPageControl::AoMudar);
+}
+
+void TVeltPageControl::MudaPeloUsuario(const std::function<void()>& Mudanca) {
+    const int Anterior = currentIndex();
+    int Nova = Anterior;
+    {
+        QSignalBlocker Bloqueio(tabBar());
+        Mudanca();
+        Nova = tabBar()->currentIndex();
+        // The strip stays on the active page until the veto has answered.
+        if (Nova != Anterior)
+            tabBar()->setCurrentIndex(Anterior);
+    }
+    // The strip may step onto a hidden page: the move goes on to the next one shown that way.
+    const int Passo = Nova > Anterior ? 1 : -1;
+    while (Nova >= 0 && Nova < count() && !(isTabVisible(Nova) && isTabEnabled(Nova)))
+        Nova += Passo;
+    if (Nova < 0 || Nova >= count() || Nova == Anterior)
+        return;
+    if (OnChanging && !OnChanging(Nova))
+        return;
+    setCurrentIndex(Nova);
+}
+
+void TVeltPageControl::keyPressEvent(QKeyEvent* Evento) {
+    MudaPeloUsuario([&] { QTabWidget::keyPressEvent(Evento); });
+}
+
+void TVeltPageControl::AoMudar(int Indice) {
+    if (!SemEventos && OnChange)
+        OnChange(Indice);
+}
+
+void TVeltPageControl::SetPaginaVisivel(QWidget* Pagina, bool Visivel) {
+    const int Indice = indexOf(Pagina);
+    if (Indice < 0 || isTabVisible(Indice) == Visivel)
+        return;
+    const bool Antes = SemEventos;
+    SemEventos = true;
+    setTabVisible(Indice, Visivel);
+    SemEventos = Antes;
+}
+
+bool TVeltPageControl::PaginaVisivel(QWidget* Pagina) const {
+    const int Indice = indexOf(Pagina);
+    return Indice >= 0 && isTabVisible(Indice);
+}
+
+bool TVeltPageControl::SetPaginaAtiva(QWidget* Pagina) {
+    const int Indice = indexOf(Pagina);
+    if (Indice < 0 || !isTabVisible(Indice))
+        return false;
+    const bool Antes = SemEventos;
+    SemEventos = true;
+    setCurrentIndex(Indice);
+    SemEventos = Antes;
+    return true;
+}
+
+int TVeltPageControl::ProximaVisivel(bool Avanca) const {
+    const int Qtde = count();
+    for (int Passo = 1; Passo < Qtde; ++Passo) {
+        const int I = ((currentIndex() + (Avanca ? Passo : -Passo)) % Qtde + Qtde) % Qtde;
+        if (isTabVisible(I) && isTabEnabled(I))
+            return I;
+    }
+    return -1;
+}

@@ -1,0 +1,257 @@
+#include "FComprovante.h"
+
+#include "CapturaTela.h"
+#include "Comprovante.h"
+#include "DeclaracoesPaginas.h"
+#include "Identificadores.h"
+#include "Mensagens.h"
+#include "UtilInterface.h"
+#include "VeltCustomEdit.h"
+#include "VeltGridComprovantes.h"
+#include "VeltItem.h"
+#include "VeltPageControl.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+using namespace DeclaracoesPaginas;
+
+namespace {
+
+const QString Ana = QStringLiteral("111444777");     // salaries with deductions of 100,00
+const QString Bia = QStringLiteral("222333444");     // salaries without deductions
+const QString Davi = QStringLiteral("444555666");    // only in a fund
+const QString Beta = QStringLiteral("112223330001"); // a company with codes of both kinds
+const QString Gama = QStringLiteral("445556660001"); // a company without retention-statement codes
+const QString Zeta = QStringLiteral("556667770001"); // a company paid only a 13th salary: no month lines
+
+QString Beneficiarios() {
+    return Item(1, "0561", "1", Ana, "REND_01, DED_01, IRRF_01", "1000.00, 100.00, 50.00", "ANA") +
+           Item(1, "0561", "1", Bia, "REND_02, IRRF_02", "2000.00, 20.00", "BIA") +
+           Item(1, "1708", "2", Zeta, "REND_13", "900.00", "ZETA") +
+           Fonte(2, 0, "2", "44555666000199", "FUNDO") +
+           Item(2, "3208", "1", Davi, "REND_04", "400.00", "DAVI") +
+           Item(1, "1708", "2", Beta, "REND_01, IRRF_01", "3000.00, 45.00", "BETA") +
+           Item(1, "5952", "2", Beta, "REND_02", "800.00", "BETA") +
+           Item(1, "1708", "2", Gama, "REND_03", "500.00", "GAMA") +
+           // The beneficiaries are counted by the summaries.
+           Resumo(1, "7", "0", 1) + Resumo(2, "1", "0", 1);
+}
+
+class TFrComprovanteTeste : public TPaginasTeste {
+protected:
+    void SetUp() override {
+        TPaginasTeste::SetUp();
+        Abre(Beneficiarios());
+        auto* Layout = new QVBoxLayout(&Janela);
+        Frame = new TFrComprovante(&Janela);
+        Layout->addWidget(Frame);
+        Janela.resize(720, 520);
+        Janela.show();
+        Janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        Frame->SetVelt(&Declaracao.Velt);
+        Frame->Inicializa();
+        Frame->FrameEnter();
+    }
+    void TearDown() override {
+        Frame->Finaliza();
+        TPaginasTeste::TearDown();
+    }
+    // Types the text into the edit and leaves it with Tab, as the user does.
+    void Digita(TVeltEdit* Edit, const QString& Texto) {
+        Edit->setFocus();
+        QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Edit, Texto);
+    }
+    void Vai(const QString& Ni) {
+        Frame->LocalizaBeneficiario(Ni);
+        Frame->CarregaComprovante();
+    }
+    QString Ni() const { return Frame->GetBeneficiario()->GetNiSemDV(); }
+    std::set<QString> Abas() const { return AbasVisiveis(*Frame->PageControl1); }
+    QString Armazenado(const QString& Coluna, const QString& Numero) {
+        return Valor(QStringLiteral("SELECT %1 FROM COMPROV_PF WHERE NR_PF = '%2'").arg(Coluna, Numero));
+    }
+
+    QWidget Janela;
+    TFrComprovante* Frame = nullptr;
+};
+
+} // namespace
+
+// Moving on stores the lines typed; the next beneficiary comes with its own statement.
+TEST_F(TFrComprovanteTeste, NavegacaoGravaOQueFoiDigitado) {
+    ASSERT_EQ(Ni(), Ana);
+    EXPECT_FALSE(Frame->BbFirst->isEnabled());
+    EXPECT_FALSE(Frame->BbPrior->isEnabled());
+    EXPECT_TRUE(Frame->BbNext->isEnabled());
+    EXPECT_EQ(Frame->edtTotRend->text(), "1.000,00");
+    Digita(Frame->edtPrevOficial, "60");
+    Digita(Frame->edtPrevPrivada, "40");
+    Digita(Frame->edtDiarias, "12,34");
+    Frame->edtIsentoOutros->setFocus();
+    CapturaTela(Janela, "FrComprovante-pessoa");
+    Frame->BbNext->click();
+    ASSERT_EQ(Ni(), Bia);
+    EXPECT_EQ(Frame->edtTotRend->text(), "2.000,00");
+    EXPECT_EQ(Frame->edtPrevOficial->text(), "0,00");
+    EXPECT_EQ(Armazenado("Q3L2 || ' ' || Q3L3 || ' ' || Q4L2", Ana), "60.0000 40.0000 12.3400");
+    Frame->BbPrior->click();
+    ASSERT_EQ(Ni(), Ana);
+    EXPECT_EQ(Frame->edtPrevPrivada->text(), "40,00");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// Deductions above the declaration's keep the user on the beneficiary and the tab; a difference
+// is only told; Cancel drops what was typed.
+TEST_F(TFrComprovanteTeste, DeducoesDecidemAMudanca) {
+    struct Caso {
+        const char* Digitado;
+        int Mensagem; // 0: none
+        bool Muda;
+    };
+    const Caso Casos[] = {{"150", 192, false}, {"70", 307, true}, {"100", 0, true}};
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Digitado);
+        Frame->BbFirst->isEnabled() ? Frame->BbFirst->click() : void();
+        Mensagens.Limpa();
+        ASSERT_EQ(Ni(), Ana);
+        Digita(Frame->edtPrevOficial, QString::fromUtf8(c.Digitado));
+        // A click on the exempt tab asks first.
+        const int Isentos = Frame->PageControl1->indexOf(Frame->RendIsentos);
+        QTest::mouseClick(Frame->PageControl1->tabBar(), Qt::LeftButton, {},
+                          Frame->PageControl1->tabBar()->tabRect(Isentos).center());
+        EXPECT_EQ(Frame->PageControl1->currentWidget() == Frame->RendIsentos, c.Muda);
+        if (c.Mensagem) {
+            ASSERT_EQ(Mensagens.Quantidade(), 1u);
+            EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(c.Mensagem));
+            EXPECT_EQ(Mensagens.Ultima().ContextoAjuda, 30000);
+        } else {
+            EXPECT_EQ(Mensagens.Quantidade(), 0u);
+        }
+        Frame->PageControl1->SetPaginaAtiva(Frame->RendTributaveis);
+        Frame->BbNext->click();
+        EXPECT_EQ(Ni(), c.Muda ? Bia : Ana);
+        if (!c.Muda) {
+            // Asked again, not let through the second time.
+            EXPECT_EQ(Mensagens.Quantidade(), 2u);
+            CapturaTela(Janela, "FrComprovante-deducoes");
+            Frame->BbCancel->click();
+            EXPECT_EQ(Frame->edtPrevOficial->text(), "0,00");
+            Frame->BbNext->click();
+            EXPECT_EQ(Ni(), Bia);
+        }
+    }
+}
+
+// Leaving the page with a refusal keeps the user there but stores what was typed.
+TEST_F(TFrComprovanteTeste, PodeSairGuardaMesmoRecusando) {
+    Digita(Frame->edtPrevOficial, "150");
+    Frame->edtPrevPrivada->setFocus();
+    EXPECT_FALSE(Frame->PodeSair());
+    EXPECT_EQ(Armazenado("Q3L2", Ana), "150.0000");
+    EXPECT_EQ(QApplication::focusWidget(), Frame->edtPrevOficial);
+    Digita(Frame->edtPrevOficial, "100");
+    EXPECT_TRUE(Frame->PodeSair());
+    EXPECT_EQ(Armazenado("Q3L2", Ana), "100.0000");
+}
+
+// The tabs by the kind of beneficiary, the kind of its codes and where its items are.
+TEST_F(TFrComprovanteTeste, AbasPorBeneficiario) {
+    const std::set<QString> Pessoa{"RendTributaveis", "RendIsentos", "TribExclusiva", "InformacoesPF"};
+    struct Caso {
+        QString Ni;
+        std::set<QString> Abas;
+        const char* Ativa;
+        bool TextosDeFundo;
+    };
+    const std::vector<Caso> Casos{
+        {Cpf(Ana), Pessoa, "RendTributaveis", false},
+        {Cnpj("55666777"), {"ComprovanteVazio"}, "ComprovanteVazio", false},
+        {Cpf(Davi), {"ComprovanteVazio"}, "ComprovanteVazio", true},
+        {Cnpj("11222333"), {"NaturezaPJ", "InfComplementares", "InfComplementaresIN4"}, "NaturezaPJ", false},
+        {Cnpj("44555666"), {"NaturezaPJ", "InfComplementares"}, "NaturezaPJ", false},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Ni.toStdString());
+        Vai(c.Ni);
+        EXPECT_EQ(Abas(), c.Abas);
+        EXPECT_EQ(Frame->PageControl1->currentWidget()->objectName(), c.Ativa);
+        if (c.Abas.count("ComprovanteVazio")) {
+            EXPECT_EQ(Frame->lblCompVazio3->isVisibleTo(Frame), c.TextosDeFundo);
+            EXPECT_EQ(Frame->lblCompVazio1->isVisibleTo(Frame), !c.TextosDeFundo);
+            EXPECT_EQ(ObtemContextoAjuda(Frame->PageControl1), 14048);
+        }
+    }
+    Vai(Cnpj("11222333"));
+    EXPECT_TRUE(Frame->lblCNPJ->isVisibleTo(Frame));
+    EXPECT_FALSE(Frame->lblCPF->isVisibleTo(Frame));
+    const int In4 = Frame->PageControl1->indexOf(Frame->InfComplementaresIN4);
+    EXPECT_EQ(Frame->PageControl1->tabText(In4),
+              "Inf. Complementares - Contribuições da Lei Nº 10.833/2003, Art. 30");
+    EXPECT_EQ(Frame->PageControl1->tabText(Frame->PageControl1->indexOf(Frame->InfComplementares)),
+              "Informações Complementares - IRPJ");
+    EXPECT_EQ(ObtemContextoAjuda(Frame->edtInfComplIN4), 14039);
+    CapturaTela(Janela, "FrComprovante-empresa");
+    Vai(Cpf(Davi));
+    CapturaTela(Janela, "FrComprovante-vazio");
+}
+
+// Enter walks the taxable tab and carries on into the exempt one, where a value above the year's
+// exemption for those aged 65 or more is refused.
+TEST_F(TFrComprovanteTeste, PreenchidoPeloTecladoETetoDos65Anos) {
+    Frame->edtPrevOficial->setFocus();
+    QTest::keyClicks(Frame->edtPrevOficial, "30");
+    QTest::keyClick(Frame->edtPrevOficial, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Frame->edtPrevPrivada);
+    QTest::keyClicks(Frame->edtPrevPrivada, "20");
+    QTest::keyClick(Frame->edtPrevPrivada, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Frame->edtPensaoAlim);
+    QTest::keyClicks(Frame->edtPensaoAlim, "50");
+    QTest::keyClick(Frame->edtPensaoAlim, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->PageControl1->currentWidget(), Frame->RendIsentos);
+    ASSERT_EQ(QApplication::focusWidget(), Frame->edt65anos);
+    auto* PF = dynamic_cast<TComprovantePF*>(Frame->GetComprovante());
+    ASSERT_NE(PF, nullptr);
+    EXPECT_EQ(PF->QuadroTributaveis.SomaDeducoes(), 100 * TMonetario::Escala);
+
+    QTest::keyClicks(Frame->edt65anos, "99999999");
+    QTest::keyClick(Frame->edt65anos, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), Frame->edt65anos);
+    EXPECT_EQ(PF->QuadroIsentos.Mais65.GetValorComSinal(), 0);
+    CapturaTela(Janela, "FrComprovante-teto-65");
+}
+
+// Entering the page drops what the shared transaction held and the list still pages both ways.
+TEST_F(TFrComprovanteTeste, EntrarNaPaginaReleEPaginaDepois) {
+    Frame->BbNext->click();
+    ASSERT_EQ(Ni(), Bia);
+    Frame->FrameEnter();
+    EXPECT_EQ(Ni(), Bia);
+    Frame->BbNext->click();
+    EXPECT_EQ(Ni(), Davi);
+    Frame->BbLast->click();
+    EXPECT_EQ(Ni(), Zeta);
+    EXPECT_FALSE(Frame->BbNext->isEnabled());
+    Frame->FrameEnter();
+    EXPECT_EQ(Ni(), Zeta);
+    Frame->BbPrior->click();
+    EXPECT_EQ(Ni(), Gama);
+    // Only the difference of Ana's deductions was told, once.
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(307));
+}

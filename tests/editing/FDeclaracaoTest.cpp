@@ -1,0 +1,188 @@
+#include "FDeclaracao.h"
+
+#include "CapturaTela.h"
+#include "DeclaracoesPaginas.h"
+#include "FComprovante.h"
+#include "FResumo.h"
+#include "IBColecaoVelt.h"
+#include "Mensagens.h"
+#include "VeltCustomEdit.h"
+#include "VeltPageControl.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace DeclaracoesPaginas;
+
+namespace {
+
+// Stands in for the main window: owns the catalog collection, opens and closes the declaration in
+// the main window's order and records what the pages ask of it.
+class TPrincipalTeste : public IPrincipalPaginas {
+public:
+    TPrincipalTeste() {
+        auto* Layout = new QVBoxLayout(&Janela);
+        Frame = new TFrDeclaracao(&Janela);
+        Layout->addWidget(Frame);
+        Frame->SetPrincipal(this);
+        Frame->OnChange = [this](QObject*) { ++Mudancas; };
+        Janela.resize(760, 560);
+    }
+    void Abre(TVelt& Velt) {
+        Frame->SetVelt(&Velt);
+        Frame->SetColecaoVelt(&Catalogo);
+        Frame->setEnabled(true);
+        Frame->PaginasDeclaracao->setEnabled(true);
+        Frame->Inicializa([](const QString&, const QString&, quint8) {});
+        AtualizaMenus(Velt);
+        Frame->SetSincronizarComprovante(true);
+        Frame->show();
+        Janela.show();
+        Janela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela));
+    }
+    void AtualizaMenus(TVelt& Velt) {
+        const bool Comprovante = Velt.GetAnoRetencao() >= TVelt::GetAnoCalendarioAtual();
+        if (Comprovante != Frame->GetComprovanteVisivel())
+            Frame->MostraComprovante(Comprovante);
+        if ((Velt.GetInAdmFC() != 0) != Frame->GetFundosVisiveis())
+            Frame->MostraFundos(Velt.GetInAdmFC() != 0);
+        if ((Velt.GetInAdvogado() != 0) != Frame->GetJusticaVisivel())
+            Frame->MostraJustica(Velt.GetInAdvogado() != 0);
+        Frame->MostraFichaComprovante(Velt.GetNatDeclarante() != 7 && Frame->GetComprovanteVisivel());
+    }
+    bool Fecha() {
+        if (!Frame->PodeFechar())
+            return false;
+        if (Frame->isEnabled())
+            Frame->Finaliza();
+        return true;
+    }
+    std::set<QString> Abas() const { return AbasVisiveis(*Frame->PaginasDeclaracao); }
+    void Clica(QWidget* Pagina) {
+        QTabBar* Barra = Frame->PaginasDeclaracao->tabBar();
+        QTest::mouseClick(Barra, Qt::LeftButton, {},
+                          Barra->tabRect(Frame->PaginasDeclaracao->indexOf(Pagina)).center());
+    }
+    void MostraMenuSincronizar(bool) override {}
+    void AtualizaTituloPrograma(const QString&, const QString&) override {}
+
+    QWidget Janela;
+    TFrDeclaracao* Frame;
+    TColecaoVelt Catalogo;
+    int Mudancas = 0;
+};
+
+QString Itens() {
+    return Item(1, "0561", "1", "111444777", "REND_01, DED_01, IRRF_01", "1000.00, 100.00, 50.00", "ANA") +
+           Resumo(1, "1", "1000.00", 1);
+}
+
+class TFrDeclaracaoTeste : public TPaginasTeste {
+protected:
+    void TearDown() override {
+        if (Principal.Frame->isEnabled())
+            Principal.Frame->Finaliza();
+        TPaginasTeste::TearDown();
+    }
+    TPrincipalTeste Principal;
+};
+
+} // namespace
+
+TEST_F(TFrDeclaracaoTeste, AbreEFecha) {
+    Abre(Itens());
+    Principal.Abre(Declaracao.Velt);
+    EXPECT_EQ(Principal.Abas(),
+              (std::set<QString>{"TsInformacoes", "TsBeneficiariosVelt", "TsResumo", "TsComprovante"}));
+    EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsInformacoes);
+    EXPECT_TRUE(Principal.Frame->PnEspaco->isHidden());
+    CapturaTela(Principal.Janela, "FrDeclaracao-aberta");
+    EXPECT_TRUE(Principal.Fecha());
+    EXPECT_FALSE(Principal.Frame->isVisible());
+    EXPECT_FALSE(Principal.Frame->isEnabled());
+    EXPECT_FALSE(Principal.Frame->GetComprovanteVisivel());
+}
+
+// The optional pages by the declarant's flags, the court page's caption by the year; hiding a page
+// fires no change.
+TEST_F(TFrDeclaracaoTeste, PaginasOpcionaisELegendas) {
+    Abre(Itens(), 1, 1);
+    Principal.Abre(Declaracao.Velt);
+    EXPECT_EQ(Principal.Abas(), (std::set<QString>{"TsInformacoes", "TsBeneficiariosVelt", "TsFundos",
+                                                   "TsAdvogado", "TsResumo", "TsComprovante"}));
+    TVeltPageControl* Paginas = Principal.Frame->PaginasDeclaracao;
+    EXPECT_EQ(Paginas->tabText(Paginas->indexOf(Principal.Frame->TsAdvogado)), "&Just. Trab./Fed");
+    EXPECT_FALSE(Principal.Frame->PnEspaco->isHidden());
+    EXPECT_TRUE(Principal.Frame->FrResumo->GetFundos());
+    CapturaTela(Principal.Janela, "FrDeclaracao-opcionais");
+
+    Principal.Mudancas = 0;
+    Principal.Frame->MostraFundos(false);
+    Principal.Frame->MostraJustica(false);
+    EXPECT_EQ(Principal.Mudancas, 0);
+    EXPECT_FALSE(Principal.Frame->FrResumo->GetFundos());
+    EXPECT_TRUE(Principal.Frame->PnEspaco->isHidden());
+    EXPECT_EQ(Principal.Abas().count("TsFundos"), 0u);
+    Declaracao.Velt.SetAnoRetencao("2004");
+    Principal.Frame->MostraJustica(true);
+    EXPECT_EQ(Paginas->tabText(Paginas->indexOf(Principal.Frame->TsAdvogado)), "&Justiça do Trabalho");
+    Declaracao.Velt.SetAnoRetencao("2006");
+}
+
+// A company cannot leave the declarant page without a nature; a change of page fires once.
+TEST_F(TFrDeclaracaoTeste, NaturezaVetaAMudancaDePagina) {
+    Abre(Itens());
+    Principal.Abre(Declaracao.Velt);
+    const TNatureza* Natureza = Declaracao.Velt.GetNatureza();
+    Declaracao.Velt.SetNatureza(nullptr);
+    Principal.Clica(Principal.Frame->TsResumo);
+    EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsInformacoes);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(13));
+    EXPECT_EQ(Principal.Mudancas, 0);
+
+    Declaracao.Velt.SetNatureza(Natureza);
+    Principal.Clica(Principal.Frame->TsResumo);
+    EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsResumo);
+    EXPECT_EQ(Principal.Mudancas, 1);
+    EXPECT_GT(Principal.Frame->FrResumo->wwDBGrid2->rowCount(), 0);
+    CapturaTela(Principal.Janela, "FrDeclaracao-resumo");
+}
+
+// Closing asks the focused field first, then the pages; the statement page's refusal counts.
+TEST_F(TFrDeclaracaoTeste, PodeFecharPeloCampoEPelasDeducoes) {
+    Abre(Itens());
+    Principal.Abre(Declaracao.Velt);
+    TFrComprovante* Comprovante = Principal.Frame->FrComprovante;
+    Principal.Clica(Principal.Frame->TsComprovante);
+    ASSERT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsComprovante);
+
+    Comprovante->PageControl1->SetPaginaAtiva(Comprovante->RendIsentos);
+    Comprovante->edt65anos->setFocus();
+    QTest::keyClicks(Comprovante->edt65anos, "99999999");
+    Mensagens.Limpa();
+    EXPECT_FALSE(Principal.Fecha());
+    ASSERT_EQ(Mensagens.Quantidade(), 1u); // the field's own refusal, and nothing asked after it
+    EXPECT_TRUE(Principal.Frame->isEnabled());
+    QTest::keyClick(Comprovante->edt65anos, Qt::Key_Escape);
+
+    Comprovante->PageControl1->SetPaginaAtiva(Comprovante->RendTributaveis);
+    Comprovante->edtPrevOficial->setFocus();
+    QTest::keyClick(Comprovante->edtPrevOficial, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Comprovante->edtPrevOficial, "150");
+    Mensagens.Limpa();
+    EXPECT_FALSE(Principal.Fecha());
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(192));
+    EXPECT_EQ(Valor("SELECT Q3L2 FROM COMPROV_PF WHERE NR_PF = '111444777'"), "150.0000");
+
+    QTest::keyClick(Comprovante->edtPrevOficial, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Comprovante->edtPrevOficial, "100");
+    EXPECT_TRUE(Principal.Fecha());
+}
