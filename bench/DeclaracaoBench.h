@@ -4,6 +4,8 @@
 // mode (20 codes, persons and companies, values in several months).
 
 #include "BancosTeste.h"
+#include "Erros.h"
+#include "FabricaColecoesBanco.h"
 #include "IBColecaoVeltItem.h"
 #include "NomesArquivos.h"
 #include "Velt.h"
@@ -113,6 +115,23 @@ inline void DefineDeclaracao(TVelt& Velt) {
     Velt.GetResumo()->Zera();
     Velt.GetResumoTotal()->Zera();
 }
+
+// The catalog and the template built from the schema, with the real collections in force.
+inline void InstalaBancosBench() {
+    BancosTeste::CriaCatalogoDoEsquema();
+    BancosTeste::CriaModeloDoEsquema();
+    InstalaColecoesBanco();
+}
+
+// The shared declaration with its own error list.
+struct TDeclaracaoBench {
+    TErros Erros;
+    TVelt Velt;
+    TDeclaracaoBench() {
+        Velt.SetErros(&Erros);
+        DefineDeclaracao(Velt);
+    }
+};
 
 // The declaration's database from the template, written asynchronously (the disk is not measured),
 // with its items saved as an import into a new declaration saves them. The number saved.

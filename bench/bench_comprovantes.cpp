@@ -113,13 +113,9 @@ int main(int argc, char** argv) {
     const QString PastaPdf = Pasta.Arquivo(QStringLiteral("pdf"));
     TSoImpressoraPdf Impressora(PastaPdf);
     try {
-        BancosTeste::CriaCatalogoDoEsquema();
-        BancosTeste::CriaModeloDoEsquema();
-        InstalaColecoesBanco();
-        TErros ErrosDeclaracao;
-        TVelt Velt;
-        Velt.SetErros(&ErrosDeclaracao);
-        DefineDeclaracao(Velt);
+        InstalaBancosBench();
+        TDeclaracaoBench Declaracao;
+        TVelt& Velt = Declaracao.Velt;
         ConstroiDeclaracao(Velt, 2 * Beneficiarios);
         Velt.CarregaResumos();
 

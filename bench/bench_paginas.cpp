@@ -149,13 +149,9 @@ int main(int argc, char** argv) {
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
     try {
-        BancosTeste::CriaCatalogoDoEsquema();
-        BancosTeste::CriaModeloDoEsquema();
-        InstalaColecoesBanco();
-        TErros ErrosDeclaracao;
-        TVelt Velt;
-        Velt.SetErros(&ErrosDeclaracao);
-        DefineDeclaracao(Velt);
+        InstalaBancosBench();
+        TDeclaracaoBench Declaracao;
+        TVelt& Velt = Declaracao.Velt;
         const int Salvos = ConstroiDeclaracao(Velt, Quantidade);
 
         int Lidos = 0;
