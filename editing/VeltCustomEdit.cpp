@@ -116,7 +116,9 @@ bool TVeltCustomEdit::CabeNaCaixa(const QString& Texto) const {
 }
 
 void TVeltCustomEdit::InsereFiltrado(const QString& Digitado) {
-    const auto Cabe = [this](const QString& Texto) { return CabeNaCaixa(Texto); };
+    const auto Cabe = [this](const QString& Texto) {
+        return (FMaximoDigitado == 0 || Texto.size() <= FMaximoDigitado) && CabeNaCaixa(Texto);
+    };
     if (::InsereFiltrado(*this, TipoDeDado, Digitado, Cabe))
         AvancaControle(this);
 }
@@ -173,9 +175,11 @@ void TVeltCustomEdit::inputMethodEvent(QInputMethodEvent* Evento) {
 void TVeltCustomEdit::Cola(QClipboard::Mode Modo) {
     if (isReadOnly())
         return;
-    const QString Colado = QApplication::clipboard()->text(Modo);
+    QString Colado = QApplication::clipboard()->text(Modo);
     if (!ColagemPermitida(TipoDeDado, Colado))
         return;
+    if (FMaximoDigitado > 0)
+        Colado.truncate(std::max<qsizetype>(FMaximoDigitado - (text().size() - selectedText().size()), 0));
     insert(Colado);
 }
 

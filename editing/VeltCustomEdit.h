@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 
+#include <algorithm>
 #include <functional>
 
 class TDadoBasico;
@@ -24,6 +25,11 @@ public:
 
     // Text beyond the visible box is refused.
     bool Limitado = false;
+    // The most characters that may be typed or pasted (0: no limit). Unlike the line edit's own
+    // limit it never cuts the display form, which may be longer (a formatted CPF, a DDD in
+    // brackets, a phone with its hyphen).
+    void setMaxLength(int Maximo) { FMaximoDigitado = std::max(Maximo, 0); }
+    int maxLength() const { return FMaximoDigitado; }
     TTipoDeDado TipoDeDado = TTipoDeDado::AlfaNumerico;
     // Enter moves to the next control when OnPressEnter is not assigned.
     bool AutoAvanco = false;
@@ -63,6 +69,7 @@ protected:
     void dropEvent(QDropEvent* Evento) override;
 
 private:
+    int FMaximoDigitado = 0;
     bool CabeNaCaixa(const QString& Texto) const;
     bool AceitaArrasto(const QMimeData* Dados) const;
     // Answers a drag over the edit; false when the platform's text drag handles it.

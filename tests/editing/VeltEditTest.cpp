@@ -368,3 +368,22 @@ TEST(VeltMemo, LinhasVaziasSaemAntesDeGravar) {
     }
     EXPECT_EQ(Item.QtdeObservadores(), 0u);
 }
+
+TEST(VeltEdit, LimiteDoDigitadoNaoCortaAFormaDeExibicao) {
+    Formulario F;
+    // A money value of 4 typed digits shows with its separators, wider than the limit.
+    F.Valor->setMaxLength(4);
+    F.Quantia.SetTexto("1234");
+    EXPECT_EQ(F.Valor->text(), u"1.234,00");
+    F.Foca(F.Valor);
+    EXPECT_EQ(F.Valor->text(), u"1234,00");
+
+    F.Nome->setMaxLength(5);
+    F.Foca(F.Nome);
+    QTest::keyClicks(F.Nome, "abcdefg");
+    EXPECT_EQ(F.Nome->text(), u"abcde");
+    F.Nome->setSelection(1, 2);
+    QApplication::clipboard()->setText(QStringLiteral("XYZW"));
+    F.Nome->Cola();
+    EXPECT_EQ(F.Nome->text(), u"aXYde");
+}
