@@ -3,6 +3,7 @@
 #include "Erros.h"
 #include "FBeneficiarios.h"
 #include "FComprovante.h"
+#include "FInformacoesVelt.h"
 #include "FResumo.h"
 #include "Mensagens.h"
 #include "Naturezas.h"
@@ -42,6 +43,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
     DefineContextoAjuda(PaginasDeclaracao, 12000);
     Layout->addWidget(PaginasDeclaracao);
 
+    FrInformacoesVelt = new TFrInformacoesVelt;
     FrBeneficiariosVelt = new TFrBeneficiarios;
     FrBeneficiariosVelt->setObjectName(QStringLiteral("FrBeneficiariosVelt"));
     FrBeneficiariosAnexo = new TFrBeneficiarios;
@@ -51,7 +53,8 @@ TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
     FrResumo = new TFrResumo;
     FrComprovante = new TFrComprovante;
 
-    TsInformacoes = NovaPagina(PaginasDeclaracao, "TsInformacoes", QStringLiteral("&Informações"), nullptr);
+    TsInformacoes =
+        NovaPagina(PaginasDeclaracao, "TsInformacoes", QStringLiteral("&Informações"), FrInformacoesVelt);
     TsBeneficiariosVelt = NovaPagina(PaginasDeclaracao, "TsBeneficiariosVelt",
                                      QStringLiteral("&Beneficiários"), FrBeneficiariosVelt);
     DefineContextoAjuda(TsBeneficiariosVelt, 12010);
@@ -85,10 +88,16 @@ TFrDeclaracao::~TFrDeclaracao() = default;
 
 void TFrDeclaracao::SetVelt(TVelt* Valor) {
     Velt = Valor;
+    FrInformacoesVelt->SetVelt(Valor);
     for (TFrBeneficiarios* Frame : {FrBeneficiariosVelt, FrBeneficiariosAnexo, FrBeneficiariosAdv})
         Frame->SetVelt(Valor);
     FrComprovante->SetVelt(Valor);
     FrResumo->SetVelt(Valor);
+}
+
+void TFrDeclaracao::SetColecaoVelt(TColecaoVelt* Valor) {
+    ColecaoVelt = Valor;
+    FrInformacoesVelt->SetColecaoVelt(Valor);
 }
 
 void TFrDeclaracao::Inicializa(TAoLocalizar Callback) {
@@ -96,6 +105,8 @@ void TFrDeclaracao::Inicializa(TAoLocalizar Callback) {
     PaginasDeclaracao->SetPaginaAtiva(TsInformacoes);
     PaginaAnterior = PaginasDeclaracao->currentIndex();
     DefineContextoAjuda(PaginasDeclaracao, 12000);
+    if (Velt)
+        FrInformacoesVelt->Inicializa(this);
     FrBeneficiariosVelt->Inicializa(false, AoLocalizar);
     if (Velt) {
         MostraFundos(Velt->GetInAdmFC() != 0);
@@ -105,6 +116,7 @@ void TFrDeclaracao::Inicializa(TAoLocalizar Callback) {
 }
 
 void TFrDeclaracao::Finaliza() {
+    FrInformacoesVelt->Finaliza();
     FrBeneficiariosVelt->Finaliza();
     FrResumo->Finaliza();
     MostraFundos(false);
@@ -207,6 +219,8 @@ bool TFrDeclaracao::PodeFechar() {
                 break;
             }
     }
+    if (!FrInformacoesVelt->PodeSair())
+        return false;
     if (!FrBeneficiariosVelt->PodeSair())
         return false;
     if (FundosVisiveis && !FrBeneficiariosAnexo->PodeSair())

@@ -9,6 +9,7 @@
 class TColecaoVelt;
 class TFrBeneficiarios;
 class TFrComprovante;
+class TFrInformacoesVelt;
 class TFrResumo;
 class TVelt;
 class TVeltPageControl;
@@ -35,7 +36,7 @@ public:
 
     void SetPrincipal(IPrincipalPaginas* Valor) { Principal = Valor; }
     void SetVelt(TVelt* Valor);
-    void SetColecaoVelt(TColecaoVelt* Valor) { ColecaoVelt = Valor; }
+    void SetColecaoVelt(TColecaoVelt* Valor);
     void Inicializa(TAoLocalizar Callback);
     void Finaliza();
     void MostraComprovante(bool Mostra);
@@ -64,6 +65,7 @@ public:
     QWidget* TsResumo;
     QWidget* TsComprovante;
     QFrame* PnEspaco;
+    TFrInformacoesVelt* FrInformacoesVelt;
     TFrBeneficiarios* FrBeneficiariosVelt;
     TFrBeneficiarios* FrBeneficiariosAnexo;
     TFrBeneficiarios* FrBeneficiariosAdv;

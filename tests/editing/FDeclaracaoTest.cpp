@@ -3,6 +3,7 @@
 #include "CapturaTela.h"
 #include "DeclaracoesPaginas.h"
 #include "FComprovante.h"
+#include "FInformacoesVelt.h"
 #include "FResumo.h"
 #include "IBColecaoVelt.h"
 #include "Mensagens.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 using namespace DeclaracoesPaginas;
@@ -35,7 +37,9 @@ public:
     }
     void Abre(TVelt& Velt) {
         Frame->SetVelt(&Velt);
-        Frame->SetColecaoVelt(&Catalogo);
+        // The catalog's collection is made once the test's catalog exists.
+        Catalogo = std::make_unique<TColecaoVelt>();
+        Frame->SetColecaoVelt(Catalogo.get());
         Frame->setEnabled(true);
         Frame->PaginasDeclaracao->setEnabled(true);
         Frame->Inicializa([](const QString&, const QString&, quint8) {});
@@ -74,7 +78,7 @@ public:
 
     QWidget Janela;
     TFrDeclaracao* Frame;
-    TColecaoVelt Catalogo;
+    std::unique_ptr<TColecaoVelt> Catalogo;
     int Mudancas = 0;
 };
 
@@ -102,6 +106,10 @@ TEST_F(TFrDeclaracaoTeste, AbreEFecha) {
               (std::set<QString>{"TsInformacoes", "TsBeneficiariosVelt", "TsResumo", "TsComprovante"}));
     EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsInformacoes);
     EXPECT_TRUE(Principal.Frame->PnEspaco->isHidden());
+    // The declarant page shows the open declaration.
+    EXPECT_TRUE(Principal.Frame->FrInformacoesVelt->isVisible());
+    EXPECT_EQ(Principal.Frame->FrInformacoesVelt->DeNome->text(),
+              Declaracao.Velt.GetDeclarante()->Nome.GetTexto());
     CapturaTela(Principal.Janela, "FrDeclaracao-aberta");
     EXPECT_TRUE(Principal.Fecha());
     EXPECT_FALSE(Principal.Frame->isVisible());
