@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
+#include <QRectF>
 #include <QString>
+
+#include <functional>
+
+class QPainter;
 
 class QPrinter;
 class TRelatorio;
@@ -26,3 +32,8 @@ bool ExecutaRelatorio(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta);
 // PDF printer): reports printed in batches call it once a batch. A pass without pages starts no job.
 // False when the printer could not be opened.
 bool ImprimeTrabalho(TRelatorio& Relatorio);
+
+// The 64 x 64 picture of a report's header: a white sheet framed in navy with its lines of text
+// (from x Esquerda to x 42, every Passo from y Primeira to Ultima), then what Desenho adds on it.
+QImage FiguraFolha(const QRectF& Folha, qreal Esquerda, int Primeira, int Ultima, int Passo,
+                   const std::function<void(QPainter&)>& Desenho);

@@ -12,19 +12,11 @@ constexpr qreal Largura = 718;
 
 // A statement with a cross over it.
 QImage FiguraNaoImpressos() {
-    QImage Figura(64, 64, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(0, 0, 128), 2));
-    d.setBrush(Qt::white);
-    d.drawRect(QRectF(10, 4, 40, 54));
-    for (int y = 16; y <= 46; y += 10)
-        d.drawLine(QPointF(18, y), QPointF(42, y));
-    d.setPen(QPen(QColor(200, 0, 0), 5));
-    d.drawLine(QPointF(30, 30), QPointF(58, 58));
-    d.drawLine(QPointF(58, 30), QPointF(30, 58));
-    return Figura;
+    return FiguraFolha(QRectF(10, 4, 40, 54), 18, 16, 46, 10, [](QPainter& d) {
+        d.setPen(QPen(QColor(200, 0, 0), 5));
+        d.drawLine(QPointF(30, 30), QPointF(58, 58));
+        d.drawLine(QPointF(58, 30), QPointF(30, 58));
+    });
 }
 
 } // namespace

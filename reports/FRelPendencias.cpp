@@ -16,26 +16,17 @@ constexpr qreal LarguraTexto = 680;
 
 // The picture of the page header: a list being checked.
 QImage FiguraCabecalho() {
-    QImage Figura(64, 64, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(0, 0, 128), 2));
-    d.setBrush(Qt::white);
-    d.drawRect(QRectF(8, 4, 40, 54));
-    d.setPen(QPen(QColor(0, 0, 128), 2));
-    for (int y = 16; y <= 46; y += 10)
-        d.drawLine(QPointF(22, y), QPointF(42, y));
-    d.setPen(QPen(QColor(0, 140, 0), 3));
-    for (int y = 16; y <= 46; y += 10) {
-        d.drawLine(QPointF(12, y - 1), QPointF(15, y + 2));
-        d.drawLine(QPointF(15, y + 2), QPointF(20, y - 4));
-    }
-    d.setPen(QPen(QColor(80, 80, 80), 4));
-    d.setBrush(Qt::NoBrush);
-    d.drawEllipse(QRectF(34, 34, 18, 18));
-    d.drawLine(QPointF(50, 50), QPointF(60, 60));
-    return Figura;
+    return FiguraFolha(QRectF(8, 4, 40, 54), 22, 16, 46, 10, [](QPainter& d) {
+        d.setPen(QPen(QColor(0, 140, 0), 3));
+        for (int y = 16; y <= 46; y += 10) {
+            d.drawLine(QPointF(12, y - 1), QPointF(15, y + 2));
+            d.drawLine(QPointF(15, y + 2), QPointF(20, y - 4));
+        }
+        d.setPen(QPen(QColor(80, 80, 80), 4));
+        d.setBrush(Qt::NoBrush);
+        d.drawEllipse(QRectF(34, 34, 18, 18));
+        d.drawLine(QPointF(50, 50), QPointF(60, 60));
+    });
 }
 
 } // namespace

@@ -217,21 +217,13 @@ TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto, in
 }
 
 QImage FiguraListagem() {
-    QImage Figura(64, 64, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(0, 0, 128), 2));
-    d.setBrush(Qt::white);
-    d.drawRect(QRectF(6, 4, 42, 56));
-    for (int y = 14; y <= 50; y += 8)
-        d.drawLine(QPointF(12, y), QPointF(42, y));
-    d.setPen(QPen(QColor(150, 110, 0), 2));
-    d.setBrush(QColor(240, 200, 40));
-    d.drawEllipse(QRectF(34, 34, 26, 26));
-    d.setPen(QPen(QColor(120, 80, 0), 2));
-    d.drawText(QRectF(34, 34, 26, 26), Qt::AlignCenter, QStringLiteral("$"));
-    return Figura;
+    return FiguraFolha(QRectF(6, 4, 42, 56), 12, 14, 50, 8, [](QPainter& d) {
+        d.setPen(QPen(QColor(150, 110, 0), 2));
+        d.setBrush(QColor(240, 200, 40));
+        d.drawEllipse(QRectF(34, 34, 26, 26));
+        d.setPen(QPen(QColor(120, 80, 0), 2));
+        d.drawText(QRectF(34, 34, 26, 26), Qt::AlignCenter, QStringLiteral("$"));
+    });
 }
 
 TMolduraListagem::TMolduraListagem(TBanda& Cabecalho, TBanda& Rodape, const QString& Titulo, qreal Largura,
