@@ -40,6 +40,7 @@ public:
                      : !P.AnoArquivo.isEmpty()          ? P.AnoArquivo
                                                         : P.Alvo->GetAnoRetencao();
         Leitura.AnoArquivo = AnoLeiaute;
+        C.AnoArquivo = AnoLeiaute;
     }
     ~TImportacao() { EncerraLotes(); }
 

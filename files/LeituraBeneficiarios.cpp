@@ -474,9 +474,11 @@ void TRegistroTipo5::Le(TLeituraBeneficiarios& Leitura) {
 }
 
 void TRegistroTipo8::Le(TLeituraBeneficiarios& Leitura) {
-    LeItem(Leitura, {u'8', Leitura.Velt.GetLeiaute2006() ? 3 : 0, false}, Leitura.Judicial);
+    LeItem(Leitura, {u'8', DeslocamentoRegistro(u'8', Leitura.Velt.GetLeiaute2006()), false},
+           Leitura.Judicial);
 }
 
 QString TRegistroTipo8::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, QString& Partes) {
-    return TRegistroTipo2::LeValores(Leitura, Item, Leitura.Velt.GetLeiaute2006() ? 3 : 0, Partes);
+    return TRegistroTipo2::LeValores(Leitura, Item, DeslocamentoRegistro(u'8', Leitura.Velt.GetLeiaute2006()),
+                                     Partes);
 }

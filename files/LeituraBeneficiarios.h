@@ -29,6 +29,8 @@ struct TContadoresImportacao {
     int AnexosFundoIncluidos = 0;
     int AnexosJudiciaisIncluidos = 0;
     int Avisos = 0;
+    // The calendar year whose layout the file was read in, for the report of its error pair.
+    QString AnoArquivo;
 };
 
 // What to do with an imported item whose beneficiary and code are stored already: the callback sets

@@ -133,7 +133,8 @@ quint16 TRegistroTipo8::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     TLinhaRegistro Principal;
     if (Item.GetVelt()->GetLeiaute2006()) {
         Principal.TextoZeros(10, 17, ProcessoAnexo(Anexo));
-        return GravaItem(Arquivo, Crc, Contador, Item, nullptr, Totais, Somas, Principal, {u'8', 3, false});
+        return GravaItem(Arquivo, Crc, Contador, Item, nullptr, Totais, Somas, Principal,
+                         {u'8', DeslocamentoRegistro(u'8', true), false});
     }
     QString Identificador;
     if (!IdentificadorAnexoAntigo(Anexo, Identificador))

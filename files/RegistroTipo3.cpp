@@ -35,7 +35,8 @@ quint16 TRegistroTipo9::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     TLinhaRegistro Linha;
     if (Item.GetVelt()->GetLeiaute2006()) {
         Linha.Texto(10, 17, ProcessoAnexo(Anexo));
-        return GravaTotal(Arquivo, Crc, Contador, Linha, u'9', 3, QtdeLinhas, Codigo, Somas);
+        return GravaTotal(Arquivo, Crc, Contador, Linha, u'9', DeslocamentoRegistro(u'9', true), QtdeLinhas,
+                          Codigo, Somas);
     }
     QString Identificador;
     if (!IdentificadorAnexoAntigo(Anexo, Identificador))

@@ -137,6 +137,10 @@ QString ProcessoAnexo(const TContribuinte& Anexo) {
     return Ni;
 }
 
+int DeslocamentoRegistro(QChar Tipo, bool LeiauteProcesso) {
+    return LeiauteProcesso && (Tipo == u'8' || Tipo == u'9') ? 3 : 0;
+}
+
 QByteArray ChaveInicial() {
     return QByteArray(TamanhoChave, '0');
 }

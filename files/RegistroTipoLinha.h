@@ -76,6 +76,11 @@ bool IdentificadorAnexoAntigo(const TContribuinte& Anexo, QString& Identificador
 // digits of its CPF or CNPJ with check digits.
 QString ProcessoAnexo(const TContribuinte& Anexo);
 
+// How many columns further right than in the declarant's own lines (types 2 and 3) the fields after
+// the source's identifier stand in a line of that record type: 3 in a court annex's beneficiary and
+// total lines (types 8 and 9) of the layout that names the annex by its 17-column process, else 0.
+int DeslocamentoRegistro(QChar Tipo, bool LeiauteProcesso);
+
 // The key that the lines of types 2 and 5 must follow in increasing order: columns 10-42 and 688,
 // compared as bytes of code page 1252.
 inline constexpr int TamanhoChave = 34;

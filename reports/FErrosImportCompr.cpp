@@ -18,26 +18,6 @@ TMemo& Memo(TBanda& Banda, const QRectF& Geometria, int Pontos) {
     return m;
 }
 
-// A page with a red mark: lines refused.
-QImage FiguraErros() {
-    QImage Figura(56, 56, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(0, 0, 128), 2));
-    d.setBrush(Qt::white);
-    d.drawRect(QRectF(6, 4, 36, 48));
-    for (int y = 14; y <= 40; y += 8)
-        d.drawLine(QPointF(12, y), QPointF(36, y));
-    d.setPen(Qt::NoPen);
-    d.setBrush(QColor(200, 0, 0));
-    d.drawEllipse(QRectF(30, 30, 24, 24));
-    d.setPen(QPen(Qt::white, 3));
-    d.drawLine(QPointF(42, 35), QPointF(42, 45));
-    d.drawPoint(QPointF(42, 50));
-    return Figura;
-}
-
 // Fields 1 to 12 of the line: where each column starts and its title.
 struct TColuna {
     qreal X;
@@ -55,6 +35,25 @@ constexpr TColuna Colunas[12] = {
 // clang-format on
 
 } // namespace
+
+QImage FiguraErrosImportacao() {
+    QImage Figura(56, 56, QImage::Format_ARGB32);
+    Figura.fill(Qt::transparent);
+    QPainter d(&Figura);
+    d.setRenderHint(QPainter::Antialiasing);
+    d.setPen(QPen(QColor(0, 0, 128), 2));
+    d.setBrush(Qt::white);
+    d.drawRect(QRectF(6, 4, 36, 48));
+    for (int y = 14; y <= 40; y += 8)
+        d.drawLine(QPointF(12, y), QPointF(36, y));
+    d.setPen(Qt::NoPen);
+    d.setBrush(QColor(200, 0, 0));
+    d.drawEllipse(QRectF(30, 30, 24, 24));
+    d.setPen(QPen(Qt::white, 3));
+    d.drawLine(QPointF(42, 35), QPointF(42, 45));
+    d.drawPoint(QPointF(42, 50));
+    return Figura;
+}
 
 TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
     : QWidget(Dono), QRBand1(QRErrosImportCompr.Banda(TTipoBanda::CabecalhoPagina, 72)),
@@ -75,7 +74,7 @@ TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
     QRErrosImportCompr.PrimeiroCabecalho = true;
     QRErrosImportCompr.UltimoRodape = true;
 
-    QRBand1.Adiciona<TImagemRelatorio>({0, 8, 56, 56}).Figura = FiguraErros();
+    QRBand1.Adiciona<TImagemRelatorio>({0, 8, 56, 56}).Figura = FiguraErrosImportacao();
     TRotulo& Titulo = AdicionaRotulo(QRBand1, {0, 14, Largura, 24}, QRErrosImportCompr.Titulo, 14, true);
     Titulo.Alinhamento = Qt::AlignHCenter;
     AdicionaRotulo(QRBand1, {70, 46, 60, 16}, QStringLiteral("Arquivo: "), 9, true);

@@ -4,6 +4,7 @@
 #include "RegistroComprovante.h"
 #include "Relatorio.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,9 @@ public:
 };
 
 extern TFoErrosImportCompr* FoErrosImportCompr;
+
+// The page header's picture of the import error reports: a page with a red mark, lines refused.
+QImage FiguraErrosImportacao();
 
 // Previews the error pair Nome of an income-statement import (Quantidade lines), then deletes it.
 void ImprimeErrosComprovantes(const QString& Nome, int Quantidade);
