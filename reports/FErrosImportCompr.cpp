@@ -37,22 +37,14 @@ constexpr TColuna Colunas[12] = {
 } // namespace
 
 QImage FiguraErrosImportacao() {
-    QImage Figura(56, 56, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(0, 0, 128), 2));
-    d.setBrush(Qt::white);
-    d.drawRect(QRectF(6, 4, 36, 48));
-    for (int y = 14; y <= 40; y += 8)
-        d.drawLine(QPointF(12, y), QPointF(36, y));
-    d.setPen(Qt::NoPen);
-    d.setBrush(QColor(200, 0, 0));
-    d.drawEllipse(QRectF(30, 30, 24, 24));
-    d.setPen(QPen(Qt::white, 3));
-    d.drawLine(QPointF(42, 35), QPointF(42, 45));
-    d.drawPoint(QPointF(42, 50));
-    return Figura;
+    return FiguraFolha(QRectF(6, 4, 36, 48), 12, 14, 40, 8, [](QPainter& d) {
+        d.setPen(Qt::NoPen);
+        d.setBrush(QColor(200, 0, 0));
+        d.drawEllipse(QRectF(30, 30, 24, 24));
+        d.setPen(QPen(Qt::white, 3));
+        d.drawLine(QPointF(42, 35), QPointF(42, 45));
+        d.drawPoint(QPointF(42, 50));
+    });
 }
 
 TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
