@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,7 @@ int LeComprovantes(TVelt& Velt) {
 // The pages of every batch laid out first (not measured), then painted into one PDF writer;
 // the seconds of the painting alone.
 int LotesPintados = 0;
+std::vector<int> PaginasPorLote;
 
 double PintaPaginas(TVelt& Velt, const QString& Arquivo, int& Paginas) {
     TFoImprComprovante Form;
@@ -78,6 +81,7 @@ double PintaPaginas(TVelt& Velt, const QString& Arquivo, int& Paginas) {
         Form.QRImprComprovante.Prepara(Lote);
         Form.NovoConjunto = 1;
         ++LotesPintados;
+        PaginasPorLote.push_back(int(Lote.Paginas.size()));
         QElapsedTimer Relogio;
         Relogio.start();
         for (const TPaginaRelatorio& p : Lote.Paginas) {
@@ -133,8 +137,17 @@ int main(int argc, char** argv) {
         Velt.LiberaColecoes();
 
         int Lotes = 0, Paginas = 0, MaiorLote = 0;
+        QStringList Diferentes;
         for (const QString& f : Impressora.Arquivos()) {
             const int n = PaginasPdf::Quantidade(f);
+            // Batch by batch against the pages laid out for painting: which one differs, and how.
+            if (Lotes >= int(PaginasPorLote.size()) || PaginasPorLote[std::size_t(Lotes)] != n)
+                Diferentes << QStringLiteral("batch %1: %2 printed, %3 laid out (%4)")
+                                  .arg(Lotes + 1)
+                                  .arg(n)
+                                  .arg(Lotes < int(PaginasPorLote.size()) ? PaginasPorLote[std::size_t(Lotes)]
+                                                                          : 0)
+                                  .arg(QFileInfo(f).fileName());
             ++Lotes;
             Paginas += n;
             MaiorLote = std::max(MaiorLote, n);
@@ -149,6 +162,8 @@ int main(int argc, char** argv) {
         std::printf("ratio statements/(read + painting): %.3f\n", (Leitura + Pintura) / Relatorio);
         std::printf("statements batches: %d (largest %d pages)\n", Lotes, MaiorLote);
         std::printf("batches painted: %d\n", LotesPintados);
+        for (const QString& d : Diferentes)
+            std::printf("%s\n", qPrintable(d));
         for (const auto& m : Mensagens.Mensagens())
             std::printf("message: %s\n", qPrintable(m.Texto));
         if (Paginas != PaginasPintadas || Paginas == 0) {
