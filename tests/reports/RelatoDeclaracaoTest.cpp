@@ -105,6 +105,8 @@ const TComandoPagina* Primeiro(const TDestinoGravacao& Destino, int Pagina, cons
 
 TEST_F(RelatoDeclaracaoTest, ImprimeCadaItemComSeusMesesEAnexosEmPaginasProprias) {
     TVelt& v = Bases().Empresa();
+    // Printing is one run whatever the batch size of the preview.
+    TFoRelatoDeclaracao::LimitePaginas = 2;
     const QString Arquivo = Imprime(v);
     ASSERT_EQ(PaginasPdf::Quantidade(Arquivo), 6);
     const auto Pagina = [&](int n) { return PaginasPdf::TextoPagina(Arquivo, n).simplified(); };
@@ -231,6 +233,54 @@ TEST_F(RelatoDeclaracaoTest, ColunasDeCompensacaoSoQuandoHaCompensacao) {
     // clang-format on
     for (const TCaso& c : Linhas)
         EXPECT_EQ(Linha(Destino, c.Pagina, c.Rotulo, c.Ordem), c.Esperado) << c.Pagina << " " << c.Ordem;
+}
+
+TEST_F(RelatoDeclaracaoTest, DecimoTerceiroEDeducoesPeloCodigoAnoEBeneficiario) {
+    struct TCaso {
+        QString Codigo;
+        QString Ano;
+        bool Pessoa;
+        bool DecimoTerceiro;
+        bool Deducoes;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {QStringLiteral("0561"), QStringLiteral("2006"), true,  true,  true},
+        // A company under 0561 has no thirteenth salary nor deductions.
+        {QStringLiteral("0561"), QStringLiteral("2006"), false, false, false},
+        {QStringLiteral("0588"), QStringLiteral("2001"), true,  false, true},
+        {QStringLiteral("0588"), QStringLiteral("2002"), true,  true,  true},
+        {QStringLiteral("1708"), QStringLiteral("2006"), false, false, false},
+        {QStringLiteral("0916"), QStringLiteral("2006"), true,  false, false},
+    };
+    // clang-format on
+    int n = 0;
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Codigo.toStdString() + " " + c.Ano.toStdString() + (c.Pessoa ? " CPF" : " CNPJ"));
+        TVelt& v = Bases().Nova(Cnpj(QString::number(11222333 + n++)), QStringLiteral("EMPRESA LTDA"), c.Ano);
+        TDeclaracoesRelatorio::Item(v, v,
+                                    {.Codigo = c.Codigo,
+                                     .Ni = c.Pessoa ? Cpf("111222333") : Cnpj("55666777"),
+                                     .Nome = QStringLiteral("BENEFICIARIO"),
+                                     .Rendimento = 100,
+                                     .Deducao = 10,
+                                     .Imposto = 5,
+                                     .DecimoTerceiro = 70});
+        v.LiberaColecoes();
+        TDestinoGravacao Destino;
+        Grava(v, Destino);
+        ASSERT_EQ(Destino.Paginas.size(), 1u);
+        EXPECT_EQ(Quantas(Destino, QStringLiteral("13º")), c.DecimoTerceiro ? 1 : 0);
+        EXPECT_EQ(Linha(Destino, 1, QStringLiteral("Total")), c.Deducoes
+                                                                  ? QStringLiteral("Total 100,00 10,00 5,00")
+                                                                  : QStringLiteral("Total 100,00 5,00"));
+        if (c.DecimoTerceiro) {
+            EXPECT_EQ(Linha(Destino, 1, QStringLiteral("13º")),
+                      c.Deducoes ? QStringLiteral("13º 70,00 0,00 0,00") : QStringLiteral("13º 70,00 0,00"));
+        }
+        // The beneficiary's identifier titled by its kind (the other two: those responsible).
+        EXPECT_EQ(Quantas(Destino, QStringLiteral("CPF")), c.Pessoa ? 3 : 2);
+    }
 }
 
 TEST_F(RelatoDeclaracaoTest, SemItensOTituloImprimeEOAnexoComecaNaPaginaSeguinte) {
