@@ -22,12 +22,6 @@ constexpr qreal TopoGradeSuspensa = 24;
 constexpr qreal EspacoSuspensa = 21;
 constexpr qreal XColunasValores = 56;
 
-const QString NomesMeses[TGradeMeses::Linhas] = {
-    QStringLiteral("Jan"),   QStringLiteral("Fev"), QStringLiteral("Mar"), QStringLiteral("Abr"),
-    QStringLiteral("Mai"),   QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Ago"),
-    QStringLiteral("Set"),   QStringLiteral("Out"), QStringLiteral("Nov"), QStringLiteral("Dez"),
-    QStringLiteral("Total"), QStringLiteral("13º")};
-
 // The total of months 1 to 12, the thirteenth salary apart.
 qint64 TotalMeses(const TValoresMensais& Linha) {
     qint64 Soma = 0;
@@ -53,8 +47,12 @@ TGradeMeses::TGradeMeses(TBanda& Banda, qreal Topo, qreal Largura, const std::ve
     FLinhaTotal = &Banda.Adiciona<TForma>({});
     FLinhaTotal->Tipo = TForma::LinhaHorizontal;
     FTituloMes = &Rotulo(Banda, {}, QStringLiteral("Mês"), 7, true);
-    for (int l = 0; l < Linhas; ++l)
-        FMeses[std::size_t(l)] = &Rotulo(Banda, {}, NomesMeses[l], 8, l >= LinhaTotal);
+    for (int l = 0; l < Linhas; ++l) {
+        const QString Nome =
+            l == LinhaTotal ? QStringLiteral("Total")
+                            : MesesAbreviados[std::size_t(l == LinhaDecimoTerceiro ? 13 : l + 1)].toString();
+        FMeses[std::size_t(l)] = &Rotulo(Banda, {}, Nome, 8, l >= LinhaTotal);
+    }
     for (const QString& t : Titulos) {
         FTitulos.push_back(&Rotulo(Banda, {}, t, 7, true, Qt::AlignRight));
         std::array<TRotulo*, Linhas> Coluna{};
@@ -434,14 +432,9 @@ void TFoRelatoDeclaracao::MostraLinhaAnexo(bool Mostra) {
 void TFoRelatoDeclaracao::QRBCabecPaginaBeforePrint() {
     FPaginaComConteudo = false;
     TVelt& Velt = *Execucao.Velt;
-    const TCabecalhoDeclarante c = CabecalhoDeclarante(Velt, TextoSaidaDefinitiva);
-    QRLTituloNi.Texto = c.TituloNi;
-    QRLTituloNome.Texto = c.TituloNome;
-    QRLNi.Texto = c.Ni;
-    QRLNome.Texto = c.Nome;
-    QRLabel69.Texto = c.Tipo;
-    QRLAno.Texto = c.Ano;
-    QRLDataEvento.Texto = c.Evento;
+    PreencheRotulosDeclarante(
+        CabecalhoDeclarante(Velt, TextoSaidaDefinitiva),
+        {&QRLTituloNi, &QRLTituloNome, &QRLNi, &QRLNome, &QRLabel69, &QRLAno, &QRLDataEvento});
     // The page takes the annex line of the annex its lines come from; so does its footer.
     MostraLinhaAnexo(CabecalhoAnexo && FLinhaAnexo);
 }
