@@ -104,6 +104,20 @@ void Visualiza(TVelt& Velt, TColecaoVelt& Catalogo, double& PrimeiraPagina, doub
     Observa.stop();
 }
 
+// Milliseconds from opening the sequential read in that order to its first item.
+double PrimeiroItemMs(TVelt& Velt, quint8 Ordem) {
+    QElapsedTimer Relogio;
+    Relogio.start();
+    TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
+    Colecao->DefineOrdem(Ordem);
+    Colecao->DefineModoSequencial(1);
+    TVeltItem Item(&Velt, &Velt);
+    Colecao->CarregaPrimeiro(Item);
+    const double Ms = Relogio.nsecsElapsed() / 1e6;
+    Velt.LiberaColecoes();
+    return Ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +145,10 @@ int main(int argc, char** argv) {
             Relogio.start();
             const int Lidos = LeTodosItens(Velt, TColecaoVeltItem::OrdemCodigo);
             const double Leitura = Relogio.nsecsElapsed() / 1e9;
+
+            // What the listing waits for before its first line: the read sorted by code.
+            const double PrimeiroPorCodigo = PrimeiroItemMs(Velt, TColecaoVeltItem::OrdemCodigo);
+            const double PrimeiroPorEntrada = PrimeiroItemMs(Velt, TColecaoVeltItem::OrdemEntrada);
 
             // The same pages, laid out by the report and painted by hand; only the painting counts.
             double Pintura = 0;
@@ -167,6 +185,8 @@ int main(int argc, char** argv) {
                         Pintura);
             std::printf("%-40s %12.0f %10d %8.2f\n", "listing to PDF", Quantidade / Listagem, Paginas,
                         Listagem);
+            std::printf("first item of the read: %.0f ms by code, %.0f ms in the order of entry\n",
+                        PrimeiroPorCodigo, PrimeiroPorEntrada);
             std::printf("preview first batch: %d pages in %.0f ms\n", PaginasConjunto, PrimeiroConjunto);
             std::printf("memory before the listing: %.0f MB\n", MemoriaAntes / 1024.0);
             std::printf("listing pages/s: %.0f\n", Paginas / Listagem);

@@ -172,7 +172,7 @@ TEST_F(RelatoDeclaracaoTest, ImprimeCadaItemComSeusMesesEAnexosEmPaginasProprias
     EXPECT_FALSE(Pagina(3).contains(
         QStringLiteral("FORNECEDOR LTDA Mês Rendimentos Deduções Imposto Retido Jan 900,00 0,00")));
     EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-declaracao"), 1, 3).size(), 3);
-    EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-declaracao"), 5, 5).size(), 1);
+    EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-processo-declaracao"), 5, 5).size(), 1);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
 
@@ -375,6 +375,13 @@ TEST_F(RelatoDeclaracaoTest, Em2005OsItensDoProcessoTrazemALinhaDoProcessoSemCre
         // 5936 of a person shows the thirteenth row: 296 plus the process line.
         EXPECT_NEAR(Codigos[1]->Area.top() - Codigos[0]->Area.top(), 296 + 18, 0.01);
     }
+    // As a person sees it.
+    const QString Arquivo = Imprime(v);
+    EXPECT_TRUE(
+        PaginasPdf::TextoPagina(Arquivo, 2)
+            .simplified()
+            .contains(QStringLiteral("Número do Processo: 0001234-50 Vara: 12 Cidade/Comarca: RECIFE")));
+    EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-2005-declaracao"), 2, 2).size(), 1);
 }
 
 TEST_F(RelatoDeclaracaoTest, CabecalhoPeloTipoESituacaoDoDeclarante) {
