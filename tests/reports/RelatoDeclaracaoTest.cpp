@@ -313,6 +313,42 @@ TEST_F(RelatoDeclaracaoTest, SemItensOTituloImprimeEOAnexoComecaNaPaginaSeguinte
     EXPECT_NEAR(Codigo->Area.top(), 7.62 * UnidadesPorMm + 148 + 2, 0.01);
 }
 
+TEST_F(RelatoDeclaracaoTest, SemNadaUmaPaginaEAnexoVazioNaoAbrePagina) {
+    TVelt& Nada = Vazia();
+    TDestinoGravacao SoTitulo;
+    Grava(Nada, SoTitulo);
+    ASSERT_EQ(SoTitulo.Paginas.size(), 1u);
+    EXPECT_TRUE(TextoGravado(SoTitulo, 1).contains(QStringLiteral("Responsável pelo Preenchimento")));
+    Nada.LiberaColecoes();
+
+    TVelt& v = Bases().Nova(Cnpj("22333444"), QStringLiteral("OUTRA EMPRESA LTDA"));
+    v.SetInAdmFC(1);
+    Bases().Salva(v);
+    TDeclaracoesRelatorio::Item(v, v,
+                                {.Codigo = QStringLiteral("0561"),
+                                 .Ni = Cpf("222333444"),
+                                 .Nome = QStringLiteral("MARIA DA SILVA"),
+                                 .Rendimento = 100});
+    v.TipoAnexoColecao = AnexoFundo;
+    auto Vazio = Bases().Fundo(v, Cnpj("33444555"), QStringLiteral("FUNDO SEM ITENS"));
+    Vazio->LiberaColecoes();
+    auto f = Bases().Fundo(v, Cnpj("44555666"), QStringLiteral("FUNDO COM ITENS"));
+    TDeclaracoesRelatorio::Item(v, *f,
+                                {.Codigo = QStringLiteral("6800"),
+                                 .Ni = Cpf("111222333"),
+                                 .Nome = QStringLiteral("JOSE DA SILVA"),
+                                 .Rendimento = 300});
+    f->LiberaColecoes();
+    v.LiberaColecoes();
+    TDestinoGravacao Destino;
+    Grava(v, Destino);
+    ASSERT_EQ(Destino.Paginas.size(), 2u);
+    EXPECT_EQ(Quantas(Destino, QStringLiteral("FUNDO SEM ITENS")), 0);
+    EXPECT_TRUE(TextoGravado(Destino, 1).contains(QStringLiteral("MARIA DA SILVA")));
+    EXPECT_TRUE(TextoGravado(Destino, 2).contains(QStringLiteral("FUNDO COM ITENS")));
+    EXPECT_TRUE(TextoGravado(Destino, 2).contains(QStringLiteral("JOSE DA SILVA")));
+}
+
 TEST_F(RelatoDeclaracaoTest, Em2005OsItensDoProcessoTrazemALinhaDoProcessoSemCrescer) {
     TVelt& v = Vazia(QStringLiteral("2005"));
     v.SetInAdvogado(1);
