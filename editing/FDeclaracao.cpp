@@ -2,6 +2,7 @@
 
 #include "Erros.h"
 #include "FBeneficiarios.h"
+#include "FCalculaResumo.h"
 #include "FComprovante.h"
 #include "FInformacoesVelt.h"
 #include "FResumo.h"
@@ -15,6 +16,7 @@
 #include "VeltPageControl.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -248,11 +250,32 @@ bool TFrDeclaracao::PaginasDeclaracaoChanging(int) {
 
 void TFrDeclaracao::PaginasDeclaracaoChange(int Atual) {
     QWidget* Pagina = PaginasDeclaracao->widget(Atual);
+    if (Pagina == TsResumo && !AtualizaResumo()) {
+        // Totals that are not current are not shown: the user stays where he came from.
+        QWidget* Anterior = PaginasDeclaracao->widget(PaginaAnterior);
+        if (!Anterior || !PaginasDeclaracao->SetPaginaAtiva(Anterior))
+            PaginasDeclaracao->SetPaginaAtiva(TsInformacoes);
+        PaginaAnterior = PaginasDeclaracao->currentIndex();
+        EntraPagina(PaginasDeclaracao->currentWidget());
+        return;
+    }
+    EntraPagina(Pagina);
+    PaginaAnterior = Atual;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TFrDeclaracao::EntraPagina(QWidget* Pagina) {
     if (Pagina == TsResumo)
         FrResumo->FrameEnter();
     else if (Pagina == TsComprovante)
         FrComprovante->FrameEnter();
-    PaginaAnterior = Atual;
-    if (OnChange)
-        OnChange(this);
+}
+
+bool TFrDeclaracao::AtualizaResumo() {
+    if (!Velt || Velt->GetResumoTotal()->OK || Recalculando)
+        return true;
+    Recalculando = true;
+    const auto Fim = qScopeGuard([this] { Recalculando = false; });
+    return CalculaResumo(*Velt, window()) == 1;
 }
