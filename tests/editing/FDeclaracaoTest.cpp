@@ -11,6 +11,8 @@
 #include "VeltCustomEdit.h"
 #include "VeltPageControl.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -21,6 +23,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace DeclaracoesPaginas;
 
@@ -150,6 +153,31 @@ TEST_F(TFrDeclaracaoTeste, PaginasOpcionaisELegendas) {
     Principal.Frame->MostraJustica(true);
     EXPECT_EQ(Paginas->tabText(Paginas->indexOf(Principal.Frame->TsAdvogado)), "&Justiça do Trabalho");
     Declaracao.Velt.SetAnoRetencao("2006");
+}
+
+// Every tab carries a picture of its own, drawn at the size of the tab strip.
+TEST_F(TFrDeclaracaoTeste, CadaFichaComSuaFigura) {
+    Abre(Itens(), 1, 1);
+    Principal.Abre(Declaracao.Velt);
+    TVeltPageControl* Paginas = Principal.Frame->PaginasDeclaracao;
+    EXPECT_EQ(Paginas->iconSize(), QSize(12, 15));
+    std::vector<QImage> Figuras;
+    for (int i = 0; i < Paginas->count(); ++i) {
+        SCOPED_TRACE(Paginas->widget(i)->objectName().toStdString());
+        const QIcon Icone = Paginas->tabIcon(i);
+        ASSERT_FALSE(Icone.isNull());
+        const QImage Figura = Icone.pixmap(QSize(12, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(Figura.size(), QSize(12, 15));
+        int Pintados = 0;
+        for (int y = 0; y < Figura.height(); ++y)
+            for (int x = 0; x < Figura.width(); ++x)
+                Pintados += qAlpha(Figura.pixel(x, y)) > 0;
+        EXPECT_GT(Pintados, 20);
+        for (const QImage& Outra : Figuras)
+            EXPECT_NE(Figura, Outra);
+        Figuras.push_back(Figura);
+    }
+    CapturaTela(*Paginas->tabBar(), "FrDeclaracao-fichas");
 }
 
 // A company cannot leave the declarant page without a nature; a change of page fires once.
