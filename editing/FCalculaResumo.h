@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 class QPushButton;
@@ -43,6 +44,10 @@ protected:
 
 private:
     void MostraPercentual();
+    // Between items: lets the events through at every item while they come, else now and then.
+    void DeixaPassarEventos();
+    QElapsedTimer Relogio;
+    bool EventosRecentes = true;
     bool Calculando = false;
     qint64 Posicao = 0;
     qint64 Maximo = 0;
