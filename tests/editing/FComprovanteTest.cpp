@@ -12,6 +12,7 @@
 #include "VeltPageControl.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -342,9 +343,11 @@ TEST_F(TFrComprovanteTeste, TextosLivresLimitados) {
         QTest::keyClicks(Memo, "yz");
         QTest::keyClick(Memo, Qt::Key_Return);
         EXPECT_EQ(Memo->toPlainText().size(), c.Limite);
-        // A character removed leaves room for one.
+        // A character removed leaves room for one, also for what an input method commits.
         QTest::keyClick(Memo, Qt::Key_Backspace);
-        QTest::keyClicks(Memo, "yz");
+        QInputMethodEvent Composto;
+        Composto.setCommitString(QStringLiteral("yz"));
+        QApplication::sendEvent(Memo, &Composto);
         EXPECT_EQ(Memo->toPlainText().size(), c.Limite);
         EXPECT_TRUE(Memo->toPlainText().endsWith(u"xxy"));
         QTest::keyClick(Memo, Qt::Key_Tab);
