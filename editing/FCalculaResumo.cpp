@@ -160,12 +160,15 @@ void TFoCalculaResumo::Calcula() {
     TColecaoResumo* Resumos = Trabalho.GetColecaoResumos();
     SomaItens(Trabalho, Proprio);
     bool ProprioGravado = false;
+    // A summary the database refused (the collection has told why) leaves the run unfinished.
+    Falhou = false;
     if (!Cancelado && Resumos) {
         Proprio.OK = true;
         ProprioGravado = Resumos->SalvaResumo(Proprio);
+        Falhou = !ProprioGravado;
     }
 
-    if (ComAnexos && !Cancelado) {
+    if (ComAnexos && !Cancelado && !Falhou) {
         if (TColecaoAnexo* Colecao = Trabalho.GetColecaoAnexos()) {
             // All read before any of their items: ending an annex's reading ends the transaction
             // the list is read in.
@@ -180,7 +183,7 @@ void TFoCalculaResumo::Calcula() {
             }
         }
         for (const std::unique_ptr<TAnexoFC>& Anexo : Anexos) {
-            if (Cancelado)
+            if (Cancelado || Falhou)
                 break;
             TResumo& Resumo = *Anexo->GetResumo();
             Resumo.Zera();
@@ -188,14 +191,14 @@ void TFoCalculaResumo::Calcula() {
             if (!Cancelado && Resumos) {
                 Resumo.OK = true;
                 Total.OK = true;
-                Resumos->SalvaResumo(Resumo);
+                Falhou = !Resumos->SalvaResumo(Resumo);
             }
             Anexo->LimpaAnexo();
         }
     }
     PreencheGauge();
 
-    if (Cancelado) {
+    if (Cancelado || Falhou) {
         // The annexes not reached keep old sums: the total must not pass for current.
         if (ProprioGravado && Resumos) {
             Proprio.OK = false;
@@ -219,7 +222,10 @@ int CalculaResumo(TVelt& Velt, QWidget* Principal) {
     Dialogo.Velt = &Velt;
     Dialogo.Timer1->start();
     const int Resultado = Dialogo.exec();
-    // What was stored is what the pages show from now on.
+    // What was stored is what the pages show from now on; after a refusal the rows cannot be read
+    // back, and what is shown is not current.
     Velt.CarregaResumos();
+    if (Dialogo.GetFalhou())
+        Velt.GetResumoTotal()->OK = false;
     return Resultado;
 }

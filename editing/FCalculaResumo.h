@@ -37,6 +37,8 @@ public:
     qint64 GetMaximo() const { return Maximo; }
     // Times the bar was redrawn with a new percentage.
     int GetRepinturas() const { return Repinturas; }
+    // The last run stopped because the database refused a summary.
+    bool GetFalhou() const { return Falhou; }
 
 protected:
     // Esc and the window's close button cancel a running recomputation instead of closing.
@@ -48,6 +50,7 @@ private:
     void DeixaPassarEventos();
     QElapsedTimer Relogio;
     bool EventosRecentes = true;
+    bool Falhou = false;
     bool Calculando = false;
     qint64 Posicao = 0;
     qint64 Maximo = 0;
