@@ -416,8 +416,8 @@ void TVeltMemo::keyPressEvent(QKeyEvent* Evento) {
     if (FMaximoDigitado > 0 && !isReadOnly() && !(Evento->modifiers() & Qt::ControlModifier)) {
         const bool Quebra = Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter;
         const QString Digitado = Quebra ? QStringLiteral("\n") : Evento->text();
-        if (!Digitado.isEmpty() && Digitado.at(0).unicode() >= (Quebra ? 10 : 32) &&
-            Digitado.size() > Espaco()) {
+        const bool Texto = Quebra || (!Digitado.isEmpty() && Digitado.at(0).unicode() >= 32);
+        if (Texto && Digitado.size() > Espaco()) {
             Evento->accept();
             return;
         }
