@@ -153,6 +153,17 @@ void TFrBeneficiarios::MontaPainelAnexo() {
     LA->addWidget(BbDesfazerAdv, 1, 3);
     LA->setColumnStretch(1, 1);
     DeCpfCnpjAdvogado->OnExit = [this](QObject*) { DeCpfCnpjAdvogadoExit(DestinoFocoAtual()); };
+    DeCpfCnpjAdvogado->OnEnter = [this](QObject*) {
+        DeNomeAdvogado->setEnabled(!DeCpfCnpjAdvogado->text().isEmpty() || !DeNomeAdvogado->text().isEmpty());
+    };
+    // Emptied, the lawyer is removed: an empty identifier is no lawyer to check.
+    connect(DeCpfCnpjAdvogado, &QLineEdit::textEdited, this, [this](const QString& Texto) {
+        if (!Texto.isEmpty())
+            return;
+        BbDeleteAdvClick();
+        DeCpfCnpjAdvogado->setModified(false);
+    });
+    DeNomeAdvogado->OnEnter = [this](QObject*) { BotoesAdvogado(); };
     DeNomeAdvogado->OnExit = [this](QObject*) { DeNomeAdvogadoExit(DestinoFocoAtual()); };
     L->addWidget(PnAdvogado, 2, 0, 1, 6);
     PnAdvogado->hide();
@@ -291,9 +302,16 @@ void TFrBeneficiarios::TrocaAnexo() {
     AbreItens();
 }
 
+void TFrBeneficiarios::BotoesAdvogado() {
+    const bool ComAdvogado = !DeCpfCnpjAdvogado->text().isEmpty();
+    BbDeleteAdv->setEnabled(ComAdvogado);
+    BbDesfazerAdv->setEnabled(ComAdvogado);
+}
+
 void TFrBeneficiarios::AtualizaBotoesAnexo() {
     if (!AnexoAtual)
         return;
+    BotoesAdvogado();
     BbDeleteFundo->setEnabled(AnexoAtual->TemFonteDK());
     DblcFundos->SetEstilo(DblcFundos->Linhas().EstaVazia() || IncluindoAnexo
                               ? TVeltLookupCombo::TEstilo::Livre
@@ -387,7 +405,11 @@ void TFrBeneficiarios::PnIdentificacaoFundoExit() {
     if (!AnexoAtual || !ColecaoAnexos)
         return;
     TContribuinte& Declarante = *AnexoAtual->GetDeclarante();
-    if (Declarante.Valida() != 0 || !Declarante.GetModificado())
+    // A lawyer changed or removed without passing through its name is stored here too.
+    TAdvogadoAnexo& Advogado = AnexoAtual->Advogado;
+    const bool AdvogadoAlterado =
+        Advogado.GetModificado() && (Advogado.GetNi().isEmpty() || Advogado.Valida() == 0);
+    if (Declarante.Valida() != 0 || (!Declarante.GetModificado() && !AdvogadoAlterado))
         return;
     const bool Novo = !AnexoAtual->TemFonteDK();
     try {
@@ -398,6 +420,7 @@ void TFrBeneficiarios::PnIdentificacaoFundoExit() {
         return;
     }
     Declarante.SetModificado(false);
+    Advogado.SetModificado(false);
     if (Novo)
         AnexoAtual->CopiaPara(*ColecaoAnexos->GetAnexoAtual());
     IncluindoAnexo = false;
@@ -686,7 +709,9 @@ void TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget* Destino) {
     if (!AnexoAtual || Destino == BbDeleteAdv || Destino == BbDesfazerAdv || Saindo)
         return;
     TMarcaSaida Marca(Saindo);
-    const QString Texto = SemFormatacao(DeCpfCnpjAdvogado->text());
+    // What the edit stored, never its display form: that one is formatted (a CNPJ reads 18
+    // characters) and is no identifier to check again.
+    const QString Texto = AnexoAtual->Advogado.GetNi();
     if (Texto.isEmpty()) {
         if (Destino == DblcCodRet || Destino == DeNomeAdvogado) {
             DeNomeAdvogado->setEnabled(false);
@@ -724,8 +749,9 @@ void TFrBeneficiarios::DeNomeAdvogadoExit(QWidget* Destino) {
 void TFrBeneficiarios::BbDeleteAdvClick() {
     if (!AnexoAtual || AnexoAtual->Advogado.GetNi().isEmpty())
         return;
-    AnexoAtual->Advogado.SetModificado(false);
     AnexoAtual->Advogado.LimpaAdvogado();
+    // The removal is a change: leaving the identification stores the annex without its lawyer.
+    AnexoAtual->Advogado.SetModificado(true);
     DeCpfCnpjAdvogado->setFocus();
     BbDeleteAdv->setEnabled(false);
     BbDesfazerAdv->setEnabled(false);

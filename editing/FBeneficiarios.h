@@ -193,6 +193,8 @@ private:
     void ExibeAnexo();
     void cmbTipoProcessoChange(int Indice);
     void DeCpfCnpjAdvogadoExit(QWidget* Destino);
+    // The lawyer's delete and undo: only for a lawyer typed.
+    void BotoesAdvogado();
     void DeNomeAdvogadoExit(QWidget* Destino);
     // The first stored item of the process tells its court branch.
     void JusticaDoPrimeiroItem();

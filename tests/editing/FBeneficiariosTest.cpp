@@ -618,3 +618,63 @@ TEST_F(FBeneficiariosTest, TrocaDeJusticaRecodificaOsItensDoProcesso) {
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2"), "3");
     EXPECT_EQ(Frame->JusticaAtual, 1);
 }
+
+TEST_F(FBeneficiariosTest, AdvogadoDoProcessoAceitaCpfOuCnpjERecusaODeclaranteEUmFundo) {
+    struct Caso {
+        QString Ni;
+        int Mensagem; // 0: accepted
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {Cnpj("11222333"),  255}, // the declarant itself
+        {Cnpj("55666777"),  300}, // a fund's root
+        {Cnpj("77888999"),  0},
+        {Cpf("111222333"),  0},
+    };
+    // clang-format on
+    Abre(Fonte(90, Cnpj("55666777"), "FUNDO", 0), QStringLiteral("2006"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->DblcFundos->setFocus(Qt::TabFocusReason);
+    Digita("12345");
+    ASSERT_EQ(QApplication::focusWidget(), Frame->cmbTipoProcesso);
+    QTest::keyClick(Frame->cmbTipoProcesso, Qt::Key_Down);
+    QTest::keyClick(Frame->cmbTipoProcesso, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjAdvogado);
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Ni.toStdString());
+        Frame->DeCpfCnpjAdvogado->setFocus(Qt::TabFocusReason);
+        Mensagens.Limpa();
+        Digita(c.Ni);
+        if (c.Mensagem != 0) {
+            // The refusal alone: the identifier is not checked again as something else.
+            ASSERT_EQ(Mensagens.Quantidade(), 1u) << Mensagens.Ultima().Texto.toStdString();
+            EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), c.Mensagem)) << Mensagens.Ultima().Texto.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjAdvogado);
+            continue;
+        }
+        EXPECT_EQ(Mensagens.Quantidade(), 0u)
+            << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+        EXPECT_EQ(Frame->DeCpfCnpjAdvogado->text(), Formatado(c.Ni));
+        ASSERT_EQ(QApplication::focusWidget(), Frame->DeNomeAdvogado);
+        Digita("ADVOCACIA SILVA");
+        EXPECT_EQ(Mensagens.Quantidade(), 0u)
+            << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+        EXPECT_EQ(Consulta("SELECT TRIM(NR_ADVOGADO) || ':' || NM_ADVOGADO FROM FONTES WHERE IN_TIPO = 1"),
+                  c.Ni.left(c.Ni.size() == 11 ? 9 : 12) + ":ADVOCACIA SILVA");
+    }
+    // Emptied and left towards the codes: no lawyer, no message, on to the items.
+    Frame->DeCpfCnpjAdvogado->setFocus(Qt::TabFocusReason);
+    Mensagens.Limpa();
+    Frame->DeCpfCnpjAdvogado->selectAll();
+    QTest::keyClick(Frame->DeCpfCnpjAdvogado, Qt::Key_Backspace);
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    EXPECT_FALSE(Frame->DeNomeAdvogado->isEnabled());
+    EXPECT_EQ(Consulta("SELECT COALESCE(NR_ADVOGADO, '') || ':' || COALESCE(NM_ADVOGADO, '') FROM FONTES "
+                       "WHERE IN_TIPO = 1"),
+              ":");
+    CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-advogado"));
+}
