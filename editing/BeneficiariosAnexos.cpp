@@ -360,6 +360,13 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
             SelecionaJustica(i == 0   ? QString(CodigoJusticaFederal.toString())
                              : i == 1 ? QString(CodigoJusticaTrabalho.toString())
                                       : QString());
+        } else if (TipoAnexo() == AnexoFundo && Velt->GetLeiaute2006()) {
+            // The lawyers of the processes are no annexes: they are looked up on their own.
+            bool Usado = false;
+            if (!RaizDeAdvogado(Texto.left(8), Usado))
+                return; // the lookup failed, and said so
+            if (Usado)
+                throw TErro(252, AnexoAtual->GetDeclarante()->GetNiFormatado());
         } else if (TNiContribuinte::DeduzTipoNi(Texto) != NiCpf && ColecaoAnexos &&
                    ColecaoAnexos->LocalizaRaizOutroTipo(*AnexoAtual))
             throw TErro(TipoAnexo() == AnexoJudicial ? 251 : 252,
@@ -383,6 +390,37 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
         AnexoAtual->LimpaAnexo();
         DblcFundos->setFocus();
     }
+}
+
+bool TFrBeneficiarios::RaizDeAdvogado(const QString& Raiz, bool& Usado) {
+    Usado = false;
+    TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
+    if (!Banco)
+        return false;
+    try {
+        if (!IBTransFundos)
+            IBTransFundos = NovaTransacaoLista(Banco);
+        if (!IBQryAdvogados)
+            IBQryAdvogados = std::make_unique<TConjuntoFb>(
+                IBTransFundos.get(),
+                QStringList{QStringLiteral("select NR_ADVOGADO from FONTES"),
+                            QStringLiteral("where  SUBSTRING(NR_ADVOGADO FROM 1 FOR 8) = :NR_ADVOGADO"),
+                            QStringLiteral("and IN_PF_PJ_ADVOGADO = '2'")}
+                    .join(u'\n'));
+        IBQryAdvogados->Fecha();
+        IBQryAdvogados->ParametroPorNome(QStringLiteral("NR_ADVOGADO")).SetTexto(Raiz);
+    } catch (const std::exception& e) {
+        TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoDeclaracao);
+        IBQryAdvogados.reset();
+        return false;
+    }
+    if (!TColecao::AbreDataSet(IBQryAdvogados.get())) {
+        IBQryAdvogados.reset();
+        return false;
+    }
+    Usado = !IBQryAdvogados->EstaVazia();
+    IBQryAdvogados->Fecha();
+    return true;
 }
 
 void TFrBeneficiarios::DblcFundosCloseUp(bool Escolhido) {
@@ -567,6 +605,7 @@ void TFrBeneficiarios::FechaAnexos() {
     DeNomeFundo->Associa(nullptr);
     LiberaItem();
     IBQryFundos.reset();
+    IBQryAdvogados.reset();
     IBTransFundos.reset();
     AnexoItens.reset();
     AnexoAtual.reset();

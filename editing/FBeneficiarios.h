@@ -188,6 +188,9 @@ private:
     // The annex identification left: a valid, changed one is stored.
     void PnIdentificacaoFundoExit();
     bool PodeSairAnexo();
+    // Whether a company lawyer of a process has that CNPJ root; false when the lookup failed (its
+    // message was shown).
+    bool RaizDeAdvogado(const QString& Raiz, bool& Usado);
     // The combo's text as an identifier: CNPJ of a fund's head office; CPF or CNPJ of a lawyer.
     quint16 ValidaTextoAnexo(QString Texto) const;
     void ExibeAnexo();
@@ -223,6 +226,8 @@ private:
     TColecaoAnexo* ColecaoAnexos = nullptr;
     std::unique_ptr<TTransacaoFb> IBTransFundos;
     std::unique_ptr<TConjuntoFb> IBQryFundos;
+    // The lawyers of the processes whose CNPJ root is a given one (company lawyers only).
+    std::unique_ptr<TConjuntoFb> IBQryAdvogados;
     bool PrimeiraEntrada = false;
     bool IncluindoAnexo = false;
 };

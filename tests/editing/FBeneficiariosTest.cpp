@@ -504,6 +504,44 @@ TEST_F(FBeneficiariosTest, IdentificacaoDoAnexoRecusada) {
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES"), "3");
 }
 
+TEST_F(FBeneficiariosTest, FundoComARaizDoAdvogadoDeUmProcessoRecusado) {
+    struct Caso {
+        QString Ni;
+        int Mensagem; // 0: accepted
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {Cnpj("66777888"), 252}, // the root of a law office of a process
+        {Cnpj("44455566"), 0},   // only a person's CPF begins so
+    };
+    // clang-format on
+    const QString Sql =
+        QStringLiteral(
+            "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, IN_PF_PJ_ADVOGADO, "
+            "NR_ADVOGADO, "
+            "NM_ADVOGADO) VALUES (90, '3', '00000000000012345', '', 1, '2', '%1', 'ADVOCACIA');\n"
+            "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, IN_PF_PJ_ADVOGADO, "
+            "NR_ADVOGADO, "
+            "NM_ADVOGADO) VALUES (91, '3', '00000000000054321', '', 1, '1', '444555666', 'JOSE ADVOGADO');\n")
+            .arg(Cnpj("66777888").left(12));
+    Abre(Sql, QStringLiteral("2006"), QStringLiteral("FrBeneficiariosAnexo"));
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Ni.toStdString());
+        Frame->BbAddFundoClick();
+        Mensagens.Limpa();
+        Digita(c.Ni);
+        if (c.Mensagem == 0) {
+            EXPECT_EQ(Mensagens.Quantidade(), 0u)
+                << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+            EXPECT_EQ(QApplication::focusWidget(), Frame->DeNomeFundo);
+            continue;
+        }
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(c.Mensagem, Formatado(c.Ni)));
+        EXPECT_EQ(QApplication::focusWidget(), Frame->DblcFundos);
+    }
+}
+
 TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
     struct Caso {
         const char* Instancia;
