@@ -17,6 +17,7 @@
 #include "db/TransacaoFb.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -865,6 +866,14 @@ void TFrBeneficiarios::AoEntrarEscopo(QWidget* Escopo) {
 void TFrBeneficiarios::AoEntrarControle(QWidget* Controle) {
     if (Saindo)
         return;
+    if (Controle == DblcCodRet && ModoProcesso) {
+        // A process's items follow its court branch: without one, it is chosen first.
+        if (JusticaAtual == 255 && AnexoAtual && AnexoAtual->TemFonteDK())
+            cmbTipoProcesso->setFocus();
+        else
+            Item->Justica() = JusticaAtual;
+        return;
+    }
     if ((Controle == DeCpfCnpjBenef || Controle == DeNomeBenef) && TextoCodigo().isEmpty())
         DblcCodRet->setFocus();
     else if (Controle == DeNomeBenef && DeCpfCnpjBenef->text().isEmpty())
@@ -966,10 +975,45 @@ void TFrBeneficiarios::DgrRendimentosPressEnter() {
 void TFrBeneficiarios::FrameEnter() {
     if (!Item)
         return;
+    if (EhAnexo)
+        ArrumaTelaAnexo();
+    if (IBQryCodigos) {
+        // Another page may have changed what is stored of the item (the beneficiary's name among it).
+        if (!ItemNovo() && !Item->Beneficiario.Nome.GetTexto().isEmpty() && !Item->GetModificado() &&
+            !Item->Beneficiario.GetModificado())
+            LocalizaVeltItem(Item->GetItemDK());
+        ReabreCodigos();
+        MostraCodigo(Item->CodigoRetencao.COD_RETENCAO);
+    }
     if (SincronizarComprovante)
         SincronizaComprovante();
+    DblcFundos->setEnabled(true);
     DblcCodRet->setEnabled(true);
     PCVeltItem->setEnabled(true);
+}
+
+void TFrBeneficiarios::ReabreCodigos() {
+    if (!(EhAnexo && TipoAnexo() == AnexoJudicial)) {
+        Item->EmProcesso() = 0;
+        AbreCodigos();
+        return;
+    }
+    // The court page lists the codes of the branch chosen for the process, or all of its own.
+    Item->EmProcesso() = 1;
+    Item->Justica() = 255;
+    if (JusticaAtual != 0 && JusticaAtual != 1) {
+        AbreCodigos();
+        return;
+    }
+    const QString Codigo =
+        JusticaAtual == 0 ? CodigoJusticaFederal.toString() : CodigoJusticaTrabalho.toString();
+    try {
+        TColecaoCodigoRetencao::AbreCodigosPorNaturezaEFaixa(*Velt, *IBQryCodigos, Codigo, Codigo,
+                                                             AnexoJudicial, Item->IndicadorAnexo);
+        DblcCodRet->Carrega(*IBQryCodigos);
+    } catch (const std::exception& e) {
+        TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoPrincipal);
+    }
 }
 
 void TFrBeneficiarios::FrameExit() {

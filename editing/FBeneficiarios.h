@@ -180,6 +180,8 @@ private:
     // Enter at the end of the key or process fields: the first grid that can take the focus.
     void PrimeiraGrade();
     void FrameEnter();
+    // The code list again on entering the page; in the court page by the process's branch.
+    void ReabreCodigos();
     void MontaPainelAnexo();
     void AbreListaAnexos();
     void PosicionaLista();

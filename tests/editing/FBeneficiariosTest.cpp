@@ -716,3 +716,40 @@ TEST_F(FBeneficiariosTest, AdvogadoDoProcessoAceitaCpfOuCnpjERecusaODeclaranteEU
               ":");
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-advogado"));
 }
+
+TEST_F(FBeneficiariosTest, VoltandoAPaginaOItemEhLidoDeNovo) {
+    Abre(ItensEmLote(2));
+    Frame->BbFirstClick();
+    ASSERT_EQ(Frame->DeNomeBenef->text(), "JOSE DA SILVA");
+    Sai();
+    // Another page renamed the beneficiary meanwhile.
+    BancosTeste::Executa(Arquivo(), QStringLiteral("UPDATE BENEFICIARIOS SET NM_NM_EMPR = 'JOSE DE SOUZA' "
+                                                   "WHERE NR_PF_PJ = '100000000';\n"));
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->DeNomeBenef->text(), "JOSE DE SOUZA");
+    EXPECT_EQ(Frame->DblcCodRet->text(), "0561");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+}
+
+TEST_F(FBeneficiariosTest, VoltandoAPaginaDoProcessoOsCodigosSaoOsDaSuaJustica) {
+    Abre(Processo(2, "00000000000012345", "5936", 2), QStringLiteral("2006"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->BbDesfazerFundoClick();
+    ASSERT_EQ(Frame->JusticaAtual, 1);
+    Sai();
+    Frame->DblcFundos->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const TLinhasLookup& Linhas = Frame->DblcCodRet->Linhas();
+    ASSERT_FALSE(Linhas.EstaVazia());
+    std::set<QString> Codigos;
+    for (int i = 0; i < Linhas.QtdeLinhas(); ++i)
+        Codigos.insert(Linhas.Valor(i, QStringLiteral("COD_RETENCAO")));
+    EXPECT_EQ(Codigos, std::set<QString>{QStringLiteral("5936")});
+    EXPECT_EQ(Frame->GetItem()->EmProcesso(), 1);
+    // The items of the process are typed under its branch.
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->GetItem()->Justica(), 1);
+}
