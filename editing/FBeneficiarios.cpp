@@ -94,11 +94,15 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget* Parent) : QFrame(Parent) {
     connect(&TRastreadorFoco::Instancia(), &TRastreadorFoco::EntraEscopo, this,
             &TFrBeneficiarios::AoEntrarEscopo);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* De, QWidget* Para) {
+        (void)De;
+        if (Para != ArmazenadoRumoA)
+            ArmazenadoRumoA = nullptr;
         if (!Para || !Item)
             return;
-        (void)De;
         AoEntrarControle(Para);
     });
+    for (TVeltEdit* E : {DeNomeBenef, DeProcesso, DeVara, DeMunicipio})
+        E->OnExit = [this, E](QObject*) { CampoItemExit(E, DestinoFocoAtual()); };
 }
 
 TFrBeneficiarios::~TFrBeneficiarios() {
@@ -947,9 +951,34 @@ void TFrBeneficiarios::ArmazenaAoSair(QWidget* Origem, QWidget* Destino) {
         return;
     if (ItemNovo() && (Item->CodigoRetencao.COD_RETENCAO.isEmpty() || Item->Beneficiario.GetNi().isEmpty()))
         return;
+    if (Destino == ArmazenadoRumoA)
+        return;
     TMarcaSaida Marca(Saindo);
     const quint16 r = SalvaVeltItem();
     if (EhVigencia(r))
+        DblcCodRet->setFocus();
+}
+
+void TFrBeneficiarios::CampoItemExit(QWidget* Origem, QWidget* Destino) {
+    if (Saindo || Navegando || !Item || !Destino || DestinoCancela(Destino))
+        return;
+    if (Origem == DeNomeBenef && EhAnexo && TipoAnexo() == AnexoJudicial)
+        return;
+    if (!NaAreaDoItem(Destino) && !Contido(Destino, PnIdentificacaoFundo))
+        return;
+    if (Item->Beneficiario.ValidaIdentificacao() != 0 || Item->Beneficiario.Nome.GetTexto().isEmpty())
+        return;
+    TMarcaSaida Marca(Saindo);
+    // The panel left with this same move stores nothing more: a refused code is said once.
+    ArmazenadoRumoA = Destino;
+    if (!EhVigencia(SalvaVeltItem()))
+        return;
+    // The code's validity was only told: the typing goes on in the next field.
+    if (Origem == DeProcesso)
+        DeVara->setFocus();
+    else if (Origem == DeVara)
+        DeMunicipio->setFocus();
+    else
         DblcCodRet->setFocus();
 }
 

@@ -176,6 +176,8 @@ private:
     void Panel3Exit(QWidget* Destino);
     void Panel2Exit(QWidget* Destino);
     void ArmazenaAoSair(QWidget* Origem, QWidget* Destino);
+    // The name or a process field left towards the item or annex fields: the item is stored.
+    void CampoItemExit(QWidget* Origem, QWidget* Destino);
     void DgrRendimentosPressEnter();
     // Enter at the end of the key or process fields: the first grid that can take the focus.
     void PrimeiraGrade();
@@ -221,6 +223,8 @@ private:
         QString Anexo, Codigo, Processo, Vara, Municipio;
     } Repetido;
     bool Saindo = false;
+    // Where the focus went when a field's exit last stored the item (that move stores nothing more).
+    QWidget* ArmazenadoRumoA = nullptr;
 
     // Annex mode.
     std::unique_ptr<TAnexoFC> AnexoAtual;

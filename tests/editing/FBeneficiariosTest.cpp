@@ -753,3 +753,17 @@ TEST_F(FBeneficiariosTest, VoltandoAPaginaDoProcessoOsCodigosSaoOsDaSuaJustica) 
     QApplication::processEvents();
     EXPECT_EQ(Frame->GetItem()->Justica(), 1);
 }
+
+TEST_F(FBeneficiariosTest, CodigoForaDaVigenciaAvisadoUmaVezAoSairDoNome) {
+    // January's income under a code in force from 18 February 2003.
+    Abre(ItensEmLote(1, QStringLiteral("6904")), QStringLiteral("2003"));
+    Frame->BbFirstClick();
+    ASSERT_EQ(Frame->DblcCodRet->text(), "6904");
+    Mensagens.Limpa();
+    Frame->DeNomeBenef->setFocus(Qt::TabFocusReason);
+    Digita("JOSE DE SOUZA");
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), 199)) << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DblcCodRet);
+    EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS"), "JOSE DA SILVA");
+}
