@@ -543,17 +543,17 @@ void TFrBeneficiarios::RefazTelaDependeCodigo() {
     Label6->setVisible(Justica == 1 || Justica == 2);
     DeMunicipio->setVisible(Justica == 1 || Justica == 2);
     if (RepeteProcesso) {
-        if (Repetido.Codigo == DblcCodRet->text() && Repetido.Anexo.isEmpty()) {
+        // A new item of the same annex and code continues the process of the item before it.
+        RepeteProcesso = false;
+        if (Repetido.Anexo == DblcFundos->text() && Repetido.Codigo == DblcCodRet->text() &&
+            !Repetido.Processo.isEmpty() && Item->Processo.GetTexto().isEmpty())
             ExecutaProtegido([&] {
                 Item->Processo.SetTexto(Repetido.Processo);
                 Item->Vara.SetTexto(Repetido.Vara);
                 Item->Municipio.SetTexto(Repetido.Municipio);
             });
-        } else {
-            Repetido = {QString(), DblcCodRet->text(), DeProcesso->text(), DeVara->text(),
-                        DeMunicipio->text()};
-        }
-        RepeteProcesso = false;
+        // These texts tell no observer: the edits are bound again to show them.
+        AssociaProcesso();
     }
 }
 
@@ -737,6 +737,8 @@ void TFrBeneficiarios::BbAddClick() {
     if (!GuardaAntesDeMover())
         return;
     const QString Codigo = TextoCodigo();
+    Repetido = {DblcFundos->text(), Codigo, Item->Processo.GetTexto(), Item->Vara.GetTexto(),
+                Item->Municipio.GetTexto()};
     Item->Limpa();
     Item->SetModificado(false);
     Item->Beneficiario.SetModificado(false);

@@ -767,3 +767,34 @@ TEST_F(FBeneficiariosTest, CodigoForaDaVigenciaAvisadoUmaVezAoSairDoNome) {
     EXPECT_EQ(QApplication::focusWidget(), Frame->DblcCodRet);
     EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS"), "JOSE DA SILVA");
 }
+
+TEST_F(FBeneficiariosTest, NovoItemContinuaOProcessoDoAnterior) {
+    Abre(Fonte(2, Cpf("111222333"), "ADVOGADO A", 1), QStringLiteral("2005"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->BbDesfazerFundoClick();
+    ASSERT_TRUE(Frame->PnIdentificacaoProcesso->isVisible());
+    DigitaItem("5928", Cpf("222333444"), "MARIA DA SILVA");
+    Frame->DeProcesso->setFocus(Qt::TabFocusReason);
+    Digita("123456789012345");
+    Frame->DeVara->setFocus(Qt::TabFocusReason);
+    Digita("12");
+    Frame->DeMunicipio->setFocus(Qt::TabFocusReason);
+    Digita("BRASILIA");
+    ASSERT_EQ(Mensagens.Quantidade(), 0u) << Mensagens.Ultima().Texto.toStdString();
+    Frame->BbAddClick();
+    EXPECT_EQ(Frame->DblcCodRet->text(), "5928");
+    EXPECT_EQ(Frame->DeProcesso->text(), "123456789012345");
+    EXPECT_EQ(Frame->DeVara->text(), "12");
+    EXPECT_EQ(Frame->DeMunicipio->text(), "BRASILIA");
+    Digita(Cpf("333444555"));
+    Digita("JOAO DE SOUZA");
+    Sai();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2 AND TRIM(E_PROCESSO) = "
+                       "'123456789012345' AND TRIM(E_VARA) = '12' AND TRIM(E_MUNICIPIO) = 'BRASILIA'"),
+              "2");
+    // Another lawyer's items start without a process.
+    Frame->BbAddFundoClick();
+    EXPECT_TRUE(Frame->DeProcesso->text().isEmpty());
+}
