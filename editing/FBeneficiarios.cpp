@@ -426,6 +426,10 @@ QString TFrBeneficiarios::TextoCodigo() const {
 }
 
 void TFrBeneficiarios::MostraCodigo(const QString& Codigo) {
+    // Paging through the items of one code shows it once.
+    if (Codigo == DblcCodRet->text() &&
+        (Codigo.isEmpty() || DblcCodRet->ValorAtual(QStringLiteral("COD_RETENCAO")) == Codigo))
+        return;
     DblcCodRet->SetTexto(Codigo);
     if (!Codigo.isEmpty())
         DblcCodRet->Localiza(QStringLiteral("COD_RETENCAO"), Codigo);
@@ -513,16 +517,19 @@ void TFrBeneficiarios::RefazTela() {
     const bool Judiciais = !SoEmpresa && Codigo.SUBJUDICE;
     DgrRendimentos->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
     DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
-    for (int i : {1, 2}) {
-        PCVeltItem->setTabEnabled(i, Judiciais);
-        PCVeltItem->setTabVisible(i, Judiciais);
-    }
+    // Only a change: the tab bar lays itself out again on every call.
+    for (int i : {1, 2})
+        if (PCVeltItem->isTabVisible(i) != Judiciais || PCVeltItem->isTabEnabled(i) != Judiciais) {
+            PCVeltItem->setTabEnabled(i, Judiciais);
+            PCVeltItem->setTabVisible(i, Judiciais);
+        }
     const bool ComIdentificador = !Item->Beneficiario.GetNi().isEmpty();
     DeProcesso->setEnabled(ComIdentificador);
     DeVara->setEnabled(ComIdentificador);
     DeMunicipio->setEnabled(ComIdentificador);
     RefazTelaDependeCodigo();
-    PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
+    if (PCVeltItem->property("ContextoAjuda").toInt() != AjudaAbas[0])
+        PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
 }
 
 void TFrBeneficiarios::RefazTelaDependeCodigo() {
