@@ -516,7 +516,10 @@ void TFrBeneficiarios::RefazTela() {
                            (Codigo.PF_PJ_AMBOS == u"A" && Item->Beneficiario.GetTipoNi() == NiCnpj);
     const bool Judiciais = !SoEmpresa && Codigo.SUBJUDICE;
     DgrRendimentos->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
-    DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
+    // The court grids take their shape only while their tabs are shown: paging through items that
+    // have none re-lays out no hidden grid.
+    if (Judiciais)
+        DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
     // Only a change: the tab bar lays itself out again on every call.
     for (int i : {1, 2})
         if (PCVeltItem->isTabVisible(i) != Judiciais || PCVeltItem->isTabEnabled(i) != Judiciais) {
@@ -540,8 +543,10 @@ void TFrBeneficiarios::RefazTelaDependeCodigo() {
                         (Codigo == u"5936" && Item->Beneficiario.GetTipoNi() != NiCnpj) ||
                         (Codigo == u"0588" && Velt->GetAnoRetencao() >= u"2002");
     DgrRendimentos->SetDecimoTerceiro(Decimo);
-    DgcCompensacao->SetDecimoTerceiro(Decimo);
-    DgsSubJudice->SetDecimoTerceiro(Decimo);
+    if (PCVeltItem->isTabVisible(1))
+        DgcCompensacao->SetDecimoTerceiro(Decimo);
+    if (PCVeltItem->isTabVisible(2))
+        DgsSubJudice->SetDecimoTerceiro(Decimo);
     const quint8 Justica = TCodigoRetencao::TipoJusticaDe(Codigo, Velt->GetAnoRetencao());
     if (Justica == 1 || Justica == 2) {
         DeProcesso->setMaxLength(Justica == 1 ? 15 : 17);

@@ -409,6 +409,12 @@ TEST_F(FBeneficiariosTest, TelaPorCodigoTipoDeBeneficiarioEAno) {
         EXPECT_EQ(Frame->PCVeltItem->isTabVisible(1), c.Judiciais);
         EXPECT_EQ(Frame->PCVeltItem->isTabVisible(2), c.Judiciais);
         EXPECT_EQ(Frame->DgrRendimentos->GetDeducao(), c.Deducao);
+        if (c.Judiciais) {
+            // The court grids shown take the same shape.
+            EXPECT_EQ(Frame->DgsSubJudice->GetDecimoTerceiro(), c.DecimoTerceiro);
+            EXPECT_EQ(Frame->DgcCompensacao->GetDecimoTerceiro(), c.DecimoTerceiro);
+            EXPECT_EQ(Frame->DgsSubJudice->GetDeducao(), c.Deducao);
+        }
         CapturaTela(
             *Frame,
             QStringLiteral("FrBeneficiarios-%1-%2").arg(QLatin1String(c.Ano), QLatin1String(c.Codigo)));
