@@ -459,6 +459,10 @@ TEST_F(FBeneficiariosTest, NovoFundoGravadoComResumoZeradoEDepoisSeusItens) {
         "0");
     EXPECT_TRUE(Frame->BbAdd->isEnabled());
     EXPECT_TRUE(Frame->BbDeleteFundo->isEnabled());
+    QTest::qWait(20);
+    // The fund stored, its items are opened and the typing goes on at the code.
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DblcCodRet)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
 
     DigitaItem("6800", Cpf("111222333"), "MARIA DA SILVA");
     Sai();
