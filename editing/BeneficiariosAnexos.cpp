@@ -153,6 +153,17 @@ void TFrBeneficiarios::MontaPainelAnexo() {
     LA->addWidget(BbDesfazerAdv, 1, 3);
     LA->setColumnStretch(1, 1);
     DeCpfCnpjAdvogado->OnExit = [this](QObject*) { DeCpfCnpjAdvogadoExit(DestinoFocoAtual()); };
+    DeCpfCnpjAdvogado->OnEnter = [this](QObject*) {
+        DeNomeAdvogado->setEnabled(!DeCpfCnpjAdvogado->text().isEmpty() || !DeNomeAdvogado->text().isEmpty());
+    };
+    // Emptied, the lawyer is removed: an empty identifier is no lawyer to check.
+    connect(DeCpfCnpjAdvogado, &QLineEdit::textEdited, this, [this](const QString& Texto) {
+        if (!Texto.isEmpty())
+            return;
+        BbDeleteAdvClick();
+        DeCpfCnpjAdvogado->setModified(false);
+    });
+    DeNomeAdvogado->OnEnter = [this](QObject*) { BotoesAdvogado(); };
     DeNomeAdvogado->OnExit = [this](QObject*) { DeNomeAdvogadoExit(DestinoFocoAtual()); };
     L->addWidget(PnAdvogado, 2, 0, 1, 6);
     PnAdvogado->hide();
@@ -291,9 +302,16 @@ void TFrBeneficiarios::TrocaAnexo() {
     AbreItens();
 }
 
+void TFrBeneficiarios::BotoesAdvogado() {
+    const bool ComAdvogado = !DeCpfCnpjAdvogado->text().isEmpty();
+    BbDeleteAdv->setEnabled(ComAdvogado);
+    BbDesfazerAdv->setEnabled(ComAdvogado);
+}
+
 void TFrBeneficiarios::AtualizaBotoesAnexo() {
     if (!AnexoAtual)
         return;
+    BotoesAdvogado();
     BbDeleteFundo->setEnabled(AnexoAtual->TemFonteDK());
     DblcFundos->SetEstilo(DblcFundos->Linhas().EstaVazia() || IncluindoAnexo
                               ? TVeltLookupCombo::TEstilo::Livre
@@ -342,6 +360,13 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
             SelecionaJustica(i == 0   ? QString(CodigoJusticaFederal.toString())
                              : i == 1 ? QString(CodigoJusticaTrabalho.toString())
                                       : QString());
+        } else if (TipoAnexo() == AnexoFundo && Velt->GetLeiaute2006()) {
+            // The lawyers of the processes are no annexes: they are looked up on their own.
+            bool Usado = false;
+            if (!RaizDeAdvogado(Texto.left(8), Usado))
+                return; // the lookup failed, and said so
+            if (Usado)
+                throw TErro(252, AnexoAtual->GetDeclarante()->GetNiFormatado());
         } else if (TNiContribuinte::DeduzTipoNi(Texto) != NiCpf && ColecaoAnexos &&
                    ColecaoAnexos->LocalizaRaizOutroTipo(*AnexoAtual))
             throw TErro(TipoAnexo() == AnexoJudicial ? 251 : 252,
@@ -367,6 +392,37 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
     }
 }
 
+bool TFrBeneficiarios::RaizDeAdvogado(const QString& Raiz, bool& Usado) {
+    Usado = false;
+    TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
+    if (!Banco)
+        return false;
+    try {
+        if (!IBTransFundos)
+            IBTransFundos = NovaTransacaoLista(Banco);
+        if (!IBQryAdvogados)
+            IBQryAdvogados = std::make_unique<TConjuntoFb>(
+                IBTransFundos.get(),
+                QStringList{QStringLiteral("select NR_ADVOGADO from FONTES"),
+                            QStringLiteral("where  SUBSTRING(NR_ADVOGADO FROM 1 FOR 8) = :NR_ADVOGADO"),
+                            QStringLiteral("and IN_PF_PJ_ADVOGADO = '2'")}
+                    .join(u'\n'));
+        IBQryAdvogados->Fecha();
+        IBQryAdvogados->ParametroPorNome(QStringLiteral("NR_ADVOGADO")).SetTexto(Raiz);
+    } catch (const std::exception& e) {
+        TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoDeclaracao);
+        IBQryAdvogados.reset();
+        return false;
+    }
+    if (!TColecao::AbreDataSet(IBQryAdvogados.get())) {
+        IBQryAdvogados.reset();
+        return false;
+    }
+    Usado = !IBQryAdvogados->EstaVazia();
+    IBQryAdvogados->Fecha();
+    return true;
+}
+
 void TFrBeneficiarios::DblcFundosCloseUp(bool Escolhido) {
     if (!Escolhido || !AnexoAtual || !ColecaoAnexos)
         return;
@@ -387,7 +443,11 @@ void TFrBeneficiarios::PnIdentificacaoFundoExit() {
     if (!AnexoAtual || !ColecaoAnexos)
         return;
     TContribuinte& Declarante = *AnexoAtual->GetDeclarante();
-    if (Declarante.Valida() != 0 || !Declarante.GetModificado())
+    // A lawyer changed or removed without passing through its name is stored here too.
+    TAdvogadoAnexo& Advogado = AnexoAtual->Advogado;
+    const bool AdvogadoAlterado =
+        Advogado.GetModificado() && (Advogado.GetNi().isEmpty() || Advogado.Valida() == 0);
+    if (Declarante.Valida() != 0 || (!Declarante.GetModificado() && !AdvogadoAlterado))
         return;
     const bool Novo = !AnexoAtual->TemFonteDK();
     try {
@@ -398,6 +458,7 @@ void TFrBeneficiarios::PnIdentificacaoFundoExit() {
         return;
     }
     Declarante.SetModificado(false);
+    Advogado.SetModificado(false);
     if (Novo)
         AnexoAtual->CopiaPara(*ColecaoAnexos->GetAnexoAtual());
     IncluindoAnexo = false;
@@ -544,6 +605,7 @@ void TFrBeneficiarios::FechaAnexos() {
     DeNomeFundo->Associa(nullptr);
     LiberaItem();
     IBQryFundos.reset();
+    IBQryAdvogados.reset();
     IBTransFundos.reset();
     AnexoItens.reset();
     AnexoAtual.reset();
@@ -686,7 +748,9 @@ void TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget* Destino) {
     if (!AnexoAtual || Destino == BbDeleteAdv || Destino == BbDesfazerAdv || Saindo)
         return;
     TMarcaSaida Marca(Saindo);
-    const QString Texto = SemFormatacao(DeCpfCnpjAdvogado->text());
+    // What the edit stored, never its display form: that one is formatted (a CNPJ reads 18
+    // characters) and is no identifier to check again.
+    const QString Texto = AnexoAtual->Advogado.GetNi();
     if (Texto.isEmpty()) {
         if (Destino == DblcCodRet || Destino == DeNomeAdvogado) {
             DeNomeAdvogado->setEnabled(false);
@@ -724,8 +788,9 @@ void TFrBeneficiarios::DeNomeAdvogadoExit(QWidget* Destino) {
 void TFrBeneficiarios::BbDeleteAdvClick() {
     if (!AnexoAtual || AnexoAtual->Advogado.GetNi().isEmpty())
         return;
-    AnexoAtual->Advogado.SetModificado(false);
     AnexoAtual->Advogado.LimpaAdvogado();
+    // The removal is a change: leaving the identification stores the annex without its lawyer.
+    AnexoAtual->Advogado.SetModificado(true);
     DeCpfCnpjAdvogado->setFocus();
     BbDeleteAdv->setEnabled(false);
     BbDesfazerAdv->setEnabled(false);

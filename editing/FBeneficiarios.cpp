@@ -17,6 +17,7 @@
 #include "db/TransacaoFb.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,11 +94,15 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget* Parent) : QFrame(Parent) {
     connect(&TRastreadorFoco::Instancia(), &TRastreadorFoco::EntraEscopo, this,
             &TFrBeneficiarios::AoEntrarEscopo);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* De, QWidget* Para) {
+        (void)De;
+        if (Para != ArmazenadoRumoA)
+            ArmazenadoRumoA = nullptr;
         if (!Para || !Item)
             return;
-        (void)De;
         AoEntrarControle(Para);
     });
+    for (TVeltEdit* E : {DeNomeBenef, DeProcesso, DeVara, DeMunicipio})
+        E->OnExit = [this, E](QObject*) { CampoItemExit(E, DestinoFocoAtual()); };
 }
 
 TFrBeneficiarios::~TFrBeneficiarios() {
@@ -421,6 +426,10 @@ QString TFrBeneficiarios::TextoCodigo() const {
 }
 
 void TFrBeneficiarios::MostraCodigo(const QString& Codigo) {
+    // Paging through the items of one code shows it once.
+    if (Codigo == DblcCodRet->text() &&
+        (Codigo.isEmpty() || DblcCodRet->ValorAtual(QStringLiteral("COD_RETENCAO")) == Codigo))
+        return;
     DblcCodRet->SetTexto(Codigo);
     if (!Codigo.isEmpty())
         DblcCodRet->Localiza(QStringLiteral("COD_RETENCAO"), Codigo);
@@ -507,17 +516,23 @@ void TFrBeneficiarios::RefazTela() {
                            (Codigo.PF_PJ_AMBOS == u"A" && Item->Beneficiario.GetTipoNi() == NiCnpj);
     const bool Judiciais = !SoEmpresa && Codigo.SUBJUDICE;
     DgrRendimentos->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
-    DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
-    for (int i : {1, 2}) {
-        PCVeltItem->setTabEnabled(i, Judiciais);
-        PCVeltItem->setTabVisible(i, Judiciais);
-    }
+    // The court grids take their shape only while their tabs are shown: paging through items that
+    // have none re-lays out no hidden grid.
+    if (Judiciais)
+        DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
+    // Only a change: the tab bar lays itself out again on every call.
+    for (int i : {1, 2})
+        if (PCVeltItem->isTabVisible(i) != Judiciais || PCVeltItem->isTabEnabled(i) != Judiciais) {
+            PCVeltItem->setTabEnabled(i, Judiciais);
+            PCVeltItem->setTabVisible(i, Judiciais);
+        }
     const bool ComIdentificador = !Item->Beneficiario.GetNi().isEmpty();
     DeProcesso->setEnabled(ComIdentificador);
     DeVara->setEnabled(ComIdentificador);
     DeMunicipio->setEnabled(ComIdentificador);
     RefazTelaDependeCodigo();
-    PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
+    if (PCVeltItem->property("ContextoAjuda").toInt() != AjudaAbas[0])
+        PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
 }
 
 void TFrBeneficiarios::RefazTelaDependeCodigo() {
@@ -528,8 +543,10 @@ void TFrBeneficiarios::RefazTelaDependeCodigo() {
                         (Codigo == u"5936" && Item->Beneficiario.GetTipoNi() != NiCnpj) ||
                         (Codigo == u"0588" && Velt->GetAnoRetencao() >= u"2002");
     DgrRendimentos->SetDecimoTerceiro(Decimo);
-    DgcCompensacao->SetDecimoTerceiro(Decimo);
-    DgsSubJudice->SetDecimoTerceiro(Decimo);
+    if (PCVeltItem->isTabVisible(1))
+        DgcCompensacao->SetDecimoTerceiro(Decimo);
+    if (PCVeltItem->isTabVisible(2))
+        DgsSubJudice->SetDecimoTerceiro(Decimo);
     const quint8 Justica = TCodigoRetencao::TipoJusticaDe(Codigo, Velt->GetAnoRetencao());
     if (Justica == 1 || Justica == 2) {
         DeProcesso->setMaxLength(Justica == 1 ? 15 : 17);
@@ -538,17 +555,17 @@ void TFrBeneficiarios::RefazTelaDependeCodigo() {
     Label6->setVisible(Justica == 1 || Justica == 2);
     DeMunicipio->setVisible(Justica == 1 || Justica == 2);
     if (RepeteProcesso) {
-        if (Repetido.Codigo == DblcCodRet->text() && Repetido.Anexo.isEmpty()) {
+        // A new item of the same annex and code continues the process of the item before it.
+        RepeteProcesso = false;
+        if (Repetido.Anexo == DblcFundos->text() && Repetido.Codigo == DblcCodRet->text() &&
+            !Repetido.Processo.isEmpty() && Item->Processo.GetTexto().isEmpty())
             ExecutaProtegido([&] {
                 Item->Processo.SetTexto(Repetido.Processo);
                 Item->Vara.SetTexto(Repetido.Vara);
                 Item->Municipio.SetTexto(Repetido.Municipio);
             });
-        } else {
-            Repetido = {QString(), DblcCodRet->text(), DeProcesso->text(), DeVara->text(),
-                        DeMunicipio->text()};
-        }
-        RepeteProcesso = false;
+        // These texts tell no observer: the edits are bound again to show them.
+        AssociaProcesso();
     }
 }
 
@@ -732,6 +749,8 @@ void TFrBeneficiarios::BbAddClick() {
     if (!GuardaAntesDeMover())
         return;
     const QString Codigo = TextoCodigo();
+    Repetido = {DblcFundos->text(), Codigo, Item->Processo.GetTexto(), Item->Vara.GetTexto(),
+                Item->Municipio.GetTexto()};
     Item->Limpa();
     Item->SetModificado(false);
     Item->Beneficiario.SetModificado(false);
@@ -865,6 +884,14 @@ void TFrBeneficiarios::AoEntrarEscopo(QWidget* Escopo) {
 void TFrBeneficiarios::AoEntrarControle(QWidget* Controle) {
     if (Saindo)
         return;
+    if (Controle == DblcCodRet && ModoProcesso) {
+        // A process's items follow its court branch: without one, it is chosen first.
+        if (JusticaAtual == 255 && AnexoAtual && AnexoAtual->TemFonteDK())
+            cmbTipoProcesso->setFocus();
+        else
+            Item->Justica() = JusticaAtual;
+        return;
+    }
     if ((Controle == DeCpfCnpjBenef || Controle == DeNomeBenef) && TextoCodigo().isEmpty())
         DblcCodRet->setFocus();
     else if (Controle == DeNomeBenef && DeCpfCnpjBenef->text().isEmpty())
@@ -938,9 +965,34 @@ void TFrBeneficiarios::ArmazenaAoSair(QWidget* Origem, QWidget* Destino) {
         return;
     if (ItemNovo() && (Item->CodigoRetencao.COD_RETENCAO.isEmpty() || Item->Beneficiario.GetNi().isEmpty()))
         return;
+    if (Destino == ArmazenadoRumoA)
+        return;
     TMarcaSaida Marca(Saindo);
     const quint16 r = SalvaVeltItem();
     if (EhVigencia(r))
+        DblcCodRet->setFocus();
+}
+
+void TFrBeneficiarios::CampoItemExit(QWidget* Origem, QWidget* Destino) {
+    if (Saindo || Navegando || !Item || !Destino || DestinoCancela(Destino))
+        return;
+    if (Origem == DeNomeBenef && EhAnexo && TipoAnexo() == AnexoJudicial)
+        return;
+    if (!NaAreaDoItem(Destino) && !Contido(Destino, PnIdentificacaoFundo))
+        return;
+    if (Item->Beneficiario.ValidaIdentificacao() != 0 || Item->Beneficiario.Nome.GetTexto().isEmpty())
+        return;
+    TMarcaSaida Marca(Saindo);
+    // The panel left with this same move stores nothing more: a refused code is said once.
+    ArmazenadoRumoA = Destino;
+    if (!EhVigencia(SalvaVeltItem()))
+        return;
+    // The code's validity was only told: the typing goes on in the next field.
+    if (Origem == DeProcesso)
+        DeVara->setFocus();
+    else if (Origem == DeVara)
+        DeMunicipio->setFocus();
+    else
         DblcCodRet->setFocus();
 }
 
@@ -966,10 +1018,45 @@ void TFrBeneficiarios::DgrRendimentosPressEnter() {
 void TFrBeneficiarios::FrameEnter() {
     if (!Item)
         return;
+    if (EhAnexo)
+        ArrumaTelaAnexo();
+    if (IBQryCodigos) {
+        // Another page may have changed what is stored of the item (the beneficiary's name among it).
+        if (!ItemNovo() && !Item->Beneficiario.Nome.GetTexto().isEmpty() && !Item->GetModificado() &&
+            !Item->Beneficiario.GetModificado())
+            LocalizaVeltItem(Item->GetItemDK());
+        ReabreCodigos();
+        MostraCodigo(Item->CodigoRetencao.COD_RETENCAO);
+    }
     if (SincronizarComprovante)
         SincronizaComprovante();
+    DblcFundos->setEnabled(true);
     DblcCodRet->setEnabled(true);
     PCVeltItem->setEnabled(true);
+}
+
+void TFrBeneficiarios::ReabreCodigos() {
+    if (!(EhAnexo && TipoAnexo() == AnexoJudicial)) {
+        Item->EmProcesso() = 0;
+        AbreCodigos();
+        return;
+    }
+    // The court page lists the codes of the branch chosen for the process, or all of its own.
+    Item->EmProcesso() = 1;
+    Item->Justica() = 255;
+    if (JusticaAtual != 0 && JusticaAtual != 1) {
+        AbreCodigos();
+        return;
+    }
+    const QString Codigo =
+        JusticaAtual == 0 ? CodigoJusticaFederal.toString() : CodigoJusticaTrabalho.toString();
+    try {
+        TColecaoCodigoRetencao::AbreCodigosPorNaturezaEFaixa(*Velt, *IBQryCodigos, Codigo, Codigo,
+                                                             AnexoJudicial, Item->IndicadorAnexo);
+        DblcCodRet->Carrega(*IBQryCodigos);
+    } catch (const std::exception& e) {
+        TColecao::FalhaBanco(TColecao::TextoAbrirConsulta, e, ErroBancoPrincipal);
+    }
 }
 
 void TFrBeneficiarios::FrameExit() {

@@ -176,10 +176,14 @@ private:
     void Panel3Exit(QWidget* Destino);
     void Panel2Exit(QWidget* Destino);
     void ArmazenaAoSair(QWidget* Origem, QWidget* Destino);
+    // The name or a process field left towards the item or annex fields: the item is stored.
+    void CampoItemExit(QWidget* Origem, QWidget* Destino);
     void DgrRendimentosPressEnter();
     // Enter at the end of the key or process fields: the first grid that can take the focus.
     void PrimeiraGrade();
     void FrameEnter();
+    // The code list again on entering the page; in the court page by the process's branch.
+    void ReabreCodigos();
     void MontaPainelAnexo();
     void AbreListaAnexos();
     void PosicionaLista();
@@ -188,11 +192,16 @@ private:
     // The annex identification left: a valid, changed one is stored.
     void PnIdentificacaoFundoExit();
     bool PodeSairAnexo();
+    // Whether a company lawyer of a process has that CNPJ root; false when the lookup failed (its
+    // message was shown).
+    bool RaizDeAdvogado(const QString& Raiz, bool& Usado);
     // The combo's text as an identifier: CNPJ of a fund's head office; CPF or CNPJ of a lawyer.
     quint16 ValidaTextoAnexo(QString Texto) const;
     void ExibeAnexo();
     void cmbTipoProcessoChange(int Indice);
     void DeCpfCnpjAdvogadoExit(QWidget* Destino);
+    // The lawyer's delete and undo: only for a lawyer typed.
+    void BotoesAdvogado();
     void DeNomeAdvogadoExit(QWidget* Destino);
     // The first stored item of the process tells its court branch.
     void JusticaDoPrimeiroItem();
@@ -214,6 +223,8 @@ private:
         QString Anexo, Codigo, Processo, Vara, Municipio;
     } Repetido;
     bool Saindo = false;
+    // Where the focus went when a field's exit last stored the item (that move stores nothing more).
+    QWidget* ArmazenadoRumoA = nullptr;
 
     // Annex mode.
     std::unique_ptr<TAnexoFC> AnexoAtual;
@@ -221,6 +232,8 @@ private:
     TColecaoAnexo* ColecaoAnexos = nullptr;
     std::unique_ptr<TTransacaoFb> IBTransFundos;
     std::unique_ptr<TConjuntoFb> IBQryFundos;
+    // The lawyers of the processes whose CNPJ root is a given one (company lawyers only).
+    std::unique_ptr<TConjuntoFb> IBQryAdvogados;
     bool PrimeiraEntrada = false;
     bool IncluindoAnexo = false;
 };

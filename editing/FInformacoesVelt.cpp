@@ -739,6 +739,33 @@ void TFrInformacoesVelt::Finaliza() {
     Declaracao = nullptr;
 }
 
+bool TFrInformacoesVelt::LocalizaObjeto(quint8 Codigo) {
+    QWidget* Controle = nullptr;
+    switch (Codigo) {
+    // clang-format off
+    case Objeto::NiDeclarante:       Controle = DeCpfCnpj; break;
+    case Objeto::NomeDeclarante:     Controle = DeNome; break;
+    case Objeto::NaturezaDeclarante: Controle = CbTipoDeclarante; break;
+    case Objeto::CpfResponsavelCnpj: Controle = DeRespNoCnpj; break;
+    case Objeto::Retificadora:       Controle = RbSimRetificadora; break;
+    case Objeto::SituacaoEspecial:   Controle = RbSimEncerramento; break;
+    case Objeto::CpfResponsavel:     Controle = DblcResponsavel; break;
+    case Objeto::NomeResponsavel:    Controle = DeNomeResp; break;
+    case Objeto::DddResponsavel:     Controle = DeDDD; break;
+    case Objeto::FoneResponsavel:    Controle = DeTelefone; break;
+    case Objeto::RamalResponsavel:   Controle = DeRamal; break;
+    case Objeto::Fax:                Controle = DeFax; break;
+    case Objeto::Email:              Controle = DeEmail; break;
+    case Objeto::DataEvento:         Controle = EdDataEvento; break;
+    // clang-format on
+    default:
+        return false;
+    }
+    if (Controle->isVisible() && Controle->isEnabled() && Controle->focusPolicy() != Qt::NoFocus)
+        Controle->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool TFrInformacoesVelt::PodeSair() {
     if (!Velt || !ColecaoVelt)
         return false;

@@ -58,6 +58,10 @@ public:
     void AssociaDeclarante();
     void AssociaResponsavel();
     void ArrumaTela();
+    // The go-to of a pendency or a search hit on this page: focuses the control of that object code
+    // (declarant, nature, responsible persons, rectifying, special situation, event date) when it
+    // can take the focus now. False for a code that is not this page's.
+    bool LocalizaObjeto(quint8 Codigo);
 
     // The handlers, public for the host's key routing and the tests.
     void CbTipoDeclaranteChange();

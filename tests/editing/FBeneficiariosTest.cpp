@@ -409,6 +409,12 @@ TEST_F(FBeneficiariosTest, TelaPorCodigoTipoDeBeneficiarioEAno) {
         EXPECT_EQ(Frame->PCVeltItem->isTabVisible(1), c.Judiciais);
         EXPECT_EQ(Frame->PCVeltItem->isTabVisible(2), c.Judiciais);
         EXPECT_EQ(Frame->DgrRendimentos->GetDeducao(), c.Deducao);
+        if (c.Judiciais) {
+            // The court grids shown take the same shape.
+            EXPECT_EQ(Frame->DgsSubJudice->GetDecimoTerceiro(), c.DecimoTerceiro);
+            EXPECT_EQ(Frame->DgcCompensacao->GetDecimoTerceiro(), c.DecimoTerceiro);
+            EXPECT_EQ(Frame->DgsSubJudice->GetDeducao(), c.Deducao);
+        }
         CapturaTela(
             *Frame,
             QStringLiteral("FrBeneficiarios-%1-%2").arg(QLatin1String(c.Ano), QLatin1String(c.Codigo)));
@@ -453,6 +459,10 @@ TEST_F(FBeneficiariosTest, NovoFundoGravadoComResumoZeradoEDepoisSeusItens) {
         "0");
     EXPECT_TRUE(Frame->BbAdd->isEnabled());
     EXPECT_TRUE(Frame->BbDeleteFundo->isEnabled());
+    QTest::qWait(20);
+    // The fund stored, its items are opened and the typing goes on at the code.
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DblcCodRet)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
 
     DigitaItem("6800", Cpf("111222333"), "MARIA DA SILVA");
     Sai();
@@ -502,6 +512,44 @@ TEST_F(FBeneficiariosTest, IdentificacaoDoAnexoRecusada) {
         EXPECT_FALSE(Frame->BbAdd->isEnabled());
     }
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES"), "3");
+}
+
+TEST_F(FBeneficiariosTest, FundoComARaizDoAdvogadoDeUmProcessoRecusado) {
+    struct Caso {
+        QString Ni;
+        int Mensagem; // 0: accepted
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {Cnpj("66777888"), 252}, // the root of a law office of a process
+        {Cnpj("44455566"), 0},   // only a person's CPF begins so
+    };
+    // clang-format on
+    const QString Sql =
+        QStringLiteral(
+            "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, IN_PF_PJ_ADVOGADO, "
+            "NR_ADVOGADO, "
+            "NM_ADVOGADO) VALUES (90, '3', '00000000000012345', '', 1, '2', '%1', 'ADVOCACIA');\n"
+            "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO, IN_PF_PJ_ADVOGADO, "
+            "NR_ADVOGADO, "
+            "NM_ADVOGADO) VALUES (91, '3', '00000000000054321', '', 1, '1', '444555666', 'JOSE ADVOGADO');\n")
+            .arg(Cnpj("66777888").left(12));
+    Abre(Sql, QStringLiteral("2006"), QStringLiteral("FrBeneficiariosAnexo"));
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Ni.toStdString());
+        Frame->BbAddFundoClick();
+        Mensagens.Limpa();
+        Digita(c.Ni);
+        if (c.Mensagem == 0) {
+            EXPECT_EQ(Mensagens.Quantidade(), 0u)
+                << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+            EXPECT_EQ(QApplication::focusWidget(), Frame->DeNomeFundo);
+            continue;
+        }
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(c.Mensagem, Formatado(c.Ni)));
+        EXPECT_EQ(QApplication::focusWidget(), Frame->DblcFundos);
+    }
 }
 
 TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
@@ -617,4 +665,146 @@ TEST_F(FBeneficiariosTest, TrocaDeJusticaRecodificaOsItensDoProcesso) {
     EXPECT_EQ(Codigos(), "5936");
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2"), "3");
     EXPECT_EQ(Frame->JusticaAtual, 1);
+}
+
+TEST_F(FBeneficiariosTest, AdvogadoDoProcessoAceitaCpfOuCnpjERecusaODeclaranteEUmFundo) {
+    struct Caso {
+        QString Ni;
+        int Mensagem; // 0: accepted
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {Cnpj("11222333"),  255}, // the declarant itself
+        {Cnpj("55666777"),  300}, // a fund's root
+        {Cnpj("77888999"),  0},
+        {Cpf("111222333"),  0},
+    };
+    // clang-format on
+    Abre(Fonte(90, Cnpj("55666777"), "FUNDO", 0), QStringLiteral("2006"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->DblcFundos->setFocus(Qt::TabFocusReason);
+    Digita("12345");
+    ASSERT_EQ(QApplication::focusWidget(), Frame->cmbTipoProcesso);
+    QTest::keyClick(Frame->cmbTipoProcesso, Qt::Key_Down);
+    QTest::keyClick(Frame->cmbTipoProcesso, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjAdvogado);
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Ni.toStdString());
+        Frame->DeCpfCnpjAdvogado->setFocus(Qt::TabFocusReason);
+        Mensagens.Limpa();
+        Digita(c.Ni);
+        if (c.Mensagem != 0) {
+            // The refusal alone: the identifier is not checked again as something else.
+            ASSERT_EQ(Mensagens.Quantidade(), 1u) << Mensagens.Ultima().Texto.toStdString();
+            EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), c.Mensagem)) << Mensagens.Ultima().Texto.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), Frame->DeCpfCnpjAdvogado);
+            continue;
+        }
+        EXPECT_EQ(Mensagens.Quantidade(), 0u)
+            << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+        EXPECT_EQ(Frame->DeCpfCnpjAdvogado->text(), Formatado(c.Ni));
+        ASSERT_EQ(QApplication::focusWidget(), Frame->DeNomeAdvogado);
+        Digita("ADVOCACIA SILVA");
+        EXPECT_EQ(Mensagens.Quantidade(), 0u)
+            << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+        EXPECT_EQ(Consulta("SELECT TRIM(NR_ADVOGADO) || ':' || NM_ADVOGADO FROM FONTES WHERE IN_TIPO = 1"),
+                  c.Ni.left(c.Ni.size() == 11 ? 9 : 12) + ":ADVOCACIA SILVA");
+    }
+    // Emptied and left towards the codes: no lawyer, no message, on to the items.
+    Frame->DeCpfCnpjAdvogado->setFocus(Qt::TabFocusReason);
+    Mensagens.Limpa();
+    Frame->DeCpfCnpjAdvogado->selectAll();
+    QTest::keyClick(Frame->DeCpfCnpjAdvogado, Qt::Key_Backspace);
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    EXPECT_FALSE(Frame->DeNomeAdvogado->isEnabled());
+    EXPECT_EQ(Consulta("SELECT COALESCE(NR_ADVOGADO, '') || ':' || COALESCE(NM_ADVOGADO, '') FROM FONTES "
+                       "WHERE IN_TIPO = 1"),
+              ":");
+    CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-advogado"));
+}
+
+TEST_F(FBeneficiariosTest, VoltandoAPaginaOItemEhLidoDeNovo) {
+    Abre(ItensEmLote(2));
+    Frame->BbFirstClick();
+    ASSERT_EQ(Frame->DeNomeBenef->text(), "JOSE DA SILVA");
+    Sai();
+    // Another page renamed the beneficiary meanwhile.
+    BancosTeste::Executa(Arquivo(), QStringLiteral("UPDATE BENEFICIARIOS SET NM_NM_EMPR = 'JOSE DE SOUZA' "
+                                                   "WHERE NR_PF_PJ = '100000000';\n"));
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->DeNomeBenef->text(), "JOSE DE SOUZA");
+    EXPECT_EQ(Frame->DblcCodRet->text(), "0561");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+}
+
+TEST_F(FBeneficiariosTest, VoltandoAPaginaDoProcessoOsCodigosSaoOsDaSuaJustica) {
+    Abre(Processo(2, "00000000000012345", "5936", 2), QStringLiteral("2006"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->BbDesfazerFundoClick();
+    ASSERT_EQ(Frame->JusticaAtual, 1);
+    Sai();
+    Frame->DblcFundos->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const TLinhasLookup& Linhas = Frame->DblcCodRet->Linhas();
+    ASSERT_FALSE(Linhas.EstaVazia());
+    std::set<QString> Codigos;
+    for (int i = 0; i < Linhas.QtdeLinhas(); ++i)
+        Codigos.insert(Linhas.Valor(i, QStringLiteral("COD_RETENCAO")));
+    EXPECT_EQ(Codigos, std::set<QString>{QStringLiteral("5936")});
+    EXPECT_EQ(Frame->GetItem()->EmProcesso(), 1);
+    // The items of the process are typed under its branch.
+    Frame->DblcCodRet->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->GetItem()->Justica(), 1);
+}
+
+TEST_F(FBeneficiariosTest, CodigoForaDaVigenciaAvisadoUmaVezAoSairDoNome) {
+    // January's income under a code in force from 18 February 2003.
+    Abre(ItensEmLote(1, QStringLiteral("6904")), QStringLiteral("2003"));
+    Frame->BbFirstClick();
+    ASSERT_EQ(Frame->DblcCodRet->text(), "6904");
+    Mensagens.Limpa();
+    Frame->DeNomeBenef->setFocus(Qt::TabFocusReason);
+    Digita("JOSE DE SOUZA");
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), 199)) << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DblcCodRet);
+    EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS"), "JOSE DA SILVA");
+}
+
+TEST_F(FBeneficiariosTest, NovoItemContinuaOProcessoDoAnterior) {
+    Abre(Fonte(2, Cpf("111222333"), "ADVOGADO A", 1), QStringLiteral("2005"),
+         QStringLiteral("FrBeneficiariosAdv"));
+    Frame->BbDesfazerFundoClick();
+    ASSERT_TRUE(Frame->PnIdentificacaoProcesso->isVisible());
+    DigitaItem("5928", Cpf("222333444"), "MARIA DA SILVA");
+    Frame->DeProcesso->setFocus(Qt::TabFocusReason);
+    Digita("123456789012345");
+    Frame->DeVara->setFocus(Qt::TabFocusReason);
+    Digita("12");
+    Frame->DeMunicipio->setFocus(Qt::TabFocusReason);
+    Digita("BRASILIA");
+    ASSERT_EQ(Mensagens.Quantidade(), 0u) << Mensagens.Ultima().Texto.toStdString();
+    Frame->BbAddClick();
+    EXPECT_EQ(Frame->DblcCodRet->text(), "5928");
+    EXPECT_EQ(Frame->DeProcesso->text(), "123456789012345");
+    EXPECT_EQ(Frame->DeVara->text(), "12");
+    EXPECT_EQ(Frame->DeMunicipio->text(), "BRASILIA");
+    Digita(Cpf("333444555"));
+    Digita("JOAO DE SOUZA");
+    Sai();
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2 AND TRIM(E_PROCESSO) = "
+                       "'123456789012345' AND TRIM(E_VARA) = '12' AND TRIM(E_MUNICIPIO) = 'BRASILIA'"),
+              "2");
+    // Another lawyer's items start without a process.
+    Frame->BbAddFundoClick();
+    EXPECT_TRUE(Frame->DeProcesso->text().isEmpty());
 }

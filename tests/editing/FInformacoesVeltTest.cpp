@@ -624,3 +624,40 @@ TEST_F(FInformacoesVeltTest, PodeSairNeedsADeclarationAndSwallowsTheStore) {
 }
 
 } // namespace
+
+TEST_F(FInformacoesVeltTest, GoingToAnObjectFocusesItsControlWhenItCanTakeTheFocus) {
+    Abre();
+    struct Caso {
+        quint8 Objeto;
+        QWidget* Foco; // where the focus ends (it starts on the nature)
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {Objeto::NiDeclarante,       Fr->CbTipoDeclarante},  // fixed once the declaration exists
+        {Objeto::NomeDeclarante,     Fr->DeNome},
+        {Objeto::NaturezaDeclarante, Fr->CbTipoDeclarante},
+        {Objeto::CpfResponsavelCnpj, Fr->DeRespNoCnpj},
+        {Objeto::Retificadora,       Fr->RbSimRetificadora},
+        {Objeto::NomeResponsavel,    Fr->DblcResponsavel},   // these wait for the CPF
+        {Objeto::DddResponsavel,     Fr->DblcResponsavel},
+        {Objeto::FoneResponsavel,    Fr->DblcResponsavel},
+        {Objeto::RamalResponsavel,   Fr->DblcResponsavel},
+        {Objeto::Fax,                Fr->DblcResponsavel},
+        {Objeto::Email,              Fr->DblcResponsavel},
+        {Objeto::CpfResponsavel,     Fr->DblcResponsavel},
+    };
+    // clang-format on
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(int(c.Objeto));
+        Foca(Fr->CbTipoDeclarante);
+        EXPECT_TRUE(Fr->LocalizaObjeto(c.Objeto));
+        QApplication::processEvents();
+        QWidget* Foco = QApplication::focusWidget();
+        EXPECT_TRUE(Foco == c.Foco || c.Foco->isAncestorOf(Foco)) << Foco->objectName().toStdString();
+    }
+    // A code of another page does nothing.
+    Foca(Fr->DeNome);
+    EXPECT_FALSE(Fr->LocalizaObjeto(19));
+    EXPECT_EQ(QApplication::focusWidget(), Fr->DeNome);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
