@@ -286,7 +286,16 @@ TVeltEdit::~TVeltEdit() {
 
 void TVeltEdit::Associa(TDadoBasico* Item) {
     Dado.Associa(Item, this);
-    setText(TextoExibicao(!hasFocus()));
+    MostraTexto();
+}
+
+void TVeltEdit::MostraTexto() {
+    const bool Foco = hasFocus();
+    const QString Texto = TextoExibicao(!Foco);
+    // Paging sets the same texts again and again: an edit nobody is in keeps them as they are.
+    if (!Foco && !isModified() && !hasSelectedText() && Texto == text())
+        return;
+    setText(Texto);
 }
 
 QString TVeltEdit::TextoExibicao(bool Formatado) const {
@@ -301,7 +310,7 @@ void TVeltEdit::GravaValor(const QString& Texto) {
 }
 
 void TVeltEdit::AoAlterar(IObservavel*) {
-    setText(TextoExibicao(!hasFocus()));
+    MostraTexto();
 }
 
 void TVeltEdit::AoLiberar(IObservavel* Item) {

@@ -102,6 +102,9 @@ public:
     void AoLiberar(IObservavel* Item) override;
 
 private:
+    // The item's text, formatted unless the user is in the edit.
+    void MostraTexto();
+
     TVinculo<TDadoBasico> Dado;
 };
 

@@ -180,7 +180,7 @@ TVeltCustomGrid::~TVeltCustomGrid() = default;
 void TVeltCustomGrid::DimensoesMudaram() {
     FCol = std::clamp(FCol, std::min(FFixedCols, ColCount() - 1), std::max(ColCount() - 1, 0));
     FRow = std::clamp(FRow, std::min(FFixedRows, RowCount() - 1), std::max(RowCount() - 1, 0));
-    AjustaDimensoes();
+    Reajusta();
     AtualizaBarras();
     PosicionaEditor();
     viewport()->update();
@@ -194,8 +194,16 @@ void TVeltCustomGrid::MudaQuantidade(std::vector<int>& Tamanhos, int Valor, int 
     DimensoesMudaram();
 }
 
+void TVeltCustomGrid::Reajusta() {
+    const TMarcaSaida Marca(Reajustando);
+    AjustaDimensoes();
+}
+
 void TVeltCustomGrid::MudaTamanho(std::vector<int>& Tamanhos, int Indice, int Valor) {
     Tamanhos.at(std::size_t(Indice)) = std::max(Valor, 0);
+    // Within a re-shape the bars and the editor follow once, when every size is set.
+    if (Reajustando)
+        return;
     AtualizaBarras();
     PosicionaEditor();
     viewport()->update();
@@ -339,9 +347,10 @@ void TVeltCustomGrid::scrollContentsBy(int, int) {
 
 void TVeltCustomGrid::resizeEvent(QResizeEvent* Evento) {
     QAbstractScrollArea::resizeEvent(Evento);
-    AjustaDimensoes();
+    Reajusta();
     AtualizaBarras();
     PosicionaEditor();
+    viewport()->update();
 }
 
 // ------------------------------------------------------------------------------ cursor and navigation

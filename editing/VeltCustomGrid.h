@@ -216,6 +216,8 @@ private:
     bool EhUltimaCelula() const;
     bool EhPrimeiraCelula() const;
     void DimensoesMudaram();
+    // AjustaDimensoes with the bars and the editor placed once, after it (the caller does it).
+    void Reajusta();
     void MudaQuantidade(std::vector<int>& Tamanhos, int Valor, int Padrao);
     void MudaTamanho(std::vector<int>& Tamanhos, int Indice, int Valor);
     int PrimeiraColunaVisivel() const;
@@ -239,4 +241,5 @@ private:
     QPoint UltimoMouse;
     bool Saindo = false;
     bool FocoInterno = false; // the focus comes back from the cell editor
+    bool Reajustando = false;
 };
