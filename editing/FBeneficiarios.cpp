@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -520,12 +521,22 @@ void TFrBeneficiarios::RefazTela() {
     // have none re-lays out no hidden grid.
     if (Judiciais)
         DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
-    // Only a change: the tab bar lays itself out again on every call.
+    // Only a change. The tab widget lays itself out again on every tab it shows or hides: all but
+    // the last tab that changes go through the bar itself, so that it does so once.
+    std::vector<int> Mudam;
     for (int i : {1, 2})
-        if (PCVeltItem->isTabVisible(i) != Judiciais || PCVeltItem->isTabEnabled(i) != Judiciais) {
-            PCVeltItem->setTabEnabled(i, Judiciais);
+        if (PCVeltItem->isTabVisible(i) != Judiciais || PCVeltItem->isTabEnabled(i) != Judiciais)
+            Mudam.push_back(i);
+    for (int i : Mudam) {
+        PCVeltItem->setTabEnabled(i, Judiciais);
+        if (i != Mudam.back()) {
+            PCVeltItem->tabBar()->setTabVisible(i, Judiciais);
+            if (!Judiciais)
+                PCVeltItem->widget(i)->setVisible(false);
+        } else {
             PCVeltItem->setTabVisible(i, Judiciais);
         }
+    }
     const bool ComIdentificador = !Item->Beneficiario.GetNi().isEmpty();
     DeProcesso->setEnabled(ComIdentificador);
     DeVara->setEnabled(ComIdentificador);
@@ -710,7 +721,11 @@ void TFrBeneficiarios::Navega(const std::function<void()>& Carrega) {
     TMarcaSaida Marca(Navegando);
     if (!GuardaAntesDeMover())
         return;
-    Carrega();
+    {
+        // The edits show the item once it is read, not each field as the load sets it.
+        const TExibicaoSuspensa Suspensa({DeCpfCnpjBenef, DeNomeBenef, DeProcesso, DeVara, DeMunicipio});
+        Carrega();
+    }
     DblcCodRet->setFocus();
     RefazTela();
     AtualizaBotoes();

@@ -310,7 +310,14 @@ void TVeltEdit::GravaValor(const QString& Texto) {
 }
 
 void TVeltEdit::AoAlterar(IObservavel*) {
-    MostraTexto();
+    if (!ExibicaoSuspensa)
+        MostraTexto();
+}
+
+void TVeltEdit::SuspendeExibicao(bool Valor) {
+    ExibicaoSuspensa = Valor;
+    if (!Valor)
+        MostraTexto();
 }
 
 void TVeltEdit::AoLiberar(IObservavel* Item) {

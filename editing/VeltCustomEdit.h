@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class TDadoBasico;
 class TTexto;
@@ -100,12 +102,34 @@ public:
 
     void AoAlterar(IObservavel* Item) override;
     void AoLiberar(IObservavel* Item) override;
+    // While held, the item's changes are not shown; its text is shown once on release (loading an
+    // item sets its fields one by one).
+    void SuspendeExibicao(bool Valor);
 
 private:
     // The item's text, formatted unless the user is in the edit.
     void MostraTexto();
 
     TVinculo<TDadoBasico> Dado;
+    bool ExibicaoSuspensa = false;
+};
+
+// Holds the display of some edits while it lives.
+class TExibicaoSuspensa {
+public:
+    explicit TExibicaoSuspensa(std::initializer_list<TVeltEdit*> Lista) : Edits(Lista) {
+        for (TVeltEdit* E : Edits)
+            E->SuspendeExibicao(true);
+    }
+    ~TExibicaoSuspensa() {
+        for (TVeltEdit* E : Edits)
+            E->SuspendeExibicao(false);
+    }
+    TExibicaoSuspensa(const TExibicaoSuspensa&) = delete;
+    TExibicaoSuspensa& operator=(const TExibicaoSuspensa&) = delete;
+
+private:
+    std::vector<TVeltEdit*> Edits;
 };
 
 // The free-text box bound to a text item.
