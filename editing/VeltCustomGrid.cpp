@@ -169,6 +169,9 @@ TVeltCustomGrid::TVeltCustomGrid(QWidget* Parent) : QAbstractScrollArea(Parent) 
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     viewport()->setMouseTracking(true);
+    // The cells paint the whole viewport: nothing beneath it is painted first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
     Larguras.assign(5, FDefaultColWidth);
@@ -826,9 +829,11 @@ bool TVeltCustomGrid::viewportEvent(QEvent* Evento) {
 
 // ------------------------------------------------------------------------------------------ drawing
 
-void TVeltCustomGrid::paintEvent(QPaintEvent*) {
+void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
     QPainter P(viewport());
-    P.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    // Only the cells the update covers are drawn (a cell repainted alone draws that cell).
+    const QRect Sujo = Evento->rect();
+    P.fillRect(Sujo, palette().color(QPalette::Base));
     const bool ComFoco = hasFocus() || (FEditor && FEditor->hasFocus());
     const QPen Linha(palette().color(QPalette::Mid), GridLineWidth());
     for (int R = 0; R < RowCount(); ++R) {
@@ -844,6 +849,9 @@ void TVeltCustomGrid::paintEvent(QPaintEvent*) {
                 if (!Fim.isEmpty())
                     Ret.setBottomRight(Fim.bottomRight());
             }
+            // With the grid lines to its right and bottom.
+            if (!Ret.adjusted(0, 0, 1, 1).intersects(Sujo))
+                continue;
             TEstadosCelula Estado = ecNormal;
             if (C < FFixedCols || R < FFixedRows)
                 Estado |= ecFixa;
