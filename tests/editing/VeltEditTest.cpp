@@ -349,6 +349,39 @@ TEST(VeltEdit, AssociaDuasVezesEDestroiSemObservador) {
     EXPECT_EQ(Edit.text(), u"breve");
 }
 
+TEST(VeltEdit, ExibicaoSuspensaMostraOItemUmaVezAoSoltar) {
+    AplicacaoTeste();
+    TTexto Nome;
+    TMonetario Valor;
+    TVeltEdit EditNome;
+    TVeltEdit EditValor;
+    EditNome.Associa(&Nome);
+    EditValor.Associa(&Valor);
+    int Mudancas = 0;
+    QObject::connect(&EditNome, &QLineEdit::textChanged, [&] { ++Mudancas; });
+    {
+        const TExibicaoSuspensa Suspensa({&EditNome, &EditValor});
+        Nome.SetTexto("");
+        Nome.SetTexto("MARIA");
+        Valor.SetTexto("1234,5");
+        EXPECT_EQ(EditNome.text(), u"");
+        EXPECT_EQ(EditValor.text(), u"0,00");
+    }
+    EXPECT_EQ(EditNome.text(), u"MARIA");
+    EXPECT_EQ(EditValor.text(), u"1.234,50");
+    EXPECT_EQ(Mudancas, 1);
+    // Told again of the same text, the edit keeps it as it stands.
+    Nome.SetTexto("MARIA");
+    EXPECT_EQ(Mudancas, 1);
+
+    // Typed text is no longer the user's once the program sets the item, even to the same text.
+    EditNome.setText("JOSE");
+    EditNome.setModified(true);
+    Nome.SetTexto("JOSE");
+    EXPECT_EQ(EditNome.text(), u"JOSE");
+    EXPECT_FALSE(EditNome.isModified());
+}
+
 TEST(VeltMemo, LinhasVaziasSaemAntesDeGravar) {
     Formulario F;
     F.Foca(F.Memo);
