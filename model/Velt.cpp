@@ -60,7 +60,8 @@ void TResumo::AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
     Aplica(DiferencaPorItem(Antes, Depois));
 }
 
-TResumo::TDiferencaItem TResumo::DiferencaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
+TResumo::TDiferencaItem TResumo::DiferencaPorItem(const TVeltItem& Antes, const TVeltItem& Depois,
+                                                  bool AntesZerado) {
     TDiferencaItem d;
     const bool AntesGravado = !Antes.GetItemDK().isEmpty();
     const bool DepoisGravado = !Depois.GetItemDK().isEmpty();
@@ -84,7 +85,7 @@ TResumo::TDiferencaItem TResumo::DiferencaPorItem(const TVeltItem& Antes, const 
     const auto Para = Linhas(Depois);
     const std::size_t Quantas = d.Judiciais ? d.Totais.size() : 5;
     for (std::size_t i = 0; i < Quantas; ++i)
-        d.Totais[i] = SomaAno(*Para[i]) - SomaAno(*De[i]);
+        d.Totais[i] = SomaAno(*Para[i]) - (AntesZerado ? 0 : SomaAno(*De[i]));
     return d;
 }
 

@@ -43,7 +43,9 @@ public:
         std::array<qint64, 9> Totais{};
         bool Judiciais = true; // suspended taxation exists from 2001 on
     };
-    static TDiferencaItem DiferencaPorItem(const TVeltItem& Antes, const TVeltItem& Depois);
+    // AntesZerado: Antes is known to hold no values (a buffer just cleared), so they are not summed.
+    static TDiferencaItem DiferencaPorItem(const TVeltItem& Antes, const TVeltItem& Depois,
+                                           bool AntesZerado = false);
     void Aplica(const TDiferencaItem& Diferenca);
 
     bool OK = false;

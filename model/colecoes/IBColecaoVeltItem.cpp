@@ -1289,7 +1289,9 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
     const TAcaoImportacao Acao = Depois.Acao;
     if (Incluido && Acao == TAcaoImportacao::Soma)
         Depois.Acao = TAcaoImportacao::Substitui;
-    const TResumo::TDiferencaItem Diferenca = TResumo::DiferencaPorItem(Antes, Depois);
+    // Antes is always the buffer of stored values; cleared, it holds none.
+    const TResumo::TDiferencaItem Diferenca =
+        TResumo::DiferencaPorItem(Antes, Depois, &Antes == ItemGravado.get() && ItemGravadoLimpo);
     Depois.Acao = Acao;
     Anexo.GetResumo()->Aplica(Diferenca);
     Velt.GetResumoTotal()->Aplica(Diferenca);
