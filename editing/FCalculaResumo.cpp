@@ -10,7 +10,7 @@
 #include "VeltItem.h"
 #include "db/TransacaoFb.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -94,8 +94,21 @@ void TFoCalculaResumo::MostraPercentual() {
     Gauge->setValue(Novo);
 }
 
+void TFoCalculaResumo::DeixaPassarEventos() {
+    // A pass of the event loop costs as much as a sixth of an item: while none arrive, one pass a
+    // millisecond answers Cancel as soon as the user can tell.
+    constexpr qint64 Intervalo = 1'000'000; // ns
+    if (!EventosRecentes && Relogio.isValid() && Relogio.nsecsElapsed() < Intervalo)
+        return;
+    QAbstractEventDispatcher* Despachante = QAbstractEventDispatcher::instance();
+    EventosRecentes = Despachante && Despachante->processEvents(QEventLoop::AllEvents);
+    Relogio.start();
+}
+
 void TFoCalculaResumo::Calcula() {
     Calculando = true;
+    EventosRecentes = true;
+    Relogio.invalidate();
     const auto Fim = qScopeGuard([this] { Calculando = false; });
     TErros ErrosTrabalho;
     TVelt Trabalho;
@@ -133,7 +146,7 @@ void TFoCalculaResumo::Calcula() {
                                   : qint64(Itens->ContaItens()) * 102 / 100);
         Itens->CarregaPrimeiro(Item);
         while (!Itens->NoFim() && !Cancelado) {
-            QCoreApplication::processEvents();
+            DeixaPassarEventos();
             if (Cancelado)
                 break;
             Resumo.AtualizaPorItem(Vazio, Item);
@@ -147,12 +160,15 @@ void TFoCalculaResumo::Calcula() {
     TColecaoResumo* Resumos = Trabalho.GetColecaoResumos();
     SomaItens(Trabalho, Proprio);
     bool ProprioGravado = false;
+    // A summary the database refused (the collection has told why) leaves the run unfinished.
+    Falhou = false;
     if (!Cancelado && Resumos) {
         Proprio.OK = true;
         ProprioGravado = Resumos->SalvaResumo(Proprio);
+        Falhou = !ProprioGravado;
     }
 
-    if (ComAnexos && !Cancelado) {
+    if (ComAnexos && !Cancelado && !Falhou) {
         if (TColecaoAnexo* Colecao = Trabalho.GetColecaoAnexos()) {
             // All read before any of their items: ending an annex's reading ends the transaction
             // the list is read in.
@@ -167,7 +183,7 @@ void TFoCalculaResumo::Calcula() {
             }
         }
         for (const std::unique_ptr<TAnexoFC>& Anexo : Anexos) {
-            if (Cancelado)
+            if (Cancelado || Falhou)
                 break;
             TResumo& Resumo = *Anexo->GetResumo();
             Resumo.Zera();
@@ -175,14 +191,14 @@ void TFoCalculaResumo::Calcula() {
             if (!Cancelado && Resumos) {
                 Resumo.OK = true;
                 Total.OK = true;
-                Resumos->SalvaResumo(Resumo);
+                Falhou = !Resumos->SalvaResumo(Resumo);
             }
             Anexo->LimpaAnexo();
         }
     }
     PreencheGauge();
 
-    if (Cancelado) {
+    if (Cancelado || Falhou) {
         // The annexes not reached keep old sums: the total must not pass for current.
         if (ProprioGravado && Resumos) {
             Proprio.OK = false;
@@ -206,7 +222,10 @@ int CalculaResumo(TVelt& Velt, QWidget* Principal) {
     Dialogo.Velt = &Velt;
     Dialogo.Timer1->start();
     const int Resultado = Dialogo.exec();
-    // What was stored is what the pages show from now on.
+    // What was stored is what the pages show from now on; after a refusal the rows cannot be read
+    // back, and what is shown is not current.
     Velt.CarregaResumos();
+    if (Dialogo.GetFalhou())
+        Velt.GetResumoTotal()->OK = false;
     return Resultado;
 }

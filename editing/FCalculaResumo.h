@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 class QPushButton;
@@ -36,6 +37,8 @@ public:
     qint64 GetMaximo() const { return Maximo; }
     // Times the bar was redrawn with a new percentage.
     int GetRepinturas() const { return Repinturas; }
+    // The last run stopped because the database refused a summary.
+    bool GetFalhou() const { return Falhou; }
 
 protected:
     // Esc and the window's close button cancel a running recomputation instead of closing.
@@ -43,6 +46,11 @@ protected:
 
 private:
     void MostraPercentual();
+    // Between items: lets the events through at every item while they come, else now and then.
+    void DeixaPassarEventos();
+    QElapsedTimer Relogio;
+    bool EventosRecentes = true;
+    bool Falhou = false;
     bool Calculando = false;
     qint64 Posicao = 0;
     qint64 Maximo = 0;

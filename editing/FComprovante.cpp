@@ -207,6 +207,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
 
     InformacoesPF = NovaAba(PageControl1, "InformacoesPF", QStringLiteral("Inf&ormações"));
     EdtInfComplPF = new TVeltMemo(InformacoesPF);
+    EdtInfComplPF->setMaxLength(1023);
     edtNatureza = new TVeltEdit(InformacoesPF);
     edtNatureza->AutoAvanco = true;
     edtNatureza->setMaxLength(100);
@@ -225,6 +226,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     InfComplementares =
         NovaAba(PageControl1, "InfComplementares", QStringLiteral("Infor&mações Complementares"));
     edtInfComplPJ = new TVeltMemo(InfComplementares);
+    edtInfComplPJ->setMaxLength(1000);
     lblObsIN4 = NovoTexto(InfComplementares, QString());
     Grade(InfComplementares)->addWidget(edtInfComplPJ, 0, 0);
     Grade(InfComplementares)->addWidget(lblObsIN4, 1, 0);
@@ -233,6 +235,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
         NovaAba(PageControl1, "InfComplementaresIN4", QStringLiteral("&Lei Nº 9.430/96, Art. 64"));
     lblInfComplementaresIN4 = NovoTexto(InfComplementaresIN4, QString());
     edtInfComplIN4 = new TVeltMemo(InfComplementaresIN4);
+    edtInfComplIN4->setMaxLength(1000);
     Grade(InfComplementaresIN4)->addWidget(lblInfComplementaresIN4, 0, 0);
     Grade(InfComplementaresIN4)->addWidget(edtInfComplIN4, 1, 0);
 

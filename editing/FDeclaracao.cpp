@@ -2,6 +2,7 @@
 
 #include "Erros.h"
 #include "FBeneficiarios.h"
+#include "FCalculaResumo.h"
 #include "FComprovante.h"
 #include "FInformacoesVelt.h"
 #include "FResumo.h"
@@ -15,11 +16,74 @@
 #include "VeltPageControl.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
 
-QWidget* NovaPagina(TVeltPageControl* Paginas, const char* Nome, const QString& Titulo, QWidget* Frame) {
+// The pictures of the tabs, 12 by 15 pixels, drawn here: 0 declarant, 1 beneficiaries, 2 funds,
+// 3 summary, 4 income statement, 5 court deposits.
+enum TFigura { FigInformacoes, FigBeneficiarios, FigFundos, FigResumo, FigComprovante, FigAdvogado };
+
+QIcon FiguraFicha(TFigura Figura) {
+    QPixmap Imagem(12, 15);
+    Imagem.fill(Qt::transparent);
+    QPainter p(&Imagem);
+    const QColor Contorno(40, 40, 90);
+    const QColor Papel(250, 250, 240);
+    p.setPen(Contorno);
+    switch (Figura) {
+    case FigInformacoes: // a form with an "i"
+        p.setBrush(Papel);
+        p.drawRect(1, 1, 9, 12);
+        p.fillRect(5, 3, 2, 2, QColor(0, 90, 200));
+        p.fillRect(5, 6, 2, 5, QColor(0, 90, 200));
+        break;
+    case FigBeneficiarios: // two people
+        p.setBrush(QColor(230, 170, 120));
+        p.drawEllipse(1, 2, 4, 4);
+        p.drawEllipse(7, 4, 4, 4);
+        p.setBrush(QColor(40, 110, 190));
+        p.drawRect(0, 7, 6, 6);
+        p.setBrush(QColor(60, 150, 80));
+        p.drawRect(6, 9, 5, 5);
+        break;
+    case FigFundos: // a pile of coins
+        p.setBrush(QColor(230, 190, 40));
+        for (int y = 10; y >= 2; y -= 4)
+            p.drawEllipse(1, y, 10, 4);
+        break;
+    case FigResumo: // bars of totals on a base line
+        p.fillRect(1, 8, 2, 5, QColor(200, 60, 40));
+        p.fillRect(5, 4, 2, 9, QColor(40, 120, 200));
+        p.fillRect(9, 1, 2, 12, QColor(60, 160, 70));
+        p.drawLine(0, 13, 11, 13);
+        break;
+    case FigComprovante: { // a receipt with its torn edge
+        const QPolygon Recibo{{1, 0}, {10, 0}, {10, 13}, {8, 11}, {6, 13}, {4, 11}, {2, 13}, {1, 12}};
+        p.setBrush(Papel);
+        p.drawPolygon(Recibo);
+        for (int y = 3; y <= 9; y += 3)
+            p.drawLine(3, y, 8, y);
+        break;
+    }
+    case FigAdvogado: // the scales
+        p.drawLine(6, 1, 6, 12);
+        p.drawLine(1, 3, 11, 3);
+        p.drawLine(3, 13, 9, 13);
+        p.setBrush(QColor(200, 160, 40));
+        p.drawChord(0, 4, 5, 5, 180 * 16, 180 * 16);
+        p.drawChord(7, 4, 5, 5, 180 * 16, 180 * 16);
+        break;
+    }
+    return QIcon(Imagem);
+}
+
+QWidget* NovaPagina(TVeltPageControl* Paginas, const char* Nome, const QString& Titulo, TFigura Figura,
+                    QWidget* Frame) {
     auto* Pagina = new QWidget;
     Pagina->setObjectName(QString::fromUtf8(Nome));
     auto* Layout = new QVBoxLayout(Pagina);
@@ -27,7 +91,7 @@ QWidget* NovaPagina(TVeltPageControl* Paginas, const char* Nome, const QString& 
     Layout->setSpacing(0);
     if (Frame)
         Layout->addWidget(Frame);
-    Paginas->addTab(Pagina, Titulo);
+    Paginas->addTab(Pagina, FiguraFicha(Figura), Titulo);
     return Pagina;
 }
 
@@ -40,6 +104,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
     PaginasDeclaracao = new TVeltPageControl(this);
     PaginasDeclaracao->setObjectName(QStringLiteral("PaginasDeclaracao"));
     PaginasDeclaracao->tabBar()->setCursor(Qt::PointingHandCursor);
+    PaginasDeclaracao->setIconSize(QSize(12, 15));
     DefineContextoAjuda(PaginasDeclaracao, 12000);
     Layout->addWidget(PaginasDeclaracao);
 
@@ -53,16 +118,16 @@ TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
     FrResumo = new TFrResumo;
     FrComprovante = new TFrComprovante;
 
-    TsInformacoes =
-        NovaPagina(PaginasDeclaracao, "TsInformacoes", QStringLiteral("&Informações"), FrInformacoesVelt);
+    TsInformacoes = NovaPagina(PaginasDeclaracao, "TsInformacoes", QStringLiteral("&Informações"),
+                               FigInformacoes, FrInformacoesVelt);
     TsBeneficiariosVelt = NovaPagina(PaginasDeclaracao, "TsBeneficiariosVelt",
-                                     QStringLiteral("&Beneficiários"), FrBeneficiariosVelt);
+                                     QStringLiteral("&Beneficiários"), FigBeneficiarios, FrBeneficiariosVelt);
     DefineContextoAjuda(TsBeneficiariosVelt, 12010);
-    TsFundos =
-        NovaPagina(PaginasDeclaracao, "TsFundos", QStringLiteral("F&undos ou Clubes"), FrBeneficiariosAnexo);
-    TsAdvogado =
-        NovaPagina(PaginasDeclaracao, "TsAdvogado", QStringLiteral("&Just Trab./Fed."), FrBeneficiariosAdv);
-    TsResumo = NovaPagina(PaginasDeclaracao, "TsResumo", QStringLiteral("&Resumo"), nullptr);
+    TsFundos = NovaPagina(PaginasDeclaracao, "TsFundos", QStringLiteral("F&undos ou Clubes"), FigFundos,
+                          FrBeneficiariosAnexo);
+    TsAdvogado = NovaPagina(PaginasDeclaracao, "TsAdvogado", QStringLiteral("&Just Trab./Fed."), FigAdvogado,
+                            FrBeneficiariosAdv);
+    TsResumo = NovaPagina(PaginasDeclaracao, "TsResumo", QStringLiteral("&Resumo"), FigResumo, nullptr);
     PnEspaco = new QFrame(TsResumo);
     PnEspaco->setObjectName(QStringLiteral("PnEspaco"));
     PnEspaco->setFrameShape(QFrame::Panel);
@@ -71,7 +136,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
     TsResumo->layout()->addWidget(PnEspaco);
     TsResumo->layout()->addWidget(FrResumo);
     TsComprovante = NovaPagina(PaginasDeclaracao, "TsComprovante",
-                               QStringLiteral("&Comprovante de Rendimentos"), FrComprovante);
+                               QStringLiteral("&Comprovante de Rendimentos"), FigComprovante, FrComprovante);
     for (QWidget* Pagina : {TsFundos, TsAdvogado, TsComprovante}) {
         Pagina->setEnabled(false);
         PaginasDeclaracao->SetPaginaVisivel(Pagina, false);
@@ -248,11 +313,32 @@ bool TFrDeclaracao::PaginasDeclaracaoChanging(int) {
 
 void TFrDeclaracao::PaginasDeclaracaoChange(int Atual) {
     QWidget* Pagina = PaginasDeclaracao->widget(Atual);
+    if (Pagina == TsResumo && !AtualizaResumo()) {
+        // Totals that are not current are not shown: the user stays where he came from.
+        QWidget* Anterior = PaginasDeclaracao->widget(PaginaAnterior);
+        if (!Anterior || !PaginasDeclaracao->SetPaginaAtiva(Anterior))
+            PaginasDeclaracao->SetPaginaAtiva(TsInformacoes);
+        PaginaAnterior = PaginasDeclaracao->currentIndex();
+        EntraPagina(PaginasDeclaracao->currentWidget());
+        return;
+    }
+    EntraPagina(Pagina);
+    PaginaAnterior = Atual;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TFrDeclaracao::EntraPagina(QWidget* Pagina) {
     if (Pagina == TsResumo)
         FrResumo->FrameEnter();
     else if (Pagina == TsComprovante)
         FrComprovante->FrameEnter();
-    PaginaAnterior = Atual;
-    if (OnChange)
-        OnChange(this);
+}
+
+bool TFrDeclaracao::AtualizaResumo() {
+    if (!Velt || Velt->GetResumoTotal()->OK || Recalculando)
+        return true;
+    Recalculando = true;
+    const auto Fim = qScopeGuard([this] { Recalculando = false; });
+    return CalculaResumo(*Velt, window()) == 1;
 }

@@ -75,6 +75,10 @@ public:
 private:
     bool PaginasDeclaracaoChanging(int Nova);
     void PaginasDeclaracaoChange(int Atual);
+    // What a page's frame does when the user arrives on it.
+    void EntraPagina(QWidget* Pagina);
+    // Recomputes a summary not marked current; false when the recomputation did not run to its end.
+    bool AtualizaResumo();
     // Shows or hides an optional page: Inicia binds its frame once, Termina unbinds it.
     void MostraOpcional(QWidget* Pagina, bool Mostra, bool& Visivel, const std::function<void()>& Inicia,
                         const std::function<void()>& Termina);
@@ -89,4 +93,5 @@ private:
     bool ComprovanteVisivel = false;
     bool SincronizarComprovante = false;
     int PaginaAnterior = 0;
+    bool Recalculando = false;
 };

@@ -17,6 +17,8 @@
 #include <QStyleOptionFrame>
 #include <QTextBlock>
 
+#include <limits>
+
 namespace {
 
 // Shift and the left button start a money drag once the mouse has moved this far.
@@ -401,6 +403,52 @@ void TVeltMemo::focusOutEvent(QFocusEvent* Evento) {
     if (!ExecutaProtegido([&] { Aceito = Confirma(); }) || !Aceito)
         return;
     MostraTexto();
+}
+
+qsizetype TVeltMemo::Espaco() const {
+    if (FMaximoDigitado == 0)
+        return std::numeric_limits<qsizetype>::max();
+    const qsizetype Ocupado = document()->characterCount() - 1 - textCursor().selectedText().size();
+    return std::max<qsizetype>(FMaximoDigitado - Ocupado, 0);
+}
+
+void TVeltMemo::keyPressEvent(QKeyEvent* Evento) {
+    if (FMaximoDigitado > 0 && !isReadOnly() && !(Evento->modifiers() & Qt::ControlModifier)) {
+        const bool Quebra = Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter;
+        const QString Digitado = Quebra ? QStringLiteral("\n") : Evento->text();
+        const bool Texto = Quebra || (!Digitado.isEmpty() && Digitado.at(0).unicode() >= 32);
+        if (Texto && Digitado.size() > Espaco()) {
+            Evento->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(Evento);
+}
+
+void TVeltMemo::inputMethodEvent(QInputMethodEvent* Evento) {
+    if (FMaximoDigitado == 0 || Evento->commitString().size() <= Espaco()) {
+        QPlainTextEdit::inputMethodEvent(Evento);
+        return;
+    }
+    QInputMethodEvent Cortado(Evento->preeditString(), Evento->attributes());
+    Cortado.setCommitString(Evento->commitString().left(Espaco()), Evento->replacementStart(),
+                            Evento->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&Cortado);
+    Evento->accept();
+}
+
+void TVeltMemo::insertFromMimeData(const QMimeData* Origem) {
+    if (FMaximoDigitado == 0 || !Origem || !Origem->hasText()) {
+        QPlainTextEdit::insertFromMimeData(Origem);
+        return;
+    }
+    // Pasted or dropped text is taken as plain text, cut to the room left.
+    QString Texto = Origem->text();
+    Texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Texto.replace(u'\r', u'\n');
+    QMimeData Cortado;
+    Cortado.setText(Texto.left(Espaco()));
+    QPlainTextEdit::insertFromMimeData(&Cortado);
 }
 
 void TVeltMemo::AoAlterar(IObservavel*) {

@@ -114,6 +114,10 @@ public:
 
     void Associa(TTexto* Item);
     TTexto* GetTexto() const { return Texto.Item(); }
+    // The most characters the text may reach by typing, pasting or dropping (0: no limit); a line
+    // break counts as one. The program's own text is shown whole.
+    void setMaxLength(int Maximo) { FMaximoDigitado = std::max(Maximo, 0); }
+    int maxLength() const { return FMaximoDigitado; }
 
     bool TemDado() const { return Texto.Item() != nullptr; }
     QString TextoExibicao(bool Formatado) const;
@@ -128,11 +132,17 @@ public:
 protected:
     void focusInEvent(QFocusEvent* Evento) override;
     void focusOutEvent(QFocusEvent* Evento) override;
+    void keyPressEvent(QKeyEvent* Evento) override;
+    void inputMethodEvent(QInputMethodEvent* Evento) override;
+    void insertFromMimeData(const QMimeData* Origem) override;
 
 private:
     void RemoveLinhasVazias();
     void MostraTexto();
+    // How many characters may still come in, the selection they replace counted as free.
+    qsizetype Espaco() const;
 
     TVinculo<TTexto> Texto;
+    int FMaximoDigitado = 0;
     bool Saindo = false;
 };

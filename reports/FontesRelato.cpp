@@ -275,14 +275,16 @@ TRotulo& TMolduraListagem::AdicionaColuna(qreal X, qreal Largura, const QString&
     return r;
 }
 
+void PreencheRotulosDeclarante(const TCabecalhoDeclarante& Dados, const TRotulosDeclarante& Rotulos) {
+    const QString* Textos[] = {&Dados.TituloNi, &Dados.TituloNome, &Dados.Ni,    &Dados.Nome,
+                               &Dados.Tipo,     &Dados.Ano,        &Dados.Evento};
+    for (std::size_t k = 0; k < Rotulos.size(); ++k)
+        Rotulos[k]->Texto = *Textos[k];
+}
+
 void TMolduraListagem::PreencheDeclarante(const TCabecalhoDeclarante& Dados) {
-    QRLTituloNi.Texto = Dados.TituloNi;
-    QRLTituloNome.Texto = Dados.TituloNome;
-    QRLNi.Texto = Dados.Ni;
-    QRLNome.Texto = Dados.Nome;
-    QRLabel69.Texto = Dados.Tipo;
-    QRLAno.Texto = Dados.Ano;
-    QRLDataEvento.Texto = Dados.Evento;
+    PreencheRotulosDeclarante(
+        Dados, {&QRLTituloNi, &QRLTituloNome, &QRLNi, &QRLNome, &QRLabel69, &QRLAno, &QRLDataEvento});
 }
 
 void TMolduraListagem::HabilitacaoFundo(const TLinhaAnexo* Linha) {

@@ -89,6 +89,9 @@ struct TCabecalhoDeclarante {
     QString Ano;    // "Ano-Calendário: 2006" with the special situation after it
     QString Evento; // "Data do Evento: ..." or empty
 };
+// The labels of a header that show those texts, in the order of the fields above.
+using TRotulosDeclarante = std::array<TRotulo*, 7>;
+void PreencheRotulosDeclarante(const TCabecalhoDeclarante& Dados, const TRotulosDeclarante& Rotulos);
 // TextoSaida is the text of a person's definitive departure.
 TCabecalhoDeclarante CabecalhoDeclarante(TVelt& Velt, const QString& TextoSaida);
 inline const QString TextoSaidaDefinitiva = QStringLiteral("  -   Saída Definitiva do País");

@@ -72,6 +72,37 @@ QString SqlJudiciaisSequencia(quint8 Ordem) {
                                                     : OrdenacaoSequencial(Ordem));
 }
 
+// The columns of a browsing window, in the layout of the lookup procedure's rows (a saved item is
+// written into its window's row column by column, from the save procedure's parameters).
+QString ColunasJanela() {
+    QString Colunas =
+        QStringLiteral("I.VELT_ITEM_DK, I.E_FONTE_DK, I.TRIB_TRIBU, I.E_IN_PF_PJ, I.E_NR_PF_PJ");
+    for (const char* Linha : {"REND", "DED", "IRRF"})
+        for (int Mes = 1; Mes <= QtdeMeses; ++Mes)
+            Colunas += QStringLiteral(", I.%1_%2").arg(QLatin1String(Linha)).arg(Mes, 2, 10, QChar(u'0'));
+    return Colunas + QStringLiteral(", B.NM_NM_EMPR, I.E_PROCESSO, I.E_VARA, I.E_MUNICIPIO, I.TEM_SUBJUDICE");
+}
+
+// The browsing windows: 100 items of the source from a key on (or back from it). The plan is
+// fixed: a declaration typed in keeps the statistics of the empty template, and with them the
+// engine sorts every item past the key to hand out the first 100, so that each window costs as
+// much as the items that follow it.
+QString SqlJanela(bool Avanca, const QString& Limite) {
+    const QString Sql =
+        QStringLiteral("SELECT FIRST 100 ") + ColunasJanela() +
+        QStringLiteral(
+            " FROM VELT_ITENS I\n"
+            "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"
+            "WHERE I.E_FONTE_DK = :FONTE_DK") +
+        Limite +
+        (Avanca ? QStringLiteral("\nPLAN JOIN (I ORDER VELT_ITENS_IDX2, B INDEX (PK_BENEFICIARIOS))\n"
+                                 "ORDER BY I.E_FONTE_DK, I.VELT_ITEM_DK")
+                : QStringLiteral("\nPLAN JOIN (I ORDER VELT_ITENS_IDX5, B INDEX (PK_BENEFICIARIOS))\n"
+                                 "ORDER BY I.E_FONTE_DK DESC, I.VELT_ITEM_DK DESC"));
+    // A window taken backwards is still read in the order of the keys.
+    return Avanca ? Sql : QStringLiteral("SELECT * FROM (") + Sql + QStringLiteral(")") + OrdemPelaChave;
+}
+
 // The index statistics refreshed after an import, with the percentage reached after each (none for
 // the first).
 struct TPassoEstatistica {
@@ -341,13 +372,12 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
     } else {
         ConsultaJudiciaisSequencia.reset();
         ConsultaPrincipal = NovaJanela(SqlLocalizacao + OrdemPelaChave);
-        ConsultaInicio = NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_INI(:FONTE_DK)"));
+        ConsultaInicio = NovaJanela(SqlJanela(true, {}));
         ConsultaAnterior = NovaJanela(
-            QStringLiteral("Select * from BUSCA_VELT_ITEM_ANT(:NumReg, :FONTE_DK)") + OrdemPelaChave);
-        ConsultaProxima =
-            NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_PROX(:NumReg, :FONTE_DK)"));
-        ConsultaFim =
-            NovaJanela(QStringLiteral("Select * from BUSCA_VELT_ITEM_FIM(:FONTE_DK)") + OrdemPelaChave);
+            SqlJanela(false, QStringLiteral(" AND I.VELT_ITEM_DK < COALESCE(:NumReg, 2147483647)")));
+        ConsultaProxima = NovaJanela(
+            SqlJanela(true, QStringLiteral(" AND I.VELT_ITEM_DK > COALESCE(:NumReg, -2147483648)")));
+        ConsultaFim = NovaJanela(SqlJanela(false, {}));
     }
     ConsultaAtual = ConsultaPrincipal.get();
     ModoSequencial = Valor;

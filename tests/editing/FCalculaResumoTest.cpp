@@ -107,6 +107,25 @@ TEST_F(TCalculaResumo, CanceladoNaoDeixaResumoCorrente) {
     }
 }
 
+// A fund summary the database refuses leaves the run unfinished: its message is shown and nothing
+// passes for current.
+TEST_F(TCalculaResumo, ResumoRecusadoPeloBancoNaoContaComoFeito) {
+    Abre(ComFundo() + QStringLiteral("ALTER TABLE RESUMOS ADD CONSTRAINT CK_RESUMO_TESTE CHECK (E_FONTE_DK = "
+                                     "1 OR TOT_REND < 250);\n"),
+         1);
+    EXPECT_EQ(CalculaResumo(Declaracao.Velt), 2);
+    ASSERT_GE(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(
+        Mensagens.Ultima().Texto.startsWith(u"Não foi possível executar a procedure INCLUI_ATU_RESUMO"))
+        << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(Valor("SELECT TOT_BENEF || ' ' || TOT_REND || ' ' || OK FROM RESUMOS WHERE E_FONTE_DK = 1"),
+              "2.0000 3000.0000 0");
+    EXPECT_EQ(Valor("SELECT TOT_BENEF || ' ' || TOT_REND || ' ' || OK FROM RESUMOS WHERE E_FONTE_DK = 2"),
+              "9.0000 2.0000 1");
+    EXPECT_FALSE(Declaracao.Velt.GetResumoTotal()->OK);
+    EXPECT_EQ(FoCalculaResumo, nullptr);
+}
+
 TEST_F(TCalculaResumo, SegundoPedidoComODialogoAbertoDevolveZero) {
     Abre(ComFundo());
     std::optional<int> Segundo;

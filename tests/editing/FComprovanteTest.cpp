@@ -11,6 +11,8 @@
 #include "VeltItem.h"
 #include "VeltPageControl.h"
 
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -254,4 +256,105 @@ TEST_F(TFrComprovanteTeste, EntrarNaPaginaReleEPaginaDepois) {
     // Only the difference of Ana's deductions was told, once.
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
     EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(307));
+}
+
+// The retention-statement tab speaks of the law of the declarant's nature.
+TEST_F(TFrComprovanteTeste, TextosDaLeiPelaNatureza) {
+    struct Caso {
+        int Natureza;
+        const char* Artigo; // as the tab and the note write it
+        const char* Rotulo; // the label and the memo's hint
+        qint32 Ajuda;
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {2, "Lei Nº 10.833/2003, Art. 33",
+         "Informações complementares referentes aos códigos de retenção na forma do art. 33, da Lei nº 10.833, de 2003.", 14037},
+        {1, "Lei Nº 9.430/96, Art. 64",
+         "Informações Complementares referentes aos códigos de retenção na forma do art. 64 da Lei nº 9.430/96", 14036},
+        {5, "Lei Nº 9.430/96, Art. 64",
+         "Informações Complementares referentes aos códigos de retenção na forma do art. 64 da Lei nº 9.430/96", 14036},
+        {4, "Lei Nº 10.833/2003, Art. 30",
+         "Informações complementares referentes aos códigos de retenção na forma do art. 30, da Lei nº 10.833, de 2003.", 14039},
+    };
+    // clang-format on
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Natureza);
+        Declaracao.Velt.SetNatDeclarante(c.Natureza);
+        ASSERT_EQ(Declaracao.Velt.GetNatDeclarante(), c.Natureza);
+        Vai(Cnpj("11222333"));
+        const QString Artigo = QString::fromUtf8(c.Artigo);
+        const int In4 = Frame->PageControl1->indexOf(Frame->InfComplementaresIN4);
+        ASSERT_TRUE(Frame->PageControl1->isTabVisible(In4));
+        EXPECT_EQ(Frame->PageControl1->tabText(In4), "Inf. Complementares - Contribuições da " + Artigo);
+        EXPECT_EQ(Frame->lblInfComplementaresIN4->text(), QString::fromUtf8(c.Rotulo));
+        EXPECT_EQ(Frame->edtInfComplIN4->toolTip(), QString::fromUtf8(c.Rotulo));
+        // The note writes the year of the 1996 law in full.
+        EXPECT_EQ(Frame->lblObsIN4->text(),
+                  "Obs: Informações complementares referentes aos códigos constantes na " +
+                      QString(Artigo).replace(QStringLiteral("/96"), QStringLiteral("/1996")) +
+                      " devem ser informadas na ficha respectiva.");
+        EXPECT_EQ(ObtemContextoAjuda(Frame->edtInfComplIN4), c.Ajuda);
+        EXPECT_EQ(ObtemContextoAjuda(Frame->lblInfComplementaresIN4), c.Ajuda);
+        Frame->PageControl1->SetPaginaAtiva(Frame->InfComplementaresIN4);
+        Frame->PageControl1->OnChange(In4);
+        EXPECT_EQ(ObtemContextoAjuda(Frame->PageControl1), c.Ajuda);
+    }
+    CapturaTela(Janela, "FrComprovante-art64");
+}
+
+// The free texts take no more than their columns hold, typed, broken into lines or pasted; what
+// the program shows is never cut.
+TEST_F(TFrComprovanteTeste, TextosLivresLimitados) {
+    struct Caso {
+        const char* Nome;
+        QString Ni;
+        TVeltMemo* TFrComprovante::*Memo;
+        QWidget* TFrComprovante::*Aba;
+        int Limite;
+        const char* Armazenado;
+    };
+    const Caso Casos[] = {
+        {"pessoa", Cpf(Ana), &TFrComprovante::EdtInfComplPF, &TFrComprovante::InformacoesPF, 1023,
+         "SELECT CHAR_LENGTH(INFO_COMPL) || ' ' || RIGHT(INFO_COMPL, 3) FROM COMPROV_PF WHERE NR_PF = "
+         "'111444777'"},
+        {"empresa", Cnpj("11222333"), &TFrComprovante::edtInfComplPJ, &TFrComprovante::InfComplementares,
+         1000,
+         "SELECT CHAR_LENGTH(INFO_COMPL) || ' ' || RIGHT(INFO_COMPL, 3) FROM COMPROV_PJ_COMPL "
+         "WHERE NR_PJ = '112223330001'"},
+        {"art. 64", Cnpj("11222333"), &TFrComprovante::edtInfComplIN4, &TFrComprovante::InfComplementaresIN4,
+         1000,
+         "SELECT CHAR_LENGTH(INFO_COMPL_IN4) || ' ' || RIGHT(INFO_COMPL_IN4, 3) FROM COMPROV_PJ_COMPL "
+         "WHERE NR_PJ = '112223330001'"},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Vai(c.Ni);
+        TVeltMemo* Memo = Frame->*c.Memo;
+        Frame->PageControl1->SetPaginaAtiva(Frame->*c.Aba);
+        Memo->setFocus();
+        QTest::keyClick(Memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Memo, "abc");
+        QTest::keyClick(Memo, Qt::Key_Return);
+        // Pasted over the end: cut to the room left, line breaks of any kind counting one.
+        QApplication::clipboard()->setText(QString(c.Limite, u'x').replace(1, 2, QStringLiteral("\r\n")));
+        QTest::keyClick(Memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Memo->toPlainText().size(), c.Limite);
+        QTest::keyClicks(Memo, "yz");
+        QTest::keyClick(Memo, Qt::Key_Return);
+        EXPECT_EQ(Memo->toPlainText().size(), c.Limite);
+        // A character removed leaves room for one, also for what an input method commits.
+        QTest::keyClick(Memo, Qt::Key_Backspace);
+        QInputMethodEvent Composto;
+        Composto.setCommitString(QStringLiteral("yz"));
+        QApplication::sendEvent(Memo, &Composto);
+        EXPECT_EQ(Memo->toPlainText().size(), c.Limite);
+        EXPECT_TRUE(Memo->toPlainText().endsWith(u"xxy"));
+        QTest::keyClick(Memo, Qt::Key_Tab);
+        EXPECT_TRUE(Frame->PodeSair());
+        EXPECT_EQ(Valor(QString::fromUtf8(c.Armazenado)), QString::number(c.Limite) + " xxy");
+        Frame->BbCancel->click();
+        EXPECT_EQ(Memo->toPlainText().size(), c.Limite);
+    }
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }

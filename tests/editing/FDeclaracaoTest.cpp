@@ -2,6 +2,7 @@
 
 #include "CapturaTela.h"
 #include "DeclaracoesPaginas.h"
+#include "FCalculaResumo.h"
 #include "FComprovante.h"
 #include "FInformacoesVelt.h"
 #include "FResumo.h"
@@ -10,14 +11,19 @@
 #include "VeltCustomEdit.h"
 #include "VeltPageControl.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace DeclaracoesPaginas;
 
@@ -87,6 +93,12 @@ QString Itens() {
            Resumo(1, "1", "1000.00", 1);
 }
 
+// The same item under a stored summary that is not current.
+QString ItensResumoVencido() {
+    return Item(1, "0561", "1", "111444777", "REND_01, DED_01, IRRF_01", "1000.00, 100.00, 50.00", "ANA") +
+           Resumo(1, "5", "9.00", 0);
+}
+
 class TFrDeclaracaoTeste : public TPaginasTeste {
 protected:
     void TearDown() override {
@@ -143,6 +155,31 @@ TEST_F(TFrDeclaracaoTeste, PaginasOpcionaisELegendas) {
     Declaracao.Velt.SetAnoRetencao("2006");
 }
 
+// Every tab carries a picture of its own, drawn at the size of the tab strip.
+TEST_F(TFrDeclaracaoTeste, CadaFichaComSuaFigura) {
+    Abre(Itens(), 1, 1);
+    Principal.Abre(Declaracao.Velt);
+    TVeltPageControl* Paginas = Principal.Frame->PaginasDeclaracao;
+    EXPECT_EQ(Paginas->iconSize(), QSize(12, 15));
+    std::vector<QImage> Figuras;
+    for (int i = 0; i < Paginas->count(); ++i) {
+        SCOPED_TRACE(Paginas->widget(i)->objectName().toStdString());
+        const QIcon Icone = Paginas->tabIcon(i);
+        ASSERT_FALSE(Icone.isNull());
+        const QImage Figura = Icone.pixmap(QSize(12, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(Figura.size(), QSize(12, 15));
+        int Pintados = 0;
+        for (int y = 0; y < Figura.height(); ++y)
+            for (int x = 0; x < Figura.width(); ++x)
+                Pintados += qAlpha(Figura.pixel(x, y)) > 0;
+        EXPECT_GT(Pintados, 20);
+        for (const QImage& Outra : Figuras)
+            EXPECT_NE(Figura, Outra);
+        Figuras.push_back(Figura);
+    }
+    CapturaTela(*Paginas->tabBar(), "FrDeclaracao-fichas");
+}
+
 // A company cannot leave the declarant page without a nature; a change of page fires once.
 TEST_F(TFrDeclaracaoTeste, NaturezaVetaAMudancaDePagina) {
     Abre(Itens());
@@ -193,4 +230,66 @@ TEST_F(TFrDeclaracaoTeste, PodeFecharPeloCampoEPelasDeducoes) {
     QTest::keyClick(Comprovante->edtPrevOficial, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(Comprovante->edtPrevOficial, "100");
     EXPECT_TRUE(Principal.Fecha());
+}
+
+// Arriving on the summary page with totals not marked current recomputes them first; a cancelled
+// recomputation sends the user back to the page he came from, with nothing marked current.
+TEST_F(TFrDeclaracaoTeste, ResumoVencidoRecalculadoAoEntrar) {
+    struct Caso {
+        const char* Nome;
+        bool Cancela;
+        QWidget* TFrDeclaracao::*Fica;
+        const char* Armazenado; // TOT_BENEF, TOT_REND and OK of the declaration's own row
+        const char* Rendimentos;
+        int Mudancas;
+    };
+    const Caso Casos[] = {
+        {"até o fim", false, &TFrDeclaracao::TsResumo, "1.0000 1000.0000 1", "1.000,00", 2},
+        {"cancelado", true, &TFrDeclaracao::TsBeneficiariosVelt, "5.0000 9.0000 0", "9,00", 1},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        TearDown();
+        SetUp();
+        Abre(ItensResumoVencido());
+        Principal.Abre(Declaracao.Velt);
+        ASSERT_FALSE(Declaracao.Velt.GetResumoTotal()->OK);
+        Principal.Mudancas = 0;
+        Principal.Clica(Principal.Frame->TsBeneficiariosVelt);
+        ASSERT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsBeneficiariosVelt);
+        // Cancel is pressed as soon as the dialog lets events through.
+        int Dialogos = 0;
+        QTimer Cancela;
+        Cancela.setInterval(0);
+        QObject::connect(&Cancela, &QTimer::timeout, [&] {
+            if (!FoCalculaResumo)
+                return;
+            ++Dialogos;
+            if (c.Cancela)
+                FoCalculaResumo->BbCancelar->click();
+            Cancela.stop();
+        });
+        Cancela.start();
+        Principal.Clica(Principal.Frame->TsResumo);
+        EXPECT_EQ(Dialogos, 1);
+        EXPECT_EQ(FoCalculaResumo, nullptr);
+        EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->*c.Fica);
+        EXPECT_EQ(Principal.Mudancas, c.Mudancas);
+        EXPECT_EQ(Valor("SELECT TOT_BENEF || ' ' || TOT_REND || ' ' || OK FROM RESUMOS WHERE E_FONTE_DK = 1"),
+                  c.Armazenado);
+        EXPECT_EQ(Declaracao.Velt.GetResumoTotal()->OK, !c.Cancela);
+        EXPECT_EQ(Principal.Frame->FrResumo->DeTotRend->text(), c.Rendimentos);
+        if (!c.Cancela) {
+            EXPECT_EQ(Principal.Frame->FrResumo->DeTotBen->text(), "1");
+            CapturaTela(Principal.Janela, "FrDeclaracao-resumo-recalculado");
+            // Current now: coming back asks for nothing.
+            Principal.Clica(Principal.Frame->TsBeneficiariosVelt);
+            Cancela.start();
+            Principal.Clica(Principal.Frame->TsResumo);
+            EXPECT_EQ(Dialogos, 1);
+            EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsResumo);
+        }
+        EXPECT_EQ(Mensagens.Quantidade(), 0u)
+            << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    }
 }

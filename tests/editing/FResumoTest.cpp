@@ -171,6 +171,38 @@ TEST_F(TFrResumoTeste, TotaisFormatosECodigos) {
     EXPECT_TRUE(Frame.wwDBGrid2->isEnabled());
 }
 
+// The source column is titled by the layout of the declaration's year.
+TEST_F(TFrResumoTeste, TituloDaFontePeloAno) {
+    struct Caso {
+        const char* Ano;
+        const char* Titulo;
+    };
+    const Caso Casos[] = {
+        {"2002", "Fonte Pagadora"},
+        {"2003", "Fonte Pagadora"},
+        {"2004", "Fonte Pagadora/\nAdvogado/Esc. Advocacia"},
+        {"2005", "Fonte Pagadora/\nAdvogado/Esc. Advocacia"},
+        {"2006", "Fonte Pagadora/\nNº do Processo"},
+        {"2007", "Fonte Pagadora/\nNº do Processo"},
+    };
+    Abre(TresFontes(false), 1, 1);
+    Mostra(true, true);
+    const QString Ano = Declaracao.Velt.GetAnoRetencao();
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Ano);
+        Declaracao.Velt.SetAnoRetencao(QString::fromUtf8(c.Ano));
+        Frame.FrameEnter();
+        EXPECT_EQ(Frame.DbgDiscriminado->horizontalHeaderItem(TFrResumo::ColCpfCnpj)->text(),
+                  QString::fromUtf8(c.Titulo));
+        EXPECT_EQ(Frame.DbgDiscriminado->rowCount(), 3);
+        if (QString::fromUtf8(c.Ano) == u"2004") {
+            Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
+            CapturaTela(Frame, "FrResumo-discriminado-2004");
+        }
+    }
+    Declaracao.Velt.SetAnoRetencao(Ano);
+}
+
 TEST_F(TFrResumoTeste, DataDeGravacaoVaziaSemBotao) {
     Abre(TresFontes(false));
     Mostra(false, false);

@@ -13,7 +13,9 @@
 #include "Velt.h"
 #include "VeltItem.h"
 #include "db/BancoFb.h"
+#include "db/ConsultaFb.h"
 #include "db/ServicosFb.h"
+#include "db/TransacaoFb.h"
 
 #include <QStringList>
 
@@ -378,6 +380,49 @@ TEST_F(TItens, ModoNavegacaoAtravessaAsJanelasNosDoisSentidos) {
     EXPECT_EQ(Meio->Tributaveis.GetRendimento(1)->GetValor(), 149 * Reais);
     EXPECT_FALSE(c.NoInicio());
     EXPECT_FALSE(c.NoFim());
+}
+
+// The rows the engine has read for the declaration's connection so far.
+qint64 RegistrosLidos() {
+    TTransacaoFb Transacao(TColecao::ObtemBancoDeclaracao());
+    TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS "
+                                                    "FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R "
+                                                    "ON R.MON$STAT_ID = A.MON$STAT_ID "
+                                                    "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    Consulta.Abre();
+    const qint64 Lidos = Consulta.Campo(1).GetInteiro();
+    Consulta.Fecha();
+    Transacao.Confirma();
+    return Lidos;
+}
+
+// A declaration typed in keeps the index statistics of the empty template: each window must still
+// read its own items (and their beneficiaries), not every item that follows or precedes it.
+TEST_F(TItens, CadaJanelaLeSoOsSeusItensComEstatisticasDoModelo) {
+    constexpr int Quantidade = 1500;
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    for (int i = 1; i <= Quantidade; ++i)
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
+                  TColecaoVeltItem::Incluido);
+    c.DefineModoInterativo(1);
+    c.DefineModoSequencial(0);
+
+    auto Item = Vazio();
+    for (const bool Avanca : {true, false}) {
+        int Passos = 0;
+        const qint64 Antes = RegistrosLidos();
+        if (Avanca)
+            for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item))
+                ++Passos;
+        else
+            for (c.CarregaUltimo(*Item); !c.NoInicio(); c.CarregaAnterior(*Item))
+                ++Passos;
+        const qint64 Lidos = RegistrosLidos() - Antes;
+        EXPECT_EQ(Passos, Quantidade) << Avanca;
+        // Each item with its beneficiary, and the count of the source's items once.
+        EXPECT_LE(Lidos, 4 * Quantidade) << Avanca;
+    }
 }
 
 TEST_F(TItens, ItemSalvoNaTelaApareceNaJanelaSemNovaLeitura) {

@@ -162,8 +162,8 @@ TVelt& TDeclaracoesRelatorio::Empresa(const QString& Ano) {
     return v;
 }
 
-TVelt& TDeclaracoesRelatorio::Pessoa(qint16 TipoEvento, const QString& DataEvento) {
-    TVelt& v = Nova(Cpf("777888999"), QStringLiteral("JOAO DA COSTA"));
+TVelt& TDeclaracoesRelatorio::Pessoa(qint16 TipoEvento, const QString& DataEvento, const QString& Ni) {
+    TVelt& v = Nova(Ni.isEmpty() ? Cpf("777888999") : Ni, QStringLiteral("JOAO DA COSTA"));
     v.SetInEncerra(1);
     v.TipoEvento = TipoEvento;
     v.SetDataEvento(DataEvento);

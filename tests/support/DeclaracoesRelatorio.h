@@ -51,8 +51,9 @@ public:
     // only), a fund with one item, a court annex by process number (its lawyer a person) and one by
     // a law office, each with one item.
     TVelt& Empresa(const QString& Ano = QStringLiteral("2006"));
-    // A person declarant in a special situation of the event type and date, with one item.
-    TVelt& Pessoa(qint16 TipoEvento, const QString& DataEvento);
+    // A person declarant in a special situation of the event type and date, with one item; Ni, when
+    // given, in place of the usual CPF.
+    TVelt& Pessoa(qint16 TipoEvento, const QString& DataEvento, const QString& Ni = {});
 
     std::unique_ptr<TColecaoVelt> Catalogo;
 
