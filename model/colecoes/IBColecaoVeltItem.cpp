@@ -323,6 +323,7 @@ void TColecaoVeltItem::AtualizaFonte() {
     if (Fonte == FFonteDK && !FFonteDK.isNull())
         return;
     FFonteDK = Fonte.isNull() ? QStringLiteral("") : Fonte;
+    FChaveFonte = ChaveFonte();
     Total = -1;
     if (TParametroFb* p = ConsultaTotal->BuscaParametro(QStringLiteral("FONTE_DK")))
         p->SetVariante(ChaveFonte());
@@ -1150,7 +1151,10 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
 
         P->Acao->SetInteiro(qint64(Item.Acao));
         P->Controla->SetInteiro(ControlaDuplicatas);
-        P->Fonte->SetVariante(ChaveFonte());
+        if (FChaveFonte.isNull())
+            P->Fonte->SetNulo();
+        else
+            P->Fonte->SetInteiro(FChaveFonte.toInt());
         P->Codigo->SetTexto(Item.CodigoRetencao.COD_RETENCAO);
         P->TipoNi->SetTexto(TipoPfPj(Item.Beneficiario));
         P->Ni->SetTexto(Item.Beneficiario.GetNiSemDV());
@@ -1182,13 +1186,14 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         AtualizaJanelaAposSalvar(Item, Modo);
 
     const auto Resultado = TResultado(P->Resultado->GetInteiro());
-    const QString Chave = P->ChaveSaida->EhNulo() ? QString() : P->ChaveSaida->GetTexto();
     if (Resultado == Incluido && Total != -1)
         ++Total;
-    if (Item.GetItemDK().isEmpty() && !Chave.isEmpty())
-        Item.SetItemDK(Chave);
-    if (!Chave.isEmpty())
-        ChaveAtual = Chave.toInt();
+    if (!P->ChaveSaida->EhNulo()) {
+        const int Chave = int(P->ChaveSaida->GetInteiro());
+        if (Item.GetItemDK().isEmpty())
+            Item.SetItemDK(QString::number(Chave));
+        ChaveAtual = Chave;
+    }
     ItemAnterior.Processo = Item.Processo.GetTexto();
     ItemAnterior.Vara = Item.Vara.GetTexto();
     ItemAnterior.Municipio = Item.Municipio.GetTexto();
@@ -1314,9 +1319,12 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
     const TAcaoImportacao Acao = Depois.Acao;
     if (Incluido && Acao == TAcaoImportacao::Soma)
         Depois.Acao = TAcaoImportacao::Substitui;
-    Anexo.GetResumo()->AtualizaPorItem(Antes, Depois);
-    Velt.GetResumoTotal()->AtualizaPorItem(Antes, Depois);
+    // Antes is always the buffer of stored values; cleared, it holds none.
+    const TResumo::TDiferencaItem Diferenca =
+        TResumo::DiferencaPorItem(Antes, Depois, &Antes == ItemGravado.get() && ItemGravadoLimpo);
     Depois.Acao = Acao;
+    Anexo.GetResumo()->Aplica(Diferenca);
+    Velt.GetResumoTotal()->Aplica(Diferenca);
 }
 
 // ---- Deleting -----------------------------------------------------------------------------------
