@@ -51,13 +51,27 @@ QString OrdenacaoSequencial(quint8 Ordem) {
     }
 }
 
+// In the order of the codes the plan walks the index of that order: the engine would otherwise sort
+// every item of the source before handing out the first (most of a second on 100 000 items, which
+// a listing waits for before its first page).
+QString PlanoSequencial(quint8 Ordem, const QString& Outra) {
+    if (Ordem != TColecaoVeltItem::OrdemCodigo)
+        return {};
+    return QStringLiteral("PLAN JOIN (I ORDER VELT_ITENS_IDX1, ") + Outra + QStringLiteral(")\n");
+}
+
+QString OrdemSequencial(quint8 Ordem) {
+    return QStringLiteral("ORDER BY ") +
+           (Ordem == TColecaoVeltItem::OrdemCodigo ? QStringLiteral("I.E_FONTE_DK, ") : QString()) +
+           OrdenacaoSequencial(Ordem);
+}
+
 QString SqlSequencial(quint8 Ordem) {
     return QStringLiteral(
                "SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I\n"
                "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"
-               "WHERE I.E_FONTE_DK = :FONTE_DK\n"
-               "ORDER BY ") +
-           OrdenacaoSequencial(Ordem);
+               "WHERE I.E_FONTE_DK = :FONTE_DK\n") +
+           PlanoSequencial(Ordem, QStringLiteral("B INDEX (PK_BENEFICIARIOS)")) + OrdemSequencial(Ordem);
 }
 
 // The judicial rows of the source in the order of the sequential query (the orders end with the
@@ -66,10 +80,10 @@ QString SqlSequencial(quint8 Ordem) {
 QString SqlJudiciaisSequencia(quint8 Ordem) {
     return QStringLiteral("SELECT J.* FROM JUDICIAIS J\n"
                           "JOIN VELT_ITENS I ON I.VELT_ITEM_DK = J.E_VELT_ITEM_DK\n"
-                          "WHERE I.E_FONTE_DK = :FONTE_DK\n"
-                          "ORDER BY ") +
-           (Ordem == TColecaoVeltItem::OrdemEntrada ? QStringLiteral("J.E_VELT_ITEM_DK")
-                                                    : OrdenacaoSequencial(Ordem));
+                          "WHERE I.E_FONTE_DK = :FONTE_DK\n") +
+           (Ordem == TColecaoVeltItem::OrdemEntrada
+                ? QStringLiteral("ORDER BY J.E_VELT_ITEM_DK")
+                : PlanoSequencial(Ordem, QStringLiteral("J INDEX (PK_JUDICIAIS)")) + OrdemSequencial(Ordem));
 }
 
 // The columns of a browsing window, in the layout of the lookup procedure's rows (a saved item is
