@@ -7,7 +7,10 @@
 // interleaved slices (a shared machine changes speed from one second to the next); each ratio is
 // the median of the runs' pairs.
 //
-//   bench_colecoes [items [runs]]      (default 100000 items, 3 runs)
+//   bench_colecoes [items [runs [reads]]]      (default 100000 items, 3 runs)
+//
+// With "reads" the import is left out: the initial load fills the declaration and only the reads
+// are compared (an import into a large declaration takes minutes).
 
 #include "BancosTeste.h"
 #include "ClienteApiBench.h"
@@ -369,7 +372,7 @@ QString Copia(const QString& De, const QString& Para) {
 // refreshes at its end, both reads, then an import of other beneficiaries into a copy of the
 // loaded declaration beside the same through the API.
 TRodada Roda(const std::vector<TLinha>& Linhas, const std::vector<TLinha>& Outras, const QString& Declarante,
-             const QString& OutroDeclarante) {
+             const QString& OutroDeclarante, bool SoLeituras) {
     TRodada r;
     const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Declarante, Ano));
     {
@@ -388,6 +391,8 @@ TRodada Roda(const std::vector<TLinha>& Linhas, const std::vector<TLinha>& Outra
         r.Navegados = LeEmFatias(Ctx, Arquivo, false, r.Navegacao, LidosApi);
         TColecao::LiberaBancos();
     }
+    if (SoLeituras)
+        return r;
     // Both sides import into copies of the same loaded declaration, with the same statistics.
     Copia(Arquivo, BancosTeste::ArquivoDados(NomeBancoDeclaracao(OutroDeclarante, Ano)));
     {
@@ -415,8 +420,9 @@ QString Cnpj(const QString& Base) {
 int main(int argc, char** argv) {
     const int Quantidade = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int Rodadas = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (Quantidade <= 0 || Rodadas <= 0) {
-        std::fprintf(stderr, "usage: %s [items [runs]]\n", argv[0]);
+    const bool SoLeituras = argc > 3 && qstrcmp(argv[3], "reads") == 0;
+    if (Quantidade <= 0 || Rodadas <= 0 || (argc > 3 && !SoLeituras)) {
+        std::fprintf(stderr, "usage: %s [items [runs [reads]]]\n", argv[0]);
         return 2;
     }
     TPastaTemporaria Pasta;
@@ -426,14 +432,15 @@ int main(int argc, char** argv) {
         // The program's collections: the codes come from the catalog's table.
         InstalaColecoesBanco();
         const std::vector<TLinha> Linhas = MontaLinhas(Quantidade, 0);
-        const std::vector<TLinha> Outras = MontaLinhas(Quantidade, Quantidade);
+        const std::vector<TLinha> Outras =
+            SoLeituras ? std::vector<TLinha>{} : MontaLinhas(Quantidade, Quantidade);
 
         std::vector<double> Carga, Importacao, Leitura, Navegacao, Bruta;
         std::vector<double> TaxaCarga, TaxaImportacao, TaxaLeitura, TaxaNavegacao, TaxaProcedimento,
             TaxaProcImportacao, TaxaConsulta, TaxaBruta;
         for (int k = 0; k < Rodadas; ++k) {
             const TRodada r = Roda(Linhas, Outras, Cnpj(QStringLiteral("112223330001")),
-                                   Cnpj(QStringLiteral("114447770001")));
+                                   Cnpj(QStringLiteral("114447770001")), SoLeituras);
             if (r.Falhas || r.Lidos != Quantidade || r.Navegados != Quantidade || r.LidosApi != Quantidade) {
                 std::fprintf(stderr, "unexpected: %d items not inserted, %d, %d and %d read\n", r.Falhas,
                              r.Lidos, r.Navegados, r.LidosApi);
@@ -463,15 +470,18 @@ int main(int argc, char** argv) {
             std::printf("items/s %s: %.0f\n", Nome, Mediana(v));
         };
         Taxa("SalvaItem initial load", TaxaCarga);
-        Taxa("SalvaItem import", TaxaImportacao);
+        if (!SoLeituras)
+            Taxa("SalvaItem import", TaxaImportacao);
         Taxa("procedure through the API, initial load", TaxaProcedimento);
-        Taxa("procedure through the API, import", TaxaProcImportacao);
+        if (!SoLeituras)
+            Taxa("procedure through the API, import", TaxaProcImportacao);
         Taxa("raw insert through the API", TaxaBruta);
         Taxa("sequential read", TaxaLeitura);
         Taxa("browsing windows", TaxaNavegacao);
         Taxa("query through the API", TaxaConsulta);
         std::printf("ratio save/procedure: %.3f\n", Mediana(Carga));
-        std::printf("ratio import/procedure: %.3f\n", Mediana(Importacao));
+        if (!SoLeituras)
+            std::printf("ratio import/procedure: %.3f\n", Mediana(Importacao));
         std::printf("ratio read/query: %.3f\n", Mediana(Leitura));
         std::printf("ratio browse/query: %.3f\n", Mediana(Navegacao));
         std::printf("ratio save/raw insert: %.3f\n", Mediana(Bruta));

@@ -20,10 +20,6 @@ qint64 SomaAno(const TValoresMensais& Valores) {
     return Soma;
 }
 
-void SomaDiferenca(TMonetario& Total, const TValoresMensais& Antes, const TValoresMensais& Depois) {
-    Total.SetValor(Total.GetValorComSinal() + SomaAno(Depois) - SomaAno(Antes));
-}
-
 // The count and the nine totals, in the order of the summary table.
 template <class M, class R> std::array<M*, 10> ValoresDe(R& Resumo) {
     return {&Resumo.TotBenef,      &Resumo.TotRend,     &Resumo.TotDed,        &Resumo.TotIrrf,
@@ -61,33 +57,47 @@ bool TResumo::TemValoresJudiciais() {
 }
 
 void TResumo::AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois) {
+    Aplica(DiferencaPorItem(Antes, Depois));
+}
+
+TResumo::TDiferencaItem TResumo::DiferencaPorItem(const TVeltItem& Antes, const TVeltItem& Depois,
+                                                  bool AntesZerado) {
+    TDiferencaItem d;
     const bool AntesGravado = !Antes.GetItemDK().isEmpty();
     const bool DepoisGravado = !Depois.GetItemDK().isEmpty();
     const bool Soma = Depois.Acao == TAcaoImportacao::Soma;
-    int Diferenca = 0;
     if (!AntesGravado && !DepoisGravado && !Soma)
-        Diferenca = 1;
+        d.Beneficiarios = 1;
     else if (!DepoisGravado && (AntesGravado || Soma))
-        Diferenca = -1;
+        d.Beneficiarios = -1;
     else if (!AntesGravado && DepoisGravado && !Soma)
-        Diferenca = 1;
-    if (Diferenca != 0)
-        TotBenef.SetValor(TotBenef.GetValorComSinal() + Diferenca * TMonetario::Escala);
+        d.Beneficiarios = 1;
 
-    SomaDiferenca(TotRend, Antes.Tributaveis.Rendimento, Depois.Tributaveis.Rendimento);
-    SomaDiferenca(TotDed, Antes.Tributaveis.Deducao, Depois.Tributaveis.Deducao);
-    SomaDiferenca(TotIrrf, Antes.Tributaveis.Imposto, Depois.Tributaveis.Imposto);
-    SomaDiferenca(TotAnoAtu, Antes.Compensacao.AnoCalendario, Depois.Compensacao.AnoCalendario);
-    SomaDiferenca(TotAnoAnt, Antes.Compensacao.AnosAnteriores, Depois.Compensacao.AnosAnteriores);
-
-    // Suspended taxation exists from 2001 on.
+    const auto Linhas = [](const TVeltItem& Item) {
+        return std::array<const TValoresMensais*, 9>{
+            &Item.Tributaveis.Rendimento,    &Item.Tributaveis.Deducao,        &Item.Tributaveis.Imposto,
+            &Item.Compensacao.AnoCalendario, &Item.Compensacao.AnosAnteriores, &Item.SubJudice.Rendimento,
+            &Item.SubJudice.Deducao,         &Item.SubJudice.Imposto,          &Item.SubJudice.Deposito};
+    };
     const QString Ano = AnoDoItem(Depois).isEmpty() ? AnoDoItem(Antes) : AnoDoItem(Depois);
-    if (!Ano.isEmpty() && NumeroAno(Ano) < 2001)
-        return;
-    SomaDiferenca(TotRendSubjud, Antes.SubJudice.Rendimento, Depois.SubJudice.Rendimento);
-    SomaDiferenca(TotDedSubjud, Antes.SubJudice.Deducao, Depois.SubJudice.Deducao);
-    SomaDiferenca(TotIrrfSubjud, Antes.SubJudice.Imposto, Depois.SubJudice.Imposto);
-    SomaDiferenca(TotDepSubjud, Antes.SubJudice.Deposito, Depois.SubJudice.Deposito);
+    d.Judiciais = Ano.isEmpty() || NumeroAno(Ano) >= 2001;
+    const auto De = Linhas(Antes);
+    const auto Para = Linhas(Depois);
+    const std::size_t Quantas = d.Judiciais ? d.Totais.size() : 5;
+    for (std::size_t i = 0; i < Quantas; ++i)
+        d.Totais[i] = SomaAno(*Para[i]) - (AntesZerado ? 0 : SomaAno(*De[i]));
+    return d;
+}
+
+void TResumo::Aplica(const TDiferencaItem& Diferenca) {
+    if (Diferenca.Beneficiarios != 0)
+        TotBenef.SetValor(TotBenef.GetValorComSinal() + Diferenca.Beneficiarios * TMonetario::Escala);
+    const std::array<TMonetario*, 9> Totais = {&TotRend,      &TotDed,        &TotIrrf,
+                                               &TotAnoAtu,    &TotAnoAnt,     &TotRendSubjud,
+                                               &TotDedSubjud, &TotIrrfSubjud, &TotDepSubjud};
+    const std::size_t Quantos = Diferenca.Judiciais ? Totais.size() : 5;
+    for (std::size_t i = 0; i < Quantos; ++i)
+        Totais[i]->SetValor(Totais[i]->GetValorComSinal() + Diferenca.Totais[i]);
 }
 
 // ------------------------------------------------------------------------------------------- TVeltAnexo

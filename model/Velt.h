@@ -36,6 +36,18 @@ public:
     // Adds what Depois has and Antes had not; an item without a key is one that is not stored.
     void AtualizaPorItem(const TVeltItem& Antes, const TVeltItem& Depois);
 
+    // What an item changes in a summary, worked out once for the summaries of the source and of the
+    // whole declaration alike: the count of beneficiaries and the nine totals in table order.
+    struct TDiferencaItem {
+        int Beneficiarios = 0;
+        std::array<qint64, 9> Totais{};
+        bool Judiciais = true; // suspended taxation exists from 2001 on
+    };
+    // AntesZerado: Antes is known to hold no values (a buffer just cleared), so they are not summed.
+    static TDiferencaItem DiferencaPorItem(const TVeltItem& Antes, const TVeltItem& Depois,
+                                           bool AntesZerado = false);
+    void Aplica(const TDiferencaItem& Diferenca);
+
     bool OK = false;
     bool FTemValoresJudiciais = false;
     TNumero TotBenef;

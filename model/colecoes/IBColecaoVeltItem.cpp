@@ -51,13 +51,27 @@ QString OrdenacaoSequencial(quint8 Ordem) {
     }
 }
 
+// In the order of the codes the plan walks the index of that order: the engine would otherwise sort
+// every item of the source before handing out the first (most of a second on 100 000 items, which
+// a listing waits for before its first page).
+QString PlanoSequencial(quint8 Ordem, const QString& Outra) {
+    if (Ordem != TColecaoVeltItem::OrdemCodigo)
+        return {};
+    return QStringLiteral("PLAN JOIN (I ORDER VELT_ITENS_IDX1, ") + Outra + QStringLiteral(")\n");
+}
+
+QString OrdemSequencial(quint8 Ordem) {
+    return QStringLiteral("ORDER BY ") +
+           (Ordem == TColecaoVeltItem::OrdemCodigo ? QStringLiteral("I.E_FONTE_DK, ") : QString()) +
+           OrdenacaoSequencial(Ordem);
+}
+
 QString SqlSequencial(quint8 Ordem) {
     return QStringLiteral(
                "SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I\n"
                "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"
-               "WHERE I.E_FONTE_DK = :FONTE_DK\n"
-               "ORDER BY ") +
-           OrdenacaoSequencial(Ordem);
+               "WHERE I.E_FONTE_DK = :FONTE_DK\n") +
+           PlanoSequencial(Ordem, QStringLiteral("B INDEX (PK_BENEFICIARIOS)")) + OrdemSequencial(Ordem);
 }
 
 // The judicial rows of the source in the order of the sequential query (the orders end with the
@@ -66,10 +80,10 @@ QString SqlSequencial(quint8 Ordem) {
 QString SqlJudiciaisSequencia(quint8 Ordem) {
     return QStringLiteral("SELECT J.* FROM JUDICIAIS J\n"
                           "JOIN VELT_ITENS I ON I.VELT_ITEM_DK = J.E_VELT_ITEM_DK\n"
-                          "WHERE I.E_FONTE_DK = :FONTE_DK\n"
-                          "ORDER BY ") +
-           (Ordem == TColecaoVeltItem::OrdemEntrada ? QStringLiteral("J.E_VELT_ITEM_DK")
-                                                    : OrdenacaoSequencial(Ordem));
+                          "WHERE I.E_FONTE_DK = :FONTE_DK\n") +
+           (Ordem == TColecaoVeltItem::OrdemEntrada
+                ? QStringLiteral("ORDER BY J.E_VELT_ITEM_DK")
+                : PlanoSequencial(Ordem, QStringLiteral("J INDEX (PK_JUDICIAIS)")) + OrdemSequencial(Ordem));
 }
 
 // The columns of a browsing window, in the layout of the lookup procedure's rows (a saved item is
@@ -323,6 +337,7 @@ void TColecaoVeltItem::AtualizaFonte() {
     if (Fonte == FFonteDK && !FFonteDK.isNull())
         return;
     FFonteDK = Fonte.isNull() ? QStringLiteral("") : Fonte;
+    FChaveFonte = ChaveFonte();
     Total = -1;
     if (TParametroFb* p = ConsultaTotal->BuscaParametro(QStringLiteral("FONTE_DK")))
         p->SetVariante(ChaveFonte());
@@ -1150,7 +1165,10 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
 
         P->Acao->SetInteiro(qint64(Item.Acao));
         P->Controla->SetInteiro(ControlaDuplicatas);
-        P->Fonte->SetVariante(ChaveFonte());
+        if (FChaveFonte.isNull())
+            P->Fonte->SetNulo();
+        else
+            P->Fonte->SetInteiro(FChaveFonte.toInt());
         P->Codigo->SetTexto(Item.CodigoRetencao.COD_RETENCAO);
         P->TipoNi->SetTexto(TipoPfPj(Item.Beneficiario));
         P->Ni->SetTexto(Item.Beneficiario.GetNiSemDV());
@@ -1182,13 +1200,14 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         AtualizaJanelaAposSalvar(Item, Modo);
 
     const auto Resultado = TResultado(P->Resultado->GetInteiro());
-    const QString Chave = P->ChaveSaida->EhNulo() ? QString() : P->ChaveSaida->GetTexto();
     if (Resultado == Incluido && Total != -1)
         ++Total;
-    if (Item.GetItemDK().isEmpty() && !Chave.isEmpty())
-        Item.SetItemDK(Chave);
-    if (!Chave.isEmpty())
-        ChaveAtual = Chave.toInt();
+    if (!P->ChaveSaida->EhNulo()) {
+        const int Chave = int(P->ChaveSaida->GetInteiro());
+        if (Item.GetItemDK().isEmpty())
+            Item.SetItemDK(QString::number(Chave));
+        ChaveAtual = Chave;
+    }
     ItemAnterior.Processo = Item.Processo.GetTexto();
     ItemAnterior.Vara = Item.Vara.GetTexto();
     ItemAnterior.Municipio = Item.Municipio.GetTexto();
@@ -1314,9 +1333,12 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
     const TAcaoImportacao Acao = Depois.Acao;
     if (Incluido && Acao == TAcaoImportacao::Soma)
         Depois.Acao = TAcaoImportacao::Substitui;
-    Anexo.GetResumo()->AtualizaPorItem(Antes, Depois);
-    Velt.GetResumoTotal()->AtualizaPorItem(Antes, Depois);
+    // Antes is always the buffer of stored values; cleared, it holds none.
+    const TResumo::TDiferencaItem Diferenca =
+        TResumo::DiferencaPorItem(Antes, Depois, &Antes == ItemGravado.get() && ItemGravadoLimpo);
     Depois.Acao = Acao;
+    Anexo.GetResumo()->Aplica(Diferenca);
+    Velt.GetResumoTotal()->Aplica(Diferenca);
 }
 
 // ---- Deleting -----------------------------------------------------------------------------------

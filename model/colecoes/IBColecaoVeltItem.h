@@ -239,6 +239,7 @@ private:
     std::vector<TCodigosDoAno> FCodigos;
     std::unique_ptr<TUltimoCodigo> FUltimoCodigo; // the code of the row read last
     QString FFonteDK;
+    QVariant FChaveFonte; // ChaveFonte() of FFonteDK
 
     bool LoteInterrompido = false;
     int GravadosLote = 0;

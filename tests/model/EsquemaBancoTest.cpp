@@ -495,6 +495,64 @@ TEST_F(TEsquemaDeclaracao, NomeConvertidoComoAPesquisaConverte) {
               u"CONCEICAO AVILA");
 }
 
+// Each character alone beside plain letters (a plain ASCII name is folded apart from the others)
+// and beside an accented letter, stored by the save procedure and by a rename.
+TEST_F(TEsquemaDeclaracao, CadaCaractereDoNomeConvertidoComoAPesquisaConverte) {
+    const QString Acentuada = CaractereCp1252(0xE1); // á
+    int Numero = 200000000;
+    for (int c = 0x20; c <= 0xFF; ++c) {
+        if (c == 0x7F)
+            continue;
+        const QString Caractere = CaractereCp1252(uchar(c));
+        for (const QString& Nome : {u"a"_s + Caractere + u"z"_s, Acentuada + Caractere + u"z"_s}) {
+            QString Esperado = Nome;
+            RetiraAcentos(Esperado);
+            const QString Ni = QString::number(++Numero);
+            Grava(TItemTeste(Ni).Nome(Nome));
+            const QString Sql = u"SELECT NM_NM_EMPR_CV FROM BENEFICIARIOS WHERE NR_PF_PJ = '%1'"_s.arg(Ni);
+            EXPECT_EQ(Valor(Sql), Esperado.trimmed()) << "0x" << QString::number(c, 16).toStdString();
+            TConsultaFb Renomeia(Transacao.get(),
+                                 u"UPDATE BENEFICIARIOS SET NM_NM_EMPR = ? WHERE NR_PF_PJ = ?"_s);
+            Renomeia.Parametro(1).SetTexto(Nome + Nome);
+            Renomeia.Parametro(2).SetTexto(Ni);
+            Renomeia.Executa();
+            QString EsperadoDuplo = Nome + Nome;
+            RetiraAcentos(EsperadoDuplo);
+            EXPECT_EQ(Valor(Sql), EsperadoDuplo.trimmed()) << "0x" << QString::number(c, 16).toStdString();
+        }
+    }
+}
+
+// The natural key finds the item of the same process data, the lowest key among twins written
+// around the procedure, and nothing for another source.
+TEST_F(TEsquemaDeclaracao, ChaveNaturalAchaOItemDosMesmosDadosDoProcesso) {
+    GravaCabecalho();
+    const int Anexo = NovaFonte(u"987654320001"_s, 1);
+    const TGravacao SemProcesso = Grava(TItemTeste(u"123456789"_s).RendimentoJaneiro(10'000));
+    const TGravacao ComProcesso =
+        Grava(TItemTeste(u"123456789"_s).Processo(u"P1"_s).RendimentoJaneiro(20'000));
+    EXPECT_EQ(ComProcesso.Resultado, 1);
+    EXPECT_NE(ComProcesso.Chave, SemProcesso.Chave);
+    EXPECT_EQ(Grava(TItemTeste(u"123456789"_s).Processo(u" P1 "_s).Acao(3).RendimentoJaneiro(1)).Chave,
+              ComProcesso.Chave);
+    TItemTeste NoAnexo(u"123456789"_s);
+    NoAnexo.FFonte = Anexo;
+    EXPECT_EQ(Grava(NoAnexo).Resultado, 1);
+
+    Executa(u"INSERT INTO VELT_ITENS (VELT_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+            "VALUES (900, 1, '3208', '1', '555555555')"_s);
+    Executa(u"INSERT INTO VELT_ITENS (VELT_ITEM_DK, E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ) "
+            "VALUES (800, 1, '3208', '1', '555555555')"_s);
+    const TGravacao Gemeo =
+        Grava(TItemTeste(u"555555555"_s).Codigo(u"3208"_s).Acao(3).RendimentoJaneiro(30'000));
+    EXPECT_EQ(Gemeo.Chave, 800);
+    EXPECT_EQ(Gemeo.Resultado, 3);
+    EXPECT_EQ(Valor(u"SELECT REND_01 || '/' || REND_02 FROM VELT_ITENS WHERE VELT_ITEM_DK = 800"_s),
+              u"3.0000/0.0000");
+    EXPECT_EQ(Valor(u"SELECT REND_01 FROM VELT_ITENS WHERE VELT_ITEM_DK = %1"_s.arg(ComProcesso.Chave)),
+              u"2.0001");
+}
+
 TEST_F(TEsquemaDeclaracao, GravaSubstituiSomaOuMantem) {
     GravaCabecalho();
     const TGravacao Nova = Grava(TItemTeste(u"123456789"_s).Nome(u"ANA"_s).RendimentoJaneiro(12'345'600));

@@ -425,6 +425,30 @@ TEST_F(TItens, CadaJanelaLeSoOsSeusItensComEstatisticasDoModelo) {
     }
 }
 
+// Looking an item up opens the window at it: with the template's statistics too, it reads that
+// window, not every item that follows it.
+TEST_F(TItens, LocalizarUmItemLeSoASuaJanela) {
+    constexpr int Quantidade = 1500;
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    for (int i = 1; i <= Quantidade; ++i)
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
+                  TColecaoVeltItem::Incluido);
+    c.DefineModoInterativo(1);
+    c.DefineModoSequencial(0);
+
+    for (const int Posicao : {2, Quantidade / 2}) {
+        auto Item = NovoItem("0561", Cpf(QString::number(100000000 + Posicao)), {}, 0);
+        const qint64 Antes = RegistrosLidos();
+        ASSERT_TRUE(c.CarregaItem(*Item)) << Posicao;
+        const qint64 Lidos = RegistrosLidos() - Antes;
+        EXPECT_EQ(Item->Tributaveis.GetRendimento(1)->GetValor(), Posicao * Reais);
+        // The window of 100 with its beneficiaries and the probe; the first lookup also counts the
+        // source's items once.
+        EXPECT_LE(Lidos, (Posicao == 2 ? Quantidade : 0) + 300) << Posicao;
+    }
+}
+
 TEST_F(TItens, ItemSalvoNaTelaApareceNaJanelaSemNovaLeitura) {
     TColecaoVeltItem& c = Abre(0);
     auto Primeiro = NovoItem("0561", Cpf("100000001"), {}, 10);

@@ -135,3 +135,34 @@ TEST_F(TResumoItens, ZeraECopia) {
     EXPECT_EQ(Totais(Resumo), Esperado(0));
     EXPECT_EQ(Resumo.TotBenef.GetValor(), 0);
 }
+
+// One difference worked out for the source's summary and the declaration's total alike: the same
+// as each summary updated by the item, and the cleared buffer of stored values taken as holding
+// nothing.
+TEST_F(TResumoItens, UmaDiferencaParaOsDoisResumos) {
+    struct Caso {
+        const char* Ano;
+        std::array<qint64, 9> Totais;
+    };
+    const Caso Casos[] = {{"2006", Esperado(2)}, {"2001", Esperado(2)}};
+    for (const Caso& c : Casos) {
+        Velt.SetAnoRetencao(QString::fromLatin1(c.Ano));
+        Antes.Limpa();
+        Depois.Limpa();
+        Preenche(Depois, 2);
+        Depois.SetItemDK(QStringLiteral("7"));
+        TResumo Fonte(&Velt), Total(&Velt), PorItem(&Velt);
+        for (TResumo* r : {&Fonte, &Total, &PorItem})
+            r->Zera();
+        Total.TotRend.SetValor(Reais(100));
+        const TResumo::TDiferencaItem Diferenca = TResumo::DiferencaPorItem(Antes, Depois, true);
+        Fonte.Aplica(Diferenca);
+        Total.Aplica(Diferenca);
+        PorItem.AtualizaPorItem(Antes, Depois);
+        EXPECT_EQ(Totais(Fonte), c.Totais) << c.Ano;
+        EXPECT_EQ(Totais(PorItem), c.Totais) << c.Ano;
+        EXPECT_EQ(Fonte.TotBenef.GetValor(), Reais(1)) << c.Ano;
+        EXPECT_EQ(Total.TotRend.GetValor(), Reais(100) + c.Totais[0]) << c.Ano;
+        EXPECT_EQ(Total.TotBenef.GetValor(), Reais(1)) << c.Ano;
+    }
+}
