@@ -83,6 +83,7 @@ void TNi::SetNi(const QString& Texto) {
     Ni = Limpo;
     FormataTexto(Limpo);
     NiFormatado = Limpo;
+    Pendente = false;
     NotificaAlteracao();
 }
 
@@ -93,13 +94,14 @@ void TNi::CarregaNi(const QString& Texto) {
     Ni = Limpo;
     FormataTexto(Limpo);
     NiFormatado = Limpo;
+    Pendente = false;
     NotificaAlteracao();
     if (Codigo != 0 && Erros)
         Erros->Adiciona(std::make_unique<EContribuinteInvalido>(Codigo, NiFormatado));
 }
 
 QString TNi::GetNiSemDV() const {
-    QString Base = Ni;
+    QString Base = GetNi();
     ExtraiBase(Base);
     return Base;
 }
@@ -107,6 +109,7 @@ QString TNi::GetNiSemDV() const {
 void TNi::Limpa() {
     Ni.clear();
     NiFormatado.clear();
+    Pendente = false;
     NotificaAlteracao();
 }
 
@@ -123,11 +126,18 @@ void TNi::CarregaNiSemDV(const QString& Texto) {
 }
 
 void TNi::CarregaNiGravado(const QString& SemDV) {
-    Ni = SemDV + CalculaDV(SemDV);
-    NiFormatado = Ni;
-    FormataTexto(NiFormatado);
+    Ni = SemDV;
+    NiFormatado.clear();
+    Pendente = true;
     AposCarregar();
     NotificaAlteracao();
+}
+
+void TNi::CompletaGravado() const {
+    Pendente = false;
+    Ni += CalculaDV(Ni);
+    NiFormatado = Ni;
+    FormataTexto(NiFormatado);
 }
 
 QString TNi::RetiraFormatacao(QString& Texto) {
@@ -274,6 +284,8 @@ void TNiContribuinte::CarregaNi(const QString& Texto) {
 }
 
 void TNiContribuinte::SetTipoNi(quint8 Tipo) {
+    // A stored identifier still to be completed takes its check digits by the kind it was read with.
+    GetNi();
     TipoNi = Tipo;
     // Bound over a shorter identifier already held: the binding does not hold for it. An empty one
     // keeps the binding for the text still to come.
@@ -281,7 +293,7 @@ void TNiContribuinte::SetTipoNi(quint8 Tipo) {
 }
 
 void TNiContribuinte::EncerraLigacaoSemCnpj(bool MesmoVazio) {
-    const qsizetype Tamanho = GetNi().size();
+    const qsizetype Tamanho = TextoGuardado().size();
     if (TipoNi == NiCnpj && Tamanho < 12 && (MesmoVazio || Tamanho > 0))
         TipoNi = NiIndeterminado;
 }

@@ -26,11 +26,17 @@ public:
     virtual void SetNi(const QString& Texto);
     // Lenient: stores whatever comes and appends the error, if any, to the list set with SetErros.
     virtual void CarregaNi(const QString& Texto);
-    virtual QString GetNiFormatado() const { return NiFormatado; }
-    virtual QString GetNi() const { return Ni; }
+    virtual QString GetNiFormatado() const {
+        Completa();
+        return NiFormatado;
+    }
+    virtual QString GetNi() const {
+        Completa();
+        return Ni;
+    }
     // The stored form of the databases: without check digits.
     virtual QString GetNiSemDV() const;
-    virtual QString GetRaizCnpj() const { return Ni.left(8); }
+    virtual QString GetRaizCnpj() const { return GetNi().left(8); }
     // Removes the punctuation and cuts the text to its base.
     virtual void ExtraiBase(QString& Texto) const = 0;
     virtual quint16 ValidaTexto(const QString& Texto) const = 0;
@@ -41,9 +47,10 @@ public:
     virtual void Limpa();
     virtual void SetNiSemDV(const QString& Texto);
     virtual void CarregaNiSemDV(const QString& Texto);
-    // An identifier the program stored itself (without its check digits): the check digits are
-    // computed and the punctuation applied, but it is not validated; Valida and the verification
-    // judge it when asked, as for any other.
+    // An identifier the program stored itself (without its check digits): it is not validated, and
+    // its check digits and punctuation are worked out the first time it is asked for (a long read
+    // loads many that nobody asks for); Valida and the verification judge it when asked, as for any
+    // other.
     void CarregaNiGravado(const QString& SemDV);
 
     TErros* GetErros() const { return Erros; }
@@ -56,10 +63,20 @@ public:
 protected:
     // After a text was stored by any of the loaders.
     virtual void AposCarregar() {}
+    // The stored text as it stands: without its check digits while a stored identifier waits to be
+    // completed. Its length gives the same kind as the whole text.
+    const QString& TextoGuardado() const { return Ni; }
 
 private:
-    QString NiFormatado;
-    QString Ni;
+    void Completa() const {
+        if (Pendente)
+            CompletaGravado();
+    }
+    void CompletaGravado() const;
+
+    mutable QString NiFormatado;
+    mutable QString Ni;
+    mutable bool Pendente = false;
     TErros* Erros = nullptr;
 };
 
@@ -146,7 +163,7 @@ public:
     // being bound and deduces the kind from then on.
     virtual quint8 ObtemTipoTexto(const QString& Texto) const;
     // The person-or-company code read all over the program.
-    virtual quint8 GetTipoNi() const { return ObtemTipoTexto(GetNi()); }
+    virtual quint8 GetTipoNi() const { return ObtemTipoTexto(TextoGuardado()); }
     virtual void SetTipoNi(quint8 Tipo);
 
     // The identifier of the declaration files: 14 characters, a CPF preceded by "000"; a base

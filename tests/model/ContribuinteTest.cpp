@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -332,5 +333,43 @@ TEST(TContribuinte, GravadoIgualAoCarregadoEJulgadoQuandoPedido) {
         EXPECT_EQ(Gravado.Nome.GetTipo(), Carregado.Nome.GetTipo());
         EXPECT_EQ(Gravado.Nome.GetTexto(), Carregado.Nome.GetTexto());
         EXPECT_EQ(Gravado.Valida(), Carregado.Valida());
+    }
+}
+
+// A stored identifier completes itself the first time it is asked for: whatever is asked first or
+// a binding to a kind set afterwards, every answer is that of the lenient loader.
+TEST(TContribuinte, GravadoCompletoPeloQueForPerguntadoPrimeiro) {
+    using TPergunta = std::function<QString(const TContribuinte&)>;
+    const std::vector<std::pair<const char*, TPergunta>> Primeiras = {
+        {"ni", [](const TContribuinte& c) { return c.GetNi(); }},
+        {"formatado", [](const TContribuinte& c) { return c.GetNiFormatado(); }},
+        {"sem dv", [](const TContribuinte& c) { return c.GetNiSemDV(); }},
+        {"raiz", [](const TContribuinte& c) { return c.GetRaizCnpj(); }},
+        {"tipo", [](const TContribuinte& c) { return QString::number(c.GetTipoNi()); }},
+        {"arquivo", [](const TContribuinte& c) { return c.GetNiArquivo(); }},
+    };
+    for (const QString& Base :
+         {QStringLiteral("111444777"), QStringLiteral("112223330001"), QStringLiteral("1234")}) {
+        TContribuinte Carregado;
+        Carregado.CarregaNiSemDV(Base);
+        for (const auto& [Nome, Pergunta] : Primeiras) {
+            SCOPED_TRACE(Base.toStdString() + " " + Nome);
+            TContribuinte Gravado;
+            Gravado.CarregaNiGravado(Base);
+            EXPECT_EQ(Pergunta(Gravado), Pergunta(Carregado));
+            EXPECT_EQ(Gravado.GetNi(), Carregado.GetNi());
+            EXPECT_EQ(Gravado.GetNiFormatado(), Carregado.GetNiFormatado());
+            EXPECT_EQ(Gravado.GetTipoNi(), Carregado.GetTipoNi());
+        }
+        // Bound to a kind after the load: the check digits are those of the kind it was read with.
+        TContribuinte Gravado, Referencia;
+        Gravado.CarregaNiGravado(Base);
+        Referencia.CarregaNiSemDV(Base);
+        Gravado.SetTipoNi(NiCpf);
+        Referencia.SetTipoNi(NiCpf);
+        SCOPED_TRACE(Base.toStdString() + " ligado a CPF");
+        EXPECT_EQ(Gravado.GetNi(), Referencia.GetNi());
+        EXPECT_EQ(Gravado.GetNiFormatado(), Referencia.GetNiFormatado());
+        EXPECT_EQ(Gravado.GetTipoNi(), Referencia.GetTipoNi());
     }
 }
