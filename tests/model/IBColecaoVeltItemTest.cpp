@@ -171,6 +171,17 @@ protected:
         return std::make_unique<TVeltItem>(Declaracao.get(), Declaracao.get());
     }
 
+    // Items 1 to Quantidade of code 0561 saved as an initial load, each with its number as January's
+    // income; the collection is left browsing.
+    void SalvaEmLote(TColecaoVeltItem& c, int Quantidade) {
+        c.DefineModoInterativo(0);
+        for (int i = 1; i <= Quantidade; ++i)
+            ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
+                      TColecaoVeltItem::Incluido);
+        c.DefineModoInterativo(1);
+        c.DefineModoSequencial(0);
+    }
+
     // Every item in the collection's order: code, beneficiary base and January income.
     QStringList Todos(TColecaoVeltItem& c) {
         auto Item = Vazio();
@@ -347,12 +358,7 @@ TEST_F(TItens, ModoSequencialTrazOsValoresJudiciaisDeCadaItem) {
 TEST_F(TItens, ModoNavegacaoAtravessaAsJanelasNosDoisSentidos) {
     constexpr int Quantidade = 230; // more than two windows of the database
     TColecaoVeltItem& c = Abre(1);
-    c.DefineModoInterativo(0);
-    for (int i = 1; i <= Quantidade; ++i)
-        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
-                  TColecaoVeltItem::Incluido);
-    c.DefineModoInterativo(1);
-    c.DefineModoSequencial(0);
+    ASSERT_NO_FATAL_FAILURE(SalvaEmLote(c, Quantidade));
 
     auto Item = Vazio();
     std::vector<int> Frente, Tras;
@@ -401,12 +407,7 @@ qint64 RegistrosLidos() {
 TEST_F(TItens, CadaJanelaLeSoOsSeusItensComEstatisticasDoModelo) {
     constexpr int Quantidade = 1500;
     TColecaoVeltItem& c = Abre(1);
-    c.DefineModoInterativo(0);
-    for (int i = 1; i <= Quantidade; ++i)
-        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
-                  TColecaoVeltItem::Incluido);
-    c.DefineModoInterativo(1);
-    c.DefineModoSequencial(0);
+    ASSERT_NO_FATAL_FAILURE(SalvaEmLote(c, Quantidade));
 
     auto Item = Vazio();
     for (const bool Avanca : {true, false}) {
@@ -430,12 +431,7 @@ TEST_F(TItens, CadaJanelaLeSoOsSeusItensComEstatisticasDoModelo) {
 TEST_F(TItens, LocalizarUmItemLeSoASuaJanela) {
     constexpr int Quantidade = 1500;
     TColecaoVeltItem& c = Abre(1);
-    c.DefineModoInterativo(0);
-    for (int i = 1; i <= Quantidade; ++i)
-        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)), {}, i)),
-                  TColecaoVeltItem::Incluido);
-    c.DefineModoInterativo(1);
-    c.DefineModoSequencial(0);
+    ASSERT_NO_FATAL_FAILURE(SalvaEmLote(c, Quantidade));
 
     for (const int Posicao : {2, Quantidade / 2}) {
         auto Item = NovoItem("0561", Cpf(QString::number(100000000 + Posicao)), {}, 0);

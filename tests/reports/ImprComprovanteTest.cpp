@@ -24,14 +24,6 @@ using namespace DeclaracaoComprovantes;
 
 namespace {
 
-// The texts of a recorded page, joined by blanks.
-QString TextoGravado(const TDestinoGravacao& Destino, int Pagina) {
-    QStringList Lista;
-    for (const TComandoPagina* c : Destino.Textos(Pagina))
-        Lista << c->Valor;
-    return Lista.join(u' ');
-}
-
 int Imagens(const TDestinoGravacao& Destino, int Pagina) {
     int n = 0;
     for (const TComandoPagina& c : Destino.Paginas.at(Pagina - 1).Comandos)

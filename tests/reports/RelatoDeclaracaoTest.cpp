@@ -50,14 +50,6 @@ protected:
     }
 };
 
-// The texts of a recorded page, in order, joined by blanks.
-QString TextoGravado(const TDestinoGravacao& Destino, int Pagina) {
-    QStringList Lista;
-    for (const TComandoPagina* t : Destino.Textos(Pagina))
-        Lista << t->Valor;
-    return Lista.join(u' ');
-}
-
 QString TextoArmazem(const TArmazemPaginas& Armazem, int Pagina) {
     return TextosPagina(Armazem, Pagina).join(u' ');
 }

@@ -39,6 +39,14 @@ struct TRelatorioLinhas {
     }
 };
 
+// The texts of a recorded page, in order, joined by blanks.
+inline QString TextoGravado(const TDestinoGravacao& Destino, int Pagina) {
+    QStringList Lista;
+    for (const TComandoPagina* c : Destino.Textos(Pagina))
+        Lista << c->Valor;
+    return Lista.join(u' ');
+}
+
 // The texts of a stored page.
 inline QStringList TextosPagina(const TArmazemPaginas& Armazem, int Pagina) {
     QStringList Lista;
