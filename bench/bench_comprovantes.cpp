@@ -15,6 +15,7 @@
 #include "PaginaRelatorio.h"
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
+#include "TelaBench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,8 +105,7 @@ double PintaPaginas(TVelt& Velt, const QString& Arquivo, int& Paginas) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsaTelaInvisivel();
     QApplication Aplicacao(argc, argv);
     const int Beneficiarios = argc > 1 ? std::atoi(argv[1]) : 20000;
     if (Beneficiarios <= 0) {

@@ -15,6 +15,7 @@
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
 #include "Preview.h"
+#include "TelaBench.h"
 #include "VisualizadorPaginas.h"
 
 #include <QApplication>
@@ -121,8 +122,7 @@ double PrimeiroItemMs(TVelt& Velt, quint8 Ordem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsaTelaInvisivel();
     QApplication Aplicacao(argc, argv);
     const int Quantidade = QuantidadeItens(argc, argv);
     if (Quantidade == 0)

@@ -26,6 +26,7 @@
 #include "IBColecao.h"
 #include "IBColecaoVeltItem.h"
 #include "PastaTemporaria.h"
+#include "TelaBench.h"
 #include "Velt.h"
 #include "VeltItem.h"
 
@@ -140,8 +141,7 @@ double EntraResumo(TVelt& Velt, int& Codigos) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsaTelaInvisivel();
     QApplication Aplicacao(argc, argv);
     const int Quantidade = QuantidadeItens(argc, argv);
     if (Quantidade == 0)

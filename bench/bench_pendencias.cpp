@@ -8,6 +8,7 @@
 #include "PastaTemporaria.h"
 #include "Preview.h"
 #include "Relatorio.h"
+#include "TelaBench.h"
 #include "VeltVerifica.h"
 #include "VerificadorPendencias.h"
 #include "VisualizadorPaginas.h"
@@ -136,8 +137,7 @@ double Segundos(const QElapsedTimer& t) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsaTelaInvisivel();
     QApplication App(argc, argv);
     const int Linhas = argc > 1 ? std::atoi(argv[1]) : 200000;
     TPastaTemporaria Pasta;

@@ -16,6 +16,7 @@
 #include "GravadorMensagens.h"
 #include "IBColecao.h"
 #include "PastaTemporaria.h"
+#include "TelaBench.h"
 #include "Velt.h"
 #include "db/ConsultaFb.h"
 #include "db/TransacaoFb.h"
@@ -85,8 +86,7 @@ double OrdenaPorNome(TFrPesquisarVelt& Frame, int& Linhas) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsaTelaInvisivel();
     QApplication Aplicacao(argc, argv);
     const int Quantidade = QuantidadeItens(argc, argv);
     if (Quantidade == 0)
