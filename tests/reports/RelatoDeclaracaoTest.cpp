@@ -44,6 +44,17 @@ protected:
         Form.QRRelatoDeclaracao.Prepara(Destino);
     }
 
+    // A fund annex of the declaration with one item of code 6800.
+    void FundoComUmItem(TVelt& v, const QString& Nome) {
+        auto f = Bases().Fundo(v, Cnpj("44555666"), Nome);
+        TDeclaracoesRelatorio::Item(v, *f,
+                                    {.Codigo = QStringLiteral("6800"),
+                                     .Ni = Cpf("111222333"),
+                                     .Nome = QStringLiteral("JOSE DA SILVA"),
+                                     .Rendimento = 300});
+        f->LiberaColecoes();
+    }
+
     // A company of that year without items of its own.
     TVelt& Vazia(const QString& Ano = QStringLiteral("2006")) {
         return Bases().Nova(Cnpj("11222333"), QStringLiteral("EMPRESA DE TESTE LTDA"), Ano);
@@ -280,13 +291,7 @@ TEST_F(RelatoDeclaracaoTest, SemItensOTituloImprimeEOAnexoComecaNaPaginaSeguinte
     v.SetInAdmFC(1);
     Bases().Salva(v);
     v.TipoAnexoColecao = AnexoFundo;
-    auto f = Bases().Fundo(v, Cnpj("44555666"), QStringLiteral("FUNDO DE INVESTIMENTO"));
-    TDeclaracoesRelatorio::Item(v, *f,
-                                {.Codigo = QStringLiteral("6800"),
-                                 .Ni = Cpf("111222333"),
-                                 .Nome = QStringLiteral("JOSE DA SILVA"),
-                                 .Rendimento = 300});
-    f->LiberaColecoes();
+    FundoComUmItem(v, QStringLiteral("FUNDO DE INVESTIMENTO"));
     v.LiberaColecoes();
     TDestinoGravacao Destino;
     Grava(v, Destino);
@@ -324,13 +329,7 @@ TEST_F(RelatoDeclaracaoTest, SemNadaUmaPaginaEAnexoVazioNaoAbrePagina) {
     v.TipoAnexoColecao = AnexoFundo;
     auto Vazio = Bases().Fundo(v, Cnpj("33444555"), QStringLiteral("FUNDO SEM ITENS"));
     Vazio->LiberaColecoes();
-    auto f = Bases().Fundo(v, Cnpj("44555666"), QStringLiteral("FUNDO COM ITENS"));
-    TDeclaracoesRelatorio::Item(v, *f,
-                                {.Codigo = QStringLiteral("6800"),
-                                 .Ni = Cpf("111222333"),
-                                 .Nome = QStringLiteral("JOSE DA SILVA"),
-                                 .Rendimento = 300});
-    f->LiberaColecoes();
+    FundoComUmItem(v, QStringLiteral("FUNDO COM ITENS"));
     v.LiberaColecoes();
     TDestinoGravacao Destino;
     Grava(v, Destino);
