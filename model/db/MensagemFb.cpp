@@ -59,6 +59,34 @@ QByteArray AjustaTamanho(QByteArray Bytes, unsigned Limite) {
     return Bytes;
 }
 
+// The 1252 code of a character as ParaCp1252 gives it; Latin-1 letters, most of what is written,
+// without the table.
+char CodigoGravado(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    const int Codigo = CodigoCp1252(c);
+    return Codigo < 0 ? '?' : char(Codigo);
+}
+
+// A text in code page 1252 straight into its slot (Limite bytes), with the same bytes and the same
+// refusal as encoding it and then fitting it by AjustaTamanho; the bytes written.
+unsigned GravaTexto1252(char* Destino, unsigned Limite, const QString& Texto) {
+    const QChar* c = Texto.constData();
+    qsizetype n = Texto.size();
+    if (n > qsizetype(Limite)) {
+        qsizetype Fim = n;
+        while (Fim > qsizetype(Limite) && c[Fim - 1] == u' ')
+            --Fim;
+        if (Fim > qsizetype(Limite))
+            throw ErroTruncamento();
+        n = Limite;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        Destino[i] = CodigoGravado(c[i]);
+    return unsigned(n);
+}
+
 } // namespace
 
 bool TDescricaoFb::EhBlob() const {
@@ -234,6 +262,21 @@ void GravaCampo(const TDescricaoFb& Campo, TRegistroFb& Registro, const TValorFb
         return;
     }
     char* p = Base + Campo.Deslocamento;
+    // A text, the common case, goes straight into the slot when its page has one byte a character.
+    const QString* Texto = Valor.TextoGuardado();
+    if (Texto && !EhUtf8(Campo.ConjuntoCaracteres)) {
+        if (Campo.Tipo == SQL_TEXT) {
+            const unsigned n = GravaTexto1252(p, Campo.Tamanho, *Texto);
+            std::memset(p + n, Campo.ConjuntoCaracteres == CharsetOctets ? 0 : ' ', Campo.Tamanho - n);
+            Grava<ISC_SHORT>(Base + Campo.DeslocamentoNulo, 0);
+            return;
+        }
+        if (Campo.Tipo == SQL_VARYING) {
+            Grava<quint16>(p, quint16(GravaTexto1252(p + 2, Campo.Tamanho, *Texto)));
+            Grava<ISC_SHORT>(Base + Campo.DeslocamentoNulo, 0);
+            return;
+        }
+    }
     switch (Campo.Tipo) {
     case SQL_TEXT: {
         const QByteArray b =

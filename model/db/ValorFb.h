@@ -53,6 +53,8 @@ public:
     void SetVariante(const QVariant& Valor);
     void SetValor(const TValorFb& Valor) { *this = Valor; }
 
+    // The text of a Texto value without a copy, null for any other kind.
+    const QString* TextoGuardado() const { return FTipo == TTipo::Texto ? &FTexto : nullptr; }
     // The exact number (Numero and Logico only).
     qint64 NumeroBruto() const { return FNumero; }
     int Escala() const { return FEscala; }

@@ -1,5 +1,7 @@
 #include "BancoTest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // 99.999.999.999,99 in ten-thousandths.
 constexpr qint64 MaiorValor = 999'999'999'999'900;
@@ -119,6 +121,59 @@ TEST_F(TBancoConsulta, TiposIdaEVolta) {
     EXPECT_EQ(IdaEVolta(++K, "DT", v).GetData(), QDate(2004, 5, 10));
     v.SetInteiro(1);
     EXPECT_EQ(IdaEVolta(++K, "C", v).GetTexto(), "1");
+}
+
+// Texts go into their slots byte by byte: the bytes stored are those of code page 1252, and a text
+// that overflows its column only loses blanks.
+TEST_F(TBancoConsulta, TextosNaColunaEmBytesDoCp1252) {
+    struct TCaso {
+        const char* Coluna;
+        QString Texto;
+        const char* Guardado; // null: refused
+        int Bytes;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {"C", u"123456789012"_s,                "123456789012", 12}, // exactly the column's width
+        {"V", u"12345678901234567890"_s,        "12345678901234567890", 20},
+        {"C", u"ÇÃOéÿ€Œž"_s,                    "ÇÃOéÿ€Œž", 12},     // Latin-1 and the 0x80-0x9F range
+        {"V", u"€‰Ÿ"_s + QChar(0x81),          nullptr, 4},        // checked apart below
+        {"V", u"Ωmega"_s,                       "?mega", 5},        // outside the page
+        {"V", u"12345678901234567890    "_s,    "12345678901234567890", 20},
+        {"C", u"ÇÇÇÇÇÇÇÇÇÇÇÇ   "_s,             "ÇÇÇÇÇÇÇÇÇÇÇÇ", 12},
+        {"V", u"12345678901234567890x"_s,       nullptr, 0},
+        {"C", u"123456789012 x"_s,              nullptr, 0},
+        {"V", u""_s,                            "", 0},             // empty, not null
+        {"C", u""_s,                            "", 12},
+    };
+    // clang-format on
+    int K = 0;
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Texto.toStdString());
+        ++K;
+        TConsultaFb Insere(Transacao.get(),
+                           QStringLiteral("INSERT INTO TIPOS (K, %1) VALUES (:K, :T)").arg(c.Coluna));
+        Insere.ParametroPorNome("K").SetInteiro(K);
+        Insere.ParametroPorNome("T").SetTexto(c.Texto);
+        if (!c.Guardado && c.Bytes == 0) {
+            EXPECT_THROW(Insere.Executa(), EBancoFb);
+            continue;
+        }
+        Insere.Executa();
+        Transacao->ConfirmaRetendo();
+        const QString Filtro = QStringLiteral(" FROM TIPOS WHERE K = %1").arg(K);
+        EXPECT_EQ(Valor("SELECT OCTET_LENGTH(" + QString::fromLatin1(c.Coluna) + ")" + Filtro),
+                  QString::number(c.Bytes));
+        EXPECT_EQ(
+            Valor("SELECT IIF(" + QString::fromLatin1(c.Coluna) + " IS NULL, 'nulo', 'texto')" + Filtro),
+            "texto");
+        const QString Lido = Valor("SELECT " + QString::fromLatin1(c.Coluna) + Filtro);
+        EXPECT_EQ(Lido, c.Guardado ? QString::fromUtf8(c.Guardado) : c.Texto);
+    }
+    // The bytes themselves, the unassigned 0x81 among them.
+    EXPECT_EQ(Valor("SELECT IIF(CAST(V AS VARCHAR(20) CHARACTER SET OCTETS) = x'80899F81', 'sim', 'nao')"
+                    " FROM TIPOS WHERE K = 4"),
+              "sim");
 }
 
 TEST_F(TBancoConsulta, NulosEmTodasAsColunas) {
