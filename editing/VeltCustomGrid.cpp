@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -835,7 +836,10 @@ void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
     const QRect Sujo = Evento->rect();
     P.fillRect(Sujo, palette().color(QPalette::Base));
     const bool ComFoco = hasFocus() || (FEditor && FEditor->hasFocus());
-    const QPen Linha(palette().color(QPalette::Mid), GridLineWidth());
+    const QColor CorLinha = palette().color(QPalette::Mid);
+    std::vector<QRect> Linhas;
+    P.setFont(font());
+    Linhas.reserve(std::size_t(2 * RowCount() * ColCount()));
     for (int R = 0; R < RowCount(); ++R) {
         for (int C = 0; C < ColCount(); ++C) {
             const QRect Mescla = MesclaCelula(C, R);
@@ -861,15 +865,17 @@ void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
                     Estado |= ecFocada;
             }
             P.save();
-            P.setFont(font());
             P.setClipRect(Ret);
             DesenhaCelula(P, C, R, Estado, Ret);
             P.restore();
-            P.setPen(Linha);
-            P.drawLine(Ret.right() + 1, Ret.top(), Ret.right() + 1, Ret.bottom() + 1);
-            P.drawLine(Ret.left(), Ret.bottom() + 1, Ret.right() + 1, Ret.bottom() + 1);
+            Linhas.emplace_back(Ret.right() + 1, Ret.top(), GridLineWidth(), Ret.height() + 1);
+            Linhas.emplace_back(Ret.left(), Ret.bottom() + 1, Ret.width() + 1, GridLineWidth());
         }
     }
+    // The lines lie between the cells, where no cell draws. Filled as thin rectangles: a line drawn
+    // with a pen is filled span by span, one per pixel row of a vertical line.
+    for (const QRect& L : Linhas)
+        P.fillRect(L, CorLinha);
 }
 
 void TVeltCustomGrid::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCelula Estado, const QRect& R) {
@@ -941,19 +947,22 @@ void TVeltCustomGrid::DesenhaCelulaNormal(QPainter& P, const QRect& R, const QSt
 
 void TVeltCustomGrid::DesenhaBorda3D(QPainter& P, const QRect& R, const QColor& CorClara,
                                      const QColor& CorEscura) {
-    P.save();
-    P.setPen(CorClara);
-    P.drawLine(R.bottomLeft(), R.topLeft());
-    P.drawLine(R.topLeft(), R.topRight());
-    P.setPen(CorEscura);
-    P.drawLine(R.bottomLeft() + QPoint(1, 0), R.bottomRight());
-    P.drawLine(R.bottomRight(), R.topRight() + QPoint(0, 1));
-    P.restore();
+    // The four one-pixel edges as thin rectangles: the same pixels as lines drawn with a pen,
+    // without setting one up for each cell.
+    if (R.width() <= 0 || R.height() <= 0)
+        return;
+    P.fillRect(QRect(R.left(), R.top(), 1, R.height()), CorClara);
+    P.fillRect(QRect(R.left(), R.top(), R.width(), 1), CorClara);
+    P.fillRect(QRect(R.left() + 1, R.bottom(), R.width() - 1, 1), CorEscura);
+    P.fillRect(QRect(R.right(), R.top() + 1, 1, R.height() - 1), CorEscura);
 }
 
 void TVeltCustomGrid::EscreveTextoCelula(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento) {
+    if (Texto.isEmpty())
+        return;
     const QFontMetrics M = P.fontMetrics();
-    const int Largura = M.horizontalAdvance(Texto);
+    // Only text placed from the right or the middle needs its width.
+    const int Largura = Alinhamento == AlinhaEsquerda ? 0 : M.horizontalAdvance(Texto);
     const int Altura = M.height();
     int X = R.left() + 3;
     if (Alinhamento == AlinhaDireita)
