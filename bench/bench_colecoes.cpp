@@ -18,6 +18,7 @@
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
 #include "IBColecaoVeltItem.h"
+#include "Mediana.h"
 #include "NomesArquivos.h"
 #include "PastaTemporaria.h"
 #include "Velt.h"
@@ -403,12 +404,6 @@ TRodada Roda(const std::vector<TLinha>& Linhas, const std::vector<TLinha>& Outra
         TColecao::LiberaBancos();
     }
     return r;
-}
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 QString Cnpj(const QString& Base) {

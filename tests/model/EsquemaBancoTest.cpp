@@ -690,6 +690,42 @@ TEST_F(TEsquemaDeclaracao, BuscaDoItemJanelasEBeneficiarios) {
               std::tuple(100, u"300000050"_s, u"300000149"_s));
 }
 
+// The item's flag follows its judicial row through every way of writing it: set by the first
+// write, kept by the later ones, cleared with the row and set again when the row comes back.
+TEST_F(TEsquemaDeclaracao, MarcaDeJudiciaisSegueALinhaDoItem) {
+    GravaCabecalho();
+    const TGravacao Gravado = Grava(TItemTeste(u"111111111"_s).Codigo(u"5936"_s));
+    TProcedimentoFb Judicial(Transacao.get(), u"INCLUI_ATU_JUDICIAL"_s);
+    Judicial.ParametroPorNome(u"E_VELT_ITEM_DK"_s).SetInteiro(Gravado.Chave);
+    for (int Posicao = 2; Posicao <= 79; ++Posicao)
+        Judicial.Parametro(Posicao).SetMonetario(Posicao == 41 ? -2'500'000'000 : 0);
+    const QString Marca =
+        u"SELECT TEM_SUBJUDICE FROM VELT_ITENS WHERE VELT_ITEM_DK = %1"_s.arg(Gravado.Chave);
+    const QString Deposito =
+        u"SELECT DEP_JUD_01 FROM JUDICIAIS WHERE E_VELT_ITEM_DK = %1"_s.arg(Gravado.Chave);
+    EXPECT_EQ(Valor(Marca), u"0");
+    // clang-format off
+    const struct {
+        int Acao, Excluir;
+        const char *Marca, *Deposito;
+    } Passos[] = {
+        {2, 0, "1", "-250000.0000"},
+        {3, 0, "1", "-500000.0000"},
+        {2, 0, "1", "-250000.0000"},
+        {2, 1, "0", "<vazio>"},
+        {3, 0, "1", "-250000.0000"},
+    };
+    // clang-format on
+    for (const auto& p : Passos) {
+        SCOPED_TRACE(testing::Message() << "ACAO " << p.Acao << " EXCLUIR " << p.Excluir);
+        Judicial.ParametroPorNome(u"ACAO"_s).SetInteiro(p.Acao);
+        Judicial.ParametroPorNome(u"EXCLUIR"_s).SetInteiro(p.Excluir);
+        Judicial.Executa();
+        EXPECT_EQ(Valor(Marca), QString::fromLatin1(p.Marca));
+        EXPECT_EQ(Valor(Deposito), QString::fromLatin1(p.Deposito));
+    }
+}
+
 TEST_F(TEsquemaDeclaracao, ExclusoesLevamOQuePertenceAoExcluido) {
     GravaCabecalho();
     EXPECT_EQ(Linhas(u"SELECT * FROM FONTES"_s, {u"FONTE_DK"_s, u"NR_PF_PJ"_s, u"IN_TIPO"_s}),
