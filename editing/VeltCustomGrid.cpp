@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -834,7 +835,11 @@ void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
     QPainter P(viewport());
     // Only the cells the update covers are drawn (a cell repainted alone draws that cell).
     const QRect Sujo = Evento->rect();
-    P.fillRect(Sujo, palette().color(QPalette::Base));
+    // Each cell fills its own rectangle and the lines fill what lies between them: the base colour
+    // goes only around that area, or everywhere when the cells leave gaps in it.
+    const QRect Cobertas = AreaDasCelulas();
+    for (const QRect& Fundo : QRegion(Sujo).subtracted(QRegion(Cobertas)))
+        P.fillRect(Fundo, palette().color(QPalette::Base));
     const bool ComFoco = hasFocus() || (FEditor && FEditor->hasFocus());
     const QColor CorLinha = palette().color(QPalette::Mid);
     std::vector<QRect> Linhas;
@@ -876,6 +881,33 @@ void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
     // with a pen is filled span by span, one per pixel row of a vertical line.
     for (const QRect& L : Linhas)
         P.fillRect(L, CorLinha);
+}
+
+QRect TVeltCustomGrid::AreaDasCelulas() const {
+    // The cells shown, their lines one pixel past each, tile a rectangle from the corner as long as
+    // every one of them has a size and none spans others.
+    auto Extensao = [](int Quantidade, int Fixos, int Primeira, const auto& Tamanho) {
+        int Total = 0;
+        for (int I = 0; I < Quantidade; ++I) {
+            if (I >= Fixos && I < Primeira)
+                continue;
+            if (Tamanho(I) <= 0)
+                return -1;
+            Total += Tamanho(I) + 1;
+        }
+        return Total;
+    };
+    const int Largura =
+        Extensao(ColCount(), FFixedCols, PrimeiraColunaVisivel(), [this](int C) { return ColWidths(C); });
+    const int Altura =
+        Extensao(RowCount(), FFixedRows, PrimeiraLinhaVisivel(), [this](int R) { return RowHeights(R); });
+    if (Largura <= 0 || Altura <= 0)
+        return {};
+    for (int R = 0; R < RowCount(); ++R)
+        for (int C = 0; C < ColCount(); ++C)
+            if (MesclaCelula(C, R) != QRect(C, R, 1, 1))
+                return {};
+    return QRect(0, 0, Largura, Altura);
 }
 
 void TVeltCustomGrid::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCelula Estado, const QRect& R) {
