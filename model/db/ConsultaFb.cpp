@@ -403,6 +403,10 @@ qint64 TLinhaFb::GetMonetario(int Posicao) const {
     return ::LeMonetario(Descricao(Posicao), *Registro);
 }
 
+bool TLinhaFb::TextoIgual(int Posicao, QStringView Texto) const {
+    return ::TextoIgual(Descricao(Posicao), *Registro, Texto);
+}
+
 const TLayoutFb& TConsultaFb::LayoutSaida() const {
     return FComando->Saida();
 }

@@ -76,6 +76,8 @@ public:
     QString GetTexto(int Posicao) const;
     qint64 GetInteiro(int Posicao) const;
     qint64 GetMonetario(int Posicao) const;
+    // GetTexto(Posicao) == Texto, compared in the row without decoding it when it is plain ASCII.
+    bool TextoIgual(int Posicao, QStringView Texto) const;
 
 private:
     friend class TConsultaFb;
