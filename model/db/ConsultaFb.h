@@ -190,6 +190,7 @@ private:
     QString FSqlMotor;
     std::vector<std::unique_ptr<TParametroFb>> FParametros;
     QHash<QString, int> FPorNome;
+    std::size_t FPalpite = 0;     // the parameter after the one last found by name
     std::vector<int> FMarcadores; // parameter of each "?" sent to the engine
     std::unique_ptr<TComandoFb> FComando;
     TCursorFb FCursor;

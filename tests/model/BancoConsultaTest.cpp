@@ -187,6 +187,27 @@ TEST_F(TBancoConsulta, ParametrosComNomeRepetidoEPosicionais) {
     EXPECT_EQ(Bloco.CampoPorNome("R").GetInteiro(), 42);
 }
 
+// Each name finds its own parameter whatever the order of the look-ups, the case of the name or
+// the positional parameters between the named ones.
+TEST_F(TBancoConsulta, ParametroPorNomeEmQualquerOrdem) {
+    TConsultaFb q(Transacao.get(), "SELECT :A, ?, :B, :C, ?, :A FROM RDB$DATABASE");
+    ASSERT_EQ(q.QtdeParametros(), 5); // A, ?, B, C, ?
+    const char* const Sequencias[] = {"A B C", "C B A", "A A B B C C", "b c a", "C A", "B", "a C b"};
+    for (const char* Sequencia : Sequencias) {
+        SCOPED_TRACE(Sequencia);
+        for (const QString& Nome : QString::fromLatin1(Sequencia).split(u' ')) {
+            TParametroFb* p = q.BuscaParametro(Nome);
+            ASSERT_NE(p, nullptr) << Nome.toStdString();
+            EXPECT_EQ(p->GetNome().toUpper(), Nome.toUpper());
+        }
+        EXPECT_EQ(q.BuscaParametro(""), nullptr);
+        EXPECT_EQ(q.BuscaParametro("D"), nullptr);
+    }
+    EXPECT_EQ(q.BuscaParametro("A"), &q.Parametro(1));
+    EXPECT_EQ(q.BuscaParametro("B"), &q.Parametro(3));
+    EXPECT_EQ(q.BuscaParametro("C"), &q.Parametro(4));
+}
+
 TEST_F(TBancoConsulta, ValoresQueNaoCabemSaoRecusados) {
     TConsultaFb Insere(Transacao.get(), "INSERT INTO TIPOS (K, P, C) VALUES (:K, :P, :C)");
     Insere.ParametroPorNome("K").SetInteiro(1);
