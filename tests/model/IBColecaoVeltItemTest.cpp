@@ -192,6 +192,20 @@ protected:
         return Lidos;
     }
 
+    // Saving Item, moved from the beneficiary De to Para that has an item of its code already, is
+    // refused with 92, which names both.
+    void EsperaRecusa92(TColecaoVeltItem& c, TVeltItem& Item, const QString& De, const QString& Para,
+                        const QString& Codigo) {
+        try {
+            c.SalvaItem(Item);
+            ADD_FAILURE() << "no 92";
+        } catch (const EColecaoError& e) {
+            EXPECT_EQ(e.Codigo, 92);
+            auto Formata = [](QString Ni) { return TNiContribuinte::FormataNi(Ni); };
+            EXPECT_EQ(e.Parametros, QStringList({Formata(De), Codigo, Formata(Para), Codigo}).join(u';'));
+        }
+    }
+
     TFonteTabela Codigos;
     std::unique_ptr<TVelt> Declaracao;
     std::unique_ptr<TAnexoFC> Anexo;
@@ -411,14 +425,7 @@ TEST_F(TItens, ItensSeguidosDoMesmoBeneficiarioECodigosQueVoltam) {
     ASSERT_TRUE(c.CarregaProximo(*Segundo));
     ASSERT_EQ(Segundo->CodigoRetencao.COD_RETENCAO, "3208");
     Segundo->Beneficiario.SetNi(W);
-    try {
-        c.SalvaItem(*Segundo);
-        ADD_FAILURE() << "no 92";
-    } catch (const EColecaoError& e) {
-        EXPECT_EQ(e.Codigo, 92);
-        auto Formata = [](QString Ni) { return TNiContribuinte::FormataNi(Ni); };
-        EXPECT_EQ(e.Parametros, QStringList({Formata(X), "3208", Formata(W), "3208"}).join(u';'));
-    }
+    EsperaRecusa92(c, *Segundo, X, W, QStringLiteral("3208"));
     EXPECT_TRUE(Mensagens.Mensagens().empty());
 }
 
@@ -549,14 +556,7 @@ TEST_F(TItens, TrocaDeBeneficiarioParaUmQueJaTemOCodigoELevanta92) {
 
     // To one that has an item of the same code: refused before anything is written.
     B->Beneficiario.SetNi(X);
-    try {
-        c.SalvaItem(*B);
-        ADD_FAILURE() << "no 92";
-    } catch (const EColecaoError& e) {
-        EXPECT_EQ(e.Codigo, 92);
-        auto Formata = [](QString Ni) { return TNiContribuinte::FormataNi(Ni); };
-        EXPECT_EQ(e.Parametros, QStringList({Formata(Z), "0561", Formata(X), "0561"}).join(u';'));
-    }
+    EsperaRecusa92(c, *B, Z, X, QStringLiteral("0561"));
     EXPECT_EQ(Consulta("SELECT E_NR_PF_PJ FROM VELT_ITENS WHERE VELT_ITEM_DK = " + B->GetItemDK()).trimmed(),
               Z.left(9));
 }
