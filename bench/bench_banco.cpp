@@ -6,6 +6,7 @@
 //   bench_banco [rows [runs]]      (default 100000 rows, 3 runs)
 
 #include "ClienteApiBench.h"
+#include "Mediana.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/ErroBancoFb.h"
@@ -196,12 +197,6 @@ private:
     ApiBench::TConexao Conexao;
     ApiBench::TComando Comando;
 };
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 

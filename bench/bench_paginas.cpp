@@ -3,7 +3,9 @@
 //  - the anchor: every item read through the items collection's browsing windows alone;
 //  - the beneficiaries page shown in a window: from Inicializa to the first stored item on screen,
 //    then Próximo to the last item, the window's events let through every 100 steps;
-//  - a step with its events and painting, over 1 000 steps.
+//  - a step with its events and painting, over 1 000 steps;
+//  the three in turns, three times over, and the medians of the pairs (a shared machine changes
+//  speed from one second to the next);
 //  - the recomputation of the summaries (its dialog shown, events let through per item) against the
 //    sequential read of the same items through the items collection alone;
 //  - entering the summary page until both of its lists are filled.
@@ -25,6 +27,7 @@
 #include "GravadorMensagens.h"
 #include "IBColecao.h"
 #include "IBColecaoVeltItem.h"
+#include "Mediana.h"
 #include "PastaTemporaria.h"
 #include "TelaBench.h"
 #include "Velt.h"
@@ -38,6 +41,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -154,10 +158,22 @@ int main(int argc, char** argv) {
         TVelt& Velt = Declaracao.Velt;
         const int Salvos = ConstroiDeclaracao(Velt, Quantidade);
 
+        // The anchor and the page in turns, three pairs: the ratio of each pair, and the medians.
         int Lidos = 0;
-        const double TaxaAncora = Ancora(Velt, Lidos);
-        const TMedidasPagina Medidas = Pagina(Velt);
-        Velt.LiberaColecoes();
+        std::vector<double> Razoes, Ancoras, Paginas, Primeiros, Pintados;
+        TMedidasPagina Medidas;
+        for (int Par = 0; Par < 3; ++Par) {
+            const double TaxaAncora = Ancora(Velt, Lidos);
+            Medidas = Pagina(Velt);
+            Velt.LiberaColecoes();
+            if (Lidos != Quantidade || Medidas.Passos != Quantidade)
+                break;
+            Ancoras.push_back(TaxaAncora);
+            Paginas.push_back(Medidas.Taxa);
+            Razoes.push_back(TaxaAncora > 0 ? Medidas.Taxa / TaxaAncora : 0);
+            Primeiros.push_back(Medidas.PrimeiroMs);
+            Pintados.push_back(Medidas.PassoPintadoMs);
+        }
         QElapsedTimer Relogio;
         Relogio.start();
         const int LidosSequencial = LeTodosItens(Velt, TColecaoVeltItem::OrdemEntrada);
@@ -172,11 +188,11 @@ int main(int argc, char** argv) {
         DefineFabricaColecoes(nullptr);
         DefineObtemFonteCodigos({});
 
-        std::printf("%d items, browsing read %.0f items/s, page %.0f items/s\n", Quantidade, TaxaAncora,
-                    Medidas.Taxa);
-        std::printf("paging ratio %.3f\n", TaxaAncora > 0 ? Medidas.Taxa / TaxaAncora : 0);
-        std::printf("first item ms %.1f\n", Medidas.PrimeiroMs);
-        std::printf("painted step ms %.2f\n", Medidas.PassoPintadoMs);
+        std::printf("%d items, browsing read %.0f items/s, page %.0f items/s (medians of %zu pairs)\n",
+                    Quantidade, Mediana(Ancoras), Mediana(Paginas), Razoes.size());
+        std::printf("paging ratio %.3f\n", Mediana(Razoes));
+        std::printf("first item ms %.1f\n", Mediana(Primeiros));
+        std::printf("painted step ms %.2f\n", Mediana(Pintados));
         std::printf("sequential read %.0f items/s, recompute %.0f items/s\n", TaxaSequencial, TaxaRecalculo);
         std::printf("recompute ratio %.3f\n", TaxaSequencial > 0 ? TaxaRecalculo / TaxaSequencial : 0);
         std::printf("summary page ms %.1f\n", ResumoMs);

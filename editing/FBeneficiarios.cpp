@@ -8,6 +8,7 @@
 #include "IBColecaoVeltItem.h"
 #include "Naturezas.h"
 #include "Ni.h"
+#include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridMeses.h"
@@ -89,6 +90,7 @@ bool Contido(const QWidget* W, const QWidget* Dentro) {
 
 TFrBeneficiarios::TFrBeneficiarios(QWidget* Parent) : QFrame(Parent) {
     setProperty("EscopoFoco", true);
+    DispensaModelagemTexto(this);
     MontaTela();
     connect(&TRastreadorFoco::Instancia(), &TRastreadorFoco::SaiEscopo, this,
             &TFrBeneficiarios::AoSairEscopo);
@@ -235,6 +237,9 @@ void TFrBeneficiarios::MontaTela() {
     PCVeltItem->setProperty("EscopoFoco", true);
     // The tabs answer their mnemonics; Tab goes from the name straight into the values.
     PCVeltItem->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // The bar paints its own background: a court tab shown or hidden repaints the bar alone, not
+    // the tab widget's frame beneath it.
+    PCVeltItem->tabBar()->setAutoFillBackground(true);
     auto Aba = [this](QWidget*& Pagina, QWidget* Grade, const char* Nome, const QString& Titulo) {
         Pagina = new QWidget;
         Pagina->setObjectName(QLatin1String(Nome));
@@ -255,7 +260,7 @@ void TFrBeneficiarios::MontaTela() {
     Aba(TSSubJudice, DgsSubJudice, "TSSubJudice", QStringLiteral("Tributação com &Exigibilidade Suspensa"));
     for (int i : {1, 2}) {
         PCVeltItem->setTabVisible(i, false);
-        PCVeltItem->setTabEnabled(i, false);
+        PCVeltItem->tabBar()->setTabEnabled(i, false);
     }
     PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
     connect(PCVeltItem, &QTabWidget::currentChanged, this, [this](int i) {
@@ -521,22 +526,7 @@ void TFrBeneficiarios::RefazTela() {
     // have none re-lays out no hidden grid.
     if (Judiciais)
         DgsSubJudice->SetDeducao(!SoEmpresa && Codigo.DEDUCAO);
-    // Only a change. The tab widget lays itself out again on every tab it shows or hides: all but
-    // the last tab that changes go through the bar itself, so that it does so once.
-    std::vector<int> Mudam;
-    for (int i : {1, 2})
-        if (PCVeltItem->isTabVisible(i) != Judiciais || PCVeltItem->isTabEnabled(i) != Judiciais)
-            Mudam.push_back(i);
-    for (int i : Mudam) {
-        PCVeltItem->setTabEnabled(i, Judiciais);
-        if (i != Mudam.back()) {
-            PCVeltItem->tabBar()->setTabVisible(i, Judiciais);
-            if (!Judiciais)
-                PCVeltItem->widget(i)->setVisible(false);
-        } else {
-            PCVeltItem->setTabVisible(i, Judiciais);
-        }
-    }
+    MostraAbasJudiciais(Judiciais);
     const bool ComIdentificador = !Item->Beneficiario.GetNi().isEmpty();
     DeProcesso->setEnabled(ComIdentificador);
     DeVara->setEnabled(ComIdentificador);
@@ -544,6 +534,27 @@ void TFrBeneficiarios::RefazTela() {
     RefazTelaDependeCodigo();
     if (PCVeltItem->property("ContextoAjuda").toInt() != AjudaAbas[0])
         PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
+}
+
+// The court tabs shown or hidden through the bar alone: the tab widget lays itself out and paints
+// all of itself again on each tab it shows or hides, which paging through items of both kinds
+// would pay on every step. It is laid out only when the bar has grown past the room it was given.
+void TFrBeneficiarios::MostraAbasJudiciais(bool Mostra) {
+    QTabBar* Barra = PCVeltItem->tabBar();
+    bool Mudou = false;
+    for (int i : {1, 2}) {
+        if (PCVeltItem->isTabVisible(i) == Mostra && PCVeltItem->isTabEnabled(i) == Mostra)
+            continue;
+        Mudou = true;
+        // The bar's alone: the page of a hidden tab is out of reach anyway, and enabling it would
+        // walk all its grid holds.
+        Barra->setTabEnabled(i, Mostra);
+        Barra->setTabVisible(i, Mostra);
+        if (!Mostra)
+            PCVeltItem->widget(i)->setVisible(false);
+    }
+    if (Mudou && Mostra && Barra->width() < Barra->sizeHint().width())
+        PCVeltItem->setTabVisible(2, true);
 }
 
 void TFrBeneficiarios::RefazTelaDependeCodigo() {

@@ -56,6 +56,7 @@ public:
     quint16 AtualizaCodigo();
     void RefazTela();
     void RefazTelaDependeCodigo();
+    void MostraAbasJudiciais(bool Mostra);
     void AtualizaBotoes();
     void AssociaVeltItem();
     void AssociaBeneficiario();

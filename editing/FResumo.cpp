@@ -308,7 +308,8 @@ void TFrResumo::FrameEnter() {
     const bool PorFonte = FundosVisiveis || (Velt && Velt->GetInAdvogado());
     PgResumo->SetPaginaVisivel(TsDiscriminado, PorFonte);
     PgResumo->setTabEnabled(PgResumo->indexOf(TsDiscriminado), PorFonte);
-    PgResumo->tabBar()->setFixedHeight(PorFonte ? PgResumo->tabBar()->sizeHint().height() : 1);
+    // With the general page alone there is no tab to choose: no bar at all.
+    PgResumo->tabBar()->setVisible(PorFonte);
     ComJudiciais = Velt && Velt->GetResumoTotal()->TemValoresJudiciais();
     PosicionaQuadros();
 

@@ -12,11 +12,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -833,9 +835,16 @@ void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
     QPainter P(viewport());
     // Only the cells the update covers are drawn (a cell repainted alone draws that cell).
     const QRect Sujo = Evento->rect();
-    P.fillRect(Sujo, palette().color(QPalette::Base));
+    // Each cell fills its own rectangle and the lines fill what lies between them: the base colour
+    // goes only around that area, or everywhere when the cells leave gaps in it.
+    const QRect Cobertas = AreaDasCelulas();
+    for (const QRect& Fundo : QRegion(Sujo).subtracted(QRegion(Cobertas)))
+        P.fillRect(Fundo, palette().color(QPalette::Base));
     const bool ComFoco = hasFocus() || (FEditor && FEditor->hasFocus());
-    const QPen Linha(palette().color(QPalette::Mid), GridLineWidth());
+    const QColor CorLinha = palette().color(QPalette::Mid);
+    std::vector<QRect> Linhas;
+    P.setFont(font());
+    Linhas.reserve(std::size_t(2 * RowCount() * ColCount()));
     for (int R = 0; R < RowCount(); ++R) {
         for (int C = 0; C < ColCount(); ++C) {
             const QRect Mescla = MesclaCelula(C, R);
@@ -861,15 +870,44 @@ void TVeltCustomGrid::paintEvent(QPaintEvent* Evento) {
                     Estado |= ecFocada;
             }
             P.save();
-            P.setFont(font());
             P.setClipRect(Ret);
             DesenhaCelula(P, C, R, Estado, Ret);
             P.restore();
-            P.setPen(Linha);
-            P.drawLine(Ret.right() + 1, Ret.top(), Ret.right() + 1, Ret.bottom() + 1);
-            P.drawLine(Ret.left(), Ret.bottom() + 1, Ret.right() + 1, Ret.bottom() + 1);
+            Linhas.emplace_back(Ret.right() + 1, Ret.top(), GridLineWidth(), Ret.height() + 1);
+            Linhas.emplace_back(Ret.left(), Ret.bottom() + 1, Ret.width() + 1, GridLineWidth());
         }
     }
+    // The lines lie between the cells, where no cell draws. Filled as thin rectangles: a line drawn
+    // with a pen is filled span by span, one per pixel row of a vertical line.
+    for (const QRect& L : Linhas)
+        P.fillRect(L, CorLinha);
+}
+
+QRect TVeltCustomGrid::AreaDasCelulas() const {
+    // The cells shown, their lines one pixel past each, tile a rectangle from the corner as long as
+    // every one of them has a size and none spans others.
+    auto Extensao = [](int Quantidade, int Fixos, int Primeira, const auto& Tamanho) {
+        int Total = 0;
+        for (int I = 0; I < Quantidade; ++I) {
+            if (I >= Fixos && I < Primeira)
+                continue;
+            if (Tamanho(I) <= 0)
+                return -1;
+            Total += Tamanho(I) + 1;
+        }
+        return Total;
+    };
+    const int Largura =
+        Extensao(ColCount(), FFixedCols, PrimeiraColunaVisivel(), [this](int C) { return ColWidths(C); });
+    const int Altura =
+        Extensao(RowCount(), FFixedRows, PrimeiraLinhaVisivel(), [this](int R) { return RowHeights(R); });
+    if (Largura <= 0 || Altura <= 0)
+        return {};
+    for (int R = 0; R < RowCount(); ++R)
+        for (int C = 0; C < ColCount(); ++C)
+            if (MesclaCelula(C, R) != QRect(C, R, 1, 1))
+                return {};
+    return QRect(0, 0, Largura, Altura);
 }
 
 void TVeltCustomGrid::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCelula Estado, const QRect& R) {
@@ -941,19 +979,22 @@ void TVeltCustomGrid::DesenhaCelulaNormal(QPainter& P, const QRect& R, const QSt
 
 void TVeltCustomGrid::DesenhaBorda3D(QPainter& P, const QRect& R, const QColor& CorClara,
                                      const QColor& CorEscura) {
-    P.save();
-    P.setPen(CorClara);
-    P.drawLine(R.bottomLeft(), R.topLeft());
-    P.drawLine(R.topLeft(), R.topRight());
-    P.setPen(CorEscura);
-    P.drawLine(R.bottomLeft() + QPoint(1, 0), R.bottomRight());
-    P.drawLine(R.bottomRight(), R.topRight() + QPoint(0, 1));
-    P.restore();
+    // The four one-pixel edges as thin rectangles: the same pixels as lines drawn with a pen,
+    // without setting one up for each cell.
+    if (R.width() <= 0 || R.height() <= 0)
+        return;
+    P.fillRect(QRect(R.left(), R.top(), 1, R.height()), CorClara);
+    P.fillRect(QRect(R.left(), R.top(), R.width(), 1), CorClara);
+    P.fillRect(QRect(R.left() + 1, R.bottom(), R.width() - 1, 1), CorEscura);
+    P.fillRect(QRect(R.right(), R.top() + 1, 1, R.height() - 1), CorEscura);
 }
 
 void TVeltCustomGrid::EscreveTextoCelula(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento) {
+    if (Texto.isEmpty())
+        return;
     const QFontMetrics M = P.fontMetrics();
-    const int Largura = M.horizontalAdvance(Texto);
+    // Only text placed from the right or the middle needs its width.
+    const int Largura = Alinhamento == AlinhaEsquerda ? 0 : M.horizontalAdvance(Texto);
     const int Altura = M.height();
     int X = R.left() + 3;
     if (Alinhamento == AlinhaDireita)

@@ -136,6 +136,8 @@ public:
 
     // --- geometry and drawing
     QRect RetanguloCelula(int ACol, int ARow) const; // viewport coordinates; empty when hidden
+    // What the cells shown and their lines cover, from the corner; empty when they leave gaps.
+    QRect AreaDasCelulas() const;
     bool CelulaEm(const QPoint& Ponto, int& ACol, int& ARow) const;
     void RepintaCelula(int ACol, int ARow);
     void DesenhaCelulaSelecionada(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento);

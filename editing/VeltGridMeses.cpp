@@ -80,7 +80,7 @@ void TVeltGridMeses::SetVeltItem(TVeltItem* Item) {
 }
 
 void TVeltGridMeses::DefineTituloColuna(int Indice, const QString& Texto) {
-    if (Indice >= 0 && Indice < int(Titulos.size())) {
+    if (Indice >= 0 && Indice < int(Titulos.size()) && Titulos[std::size_t(Indice)] != Texto) {
         Titulos[std::size_t(Indice)] = Texto;
         viewport()->update();
     }

@@ -25,12 +25,13 @@ void PreparaImpressora(QPrinter& Impressora, const QString& Titulo);
 void AjustaPapelRelatorio(TRelatorio& Relatorio);
 
 // How every report runs: previewed (Conecta is set for the report's start to attach the preview)
-// or printed straight on the current printer. False when the printer could not be opened.
+// or printed straight on the current printer. False when the printer could not be opened or the
+// job was not written whole.
 bool ExecutaRelatorio(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta);
 
 // One pass of the report printed as a job of its own on the current printer (a new file on the
 // PDF printer): reports printed in batches call it once a batch. A pass without pages starts no job.
-// False when the printer could not be opened.
+// False when the printer could not be opened or the job was not written whole.
 bool ImprimeTrabalho(TRelatorio& Relatorio);
 
 // The 64 x 64 picture of a report's header: a white sheet framed in navy with its lines of text

@@ -1,4 +1,5 @@
 #include "Preview.h"
+#include "Erros.h"
 #include "ExecucaoRelatorio.h"
 #include "Relatorio.h"
 #include "UtilImpressora.h"
@@ -265,7 +266,8 @@ void TFoPreview::PrintClick() {
         Ate = Dialogo.toPage();
         break;
     }
-    Armazem.Imprime(Impressora, De, Ate);
+    if (!Armazem.Imprime(Impressora, De, Ate))
+        ObtemExibeMensagem()(QStringLiteral("Não foi possível imprimir o relatório."), mtError, mbOK, 0);
     AtualizaStatusPagina();
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFont>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
@@ -125,6 +126,14 @@ void AtualizaTituloPrograma(const QString& Nome) {
     QGuiApplication::setApplicationDisplayName(Titulo);
     if (QWidget* Janela = JanelaPrincipal())
         Janela->setWindowTitle(Titulo);
+}
+
+void DispensaModelagemTexto(QWidget* Controle) {
+    if (!Controle)
+        return;
+    QFont Fonte = Controle->font();
+    Fonte.setStyleStrategy(QFont::StyleStrategy(Fonte.styleStrategy() | QFont::PreferNoShaping));
+    Controle->setFont(Fonte);
 }
 
 void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4) {

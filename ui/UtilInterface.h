@@ -40,6 +40,11 @@ public:
     TCursorEspera& operator=(const TCursorEspera&) = delete;
 };
 
+// The widget and all it holds lay out and draw their texts without the font's shaping (kerning and
+// ligatures, cosmetic in the program's Latin texts): a page that shows a new item at each step lays
+// out its texts several times faster.
+void DispensaModelagemTexto(QWidget* Controle);
+
 // Gives the focus to the first of the buttons that can take it (null ones are skipped).
 void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4);
 

@@ -1,5 +1,6 @@
 #include "PaginaRelatorio.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -164,6 +165,22 @@ void PreparaJob(QPrinter& Impressora, const TPaginaRelatorio& Primeira) {
     Impressora.setPageOrientation(Primeira.Orientacao);
 }
 
+// Ends the job and tells whether it was written whole. Qt's PDF writer reports no write error: a
+// file cut short (a full disk) lacks the end-of-file mark its last write puts there.
+bool EncerraJob(QPainter& Pintor, QPrinter& Impressora) {
+    if (!Pintor.end())
+        return false;
+    if (Impressora.outputFormat() != QPrinter::PdfFormat || Impressora.outputFileName().isEmpty())
+        return true;
+    QFile Arquivo(Impressora.outputFileName());
+    if (!Arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 Tamanho = Arquivo.size();
+    if (Tamanho <= 0 || !Arquivo.seek(std::max<qint64>(0, Tamanho - 64)))
+        return false;
+    return Arquivo.read(64).contains("%%EOF");
+}
+
 } // namespace
 
 TArmazemPaginas::TArmazemPaginas(QObject* Dono) : QObject(Dono) {}
@@ -187,7 +204,7 @@ bool TArmazemPaginas::Imprime(QPrinter& Impressora, int De, int Ate) const {
             Impressora.newPage();
         DesenhaPagina(Pintor, Pagina(n), AreaNaImpressora(Impressora, Pagina(n)));
     }
-    return Pintor.end();
+    return EncerraJob(Pintor, Impressora);
 }
 
 TDestinoImpressora::TDestinoImpressora(QPrinter& Impressora) : FImpressora(Impressora) {}
@@ -216,7 +233,8 @@ void TDestinoImpressora::AdicionaPagina(TPaginaRelatorio&& Pagina) {
 
 void TDestinoImpressora::Termina() {
     if (FPintor) {
-        FPintor->end();
+        if (!EncerraJob(*FPintor, FImpressora))
+            FFalhou = true;
         FPintor.reset();
     }
 }

@@ -78,7 +78,7 @@ public:
     const TPaginaRelatorio& Pagina(int Numero) const { return FPaginas.at(Numero - 1); }
 
     // Prints pages De to Ate (1-based, clamped to the store) on the printer, each page scaled to
-    // fit the printer's paper. False when nothing could be printed.
+    // fit the printer's paper. False when nothing could be printed or the job was not written whole.
     bool Imprime(QPrinter& Impressora, int De, int Ate) const;
 
 signals:
@@ -97,7 +97,7 @@ public:
     void AdicionaPagina(TPaginaRelatorio&& Pagina) override;
     void Termina() override;
     int Impressas() const { return FImpressas; }
-    // The printer could not be opened.
+    // The printer could not be opened, or the job was not written whole (a file on a full disk).
     bool Falhou() const { return FFalhou; }
 
 private:

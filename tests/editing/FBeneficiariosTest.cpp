@@ -23,6 +23,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -410,10 +411,22 @@ TEST_F(FBeneficiariosTest, TelaPorCodigoTipoDeBeneficiarioEAno) {
         EXPECT_EQ(Frame->PCVeltItem->isTabVisible(2), c.Judiciais);
         EXPECT_EQ(Frame->DgrRendimentos->GetDeducao(), c.Deducao);
         if (c.Judiciais) {
+            // Shown whole and usable, even after the window was resized while they were hidden.
+            const QTabBar* Barra = Frame->PCVeltItem->tabBar();
+            EXPECT_LE(Barra->tabRect(2).right(), Barra->width() - 1);
+            EXPECT_TRUE(Frame->PCVeltItem->isTabEnabled(1));
+            EXPECT_TRUE(Frame->PCVeltItem->widget(1)->isEnabled());
+            EXPECT_TRUE(Frame->PCVeltItem->widget(2)->isEnabled());
             // The court grids shown take the same shape.
             EXPECT_EQ(Frame->DgsSubJudice->GetDecimoTerceiro(), c.DecimoTerceiro);
             EXPECT_EQ(Frame->DgcCompensacao->GetDecimoTerceiro(), c.DecimoTerceiro);
             EXPECT_EQ(Frame->DgsSubJudice->GetDeducao(), c.Deducao);
+        }
+        if (!c.Judiciais) {
+            // The tab widget fits its bar to the one tab left.
+            QWidget* Janela = Frame->window();
+            Janela->resize(Janela->width() + 8, Janela->height());
+            QApplication::processEvents();
         }
         CapturaTela(
             *Frame,

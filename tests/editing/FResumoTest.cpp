@@ -12,6 +12,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -117,6 +118,8 @@ TEST_F(TFrResumoTeste, DiscriminadoPelosFundosEJustica) {
         Abre(TresFontes(false), c.AdmFC, c.Advogado);
         Mostra(c.Fundos, c.Justica);
         EXPECT_EQ(Frame.PgResumo->PaginaVisivel(Frame.TsDiscriminado), c.TemAba);
+        // The general page alone has no bar over it.
+        EXPECT_EQ(Frame.PgResumo->tabBar()->isVisibleTo(&Frame), c.TemAba);
         EXPECT_EQ(Frame.PgResumo->currentWidget(), Frame.TsGeral);
         EXPECT_EQ(Frame.SqlDiscriminado(), QString::fromUtf8(c.Sql));
         EXPECT_EQ(TiposFonte(), c.Tipos);

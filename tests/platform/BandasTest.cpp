@@ -351,6 +351,19 @@ TEST(Bandas, FluxoDeImpressoraNaoGuardaPaginas) {
     PaginasPdf::Imagens(Arquivo, QStringLiteral("bandas"), 1, 1);
 }
 
+// A file on a full disk: the job is not counted as printed, whether streamed or from the store.
+TEST(Bandas, TrabalhoNumDiscoCheioFalha) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    TRelatorioTeste t(2 * LinhasPorPagina);
+    QPrinter Impressora(QPrinter::HighResolution);
+    Impressora.setOutputFormat(QPrinter::PdfFormat);
+    Impressora.setOutputFileName(QStringLiteral("/dev/full"));
+    EXPECT_FALSE(t.Relatorio.Imprime(Impressora));
+    ASSERT_EQ(t.Relatorio.Prepara(), TFimPassagem::Completa);
+    EXPECT_FALSE(t.Relatorio.Armazem()->Imprime(Impressora, 1, 2));
+}
+
 TEST(Bandas, CadeiasReligadasEntreRegistros) {
     TRelatorio r;
     AplicacaoTeste();

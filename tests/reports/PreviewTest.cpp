@@ -9,6 +9,7 @@
 #include "VisualizadorPaginas.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -180,6 +181,23 @@ TEST_F(PreviewTest, ImprimeTudoIntervaloEPaginaAtualSemPrepararDeNovo) {
         EXPECT_TRUE(PaginasPdf::TextoPagina(Arquivos[int(i)], 1)
                         .contains(QStringLiteral("Página %1").arg(c.Primeira)));
     }
+}
+
+// The PDF printer's folder is a file: the job cannot start, and the preview says so.
+TEST_F(PreviewTest, ImpressaoQueFalhaAvisa) {
+    const QString NaoPasta = Pasta.Arquivo(QStringLiteral("arquivo"));
+    {
+        QFile f(NaoPasta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TSoImpressoraPdf Pdf(NaoPasta);
+    TRelatorioLinhas r(LinhasPorPagina);
+    ComPreview(r.Relatorio, [&](TFoPreview& p) {
+        DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+        p.PrintClick();
+    });
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Não foi possível imprimir o relatório."));
 }
 
 TEST_F(PreviewTest, FecharDuranteAPreparacaoCancelaEMantemAsPaginas) {
