@@ -57,6 +57,11 @@ public:
     }
     unsigned char* Buffer() { return Dados.data(); }
     unsigned Qtde() const { return unsigned(Campos.size()); }
+    // A whole-number field of the row as it stands.
+    qint64 Inteiro(unsigned i) const {
+        const unsigned char* p = Dados.data() + Campos[i].Desloc;
+        return Campos[i].Tipo == SQL_INT64 ? Le<ISC_INT64>(p) : Le<ISC_LONG>(p);
+    }
 
     void Nulo(unsigned i, bool Valor) { Grava<ISC_SHORT>(Dados.data() + Campos[i].Nulo, Valor ? -1 : 0); }
     void Inteiro(unsigned i, qint64 Valor) {

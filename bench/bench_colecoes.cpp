@@ -234,18 +234,32 @@ const QString SqlSequencial =
     QStringLiteral("SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I LEFT JOIN BENEFICIARIOS B "
                    "ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ "
                    "WHERE I.E_FONTE_DK = 1 ORDER BY I.VELT_ITEM_DK");
+// The judicial values of the same items in the same order: a read of the items needs them too.
+const QString SqlJudiciais =
+    QStringLiteral("SELECT J.* FROM JUDICIAIS J JOIN VELT_ITENS I ON I.VELT_ITEM_DK = J.E_VELT_ITEM_DK "
+                   "WHERE I.E_FONTE_DK = 1 ORDER BY J.E_VELT_ITEM_DK");
 
-// The sequential query fetched through the client API, every field decoded, a slice at a time.
+// The sequential query fetched through the client API, every field decoded, a slice at a time,
+// with the judicial rows walked beside it (each decoded with the item it belongs to).
 class TLeituraApi {
 public:
-    explicit TLeituraApi(const QString& Arquivo) : Conexao(Arquivo), Comando(Conexao, SqlSequencial) {
+    explicit TLeituraApi(const QString& Arquivo)
+        : Conexao(Arquivo), Comando(Conexao, SqlSequencial), Judiciais(Conexao, SqlJudiciais) {
         Comando.Abre();
+        Judiciais.Abre();
+        TemJudicial = Judiciais.Proxima();
     }
     int Le(std::size_t Linhas) {
         int Lidas = 0;
         Cronometro.Inicia();
-        for (; std::size_t(Lidas) < Linhas && Comando.Proxima(); ++Lidas)
+        for (; std::size_t(Lidas) < Linhas && Comando.Proxima(); ++Lidas) {
             Soma += Comando.Saida.DecodificaTudo();
+            // Both in the order of the item's key, its first column in each.
+            if (TemJudicial && Judiciais.Saida.Inteiro(0) == Comando.Saida.Inteiro(0)) {
+                Soma += Judiciais.Saida.DecodificaTudo();
+                TemJudicial = Judiciais.Proxima();
+            }
+        }
         Cronometro.Para();
         Total += Lidas;
         return Lidas;
@@ -257,6 +271,8 @@ public:
 private:
     ApiBench::TConexao Conexao;
     ApiBench::TComando Comando;
+    ApiBench::TComando Judiciais;
+    bool TemJudicial = false;
     TCronometro Cronometro;
 };
 

@@ -19,6 +19,8 @@
 #include "db/ServicosFb.h"
 #include "db/TransacaoFb.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int QtdeLinhasItem = 3;      // income, deductions, tax
@@ -609,29 +611,84 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDe(const TVeltItem& Ite
     return Regras;
 }
 
-// The code record of a row: the record of the previous row when the code is the same.
-void TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codigo, const QString& Texto, const QString& AnexoCodigo) {
+namespace {
+
+// The same text in the same buffer: nothing to copy.
+bool MesmoTexto(const QString& a, const QString& b) {
+    return a.constData() == b.constData() && a.size() == b.size() && a.isNull() == b.isNull();
+}
+
+// The record holds what Outro holds, text by text in the same buffers.
+bool MesmoRegistro(const TCodigoRetencao& Um, const TCodigoRetencao& Outro) {
+    return MesmoTexto(Um.COD_RETENCAO, Outro.COD_RETENCAO) && MesmoTexto(Um.ANO, Outro.ANO) &&
+           MesmoTexto(Um.PF_PJ_AMBOS, Outro.PF_PJ_AMBOS) && MesmoTexto(Um.RESUMO, Outro.RESUMO) &&
+           MesmoTexto(Um.REGIME, Outro.REGIME) && MesmoTexto(Um.COMPROVANTE, Outro.COMPROVANTE) &&
+           MesmoTexto(Um.ANEXO, Outro.ANEXO) && MesmoTexto(Um.NAT_DECLARANTE, Outro.NAT_DECLARANTE) &&
+           Um.DEDUCAO == Outro.DEDUCAO && Um.IN4 == Outro.IN4 && Um.SUBJUDICE == Outro.SUBJUDICE &&
+           Um.TipoJustica == Outro.TipoJustica;
+}
+
+// Loaded silently: the caller tells the sums once.
+void ZeraJudiciaisEmSilencio(TVeltItem& Item) {
+    for (TValoresMensais* Linha : LinhasJudiciais(Item))
+        for (TMonetario& Valor : *Linha)
+            Valor.CarregaValor(0);
+}
+
+} // namespace
+
+// The code record of a row: the record of one of the codes read last when it is the same code
+// (compared in the row itself, and copied only when the item holds another record). Null without a
+// code table.
+TColecaoVeltItem::TCodigoLido* TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codigo, const TLinhaFb& Linha,
+                                                          int Coluna, const QString& AnexoCodigo) {
     const QString Ano = Velt.GetAnoRetencao();
-    if (FUltimoCodigo && FUltimoCodigo->Busca.COD_RETENCAO == Texto && FUltimoCodigo->Busca.ANO == Ano &&
-        FUltimoCodigo->Busca.ANEXO == AnexoCodigo) {
-        Codigo = FUltimoCodigo->Completo;
-        return;
+    // The records kept are those of one year and kind of annex.
+    if (FCodigosLidos.empty() || FCodigosLidos.front()->Busca.ANO != Ano ||
+        FCodigosLidos.front()->Busca.ANEXO != AnexoCodigo)
+        FCodigosLidos.clear();
+    for (auto i = FCodigosLidos.begin(); i != FCodigosLidos.end(); ++i) {
+        TCodigoLido& Lido = **i;
+        if (!Linha.TextoIgual(Coluna, Lido.Busca.COD_RETENCAO))
+            continue;
+        if (!MesmoRegistro(Codigo, Lido.Completo))
+            Codigo = Lido.Completo;
+        // The most recent first: a source repeats a few codes, often in runs.
+        std::rotate(FCodigosLidos.begin(), i, i + 1);
+        return FCodigosLidos.front().get();
     }
     Codigo.Limpa();
-    Codigo.COD_RETENCAO = Texto;
+    Codigo.COD_RETENCAO = Linha.GetTexto(Coluna).trimmed();
     Codigo.ANO = Ano;
     Codigo.ANEXO = AnexoCodigo;
     TCodigoRetencao Busca = Codigo;
     CompletaCodigo(Codigo);
     // Without a code table nothing was looked up: the next row must try again.
     if (!FonteCodigosDe(Anexo)) {
-        FUltimoCodigo.reset();
-        return;
+        FCodigosLidos.clear();
+        return nullptr;
     }
-    if (!FUltimoCodigo)
-        FUltimoCodigo = std::make_unique<TUltimoCodigo>();
-    FUltimoCodigo->Busca = std::move(Busca);
-    FUltimoCodigo->Completo = Codigo;
+    if (FCodigosLidos.size() == QtdeCodigosLidos)
+        FCodigosLidos.pop_back();
+    auto Lido = std::make_unique<TCodigoLido>();
+    Lido->Busca = std::move(Busca);
+    Lido->Completo = Codigo;
+    FCodigosLidos.insert(FCodigosLidos.begin(), std::move(Lido));
+    return FCodigosLidos.front().get();
+}
+
+// The rules of an item of that code record, once per year and kind of beneficiary.
+TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDoItemLido(const TVeltItem& Item,
+                                                                    TCodigoLido* Lido) {
+    if (!Lido)
+        return RegrasDe(Item);
+    const QString Ano = Item.GetVelt() ? Item.GetVelt()->GetAnoRetencao() : Item.CodigoRetencao.ANO;
+    TCodigoLido::TRegrasDoAno& r = Lido->Regras[Item.Beneficiario.GetTipoNi() == NiCnpj ? 1 : 0];
+    if (!r.Regras || r.Ano != Ano) {
+        r.Regras = RegrasDe(Item);
+        r.Ano = Ano;
+    }
+    return *r.Regras;
 }
 
 void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& AnexoCodigo) {
@@ -640,24 +697,27 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
     const qint64 Chave = Linha.GetInteiro(Colunas.Chave);
     Item.SetItemDK(Linha.GetTexto(Colunas.Chave));
 
-    LeCodigo(Item.CodigoRetencao, Linha.GetTexto(Colunas.Codigo).trimmed(), AnexoCodigo);
+    TCodigoLido* Lido = LeCodigo(Item.CodigoRetencao, Linha, Colunas.Codigo, AnexoCodigo);
 
     Item.Processo.SetTexto(Linha.GetTexto(Colunas.Processo));
     Item.Vara.SetTexto(Linha.GetTexto(Colunas.Vara));
     Item.Municipio.SetTexto(Linha.GetTexto(Colunas.Municipio));
 
     // What the program stored is loaded as it stands; the rules judge it when asked.
-    const bool Pessoa = Linha.GetTexto(Colunas.TipoNi) == u"1";
+    const bool Pessoa = Linha.TextoIgual(Colunas.TipoNi, u"1");
     const QString Base = Linha.GetTexto(Colunas.Ni).left(Pessoa ? 9 : 12).trimmed();
-    if (Base.contains(u'-') || Base.contains(u'.') || Base.contains(u'/'))
+    if (Base.contains(u'-') || Base.contains(u'.') || Base.contains(u'/')) {
         Item.Beneficiario.CarregaNiSemDV(Base);
-    else
+        FNiDaLinha.clear();
+    } else {
         Item.Beneficiario.CarregaNiGravado(Base);
+        FNiDaLinha = Base.isNull() ? QStringLiteral("") : Base;
+    }
     Item.Beneficiario.Nome.CarregaNomeGravado(Linha.GetTexto(Colunas.Nome));
 
     // A sequential read tells each sum once; a page's read tells every value, for its controls.
     const bool Silencioso = ModoSequencial != 0;
-    const TRegrasValores Regras = RegrasDe(Item);
+    const TRegrasValores Regras = RegrasDoItemLido(Item, Lido);
     LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, Silencioso);
     const bool TemJudiciais = Regras.Judiciais && Linha.GetInteiro(Colunas.TemSubjudice) == 1;
     bool Acompanha = false;
@@ -671,19 +731,18 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
             LimpaJudiciais(Item);
         return;
     }
-    LimpaJudiciais(Item);
+    ZeraJudiciaisEmSilencio(Item);
     if (Judicial) {
         try {
             if (TemJudiciais)
                 LeLinhas(Judicial->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
-                         PermitidasJudiciais(Regras), Regras, Silencioso);
+                         PermitidasJudiciais(Regras), Regras, true);
         } catch (const std::exception& e) {
             FalhaBanco(TextoAbrirConsulta, e);
         }
         AvancaJudicialDaSequencia();
     }
-    if (Silencioso)
-        Item.AvisaTotais();
+    Item.AvisaTotais();
 }
 
 TConsultaFb* TColecaoVeltItem::JudicialDaSequencia(TConsultaFb* DataSet, int Chave, bool& Acompanha) {
@@ -738,11 +797,38 @@ void TColecaoVeltItem::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
         Item->Beneficiario.LimpaTudo();
         return;
     }
-    ChaveAtual = int(DataSet->Campo(ColunasDe(DataSet).Chave).GetInteiro());
+    ChaveAtual = int(DataSet->Linha().GetInteiro(ColunasDe(DataSet).Chave));
     LeItem(*Item, DataSet, AnexoDosCodigos());
     Item->SetModificado(false);
     Item->Beneficiario.SetModificado(false);
-    ItemAnterior = IdentidadeDe(*Item);
+    ItemAnterior = IdentidadeLida(*Item);
+}
+
+// The identity of the item just read. Its beneficiary's identifier, loaded as stored, is formatted
+// (check digits and mask) once for a run of rows of the same beneficiary: the stored base and the
+// kind it was loaded with decide all of it.
+TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeLida(const TVeltItem& Item) {
+    const quint8 Tipo = Item.Beneficiario.GetTipoNi();
+    if (FNiDaLinha.isNull() || !FNiLido || !FNiLido->Igual(FNiDaLinha, Tipo)) {
+        TIdentidade Identidade = IdentidadeDe(Item);
+        if (FNiDaLinha.isNull())
+            FNiLido.reset();
+        else
+            FNiLido =
+                TNiLido{FNiDaLinha, Tipo, Identidade.NiFormatado, Identidade.NiSemDV, Identidade.TipoNi};
+        return Identidade;
+    }
+    TIdentidade Identidade;
+    Identidade.ItemDK = Item.GetItemDK();
+    Identidade.Codigo = Item.CodigoRetencao.COD_RETENCAO;
+    Identidade.NiFormatado = FNiLido->NiFormatado;
+    Identidade.NiSemDV = FNiLido->NiSemDV;
+    Identidade.TipoNi = FNiLido->TipoNi;
+    Identidade.Nome = Item.Beneficiario.Nome.GetTexto();
+    Identidade.Processo = Item.Processo.GetTexto();
+    Identidade.Vara = Item.Vara.GetTexto();
+    Identidade.Municipio = Item.Municipio.GetTexto();
+    return Identidade;
 }
 
 void TColecaoVeltItem::LeItemBeneficiario(TVeltItem& Item, TConsultaFb* Consulta) {

@@ -15,6 +15,7 @@
 
 class TComprovante;
 class TConjuntoFb;
+class TLinhaFb;
 class TParametroFb;
 class TResumo;
 class TServicosFb;
@@ -149,8 +150,25 @@ private:
         QString Ano, Anexo;
         QHash<QString, std::optional<TCodigoRetencao>> Codigos;
     };
-    struct TUltimoCodigo {
+    // A code record read lately, and the rules of its items for persons [0] and companies [1].
+    struct TCodigoLido {
         TCodigoRetencao Busca, Completo;
+        struct TRegrasDoAno {
+            std::optional<TRegrasValores> Regras;
+            QString Ano;
+        } Regras[2];
+    };
+    static constexpr std::size_t QtdeCodigosLidos = 64;
+    // The identifier of the last beneficiary read as the program stored it, and what the identity
+    // of an item keeps of it.
+    struct TNiLido {
+        QString Base;
+        quint8 TipoCarregado = 0; // the kind as loaded, before the check digits
+        QString NiFormatado, NiSemDV;
+        quint8 TipoNi = 0;
+        bool Igual(const QString& OutraBase, quint8 OutroTipo) const {
+            return TipoCarregado == OutroTipo && Base == OutraBase;
+        }
     };
     enum class TLocalizacao { Erro, NaoAchou, Achou };
 
@@ -178,7 +196,10 @@ private:
     void AvancaJudicialDaSequencia();
     const TColunasItem& ColunasDe(TConsultaFb* DataSet);
     void CompletaCodigo(TCodigoRetencao& Codigo);
-    void LeCodigo(TCodigoRetencao& Codigo, const QString& Texto, const QString& AnexoCodigo);
+    TCodigoLido* LeCodigo(TCodigoRetencao& Codigo, const TLinhaFb& Linha, int Coluna,
+                          const QString& AnexoCodigo);
+    TRegrasValores RegrasDoItemLido(const TVeltItem& Item, TCodigoLido* Lido);
+    TIdentidade IdentidadeLida(const TVeltItem& Item);
     QString AnexoDosCodigos() const;
 
     // Opens Consulta on the item (by its key when PelaChave and it has one).
@@ -237,7 +258,11 @@ private:
     std::unique_ptr<TParametrosJudicial> FParametrosJudicial;
     std::vector<std::pair<TConsultaFb*, std::unique_ptr<TColunasItem>>> FColunas;
     std::vector<TCodigosDoAno> FCodigos;
-    std::unique_ptr<TUltimoCodigo> FUltimoCodigo; // the code of the row read last
+    std::vector<std::unique_ptr<TCodigoLido>> FCodigosLidos; // the most recent first
+    // The identifier of the row read last when it was loaded as stored (null otherwise), and the
+    // identity last made from such an identifier.
+    QString FNiDaLinha;
+    std::optional<TNiLido> FNiLido;
     QString FFonteDK;
     QVariant FChaveFonte; // ChaveFonte() of FFonteDK
 

@@ -89,7 +89,7 @@ int TConjuntoFb::NumeroRegistro() const {
 }
 
 void TConjuntoFb::LeInicio() {
-    FLinhas.clear();
+    GuardaLinhas();
     FPosicao = 0;
     if (LeMais())
         FFim = false;
@@ -97,16 +97,33 @@ void TConjuntoFb::LeInicio() {
 
 void TConjuntoFb::AoFechar() {
     FVazio.reset();
-    FLinhas.clear();
+    GuardaLinhas();
     FPosicao = 0;
+}
+
+// A set opened again and again (a window that moves) fetches into the rows it had: no allocation
+// and no clearing per row, the engine writes the whole row.
+void TConjuntoFb::GuardaLinhas() {
+    for (TRegistroFb& Linha : FLinhas) {
+        if (FReserva.size() >= QtdeReserva)
+            break;
+        FReserva.push_back(std::move(Linha));
+    }
+    FLinhas.clear();
 }
 
 bool TConjuntoFb::LeMais() {
     if (CursorEsgotado())
         return false;
     TRegistroFb Linha;
-    if (!BuscaLinha(Linha))
+    if (!FReserva.empty()) {
+        Linha = std::move(FReserva.back());
+        FReserva.pop_back();
+    }
+    if (!BuscaLinha(Linha)) {
+        FReserva.push_back(std::move(Linha));
         return false;
+    }
     FLinhas.push_back(std::move(Linha));
     FQtdeLidos = int(FLinhas.size());
     return true;

@@ -51,10 +51,14 @@ protected:
 
 private:
     bool LeMais();
+    void GuardaLinhas();
     bool Confere(const TRegistroFb& Linha, const std::vector<int>& Indices, const QVariantList& Valores,
                  bool ChaveParcial) const;
 
     std::vector<TRegistroFb> FLinhas;
+    // Rows of earlier openings, to fetch into again (at most a few windows' worth).
+    static constexpr std::size_t QtdeReserva = 256;
+    std::vector<TRegistroFb> FReserva;
     mutable std::unique_ptr<TRegistroFb> FVazio;
     int FPosicao = 0;
 };

@@ -107,6 +107,7 @@ void TConsultaFb::Analisa() {
     QHash<QString, int> PorNomeAnterior = std::move(FPorNome);
     FParametros.clear();
     FPorNome.clear();
+    FPalpite = 0;
     FMarcadores.clear();
     FSqlMotor.clear();
     FSqlMotor.reserve(FSql.size());
@@ -195,8 +196,15 @@ TParametroFb& TConsultaFb::Parametro(int Posicao) {
 }
 
 TParametroFb* TConsultaFb::BuscaParametro(const QString& Nome) {
+    // Parameters are mostly set in the order they stand: the one after the last found is tried
+    // first, spelled as in the text.
+    if (FPalpite < FParametros.size() && !Nome.isEmpty() && FParametros[FPalpite]->GetNome() == Nome)
+        return FParametros[FPalpite++].get();
     const int i = IndicePorNome(FPorNome, Nome);
-    return i < 0 ? nullptr : FParametros[i].get();
+    if (i < 0)
+        return nullptr;
+    FPalpite = std::size_t(i) + 1;
+    return FParametros[std::size_t(i)].get();
 }
 
 TParametroFb& TConsultaFb::ParametroPorNome(const QString& Nome) {
@@ -401,6 +409,10 @@ qint64 TLinhaFb::GetInteiro(int Posicao) const {
 
 qint64 TLinhaFb::GetMonetario(int Posicao) const {
     return ::LeMonetario(Descricao(Posicao), *Registro);
+}
+
+bool TLinhaFb::TextoIgual(int Posicao, QStringView Texto) const {
+    return ::TextoIgual(Descricao(Posicao), *Registro, Texto);
 }
 
 const TLayoutFb& TConsultaFb::LayoutSaida() const {

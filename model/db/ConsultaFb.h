@@ -76,6 +76,8 @@ public:
     QString GetTexto(int Posicao) const;
     qint64 GetInteiro(int Posicao) const;
     qint64 GetMonetario(int Posicao) const;
+    // GetTexto(Posicao) == Texto, compared in the row without decoding it when it is plain ASCII.
+    bool TextoIgual(int Posicao, QStringView Texto) const;
 
 private:
     friend class TConsultaFb;
@@ -188,6 +190,7 @@ private:
     QString FSqlMotor;
     std::vector<std::unique_ptr<TParametroFb>> FParametros;
     QHash<QString, int> FPorNome;
+    std::size_t FPalpite = 0;     // the parameter after the one last found by name
     std::vector<int> FMarcadores; // parameter of each "?" sent to the engine
     std::unique_ptr<TComandoFb> FComando;
     TCursorFb FCursor;

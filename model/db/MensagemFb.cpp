@@ -163,19 +163,53 @@ qint64 LeMonetario(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
     return LeCampo(Campo, Registro).GetMonetario();
 }
 
+namespace {
+
+bool EhInteiro(const TDescricaoFb& Campo) {
+    return Campo.Tipo == SQL_LONG || Campo.Tipo == SQL_SHORT || Campo.Tipo == SQL_INT64;
+}
+
+// The bytes of a text column as LeTexto decodes them (a CHAR without its trailing blanks).
+QByteArrayView BytesDoTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
+    const char* p = Registro.Dados.constData() + Campo.Deslocamento;
+    if (Campo.Tipo == SQL_VARYING)
+        return QByteArrayView(p + 2, Le<quint16>(p));
+    qsizetype n = Campo.Tamanho;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return QByteArrayView(p, n);
+}
+
+} // namespace
+
 QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
     const bool Texto = Campo.Tipo == SQL_TEXT || Campo.Tipo == SQL_VARYING;
+    // A whole number reads as its digits, as the value would give it.
+    if (Campo.Escala == 0 && EhInteiro(Campo))
+        return CampoNulo(Campo, Registro) ? QString() : QString::number(LeInteiro(Campo, Registro));
     if (!Texto || Campo.ConjuntoCaracteres == CharsetOctets)
         return LeCampo(Campo, Registro).GetTexto();
     if (CampoNulo(Campo, Registro))
         return {};
-    const char* p = Registro.Dados.constData() + Campo.Deslocamento;
-    if (Campo.Tipo == SQL_VARYING)
-        return DecodificaTexto(p + 2, Le<quint16>(p), Campo.ConjuntoCaracteres);
-    qsizetype n = Campo.Tamanho;
-    while (n > 0 && p[n - 1] == ' ')
-        --n;
-    return DecodificaTexto(p, n, Campo.ConjuntoCaracteres);
+    const QByteArrayView b = BytesDoTexto(Campo, Registro);
+    return DecodificaTexto(b.data(), b.size(), Campo.ConjuntoCaracteres);
+}
+
+bool TextoIgual(const TDescricaoFb& Campo, const TRegistroFb& Registro, QStringView Texto) {
+    const bool EhTexto = Campo.Tipo == SQL_TEXT || Campo.Tipo == SQL_VARYING;
+    if (!EhTexto || Campo.ConjuntoCaracteres == CharsetOctets || CampoNulo(Campo, Registro))
+        return LeTexto(Campo, Registro) == Texto;
+    const QByteArrayView b = BytesDoTexto(Campo, Registro);
+    if (b.size() != Texto.size())
+        return LeTexto(Campo, Registro) == Texto;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x80)
+            return LeTexto(Campo, Registro) == Texto;
+        if (Texto[i].unicode() != c)
+            return false;
+    }
+    return true;
 }
 
 qint64 LeInteiro(const TDescricaoFb& Campo, const TRegistroFb& Registro) {

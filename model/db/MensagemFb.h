@@ -64,6 +64,8 @@ qint64 LeMonetario(const TDescricaoFb& Campo, const TRegistroFb& Registro);
 // As LeCampo(...).GetTexto() and GetInteiro() give them; texts and whole numbers straight from the row.
 QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro);
 qint64 LeInteiro(const TDescricaoFb& Campo, const TRegistroFb& Registro);
+// LeTexto(Campo, Registro) == Texto; a text column in plain ASCII is compared byte by byte.
+bool TextoIgual(const TDescricaoFb& Campo, const TRegistroFb& Registro, QStringView Texto);
 // Converts into the slot's type; raises EBancoFb when the value does not fit. A blob keeps its
 // contents in the row; the statement writes the blob itself when it runs.
 void GravaCampo(const TDescricaoFb& Campo, TRegistroFb& Registro, const TValorFb& Valor);

@@ -242,6 +242,27 @@ TEST_F(TBancoConsulta, ParametrosComNomeRepetidoEPosicionais) {
     EXPECT_EQ(Bloco.CampoPorNome("R").GetInteiro(), 42);
 }
 
+// Each name finds its own parameter whatever the order of the look-ups, the case of the name or
+// the positional parameters between the named ones.
+TEST_F(TBancoConsulta, ParametroPorNomeEmQualquerOrdem) {
+    TConsultaFb q(Transacao.get(), "SELECT :A, ?, :B, :C, ?, :A FROM RDB$DATABASE");
+    ASSERT_EQ(q.QtdeParametros(), 5); // A, ?, B, C, ?
+    const char* const Sequencias[] = {"A B C", "C B A", "A A B B C C", "b c a", "C A", "B", "a C b"};
+    for (const char* Sequencia : Sequencias) {
+        SCOPED_TRACE(Sequencia);
+        for (const QString& Nome : QString::fromLatin1(Sequencia).split(u' ')) {
+            TParametroFb* p = q.BuscaParametro(Nome);
+            ASSERT_NE(p, nullptr) << Nome.toStdString();
+            EXPECT_EQ(p->GetNome().toUpper(), Nome.toUpper());
+        }
+        EXPECT_EQ(q.BuscaParametro(""), nullptr);
+        EXPECT_EQ(q.BuscaParametro("D"), nullptr);
+    }
+    EXPECT_EQ(q.BuscaParametro("A"), &q.Parametro(1));
+    EXPECT_EQ(q.BuscaParametro("B"), &q.Parametro(3));
+    EXPECT_EQ(q.BuscaParametro("C"), &q.Parametro(4));
+}
+
 TEST_F(TBancoConsulta, ValoresQueNaoCabemSaoRecusados) {
     TConsultaFb Insere(Transacao.get(), "INSERT INTO TIPOS (K, P, C) VALUES (:K, :P, :C)");
     Insere.ParametroPorNome("K").SetInteiro(1);
@@ -368,6 +389,104 @@ TEST_F(TBancoConsulta, ConjuntoNavegaNosDoisSentidos) {
     EXPECT_EQ(q.NumeroRegistro(), 0);
     q.Ultimo();
     EXPECT_TRUE(q.Inicio() && q.Fim());
+}
+
+// The row accessor reads every column as the field does, and compares texts in the row the way
+// GetTexto would compare them.
+TEST_F(TBancoConsulta, LinhaLeComoOCampoECompara) {
+    TConsultaFb Insere(Transacao.get(),
+                       "INSERT INTO TIPOS (K, P, I, G, M4, C, V) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    struct Caso {
+        int K, P, I;
+        qint64 G, M4;
+        const char* C;
+        const char* V;
+    };
+    // clang-format off
+    const Caso Casos[] = {
+        {1, -32768, 2147483647, -9'000'000'000'000'000'000, 1'234'5600, "0561", "Impar"},
+        {2, 0, -1, 0, -100, " meio", "Ação €"},
+        {3, 7, 0, 1, 0, "", ""},
+    };
+    // clang-format on
+    for (const Caso& c : Casos) {
+        Insere.Parametro(1).SetInteiro(c.K);
+        Insere.Parametro(2).SetInteiro(c.P);
+        Insere.Parametro(3).SetInteiro(c.I);
+        Insere.Parametro(4).SetInteiro(c.G);
+        Insere.Parametro(5).SetMonetario(c.M4);
+        Insere.Parametro(6).SetTexto(QString::fromUtf8(c.C));
+        Insere.Parametro(7).SetTexto(QString::fromUtf8(c.V));
+        Insere.Executa();
+    }
+    TConsultaFb Nulos(Transacao.get(), "INSERT INTO TIPOS (K) VALUES (4)");
+    Nulos.Executa();
+    Transacao->ConfirmaRetendo();
+
+    TConsultaFb Le(Transacao.get(), "SELECT K, P, I, G, M4, C, V FROM TIPOS ORDER BY K");
+    int Linhas = 0;
+    for (Le.Abre(); !Le.Fim(); Le.Proximo(), ++Linhas) {
+        const TLinhaFb Linha = Le.Linha();
+        for (int i = 1; i <= Le.QtdeCampos(); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1 da linha %2").arg(Le.NomeCampo(i)).arg(Linhas + 1).toStdString());
+            const QString Texto = Le.Campo(i).GetTexto();
+            EXPECT_EQ(Linha.GetTexto(i), Texto);
+            EXPECT_EQ(Linha.GetTexto(i).isNull(), Texto.isNull());
+            if (i <= 5) { // the numbers
+                EXPECT_EQ(Linha.GetInteiro(i), Le.Campo(i).GetInteiro());
+            }
+            EXPECT_TRUE(Linha.TextoIgual(i, Texto));
+            EXPECT_FALSE(Linha.TextoIgual(i, Texto + u'x'));
+            EXPECT_FALSE(Linha.TextoIgual(i, u'x' + Texto));
+            if (!Texto.isEmpty()) {
+                QString Outro = Texto;
+                Outro[Outro.size() - 1] = Outro.back() == u'0' ? u'1' : u'0';
+                EXPECT_FALSE(Linha.TextoIgual(i, Outro));
+            }
+        }
+    }
+    EXPECT_EQ(Linhas, 4);
+}
+
+// A set opened again fetches into the rows of its earlier opening: nothing of them may show.
+TEST_F(TBancoConsulta, ConjuntoReabertoNaoGuardaNadaDaAberturaAnterior) {
+    InsereLinhas(6);
+    TConsultaFb Limpa(Transacao.get(), "UPDATE TIPOS SET V = NULL, C = NULL WHERE K = 4");
+    Limpa.Executa();
+    Transacao->ConfirmaRetendo();
+    TConjuntoFb q(Transacao.get(), "SELECT K, C, V, I FROM TIPOS WHERE K >= ? ORDER BY K");
+    const auto Le = [&](int Desde) {
+        q.Parametro(1).SetInteiro(Desde);
+        q.Abre();
+        q.BuscaTodos();
+        QStringList Linhas;
+        for (q.Primeiro(); !q.Fim(); q.Proximo())
+            Linhas << QStringLiteral("%1|%2|%3|%4|%5")
+                          .arg(q.Campo(1).GetInteiro())
+                          .arg(q.Campo(2).GetTexto(), q.Campo(3).GetTexto())
+                          .arg(q.Campo(4).GetInteiro())
+                          .arg(q.Campo(3).EhNulo() ? "nulo" : "");
+        return Linhas;
+    };
+    const QStringList Todas = Le(1);
+    ASSERT_EQ(Todas.size(), 6);
+    EXPECT_EQ(Todas[3], "4|||40|nulo");
+    // Fewer rows, then the shorter texts and nulls where longer texts were, then all again.
+    EXPECT_EQ(Le(4), Todas.mid(3));
+    EXPECT_EQ(Le(2), Todas.mid(1));
+    EXPECT_EQ(Le(7), QStringList());
+    EXPECT_EQ(Le(1), Todas);
+    // Another statement with another layout over the same rows.
+    q.SetSql("SELECT V, K FROM TIPOS WHERE K >= ? ORDER BY K DESC");
+    q.Parametro(1).SetInteiro(5);
+    q.Abre();
+    q.BuscaTodos();
+    EXPECT_EQ(q.QtdeRegistros(), 2);
+    EXPECT_EQ(q.Campo(1).GetTexto(), "par");
+    EXPECT_EQ(q.Campo(2).GetInteiro(), 6);
+    q.Proximo();
+    EXPECT_EQ(q.Campo(1).GetTexto(), "Impar");
+    EXPECT_EQ(q.Campo(2).GetInteiro(), 5);
 }
 
 TEST_F(TBancoConsulta, LocalizaExatoEPorPrefixoIgnorandoBrancosDoChar) {

@@ -192,6 +192,20 @@ protected:
         return Lidos;
     }
 
+    // Saving Item, moved from the beneficiary De to Para that has an item of its code already, is
+    // refused with 92, which names both.
+    void EsperaRecusa92(TColecaoVeltItem& c, TVeltItem& Item, const QString& De, const QString& Para,
+                        const QString& Codigo) {
+        try {
+            c.SalvaItem(Item);
+            ADD_FAILURE() << "no 92";
+        } catch (const EColecaoError& e) {
+            EXPECT_EQ(e.Codigo, 92);
+            auto Formata = [](QString Ni) { return TNiContribuinte::FormataNi(Ni); };
+            EXPECT_EQ(e.Parametros, QStringList({Formata(De), Codigo, Formata(Para), Codigo}).join(u';'));
+        }
+    }
+
     TFonteTabela Codigos;
     std::unique_ptr<TVelt> Declaracao;
     std::unique_ptr<TAnexoFC> Anexo;
@@ -353,6 +367,68 @@ TEST_F(TItens, ModoSequencialTrazOsValoresJudiciaisDeCadaItem) {
     EXPECT_TRUE(Mensagens.Mensagens().empty());
 }
 
+// Rows of the same beneficiary one after the other and codes that come back after another: each
+// item gets its own complete code record (also after the reader changed the record it holds), its
+// identifier and its judicial sums, those of an item without judicial values being zero.
+TEST_F(TItens, ItensSeguidosDoMesmoBeneficiarioECodigosQueVoltam) {
+    TColecaoVeltItem& c = Abre(0);
+    const QString X = Cpf("100000001"), Y = Cpf("100000002"), W = Cpf("100000004");
+    struct Linha {
+        const char* Codigo;
+        QString Ni;
+        int Deposito;
+    };
+    const Linha Linhas[] = {{"0561", X, 0},  {"3208", X, 0}, {"0561", Y, 0},
+                            {"5936", Y, 40}, {"0561", W, 0}, {"3208", W, 0}};
+    int Valor = 0;
+    for (const Linha& l : Linhas) {
+        auto Item = NovoItem(QString::fromLatin1(l.Codigo), l.Ni, {}, ++Valor);
+        if (l.Deposito)
+            Item->SubJudice.GetDeposito(3)->SetValor(l.Deposito * Reais);
+        ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Incluido);
+    }
+    const auto Completo = [&](const char* Codigo) {
+        TCodigoRetencao r;
+        r.COD_RETENCAO = QString::fromLatin1(Codigo);
+        r.ANO = Declaracao->GetAnoRetencao();
+        r.ANEXO = QStringLiteral("0");
+        Codigos.BuscaCodigo(r);
+        return r;
+    };
+
+    c.DefineModoSequencial(1);
+    auto Item = Vazio();
+    int k = 0;
+    for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item), ++k) {
+        ASSERT_LT(k, 6);
+        const Linha& l = Linhas[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Item->CodigoRetencao.COD_RETENCAO, QString::fromLatin1(l.Codigo));
+        EXPECT_EQ(Item->CodigoRetencao.RESUMO, Completo(l.Codigo).RESUMO);
+        EXPECT_EQ(Item->CodigoRetencao.DEDUCAO, Completo(l.Codigo).DEDUCAO);
+        QString Ni = l.Ni;
+        EXPECT_EQ(Item->Beneficiario.GetNiFormatado(), TNiContribuinte::FormataNi(Ni));
+        EXPECT_EQ(Item->SubJudice.GetDeposito(3)->GetValor(), l.Deposito * Reais);
+        EXPECT_EQ(Item->SubJudice.TotalDepositos.GetValor(), l.Deposito * Reais);
+        EXPECT_EQ(Item->Tributaveis.TotalRendimentos.GetValor(), (k + 1) * Reais);
+        // What the reader does with the record it holds is not the next item's.
+        Item->CodigoRetencao.RESUMO = QStringLiteral("alterado");
+        Item->CodigoRetencao.DEDUCAO = !Item->CodigoRetencao.DEDUCAO;
+    }
+    EXPECT_EQ(k, 6);
+
+    // The second item of X, read right after the first: its identity still names X when it moves to
+    // a beneficiary that has its code already.
+    c.DefineModoSequencial(0);
+    auto Segundo = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Segundo));
+    ASSERT_TRUE(c.CarregaProximo(*Segundo));
+    ASSERT_EQ(Segundo->CodigoRetencao.COD_RETENCAO, "3208");
+    Segundo->Beneficiario.SetNi(W);
+    EsperaRecusa92(c, *Segundo, X, W, QStringLiteral("3208"));
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
 // ---- Browsing mode -------------------------------------------------------------------------------
 
 TEST_F(TItens, ModoNavegacaoAtravessaAsJanelasNosDoisSentidos) {
@@ -480,14 +556,7 @@ TEST_F(TItens, TrocaDeBeneficiarioParaUmQueJaTemOCodigoELevanta92) {
 
     // To one that has an item of the same code: refused before anything is written.
     B->Beneficiario.SetNi(X);
-    try {
-        c.SalvaItem(*B);
-        ADD_FAILURE() << "no 92";
-    } catch (const EColecaoError& e) {
-        EXPECT_EQ(e.Codigo, 92);
-        auto Formata = [](QString Ni) { return TNiContribuinte::FormataNi(Ni); };
-        EXPECT_EQ(e.Parametros, QStringList({Formata(Z), "0561", Formata(X), "0561"}).join(u';'));
-    }
+    EsperaRecusa92(c, *B, Z, X, QStringLiteral("0561"));
     EXPECT_EQ(Consulta("SELECT E_NR_PF_PJ FROM VELT_ITENS WHERE VELT_ITEM_DK = " + B->GetItemDK()).trimmed(),
               Z.left(9));
 }
