@@ -3,7 +3,8 @@
 // (the initial load of a new declaration, and an import into a declaration that already holds
 // items, with its repetition control) against the same rows sent to INCLUI_ATU_VELT_ITEM; the
 // sequential read and the browsing windows against the sequential query fetched with every field
-// decoded; and, for reference, the saves against a raw INSERT of the same rows. Each pair runs in
+// decoded; and, for reference, the saves against a raw INSERT of the same rows and the reads
+// against the query with the judicial rows walked beside it. Each pair runs in
 // interleaved slices (a shared machine changes speed from one second to the next); each ratio is
 // the median of the runs' pairs.
 //
@@ -239,15 +240,18 @@ const QString SqlJudiciais =
     QStringLiteral("SELECT J.* FROM JUDICIAIS J JOIN VELT_ITENS I ON I.VELT_ITEM_DK = J.E_VELT_ITEM_DK "
                    "WHERE I.E_FONTE_DK = 1 ORDER BY J.E_VELT_ITEM_DK");
 
-// The sequential query fetched through the client API, every field decoded, a slice at a time,
-// with the judicial rows walked beside it (each decoded with the item it belongs to).
+// The sequential query fetched through the client API, every field decoded, a slice at a time;
+// with ComJudiciais the judicial rows are walked beside it too (each decoded with the item it
+// belongs to), as the collection's read must.
 class TLeituraApi {
 public:
-    explicit TLeituraApi(const QString& Arquivo)
+    explicit TLeituraApi(const QString& Arquivo, bool ComJudiciais = true)
         : Conexao(Arquivo), Comando(Conexao, SqlSequencial), Judiciais(Conexao, SqlJudiciais) {
         Comando.Abre();
-        Judiciais.Abre();
-        TemJudicial = Judiciais.Proxima();
+        if (ComJudiciais) {
+            Judiciais.Abre();
+            TemJudicial = Judiciais.Proxima();
+        }
     }
     int Le(std::size_t Linhas) {
         int Lidas = 0;
@@ -280,7 +284,9 @@ private:
 struct TPar {
     double Nossa = 0;
     double Api = 0;
+    double ApiJudiciais = 0; // reads: the query with the judicial rows walked beside it
     double Razao() const { return Nossa > 0 ? Api / Nossa : 0; }
+    double RazaoJudiciais() const { return Nossa > 0 ? ApiJudiciais / Nossa : 0; }
 };
 
 struct TRodada {
@@ -348,14 +354,16 @@ int SalvaEmFatias(TContexto& Ctx, const std::vector<TLinha>& Linhas, bool CargaI
 }
 
 // Reads every item through the collection (sequential mode or the browsing windows), slice by
-// slice, each slice followed by as many rows of the query through the API.
+// slice, each slice followed by as many rows of the query through the API, alone and with the
+// judicial rows.
 int LeEmFatias(TContexto& Ctx, const QString& Arquivo, bool Sequencial, TPar& Par, int& LidosApi) {
     // The engine's page cache is shared: whichever side read a page first would pay for both.
     TLeituraApi(Arquivo).Le(std::size_t(-1));
     TColecaoVeltItem Colecao(Ctx.Velt, Ctx.Velt);
     Colecao.DefineModoSequencial(Sequencial ? 1 : 0);
     TVeltItem Item(&Ctx.Velt, &Ctx.Velt);
-    TLeituraApi Api(Arquivo);
+    TLeituraApi Api(Arquivo, false);
+    TLeituraApi ApiJudiciais(Arquivo, true);
     TCronometro Lendo;
     int Lidos = 0;
     std::size_t NaFatia = 0;
@@ -365,15 +373,18 @@ int LeEmFatias(TContexto& Ctx, const QString& Arquivo, bool Sequencial, TPar& Pa
         if (++NaFatia == Fatia) {
             Lendo.Para();
             Api.Le(Fatia);
+            ApiJudiciais.Le(Fatia);
             NaFatia = 0;
             Lendo.Inicia();
         }
     }
     Lendo.Para();
     Api.Le(std::size_t(-1));
+    ApiJudiciais.Le(std::size_t(-1));
     Par.Nossa = Lendo.Segundos();
     Par.Api = Api.Segundos();
-    LidosApi = Api.Total;
+    Par.ApiJudiciais = ApiJudiciais.Segundos();
+    LidosApi = std::min(Api.Total, ApiJudiciais.Total);
     return Lidos;
 }
 
@@ -446,7 +457,8 @@ int main(int argc, char** argv) {
         const std::vector<TLinha> Outras =
             SoLeituras ? std::vector<TLinha>{} : MontaLinhas(Quantidade, Quantidade);
 
-        std::vector<double> Carga, Importacao, Leitura, Navegacao, Bruta;
+        std::vector<double> Carga, Importacao, Leitura, Navegacao, Bruta, LeituraJudiciais,
+            NavegacaoJudiciais;
         std::vector<double> TaxaCarga, TaxaImportacao, TaxaLeitura, TaxaNavegacao, TaxaProcedimento,
             TaxaProcImportacao, TaxaConsulta, TaxaBruta;
         for (int k = 0; k < Rodadas; ++k) {
@@ -462,6 +474,8 @@ int main(int argc, char** argv) {
             Importacao.push_back(r.Importacao.Razao());
             Leitura.push_back(r.Leitura.Razao());
             Navegacao.push_back(r.Navegacao.Razao());
+            LeituraJudiciais.push_back(r.Leitura.RazaoJudiciais());
+            NavegacaoJudiciais.push_back(r.Navegacao.RazaoJudiciais());
             Bruta.push_back(r.Bruta / r.Carga.Nossa);
             TaxaCarga.push_back(n / r.Carga.Nossa);
             TaxaImportacao.push_back(n / r.Importacao.Nossa);
@@ -496,6 +510,9 @@ int main(int argc, char** argv) {
         std::printf("ratio read/query: %.3f\n", Mediana(Leitura));
         std::printf("ratio browse/query: %.3f\n", Mediana(Navegacao));
         std::printf("ratio save/raw insert: %.3f\n", Mediana(Bruta));
+        // For reference: the same reads against the query with the judicial rows walked beside it.
+        std::printf("ratio read/query and judicial rows: %.3f\n", Mediana(LeituraJudiciais));
+        std::printf("ratio browse/query and judicial rows: %.3f\n", Mediana(NavegacaoJudiciais));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

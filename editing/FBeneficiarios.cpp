@@ -532,7 +532,8 @@ void TFrBeneficiarios::RefazTela() {
     DeVara->setEnabled(ComIdentificador);
     DeMunicipio->setEnabled(ComIdentificador);
     RefazTelaDependeCodigo();
-    if (PCVeltItem->property("ContextoAjuda").toInt() != AjudaAbas[0])
+    // The tab widget's help follows its current tab: away from the first, it takes the first's.
+    if (PCVeltItem->currentIndex() != 0)
         PCVeltItem->setProperty("ContextoAjuda", AjudaAbas[0]);
 }
 
@@ -553,7 +554,12 @@ void TFrBeneficiarios::MostraAbasJudiciais(bool Mostra) {
         if (!Mostra)
             PCVeltItem->widget(i)->setVisible(false);
     }
-    if (Mudou && Mostra && Barra->width() < Barra->sizeHint().width())
+    if (!Mudou || !Mostra)
+        return;
+    // The room the three tabs need, found once.
+    if (LarguraBarraCompleta == 0)
+        LarguraBarraCompleta = Barra->sizeHint().width();
+    if (Barra->width() < LarguraBarraCompleta)
         PCVeltItem->setTabVisible(2, true);
 }
 

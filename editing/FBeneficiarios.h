@@ -224,6 +224,8 @@ private:
         QString Anexo, Codigo, Processo, Vara, Municipio;
     } Repetido;
     bool Saindo = false;
+    // The width of the tab bar with all its tabs; 0 until first needed.
+    int LarguraBarraCompleta = 0;
     // Where the focus went when a field's exit last stored the item (that move stores nothing more).
     QWidget* ArmazenadoRumoA = nullptr;
 

@@ -128,13 +128,19 @@ int TLinhasLookup::Localiza(const QStringList& Campos, const QStringList& Valore
     }
     if (Indices.empty() || Valores.size() != Campos.size())
         return -1;
+    // Trailing blanks do not count.
+    std::vector<QStringView> Procurados;
+    for (const QString& Valor : Valores) {
+        QStringView Procurado(Valor);
+        while (Procurado.endsWith(u' '))
+            Procurado.chop(1);
+        Procurados.push_back(Procurado);
+    }
     for (int l = 0; l < QtdeLinhas(); ++l) {
         const QStringList& Linha = FLinhas[std::size_t(l)];
         bool Confere = true;
         for (std::size_t c = 0; c < Indices.size() && Confere; ++c) {
-            QString Procurado = Valores[int(c)];
-            while (Procurado.endsWith(u' '))
-                Procurado.chop(1);
+            const QStringView Procurado = Procurados[c];
             const QString& Texto = Linha[Indices[c]];
             Confere = Parcial ? Texto.startsWith(Procurado, Qt::CaseInsensitive)
                               : Texto.compare(Procurado, Qt::CaseInsensitive) == 0;
