@@ -257,17 +257,20 @@ QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Ite
     const auto Linhas = LinhasDaParte(Item, Indicador);
     for (int Mes = 1; Mes <= 13; ++Mes) {
         for (int k = 0; k < 3; ++k) {
-            const QString Campo = L.Trecho(103 + D + ((Mes - 1) * 3 + k) * 15, 15).toString();
-            const QString Rotulo = QString::fromUtf8(Parte->Rotulos[k]) + QString::fromUtf8(Meses[Mes - 1]);
+            const QStringView Campo = L.Trecho(103 + D + ((Mes - 1) * 3 + k) * 15, 15);
+            // Only a field in error is named.
+            const auto Rotulo = [&] {
+                return QString::fromUtf8(Parte->Rotulos[k]) + QString::fromUtf8(Meses[Mes - 1]);
+            };
             if (!Linhas[k]) {
                 if (Campo.trimmed() != QString(15, u'0') && !Campo.trimmed().isEmpty())
-                    Erros += Rotulo + QStringLiteral(" esta coluna deve ser preenchida com zeros.");
+                    Erros += Rotulo() + QStringLiteral(" esta coluna deve ser preenchida com zeros.");
                 continue;
             }
             if ((*Linhas[k])[std::size_t(Mes - 1)].SetTextoArquivo(Campo) != 0)
-                Erros +=
-                    Rotulo + (Parte->Feminino[k] ? QStringLiteral(" inválida ou excede o máximo permitido.")
-                                                 : QStringLiteral(" inválido ou excede o máximo permitido."));
+                Erros += Rotulo() + (Parte->Feminino[k]
+                                         ? QStringLiteral(" inválida ou excede o máximo permitido.")
+                                         : QStringLiteral(" inválido ou excede o máximo permitido."));
         }
     }
     return Erros;

@@ -178,14 +178,23 @@ void TMonetario::Subtrai(const TMonetario& Outro) {
     FValor = SubtraiSaturada(FValor, Outro.GetValor());
 }
 
-quint16 TMonetario::SetTextoArquivo(const QString& Texto) {
+quint16 TMonetario::SetTextoArquivo(QStringView Texto) {
     if (Texto.isEmpty() || !std::all_of(Texto.begin(), Texto.end(), EhDigito))
         return 135;
-    // The last two digits are the cents; a short field still counts from the right.
-    const QString Digitos = Texto.rightJustified(3, u'0');
-    const QString ComVirgula = Digitos.left(Digitos.size() - 2) + SeparadorDecimal + Digitos.right(2);
+    // The last two digits are the cents; a short field still counts from the right. Read straight
+    // from the digits: an import reads dozens of these a line.
+    const qsizetype Inteiros = std::max<qsizetype>(Texto.size() - 2, 0);
+    qint64 Unidades = 0;
+    for (qsizetype i = 0; i < Inteiros; ++i)
+        if (__builtin_mul_overflow(Unidades, qint64(10), &Unidades) ||
+            __builtin_add_overflow(Unidades, qint64(Texto[i].unicode() - u'0'), &Unidades))
+            return 135;
+    qint64 Centavos = 0;
+    for (qsizetype i = Inteiros; i < Texto.size(); ++i)
+        Centavos = Centavos * 10 + (Texto[i].unicode() - u'0');
     qint64 Novo = 0;
-    if (!ConverteTexto(ComVirgula, Novo))
+    if (__builtin_mul_overflow(Unidades, Escala, &Novo) ||
+        __builtin_add_overflow(Novo, Centavos * (Escala / 100), &Novo))
         return 135;
     if (ExcedeLimite(Novo))
         return 190;

@@ -55,7 +55,7 @@ public:
 
     // A field of the declaration files: digits only, the last two the cents. Returns 0, 135 (not an
     // amount) or 190 (above the ceiling); on failure nothing changes.
-    quint16 SetTextoArquivo(const QString& Texto);
+    quint16 SetTextoArquivo(QStringView Texto);
     // Raises EMonetarioInvalido (190) when the amount has more digits than the field.
     QString GetTextoArquivo() const;
 

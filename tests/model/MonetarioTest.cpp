@@ -167,6 +167,8 @@ TEST(TMonetario, CampoDeArquivoDeQuinzeDigitos) {
         {"000000000123450", 0, Reais(1234, 50)},
         {"009999999999999", 0, TMonetario::LimiteMaximo},
         {"5", 0, 500}, // the last digits are the cents, even in a short field
+        {"12", 0, 1200},
+        {"100", 0, Reais(1, 0)},
         {"00000000012345 ", 135, Anterior},
         {"-00000000012345", 135, Anterior},
         {"", 135, Anterior},
