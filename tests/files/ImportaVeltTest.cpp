@@ -6,6 +6,7 @@
 #include "GravacaoTeste.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
+#include "LinhasDeclaracaoTeste.h"
 #include "Naturezas.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -32,17 +33,7 @@ const QString NomeDeclarante = QStringLiteral("EMPRESA DE TESTE LTDA");
 
 QString Declarante(const QString& Ni = NiDeclarante, const QString& Nome = NomeDeclarante,
                    const QString& Ano = QStringLiteral("2006")) {
-    TLinhaRegistro Linha;
-    Linha.Numero(1, 8, 1);
-    Linha.Caractere(9, u'1');
-    Linha.Texto(10, 14, Ni);
-    Linha.Texto(28, 4, Ano);
-    Linha.Caractere(32, u'O');
-    Linha.Caractere(33, u'2');
-    Linha.Caractere(34, u'2');
-    Linha.Caractere(35, u'0');
-    Linha.Texto(43, 60, Nome);
-    return Linha.Texto();
+    return LinhaDeclarante(Ni, Nome, Ano);
 }
 
 QString Beneficiario(int Numero, const QString& Cpf, QChar Parte = u'0') {

@@ -12,6 +12,7 @@
 #include "IBColecaoVelt.h"
 #include "ImportaVelt.h"
 #include "ImpressoraPdfTeste.h"
+#include "LinhasDeclaracaoTeste.h"
 #include "LogErros.h"
 #include "NomesArquivos.h"
 #include "PaginasPdf.h"
@@ -42,17 +43,7 @@ const QString Escritorio = Cnpj(QStringLiteral("77888999"));
 const QString NiFundo = Cnpj(QStringLiteral("55666777"));
 
 QString Declarante(const QString& Ano, const QString& Nome = NomeDeclarante) {
-    TLinhaRegistro L;
-    L.Numero(1, 8, 1);
-    L.Caractere(9, u'1');
-    L.Texto(10, 14, NiDeclarante);
-    L.Texto(28, 4, Ano);
-    L.Caractere(32, u'O');
-    L.Caractere(33, u'2');
-    L.Caractere(34, u'2');
-    L.Caractere(35, u'0');
-    L.Texto(43, 60, Nome);
-    return L.Texto();
+    return LinhaDeclarante(NiDeclarante, Nome, Ano);
 }
 
 // A values block whose field k (month by month, three fields each) reads "k" as cents, 15 digits.
