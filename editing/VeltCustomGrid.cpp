@@ -1002,8 +1002,6 @@ void TVeltCustomGrid::EscreveTextoCelula(QPainter& P, const QRect& R, const QStr
     else if (Alinhamento == AlinhaCentro)
         X = R.left() + (R.width()) / 2 - Largura / 2;
     const int Y = R.top() + R.height() / 2 - Altura / 2;
-    P.save();
-    P.setClipRect(R, Qt::IntersectClip);
+    // The painter is clipped to the cell already (see paintEvent).
     P.drawText(X, Y + M.ascent(), Texto);
-    P.restore();
 }

@@ -76,7 +76,12 @@ void TVeltGridMeses::SetDeducao(bool Valor) {
 void TVeltGridMeses::SetVeltItem(TVeltItem* Item) {
     CancelaEditor();
     VeltItem = Item;
-    viewport()->update();
+    // The titles and the month names are the same for every item: only the amounts are drawn again.
+    const QRect Primeira = RetanguloCelula(FixedCols(), FixedRows());
+    if (Primeira.isEmpty())
+        viewport()->update();
+    else
+        viewport()->update(QRect(Primeira.topLeft(), viewport()->rect().bottomRight()));
 }
 
 void TVeltGridMeses::DefineTituloColuna(int Indice, const QString& Texto) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -494,6 +495,39 @@ TEST(VeltGridMeses, Telas) {
         F.Grid->SelecionaCelula(F.Grid->Col(), 3);
         F.Grid->viewport()->update();
         EXPECT_FALSE(CapturaTela(*F.Grid, QString(Nome(T)) + "-meses").isEmpty());
+    }
+}
+
+// What is on screen after another item is shown, as the window holds it, is what the grid draws
+// for that item from scratch: every amount and total is drawn again, titles and months stay.
+TEST(VeltGridMeses, OutroItemNaTelaComoDesenhoNovo) {
+    for (Tipo T : {Tipo::Rendimentos, Tipo::SubJudice, Tipo::Compensacao}) {
+        SCOPED_TRACE(Nome(T));
+        Formulario F(T);
+        for (int Mes = 1; Mes <= 13; ++Mes) {
+            F.Dados.Item.Tributaveis.GetRendimento(Mes)->SetValor(Mes * 1234567);
+            F.Dados.Item.SubJudice.GetDeposito(Mes)->SetValor(Mes * 10000);
+            F.Dados.Item.Compensacao.GetAnosAnteriores(Mes)->SetValor(Mes * 500);
+        }
+        F.Grid->viewport()->update();
+        QApplication::processEvents();
+        ItemTeste Outro;
+        Outro.Item.Tributaveis.GetImposto(2)->SetValor(987654);
+        Outro.Item.SubJudice.GetRendimento(5)->SetValor(4321000);
+        Outro.Item.Compensacao.GetAnosAnteriores(12)->SetValor(777700);
+        F.Grid->SetVeltItem(&Outro.Item);
+        QApplication::processEvents();
+        QWidget* Area = F.Grid->viewport();
+        const QPoint Origem = Area->mapTo(&F.Janela, QPoint(0, 0));
+        const QImage NaTela =
+            F.Janela.screen()
+                ->grabWindow(F.Janela.winId(), Origem.x(), Origem.y(), Area->width(), Area->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage Novo = Area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(NaTela.size(), Novo.size());
+        EXPECT_TRUE(NaTela == Novo);
+        F.Grid->SetVeltItem(nullptr);
     }
 }
 
