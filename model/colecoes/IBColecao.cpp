@@ -528,6 +528,7 @@ int TColecao::ObtemTotal() {
 
 void TColecao::Atualiza() {
     Total = -1;
+    LinhaLida = false;
     SalvaAlteracoesRetendo();
     if (!ConsultaAtual)
         return;

@@ -128,7 +128,8 @@ public:
     void Atualiza();
     // The number of rows from ConsultaTotal (column Total), counted once; -1 when it failed.
     int ObtemTotal();
-    bool EstaVazia() { return ObtemTotal() < 1; }
+    // Not empty without a count once a read has found a row since the count was last forgotten.
+    bool EstaVazia() { return !LinhaLida && ObtemTotal() < 1; }
     bool NoInicio() { return FlagInicio != 0 || EstaVazia(); }
     bool NoFim() { return FlagFim != 0 || EstaVazia(); }
 
@@ -167,6 +168,9 @@ protected:
                                 bool& Erro);
 
     int Total = -1;
+    // A read found a row of the collection since the count was last forgotten (a collection that
+    // sets it clears it wherever a row may have gone).
+    bool LinhaLida = false;
     TBancoFb* BancoDeclaracaoDaColecao = nullptr;
     TBancoFb* BancoPrincipalDaColecao = nullptr;
     TTransacaoFb* TransacaoDeclaracao = nullptr;

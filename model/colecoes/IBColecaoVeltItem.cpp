@@ -341,6 +341,7 @@ void TColecaoVeltItem::AtualizaFonte() {
     FFonteDK = Fonte.isNull() ? QStringLiteral("") : Fonte;
     FChaveFonte = ChaveFonte();
     Total = -1;
+    LinhaLida = false;
     if (TParametroFb* p = ConsultaTotal->BuscaParametro(QStringLiteral("FONTE_DK")))
         p->SetVariante(ChaveFonte());
 }
@@ -1030,8 +1031,11 @@ bool TColecaoVeltItem::Carrega(TObjetoColecao Objeto, TMovimento Movimento) {
     // A move that found no further row leaves the item as it was read.
     const bool Leu = TemLinhas(Consulta) && !(Movimento == TMovimento::Proximo && Consulta->Fim()) &&
                      !(Movimento == TMovimento::Anterior && Consulta->Inicio());
-    if (Leu)
+    // A row read tells the source is not empty: the read asks for no count.
+    if (Leu) {
+        LinhaLida = true;
         LeRegistro(Objeto, Consulta);
+    }
     // Without a move (the window put back in place) the flags stay as they were.
     if (Movimento != TMovimento::Nenhum)
         DefineFlags(Movimento, !TemLinhas(Consulta) || Consulta->Inicio(),
@@ -1451,6 +1455,8 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
             Janela->ExcluiLinha();
     if (Total != -1)
         --Total;
+    // It may have been the last one.
+    LinhaLida = false;
     if (ModoSequencial == 0)
         FechaJanelasDeFora();
     ItemGravado->Limpa();

@@ -653,6 +653,10 @@ TEST_F(TItens, ResumosAcompanhamInclusaoAlteracaoEExclusao) {
     EXPECT_TRUE(Tela->Beneficiario.GetNi().isEmpty());
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS"), "0");
     EXPECT_EQ(c.ContaItens(), 0);
+    // The rows read before the deletes tell nothing any more.
+    EXPECT_TRUE(c.EstaVazia());
+    EXPECT_TRUE(c.NoInicio());
+    EXPECT_TRUE(c.NoFim());
 }
 
 // ---- Batch work ----------------------------------------------------------------------------------

@@ -118,8 +118,9 @@ QString Item(int Fonte, const QString& Codigo, const QString& Ni, int Mes = 1) {
         .arg(Codigo);
 }
 
-// Count and income statements fail from source Primeira on, as a damaged database would.
-QString FalhaContagemItens(int Primeira) {
+// Counting and reading the items fail from source Primeira on, as a damaged database would: each
+// row read evaluates a column that runs the failing count.
+QString FalhaLeituraItens(int Primeira) {
     return QStringLiteral("CREATE EXCEPTION FALHA_LEITURA 'Falha de leitura';\n"
                           "SET TERM ^ ;\n"
                           "ALTER PROCEDURE TOTAL_VELT_ITENS (FONTE_DK INTEGER) RETURNS (TOTAL INTEGER) AS\n"
@@ -128,7 +129,9 @@ QString FalhaContagemItens(int Primeira) {
                           "  SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = :FONTE_DK INTO :TOTAL;\n"
                           "  SUSPEND;\n"
                           "END^\n"
-                          "SET TERM ; ^\n")
+                          "SET TERM ; ^\n"
+                          "ALTER TABLE VELT_ITENS ADD FALHA_LEITURA COMPUTED BY "
+                          "((SELECT TOTAL FROM TOTAL_VELT_ITENS(E_FONTE_DK)));\n")
         .arg(Primeira);
 }
 
@@ -409,7 +412,7 @@ TEST_F(VerificaPendenciasTest, AdvogadoNoLeiauteAnterior) {
 TEST_F(VerificaPendenciasTest, FalhaDoBancoNuncaDizSemErros) {
     struct Caso {
         const char* Nome;
-        int Primeira; // first source whose items cannot be counted
+        int Primeira; // first source whose items cannot be counted nor read
         QStringList Final;
     };
     const Caso Casos[] = {
@@ -424,7 +427,7 @@ TEST_F(VerificaPendenciasTest, FalhaDoBancoNuncaDizSemErros) {
         D.Velt.SetInAdmFC(1);
         D.CriaBanco(Fonte(2, AnexoFundo, SemDV(CnpjFundo), QStringLiteral("FUNDO ALFA")) +
                     Item(1, QStringLiteral("0561"), CpfResponsavel) +
-                    Item(2, QStringLiteral("6800"), CpfOutro) + FalhaContagemItens(c.Primeira));
+                    Item(2, QStringLiteral("6800"), CpfOutro) + FalhaLeituraItens(c.Primeira));
         TListaGravada Lista;
         const TResultadoVerificacao R = D.Verifica(Lista);
 
