@@ -297,6 +297,11 @@ TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo) : TColecaoDec
     ConsultaJudiciais = std::make_unique<TConsultaFb>(
         TransacaoDeclaracao,
         QStringLiteral("SELECT * FROM JUDICIAIS\nWHERE E_VELT_ITEM_DK = :E_VELT_ITEM_DK"));
+    ConsultaJudiciaisAdiante = std::make_unique<TConjuntoFb>(
+        TransacaoDeclaracao, QStringLiteral("SELECT * FROM JUDICIAIS\n"
+                                            "WHERE E_VELT_ITEM_DK BETWEEN :DESDE AND :ATE\n"
+                                            "PLAN (JUDICIAIS INDEX (PK_JUDICIAIS))\n"
+                                            "ORDER BY E_VELT_ITEM_DK"));
     ConsultaItensBeneficiario = std::make_unique<TConsultaFb>(
         TransacaoDeclaracao,
         QStringLiteral("SELECT * FROM VELT_ITENS_DO_BENEF(:E_IN_PF_PJ_IN, :E_NR_PF_PJ_IN)"));
@@ -305,6 +310,7 @@ TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo) : TColecaoDec
         Procedimento->Prepara();
         ProcedimentoJudicial->Prepara();
         for (TConsultaFb* Consulta : {ConsultaTotal.get(), ConsultaComando.get(), ConsultaJudiciais.get(),
+                                      static_cast<TConsultaFb*>(ConsultaJudiciaisAdiante.get()),
                                       ConsultaItensBeneficiario.get(), ConsultaLocalizacao.get()})
             Consulta->Prepara();
     } catch (const std::exception& e) {
@@ -342,6 +348,7 @@ void TColecaoVeltItem::AtualizaFonte() {
     FChaveFonte = ChaveFonte();
     Total = -1;
     LinhaLida = false;
+    FJudiciaisDaJanela = {};
     if (TParametroFb* p = ConsultaTotal->BuscaParametro(QStringLiteral("FONTE_DK")))
         p->SetVariante(ChaveFonte());
 }
@@ -726,10 +733,12 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
     if (!Acompanha) {
         if (Silencioso)
             Item.AvisaTotais();
-        if (TemJudiciais)
-            CarregaJudiciais(Item);
-        else
+        if (!TemJudiciais)
             LimpaJudiciais(Item);
+        else if (EhJanela(DataSet))
+            CarregaJudiciaisDaJanela(Item, DataSet, int(Chave));
+        else
+            CarregaJudiciais(Item);
         return;
     }
     ZeraJudiciaisEmSilencio(Item);
@@ -868,6 +877,54 @@ void TColecaoVeltItem::CarregaJudiciais(TVeltItem& Item) {
         FalhaBanco(TextoAbrirConsulta, e);
     }
     ConsultaJudiciais->Fecha();
+}
+
+bool TColecaoVeltItem::EhJanela(const TConsultaFb* Consulta) const {
+    return Consulta && (Consulta == ConsultaInicio.get() || Consulta == ConsultaAnterior.get() ||
+                        Consulta == ConsultaProxima.get() || Consulta == ConsultaFim.get() ||
+                        (ModoSequencial == 0 && Consulta == ConsultaPrincipal.get()));
+}
+
+void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* DataSet, int Chave) {
+    LimpaJudiciais(Item);
+    if (!Montada())
+        return;
+    auto& Janela = static_cast<TConjuntoFb&>(*DataSet);
+    TJudiciaisDaJanela& J = FJudiciaisDaJanela;
+    TConjuntoFb& Adiante = *ConsultaJudiciaisAdiante;
+    try {
+        if (!Adiante.EstaAberta() || J.Janela != &Janela || J.Abertura != Janela.Abertura() ||
+            Chave < J.Desde || Chave > J.Ate) {
+            // The window is in the order of the keys: its first and last rows bound them all.
+            J = {};
+            Adiante.Fecha();
+            const int Coluna = ColunasDe(DataSet).Chave;
+            const int Desde = int(Janela.LinhaNumero(1).GetInteiro(Coluna));
+            const int Ate = int(Janela.LinhaNumero(Janela.QtdeRegistros()).GetInteiro(Coluna));
+            Adiante.ParametroPorNome(QStringLiteral("DESDE")).SetInteiro(std::min(Desde, Chave));
+            Adiante.ParametroPorNome(QStringLiteral("ATE")).SetInteiro(std::max(Ate, Chave));
+            if (!AbreConsulta(&Adiante))
+                return;
+            Adiante.BuscaTodos();
+            J.Chaves.reserve(std::size_t(Adiante.QtdeRegistros()));
+            for (int Numero = 1; Numero <= Adiante.QtdeRegistros(); ++Numero)
+                J.Chaves.push_back(int(Adiante.LinhaNumero(Numero).GetInteiro(1)));
+            J.Janela = &Janela;
+            J.Abertura = Janela.Abertura();
+            J.Desde = std::min(Desde, Chave);
+            J.Ate = std::max(Ate, Chave);
+        }
+        const auto Achou = std::lower_bound(J.Chaves.begin(), J.Chaves.end(), Chave);
+        if (Achou == J.Chaves.end() || *Achou != Chave)
+            return;
+        const TRegrasValores Regras = RegrasDe(Item);
+        LeLinhas(Adiante.LinhaNumero(int(Achou - J.Chaves.begin()) + 1), PrimeiraColunaJudicial,
+                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, false);
+    } catch (const std::exception& e) {
+        J = {};
+        Adiante.Fecha();
+        FalhaBanco(TextoAbrirConsulta, e);
+    }
 }
 
 // ---- Navigation ---------------------------------------------------------------------------------
@@ -1188,6 +1245,8 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         return Inalterado;
     if (!Montada())
         return Falha;
+    // The judicial rows read ahead may be the ones this save replaces.
+    FJudiciaisDaJanela = {};
     const bool Lote = ModoInterativo == 0;
     if (Lote && LoteInterrompido)
         return Falha;
@@ -1399,6 +1458,7 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
         return true;
     if (!Montada())
         return false;
+    FJudiciaisDaJanela = {};
     try {
         TParametrosJudicial& P = ParametrosJudicial();
         P.Acao->SetInteiro(qint64(Item.Acao));
@@ -1437,6 +1497,7 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     if (!Montada() || Inteiro(Item.GetItemDK()).isNull())
         return false;
     AtualizaFonte();
+    FJudiciaisDaJanela = {};
     try {
         ConsultaComando->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
         ConsultaComando->ParametroPorNome(QStringLiteral("VELT_ITEM_DK"))

@@ -114,6 +114,8 @@ public:
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
     void CarregaItensComprovante(TComprovante& Comprovante);
     void CarregaJudiciais(TVeltItem& Item);
+    // CarregaJudiciais for an item of a browsing window, from the rows read ahead for the window.
+    void CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Janela, int Chave);
     void LimpaJudiciais(TVeltItem& Item);
     bool SalvaJudiciais(TVeltItem& Item, bool Excluir);
     void AcrescentaLinha();
@@ -180,6 +182,8 @@ private:
     TConsultaFb* ConsultaDeLocalizacao() const;
     std::unique_ptr<TConjuntoFb> NovaJanela(const QString& Sql);
     void LiberaJanelas();
+    // One of the browsing windows (the main query too while browsing).
+    bool EhJanela(const TConsultaFb* Consulta) const;
 
     bool Carrega(TObjetoColecao Objeto, TMovimento Movimento);
     // Opens Janela at the current key (previous or next window); true when it has rows.
@@ -250,6 +254,18 @@ private:
     // Rows of the sequential query that the judicial cursor has followed (-1: out of step).
     int LinhasAcompanhadas = -1;
     bool JudicialPendente = false;
+    // Browsing: the judicial rows of the keys of the current window, read once for the items of
+    // that window that have any. They belong to that opening of that window and are dropped on
+    // every change.
+    struct TJudiciaisDaJanela {
+        const TConsultaFb* Janela = nullptr;
+        quint64 Abertura = 0;
+        int Desde = 0; // the keys read, both included
+        int Ate = -1;
+        std::vector<int> Chaves; // of the rows held, in order
+    };
+    std::unique_ptr<TConjuntoFb> ConsultaJudiciaisAdiante;
+    TJudiciaisDaJanela FJudiciaisDaJanela;
     std::unique_ptr<TConsultaFb> ConsultaItensBeneficiario;
     std::unique_ptr<TConsultaFb> ConsultaLocalizacao;
     std::unique_ptr<TProcedimentoFb> ProcedimentoJudicial;

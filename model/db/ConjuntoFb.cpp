@@ -88,6 +88,13 @@ int TConjuntoFb::NumeroRegistro() const {
     return FLinhas.empty() ? 0 : FPosicao + 1;
 }
 
+TLinhaFb TConjuntoFb::LinhaNumero(int Numero) const {
+    ExigeAberta();
+    if (Numero < 1 || Numero > int(FLinhas.size()))
+        throw ErroUso(QStringLiteral("Não há esse registro."));
+    return LinhaDe(FLinhas[std::size_t(Numero - 1)]);
+}
+
 void TConjuntoFb::LeInicio() {
     GuardaLinhas();
     FPosicao = 0;

@@ -28,6 +28,8 @@ public:
     int QtdeRegistros() const override;
     // The current row, counted from 1; 0 when there is none.
     int NumeroRegistro() const;
+    // The row Numero (from 1) of those held, read where it is: nothing moves.
+    TLinhaFb LinhaNumero(int Numero) const;
 
     // Finds the first row whose columns (names separated by ';') hold the values: texts compared
     // with regard to case and without their trailing blanks, as a prefix with ChaveParcial;

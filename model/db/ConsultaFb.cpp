@@ -249,6 +249,7 @@ void TConsultaFb::Abre() {
     GravaParametros();
     FCursor = c.AbreCursor(t);
     FAberta = true;
+    ++FAberturas;
     FInicio = true;
     FFim = true;
     FQtdeLidos = 0;

@@ -133,6 +133,8 @@ public:
     void Abre();
     void Fecha();
     bool EstaAberta() const { return FAberta; }
+    // Each opening numbered: what was read from one opening is told from what a later one holds.
+    quint64 Abertura() const { return FAberturas; }
     virtual bool EhBufferizada() const { return false; }
 
     // A forward-only cursor refuses Anterior, and Primeiro once it has moved; Ultimo reads to the
@@ -169,6 +171,8 @@ protected:
     bool CursorEsgotado() const { return FCursor == nullptr; }
     void ValidaCampo(int Indice) const;
     void ExigeAberta() const;
+    // A row of this query's layout.
+    TLinhaFb LinhaDe(const TRegistroFb& Registro) const { return TLinhaFb(LayoutSaida(), Registro); }
     // The current row, for a valid column of an open query.
     const TRegistroFb& RegistroDoCampo(int Indice) const;
     TValorFb LeValor(int Indice) const;
@@ -195,6 +199,7 @@ private:
     std::unique_ptr<TComandoFb> FComando;
     TCursorFb FCursor;
     bool FAberta = false;
+    quint64 FAberturas = 0;
     std::unique_ptr<TRegistroFb> FAtual;
     std::unique_ptr<TRegistroFb> FProxima;
     bool FTemLinhaSaida = false;

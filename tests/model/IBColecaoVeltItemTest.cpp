@@ -464,6 +464,57 @@ TEST_F(TItens, ModoNavegacaoAtravessaAsJanelasNosDoisSentidos) {
     EXPECT_FALSE(c.NoFim());
 }
 
+// Court items spread over several windows, read both ways: each shows its own judicial values
+// (none for an item without them, whatever its neighbours hold), also after one of them was saved
+// with other values in the middle of its window.
+TEST_F(TItens, NavegacaoTrazOsJudiciaisDeCadaItemEmTodasAsJanelas) {
+    constexpr int Quantidade = 230;
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    // Every third item under the court code, its number as a deposit in May but every ninth.
+    const auto Deposito = [](int i) { return i % 3 == 0 && i % 9 != 0 ? i : 0; };
+    for (int i = 1; i <= Quantidade; ++i) {
+        auto Item = NovoItem(i % 3 == 0 ? "5936" : "0561", Cpf(QString::number(100000000 + i)), {}, i);
+        Item->SubJudice.GetDeposito(5)->SetValor(Deposito(i) * Reais);
+        ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Incluido);
+    }
+    c.DefineModoInterativo(1);
+    c.DefineModoSequencial(0);
+
+    bool Mudou = false;
+    const auto Confere = [&](TVeltItem& Item) {
+        const int i = int(Item.Tributaveis.GetRendimento(1)->GetValor() / Reais);
+        EXPECT_EQ(Item.SubJudice.GetDeposito(5)->GetValor(), (Mudou && i == 150 ? 777 : Deposito(i)) * Reais)
+            << i;
+        return i;
+    };
+    auto Item = Vazio();
+    int Lidos = 0;
+    for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item), ++Lidos)
+        Confere(*Item);
+    EXPECT_EQ(Lidos, Quantidade);
+
+    // Item 150, reached by paging, takes another deposit; its neighbours and itself read again in
+    // the same window keep to what is stored.
+    for (c.CarregaPrimeiro(*Item); Confere(*Item) != 150;)
+        c.CarregaProximo(*Item);
+    Item->SubJudice.GetDeposito(5)->SetValor(777 * Reais);
+    ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Substituido);
+    Mudou = true;
+    c.CarregaAnterior(*Item);
+    EXPECT_EQ(Confere(*Item), 149);
+    c.CarregaProximo(*Item);
+    EXPECT_EQ(Confere(*Item), 150);
+    c.CarregaProximo(*Item);
+    EXPECT_EQ(Confere(*Item), 151);
+
+    Lidos = 0;
+    for (c.CarregaUltimo(*Item); !c.NoInicio(); c.CarregaAnterior(*Item), ++Lidos)
+        Confere(*Item);
+    EXPECT_EQ(Lidos, Quantidade);
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
 // The rows the engine has read for the declaration's connection so far.
 qint64 RegistrosLidos() {
     TTransacaoFb Transacao(TColecao::ObtemBancoDeclaracao());
