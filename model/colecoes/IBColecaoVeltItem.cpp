@@ -372,6 +372,7 @@ std::unique_ptr<TConjuntoFb> TColecaoVeltItem::NovaJanela(const QString& Sql) {
 }
 
 void TColecaoVeltItem::LiberaJanelas() {
+    FJudiciaisDaJanela = {};
     ConsultaInicio.reset();
     ConsultaAnterior.reset();
     ConsultaProxima.reset();
@@ -386,6 +387,7 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
     ConfirmaPendentes();
     ConsultaAtual = nullptr;
     FColunas.clear();
+    FJudiciaisDaJanela = {};
     if (Valor != 0) {
         LiberaJanelas();
         ConsultaPrincipal = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem));

@@ -6,6 +6,8 @@
 #include "LexicoSqlFb.h"
 #include "MensagemFb.h"
 
+#include <atomic>
+
 using ConversaoFb::ErroUso;
 
 namespace {
@@ -249,7 +251,8 @@ void TConsultaFb::Abre() {
     GravaParametros();
     FCursor = c.AbreCursor(t);
     FAberta = true;
-    ++FAberturas;
+    static std::atomic<quint64> Aberturas{0};
+    FAbertura = ++Aberturas;
     FInicio = true;
     FFim = true;
     FQtdeLidos = 0;

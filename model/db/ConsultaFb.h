@@ -133,8 +133,9 @@ public:
     void Abre();
     void Fecha();
     bool EstaAberta() const { return FAberta; }
-    // Each opening numbered: what was read from one opening is told from what a later one holds.
-    quint64 Abertura() const { return FAberturas; }
+    // Each opening numbered, across all queries: what was read from one opening is told from what
+    // a later one, of this query or of another made in its place, holds.
+    quint64 Abertura() const { return FAbertura; }
     virtual bool EhBufferizada() const { return false; }
 
     // A forward-only cursor refuses Anterior, and Primeiro once it has moved; Ultimo reads to the
@@ -199,7 +200,7 @@ private:
     std::unique_ptr<TComandoFb> FComando;
     TCursorFb FCursor;
     bool FAberta = false;
-    quint64 FAberturas = 0;
+    quint64 FAbertura = 0;
     std::unique_ptr<TRegistroFb> FAtual;
     std::unique_ptr<TRegistroFb> FProxima;
     bool FTemLinhaSaida = false;

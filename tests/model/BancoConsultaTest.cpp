@@ -489,6 +489,37 @@ TEST_F(TBancoConsulta, ConjuntoReabertoNaoGuardaNadaDaAberturaAnterior) {
     EXPECT_EQ(q.Campo(2).GetInteiro(), 5);
 }
 
+// A row read by its number leaves the current row, and where it stands, as they were; each opening
+// has a number of its own, also against another set opened in the meantime.
+TEST_F(TBancoConsulta, ConjuntoLeUmaLinhaPeloNumeroSemSeMover) {
+    InsereLinhas(5);
+    TConjuntoFb q(Transacao.get(), "SELECT K, V FROM TIPOS ORDER BY K");
+    TConjuntoFb Outro(Transacao.get(), "SELECT K FROM TIPOS");
+    q.Abre();
+    const quint64 Primeira = q.Abertura();
+    q.BuscaTodos();
+    q.Primeiro();
+    q.Proximo();
+    q.Proximo();
+    q.Anterior(); // on the second row, neither at the start nor at the end
+    EXPECT_EQ(q.LinhaNumero(1).GetInteiro(1), 1);
+    EXPECT_EQ(q.LinhaNumero(5).GetInteiro(1), 5);
+    EXPECT_EQ(q.LinhaNumero(4).GetTexto(2), q.LinhaNumero(2).GetTexto(2));
+    EXPECT_EQ(q.NumeroRegistro(), 2);
+    EXPECT_FALSE(q.Inicio());
+    EXPECT_FALSE(q.Fim());
+    EXPECT_EQ(q.Campo(1).GetInteiro(), 2);
+    for (int Fora : {0, 6})
+        EXPECT_THROW(q.LinhaNumero(Fora), EBancoFb) << Fora;
+
+    Outro.Abre();
+    q.Abre();
+    EXPECT_NE(q.Abertura(), Primeira);
+    EXPECT_NE(q.Abertura(), Outro.Abertura());
+    q.Fecha();
+    EXPECT_THROW(q.LinhaNumero(1), EBancoFb);
+}
+
 TEST_F(TBancoConsulta, LocalizaExatoEPorPrefixoIgnorandoBrancosDoChar) {
     Cria("CREATE TABLE PESSOAS (IN_PF_PJ CHAR(1), NR_PF_PJ CHAR(12), NOME VARCHAR(40), N INTEGER, M "
          "NUMERIC(18,4));"
