@@ -725,22 +725,25 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
     }
     Item.Beneficiario.Nome.CarregaNomeGravado(Linha.GetTexto(Colunas.Nome));
 
-    // A sequential read tells each sum once; a page's read tells every value, for its controls.
-    const bool Silencioso = ModoSequencial != 0;
+    // The values are stored silently and each of the item's sums is told once: only the sums
+    // follow the values (the controls of a page take the whole item when it is shown).
     const TRegrasValores Regras = RegrasDoItemLido(Item, Lido);
-    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, Silencioso);
+    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, true);
     const bool TemJudiciais = Regras.Judiciais && Linha.GetInteiro(Colunas.TemSubjudice) == 1;
     bool Acompanha = false;
     TConsultaFb* Judicial = JudicialDaSequencia(DataSet, int(Chave), Acompanha);
     if (!Acompanha) {
-        if (Silencioso)
-            Item.AvisaTotais();
-        if (!TemJudiciais)
-            LimpaJudiciais(Item);
-        else if (EhJanela(DataSet))
+        if (!TemJudiciais) {
+            ZeraJudiciaisEmSilencio(Item);
+        } else if (EhJanela(DataSet)) {
+            ZeraJudiciaisEmSilencio(Item);
             CarregaJudiciaisDaJanela(Item, DataSet, int(Chave));
-        else
+        } else {
+            Item.AvisaTotais();
             CarregaJudiciais(Item);
+            return;
+        }
+        Item.AvisaTotais();
         return;
     }
     ZeraJudiciaisEmSilencio(Item);
@@ -888,7 +891,6 @@ bool TColecaoVeltItem::EhJanela(const TConsultaFb* Consulta) const {
 }
 
 void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* DataSet, int Chave) {
-    LimpaJudiciais(Item);
     if (!Montada())
         return;
     auto& Janela = static_cast<TConjuntoFb&>(*DataSet);
@@ -921,7 +923,7 @@ void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Da
             return;
         const TRegrasValores Regras = RegrasDe(Item);
         LeLinhas(Adiante.LinhaNumero(int(Achou - J.Chaves.begin()) + 1), PrimeiraColunaJudicial,
-                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, false);
+                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, true);
     } catch (const std::exception& e) {
         J = {};
         Adiante.Fecha();

@@ -114,7 +114,8 @@ public:
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
     void CarregaItensComprovante(TComprovante& Comprovante);
     void CarregaJudiciais(TVeltItem& Item);
-    // CarregaJudiciais for an item of a browsing window, from the rows read ahead for the window.
+    // The judicial values of an item of a browsing window, from the rows read ahead for the window,
+    // stored silently over values already zeroed (the caller tells the sums).
     void CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Janela, int Chave);
     void LimpaJudiciais(TVeltItem& Item);
     bool SalvaJudiciais(TVeltItem& Item, bool Excluir);

@@ -464,7 +464,7 @@ TEST_F(TItens, ModoNavegacaoAtravessaAsJanelasNosDoisSentidos) {
     EXPECT_FALSE(c.NoFim());
 }
 
-// Court items spread over several windows, read both ways: each shows its own judicial values
+// Court items spread over several windows, read both ways: each shows its own judicial values and sums
 // (none for an item without them, whatever its neighbours hold), also after one of them was saved
 // with other values in the middle of its window.
 TEST_F(TItens, NavegacaoTrazOsJudiciaisDeCadaItemEmTodasAsJanelas) {
@@ -484,8 +484,11 @@ TEST_F(TItens, NavegacaoTrazOsJudiciaisDeCadaItemEmTodasAsJanelas) {
     bool Mudou = false;
     const auto Confere = [&](TVeltItem& Item) {
         const int i = int(Item.Tributaveis.GetRendimento(1)->GetValor() / Reais);
-        EXPECT_EQ(Item.SubJudice.GetDeposito(5)->GetValor(), (Mudou && i == 150 ? 777 : Deposito(i)) * Reais)
-            << i;
+        const qint64 Esperado = (Mudou && i == 150 ? 777 : Deposito(i)) * Reais;
+        EXPECT_EQ(Item.SubJudice.GetDeposito(5)->GetValor(), Esperado) << i;
+        // The sums follow the values read into the same item.
+        EXPECT_EQ(Item.SubJudice.TotalDepositos.GetValor(), Esperado) << i;
+        EXPECT_EQ(Item.Tributaveis.TotalRendimentos.GetValor(), i * Reais) << i;
         return i;
     };
     auto Item = Vazio();
