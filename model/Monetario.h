@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     // The amount as every caller reads it: a negative amount reads 0.
     virtual qint64 GetValor() const;
     virtual qint64 GetValorComSinal() const { return FValor; }
+    // GetValorComSinal and GetValor of an amount known to be a plain one (the months of a row are),
+    // without the virtual call.
+    qint64 ValorComSinalSimples() const { return FValor; }
+    qint64 ValorSimples() const { return std::max<qint64>(FValor, 0); }
     // Raises 190 above the ceiling; negative amounts are not limited.
     virtual void VerificaLimite(qint64 Valor) const;
     // Amount 0 and a notification, even when it was 0 already.

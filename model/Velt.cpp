@@ -16,7 +16,7 @@ namespace {
 qint64 SomaAno(const TValoresMensais& Valores) {
     qint64 Soma = 0;
     for (const TMonetario& Valor : Valores)
-        Soma += Valor.GetValor();
+        Soma += Valor.ValorSimples();
     return Soma;
 }
 

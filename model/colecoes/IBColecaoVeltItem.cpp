@@ -178,9 +178,9 @@ void GravaLinhas(TParametroFb* const* Parametros, const std::array<TValoresMensa
     for (std::size_t k = 0; k < N; ++k)
         for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
             TMonetario& Valor = (*Linhas[k])[std::size_t(Mes - 1)];
-            if (!Permitido(Permitidas[k], Mes, Regras) && Valor.GetValorComSinal() != 0)
+            if (!Permitido(Permitidas[k], Mes, Regras) && Valor.ValorComSinalSimples() != 0)
                 Valor.SetValor(0);
-            (*Parametros++)->SetMonetario(Valor.GetValorComSinal());
+            (*Parametros++)->SetMonetario(Valor.ValorComSinalSimples());
         }
 }
 
@@ -859,7 +859,7 @@ void TColecaoVeltItem::LeItemBeneficiario(TVeltItem& Item, TConsultaFb* Consulta
 void TColecaoVeltItem::LimpaJudiciais(TVeltItem& Item) {
     for (TValoresMensais* Linha : LinhasJudiciais(Item))
         for (TMonetario& Valor : *Linha)
-            if (Valor.GetValorComSinal() != 0)
+            if (Valor.ValorComSinalSimples() != 0)
                 Valor.SetValor(0);
 }
 
