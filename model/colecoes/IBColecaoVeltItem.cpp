@@ -897,27 +897,30 @@ void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Da
     TJudiciaisDaJanela& J = FJudiciaisDaJanela;
     TConjuntoFb& Adiante = *ConsultaJudiciaisAdiante;
     try {
-        if (!Adiante.EstaAberta() || J.Janela != &Janela || J.Abertura != Janela.Abertura() ||
+        if ((!J.Falhou && !Adiante.EstaAberta()) || J.Janela != &Janela || J.Abertura != Janela.Abertura() ||
             Chave < J.Desde || Chave > J.Ate) {
             // The window is in the order of the keys: its first and last rows bound them all.
             J = {};
             Adiante.Fecha();
             const int Coluna = ColunasDe(DataSet).Chave;
-            const int Desde = int(Janela.LinhaNumero(1).GetInteiro(Coluna));
-            const int Ate = int(Janela.LinhaNumero(Janela.QtdeRegistros()).GetInteiro(Coluna));
-            Adiante.ParametroPorNome(QStringLiteral("DESDE")).SetInteiro(std::min(Desde, Chave));
-            Adiante.ParametroPorNome(QStringLiteral("ATE")).SetInteiro(std::max(Ate, Chave));
+            J.Desde = std::min(int(Janela.LinhaNumero(1).GetInteiro(Coluna)), Chave);
+            J.Ate = std::max(int(Janela.LinhaNumero(Janela.QtdeRegistros()).GetInteiro(Coluna)), Chave);
+            J.Janela = &Janela;
+            J.Abertura = Janela.Abertura();
+            // A window whose rows could not be read is said once: its other items read none.
+            J.Falhou = true;
+            Adiante.ParametroPorNome(QStringLiteral("DESDE")).SetInteiro(J.Desde);
+            Adiante.ParametroPorNome(QStringLiteral("ATE")).SetInteiro(J.Ate);
             if (!AbreConsulta(&Adiante))
                 return;
             Adiante.BuscaTodos();
             J.Chaves.reserve(std::size_t(Adiante.QtdeRegistros()));
             for (int Numero = 1; Numero <= Adiante.QtdeRegistros(); ++Numero)
                 J.Chaves.push_back(int(Adiante.LinhaNumero(Numero).GetInteiro(1)));
-            J.Janela = &Janela;
-            J.Abertura = Janela.Abertura();
-            J.Desde = std::min(Desde, Chave);
-            J.Ate = std::max(Ate, Chave);
+            J.Falhou = false;
         }
+        if (J.Falhou)
+            return;
         const auto Achou = std::lower_bound(J.Chaves.begin(), J.Chaves.end(), Chave);
         if (Achou == J.Chaves.end() || *Achou != Chave)
             return;
@@ -925,7 +928,8 @@ void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Da
         LeLinhas(Adiante.LinhaNumero(int(Achou - J.Chaves.begin()) + 1), PrimeiraColunaJudicial,
                  LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, true);
     } catch (const std::exception& e) {
-        J = {};
+        J.Chaves.clear();
+        J.Falhou = true;
         Adiante.Fecha();
         FalhaBanco(TextoAbrirConsulta, e);
     }

@@ -264,6 +264,7 @@ private:
         int Desde = 0; // the keys read, both included
         int Ate = -1;
         std::vector<int> Chaves; // of the rows held, in order
+        bool Falhou = false;     // the rows could not be read (and that was said)
     };
     std::unique_ptr<TConjuntoFb> ConsultaJudiciaisAdiante;
     TJudiciaisDaJanela FJudiciaisDaJanela;

@@ -518,6 +518,40 @@ TEST_F(TItens, NavegacaoTrazOsJudiciaisDeCadaItemEmTodasAsJanelas) {
     EXPECT_TRUE(Mensagens.Mensagens().empty());
 }
 
+// Judicial rows that cannot be read while browsing are said once per window and read as none: the
+// items and the moves go on.
+TEST_F(TItens, JudiciaisQueNaoSeLemNaNavegacaoAvisamESeguem) {
+    TColecaoVeltItem& c = Abre(1);
+    c.DefineModoInterativo(0);
+    for (int i = 1; i <= 4; ++i) {
+        auto Item = NovoItem("5936", Cpf(QString::number(100000000 + i)), {}, i);
+        Item->SubJudice.GetDeposito(5)->SetValor(i * Reais);
+        ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Incluido);
+    }
+    c.DefineModoInterativo(1);
+    Colecao.reset();
+    Executa(Arquivo(),
+            QStringLiteral("CREATE EXCEPTION FALHA_LEITURA 'Falha de leitura';\n"
+                           "SET TERM ^ ;\n"
+                           "CREATE PROCEDURE FALHA RETURNS (X INTEGER) AS\n"
+                           "BEGIN\n"
+                           "  EXCEPTION FALHA_LEITURA;\n"
+                           "  SUSPEND;\n"
+                           "END^\n"
+                           "SET TERM ; ^\n"
+                           "ALTER TABLE JUDICIAIS ADD FALHA COMPUTED BY ((SELECT X FROM FALHA));\n"));
+    TColecaoVeltItem& Navegando = Abre(0);
+    auto Item = Vazio();
+    QStringList Lidos;
+    for (Navegando.CarregaPrimeiro(*Item); !Navegando.NoFim(); Navegando.CarregaProximo(*Item))
+        Lidos << QString::number(Item->Tributaveis.GetRendimento(1)->GetValor() / Reais) + u':' +
+                     QString::number(Item->SubJudice.GetDeposito(5)->GetValor() / Reais);
+    EXPECT_EQ(Lidos, QStringList({"1:0", "2:0", "3:0", "4:0"}));
+    ASSERT_EQ(Mensagens.Mensagens().size(), 1u);
+    EXPECT_TRUE(Mensagens.Mensagens().front().Texto.startsWith(TColecao::TextoAbrirConsulta))
+        << Mensagens.Mensagens().front().Texto.toStdString();
+}
+
 // The rows the engine has read for the declaration's connection so far.
 qint64 RegistrosLidos() {
     TTransacaoFb Transacao(TColecao::ObtemBancoDeclaracao());
