@@ -733,16 +733,16 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
     bool Acompanha = false;
     TConsultaFb* Judicial = JudicialDaSequencia(DataSet, int(Chave), Acompanha);
     if (!Acompanha) {
-        if (!TemJudiciais) {
-            ZeraJudiciaisEmSilencio(Item);
-        } else if (EhJanela(DataSet)) {
-            ZeraJudiciaisEmSilencio(Item);
-            CarregaJudiciaisDaJanela(Item, DataSet, int(Chave));
-        } else {
+        if (TemJudiciais && !EhJanela(DataSet)) {
+            // An item looked up on its own reads its judicial row alone, its values telling as they
+            // change.
             Item.AvisaTotais();
             CarregaJudiciais(Item);
             return;
         }
+        ZeraJudiciaisEmSilencio(Item);
+        if (TemJudiciais)
+            CarregaJudiciaisDaJanela(Item, DataSet, int(Chave));
         Item.AvisaTotais();
         return;
     }
