@@ -890,10 +890,10 @@ bool TColecaoVeltItem::EhJanela(const TConsultaFb* Consulta) const {
                         (ModoSequencial == 0 && Consulta == ConsultaPrincipal.get()));
 }
 
-void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* DataSet, int Chave) {
+void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* DaJanela, int Chave) {
     if (!Montada())
         return;
-    auto& Janela = static_cast<TConjuntoFb&>(*DataSet);
+    auto& Janela = static_cast<TConjuntoFb&>(*DaJanela);
     TJudiciaisDaJanela& J = FJudiciaisDaJanela;
     TConjuntoFb& Adiante = *ConsultaJudiciaisAdiante;
     try {
@@ -902,7 +902,7 @@ void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Da
             // The window is in the order of the keys: its first and last rows bound them all.
             J = {};
             Adiante.Fecha();
-            const int Coluna = ColunasDe(DataSet).Chave;
+            const int Coluna = ColunasDe(DaJanela).Chave;
             J.Desde = std::min(int(Janela.LinhaNumero(1).GetInteiro(Coluna)), Chave);
             J.Ate = std::max(int(Janela.LinhaNumero(Janela.QtdeRegistros()).GetInteiro(Coluna)), Chave);
             J.Janela = &Janela;

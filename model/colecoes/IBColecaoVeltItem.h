@@ -114,9 +114,6 @@ public:
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
     void CarregaItensComprovante(TComprovante& Comprovante);
     void CarregaJudiciais(TVeltItem& Item);
-    // The judicial values of an item of a browsing window, from the rows read ahead for the window,
-    // stored silently over values already zeroed (the caller tells the sums).
-    void CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Janela, int Chave);
     void LimpaJudiciais(TVeltItem& Item);
     bool SalvaJudiciais(TVeltItem& Item, bool Excluir);
     void AcrescentaLinha();
@@ -185,6 +182,10 @@ private:
     void LiberaJanelas();
     // One of the browsing windows (the main query too while browsing).
     bool EhJanela(const TConsultaFb* Consulta) const;
+    // The judicial values of the item of key Chave read from the browsing window Janela, from the
+    // rows read ahead for that window, stored silently over values already zeroed (the caller tells
+    // the sums).
+    void CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Janela, int Chave);
 
     bool Carrega(TObjetoColecao Objeto, TMovimento Movimento);
     // Opens Janela at the current key (previous or next window); true when it has rows.
