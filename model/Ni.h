@@ -165,6 +165,8 @@ public:
     // The person-or-company code read all over the program.
     virtual quint8 GetTipoNi() const { return ObtemTipoTexto(TextoGuardado()); }
     virtual void SetTipoNi(quint8 Tipo);
+    // The kind it is bound to (NiIndeterminado when it deduces the kind from the text).
+    quint8 GetTipoLigado() const { return TipoNi; }
 
     // The identifier of the declaration files: 14 characters, a CPF preceded by "000"; a base
     // without check digits gets them first.

@@ -648,8 +648,8 @@ void ZeraJudiciaisEmSilencio(TVeltItem& Item) {
 } // namespace
 
 // The code record of a row: the record of one of the codes read last when it is the same code
-// (compared in the row itself, and copied only when the item holds another record). Null without a
-// code table.
+// (the same bytes as the row that brought it, else compared as text; copied only when the item
+// holds another record). Null without a code table.
 TColecaoVeltItem::TCodigoLido* TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codigo, const TLinhaFb& Linha,
                                                           int Coluna, const QString& AnexoCodigo) {
     const QString Ano = Velt.GetAnoRetencao();
@@ -657,9 +657,13 @@ TColecaoVeltItem::TCodigoLido* TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codig
     if (FCodigosLidos.empty() || FCodigosLidos.front()->Busca.ANO != Ano ||
         FCodigosLidos.front()->Busca.ANEXO != AnexoCodigo)
         FCodigosLidos.clear();
+    const TLinhaFb::TBytesTexto Bytes = Linha.BytesTexto(Coluna);
     for (auto i = FCodigosLidos.begin(); i != FCodigosLidos.end(); ++i) {
         TCodigoLido& Lido = **i;
-        if (!Linha.TextoIgual(Coluna, Lido.Busca.COD_RETENCAO))
+        const bool Mesmo = Bytes.Conjunto >= 0 && Lido.Conjunto == Bytes.Conjunto
+                               ? Lido.Bytes == Bytes.Bytes
+                               : Linha.TextoIgual(Coluna, Lido.Busca.COD_RETENCAO);
+        if (!Mesmo)
             continue;
         if (!MesmoRegistro(Codigo, Lido.Completo))
             Codigo = Lido.Completo;
@@ -683,6 +687,8 @@ TColecaoVeltItem::TCodigoLido* TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codig
     auto Lido = std::make_unique<TCodigoLido>();
     Lido->Busca = std::move(Busca);
     Lido->Completo = Codigo;
+    Lido->Bytes = Bytes.Bytes.toByteArray();
+    Lido->Conjunto = Bytes.Conjunto;
     FCodigosLidos.insert(FCodigosLidos.begin(), std::move(Lido));
     return FCodigosLidos.front().get();
 }
@@ -819,27 +825,51 @@ void TColecaoVeltItem::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
     ItemAnterior = IdentidadeLida(*Item);
 }
 
-// The identity of the item just read. Its beneficiary's identifier, loaded as stored, is formatted
-// (check digits and mask) once for a run of rows of the same beneficiary: the stored base and the
-// kind it was loaded with decide all of it.
+std::shared_ptr<const TColecaoVeltItem::TNiLido>
+TColecaoVeltItem::TNiLido::Completo(QString Formatado, QString SemDV, quint8 Tipo) {
+    auto Ni = std::make_shared<TNiLido>();
+    Ni->FFormatado = std::move(Formatado);
+    Ni->FSemDV = std::move(SemDV);
+    Ni->FTipo = Tipo;
+    return Ni;
+}
+
+std::shared_ptr<const TColecaoVeltItem::TNiLido>
+TColecaoVeltItem::TNiLido::Gravado(QString Base, quint8 Ligacao, bool SomenteMatriz) {
+    auto Ni = std::make_shared<TNiLido>();
+    Ni->FBase = std::move(Base);
+    Ni->FLigacao = Ligacao;
+    Ni->FSomenteMatriz = SomenteMatriz;
+    Ni->FPendente = true;
+    return Ni;
+}
+
+void TColecaoVeltItem::TNiLido::CompletaGravado() const {
+    // The beneficiary's own steps on the same stored base, bound the same way.
+    TNiContribuinte Ni(FLigacao, FSomenteMatriz);
+    Ni.CarregaNiGravado(FBase);
+    FFormatado = Ni.GetNiFormatado();
+    FSemDV = Ni.GetNiSemDV();
+    FTipo = Ni.GetTipoNi();
+    FPendente = false;
+}
+
+// The identity of the item just read. Its beneficiary's identifier, loaded as stored, is shared by
+// a run of rows of the same beneficiary and completed only when some identity is asked for it.
 TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeLida(const TVeltItem& Item) {
-    const quint8 Tipo = Item.Beneficiario.GetTipoNi();
-    if (FNiDaLinha.isNull() || !FNiLido || !FNiLido->Igual(FNiDaLinha, Tipo)) {
-        TIdentidade Identidade = IdentidadeDe(Item);
-        if (FNiDaLinha.isNull())
-            FNiLido.reset();
-        else
-            FNiLido =
-                TNiLido{FNiDaLinha, Tipo, Identidade.NiFormatado, Identidade.NiSemDV, Identidade.TipoNi};
-        return Identidade;
+    if (FNiDaLinha.isNull()) {
+        FNiLido.reset();
+        return IdentidadeDe(Item);
     }
+    const TBeneficiarioVelt& Beneficiario = Item.Beneficiario;
+    const quint8 Ligacao = Beneficiario.GetTipoLigado();
+    if (!FNiLido || !FNiLido->MesmoGravado(FNiDaLinha, Ligacao, Beneficiario.SomenteMatriz))
+        FNiLido = TNiLido::Gravado(FNiDaLinha, Ligacao, Beneficiario.SomenteMatriz);
     TIdentidade Identidade;
     Identidade.ItemDK = Item.GetItemDK();
     Identidade.Codigo = Item.CodigoRetencao.COD_RETENCAO;
-    Identidade.NiFormatado = FNiLido->NiFormatado;
-    Identidade.NiSemDV = FNiLido->NiSemDV;
-    Identidade.TipoNi = FNiLido->TipoNi;
-    Identidade.Nome = Item.Beneficiario.Nome.GetTexto();
+    Identidade.Ni = FNiLido;
+    Identidade.Nome = Beneficiario.Nome.GetTexto();
     Identidade.Processo = Item.Processo.GetTexto();
     Identidade.Vara = Item.Vara.GetTexto();
     Identidade.Municipio = Item.Municipio.GetTexto();
@@ -1222,9 +1252,8 @@ TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeDe(const TVeltItem& It
     TIdentidade Identidade;
     Identidade.ItemDK = Item.GetItemDK();
     Identidade.Codigo = Item.CodigoRetencao.COD_RETENCAO;
-    Identidade.NiFormatado = Item.Beneficiario.GetNiFormatado();
-    Identidade.NiSemDV = Item.Beneficiario.GetNiSemDV();
-    Identidade.TipoNi = Item.Beneficiario.GetTipoNi();
+    Identidade.Ni = TNiLido::Completo(Item.Beneficiario.GetNiFormatado(), Item.Beneficiario.GetNiSemDV(),
+                                      Item.Beneficiario.GetTipoNi());
     Identidade.Nome = Item.Beneficiario.Nome.GetTexto();
     Identidade.Processo = Item.Processo.GetTexto();
     Identidade.Vara = Item.Vara.GetTexto();
@@ -1234,7 +1263,7 @@ TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeDe(const TVeltItem& It
 
 bool TColecaoVeltItem::MesmoItem(const TVeltItem& Item, const TIdentidade& Outro) {
     return Item.GetItemDK() == Outro.ItemDK && Item.CodigoRetencao.COD_RETENCAO == Outro.Codigo &&
-           Item.Beneficiario.GetNiFormatado() == Outro.NiFormatado;
+           Item.Beneficiario.GetNiFormatado() == Outro.NiFormatado();
 }
 
 // ---- Saving -------------------------------------------------------------------------------------
@@ -1294,17 +1323,17 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                     if (Outro == TLocalizacao::Achou &&
                         ConsultaLocalizacao->Campo(ColunasDe(ConsultaLocalizacao.get()).Chave).GetTexto() !=
                             ChaveGravada)
-                        throw EColecaoError(92, QStringList{ItemAnterior.NiFormatado, ItemAnterior.Codigo,
+                        throw EColecaoError(92, QStringList{ItemAnterior.NiFormatado(), ItemAnterior.Codigo,
                                                             Item.Beneficiario.GetNiFormatado(),
                                                             Item.CodigoRetencao.COD_RETENCAO}
                                                     .join(u';'));
                 }
                 P->Chave->SetVariante(Inteiro(ChaveGravada));
-                if (ItemAnterior.NiFormatado != Item.Beneficiario.GetNiFormatado() &&
-                    !ItemAnterior.NiSemDV.isEmpty()) {
-                    P->TipoAnterior->SetTexto(ItemAnterior.TipoNi == NiCpf ? QStringLiteral("1")
-                                                                           : QStringLiteral("2"));
-                    P->NiAnterior->SetTexto(ItemAnterior.NiSemDV);
+                if (ItemAnterior.NiFormatado() != Item.Beneficiario.GetNiFormatado() &&
+                    !ItemAnterior.NiSemDV().isEmpty()) {
+                    P->TipoAnterior->SetTexto(ItemAnterior.TipoNi() == NiCpf ? QStringLiteral("1")
+                                                                             : QStringLiteral("2"));
+                    P->NiAnterior->SetTexto(ItemAnterior.NiSemDV());
                 } else {
                     P->TipoAnterior->SetNulo();
                     P->NiAnterior->SetNulo();

@@ -137,10 +137,52 @@ public:
     static void DefineGanchoTeste(TGanchoTeste Gancho);
 
 private:
+    // A beneficiary's identifier as an identity keeps it: taken whole from an item, or as the
+    // program stored it (the base and the kind the beneficiary was bound to), its check digits and
+    // mask then worked out the first time they are asked for, as the beneficiary itself does.
+    class TNiLido {
+    public:
+        static std::shared_ptr<const TNiLido> Completo(QString Formatado, QString SemDV, quint8 Tipo);
+        static std::shared_ptr<const TNiLido> Gravado(QString Base, quint8 Ligacao, bool SomenteMatriz);
+        bool MesmoGravado(const QString& OutraBase, quint8 OutraLigacao, bool OutroSomenteMatriz) const {
+            return FPendente && FLigacao == OutraLigacao && FSomenteMatriz == OutroSomenteMatriz &&
+                   FBase == OutraBase;
+        }
+        const QString& NiFormatado() const {
+            Completa();
+            return FFormatado;
+        }
+        const QString& NiSemDV() const {
+            Completa();
+            return FSemDV;
+        }
+        quint8 TipoNi() const {
+            Completa();
+            return FTipo;
+        }
+
+    private:
+        void Completa() const {
+            if (FPendente)
+                CompletaGravado();
+        }
+        void CompletaGravado() const;
+
+        QString FBase;
+        quint8 FLigacao = 0;
+        bool FSomenteMatriz = false;
+        // Kept once worked out: a later call finds the same base pending no more.
+        mutable bool FPendente = false;
+        mutable QString FFormatado, FSemDV;
+        mutable quint8 FTipo = 0;
+    };
     // What is compared of the item last read or saved.
     struct TIdentidade {
-        QString ItemDK, Codigo, NiFormatado, NiSemDV, Nome, Processo, Vara, Municipio;
-        quint8 TipoNi = 0;
+        QString ItemDK, Codigo, Nome, Processo, Vara, Municipio;
+        std::shared_ptr<const TNiLido> Ni;
+        QString NiFormatado() const { return Ni ? Ni->NiFormatado() : QString(); }
+        QString NiSemDV() const { return Ni ? Ni->NiSemDV() : QString(); }
+        quint8 TipoNi() const { return Ni ? Ni->TipoNi() : 0; }
         void Limpa() { *this = TIdentidade(); }
     };
     struct TParametrosItem;
@@ -153,23 +195,15 @@ private:
     // A code record read lately, and the rules of its items for persons [0] and companies [1].
     struct TCodigoLido {
         TCodigoRetencao Busca, Completo;
+        // The code as the row that brought it held it, when that was a text column.
+        QByteArray Bytes;
+        int Conjunto = -1;
         struct TRegrasDoAno {
             std::optional<TRegrasValores> Regras;
             QString Ano;
         } Regras[2];
     };
     static constexpr std::size_t QtdeCodigosLidos = 64;
-    // The identifier of the last beneficiary read as the program stored it, and what the identity
-    // of an item keeps of it.
-    struct TNiLido {
-        QString Base;
-        quint8 TipoCarregado = 0; // the kind as loaded, before the check digits
-        QString NiFormatado, NiSemDV;
-        quint8 TipoNi = 0;
-        bool Igual(const QString& OutraBase, quint8 OutroTipo) const {
-            return TipoCarregado == OutroTipo && Base == OutraBase;
-        }
-    };
     enum class TLocalizacao { Erro, NaoAchou, Achou };
 
     void EncerraColecao() override;
@@ -278,10 +312,10 @@ private:
     std::vector<std::pair<TConsultaFb*, std::unique_ptr<TColunasItem>>> FColunas;
     std::vector<TCodigosDoAno> FCodigos;
     std::vector<std::unique_ptr<TCodigoLido>> FCodigosLidos; // the most recent first
-    // The identifier of the row read last when it was loaded as stored (null otherwise), and the
-    // identity last made from such an identifier.
+    // The identifier of the row read last when it was loaded as stored (null otherwise), and what
+    // the identities of a run of rows of that beneficiary share of it.
     QString FNiDaLinha;
-    std::optional<TNiLido> FNiLido;
+    std::shared_ptr<const TNiLido> FNiLido;
     QString FFonteDK;
     QVariant FChaveFonte; // ChaveFonte() of FFonteDK
 

@@ -419,6 +419,12 @@ bool TLinhaFb::TextoIgual(int Posicao, QStringView Texto) const {
     return ::TextoIgual(Descricao(Posicao), *Registro, Texto);
 }
 
+TLinhaFb::TBytesTexto TLinhaFb::BytesTexto(int Posicao) const {
+    TBytesTexto Texto;
+    Texto.Conjunto = BytesDoTexto(Descricao(Posicao), *Registro, Texto.Bytes);
+    return Texto;
+}
+
 const TLayoutFb& TConsultaFb::LayoutSaida() const {
     return FComando->Saida();
 }

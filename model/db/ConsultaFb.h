@@ -78,6 +78,14 @@ public:
     qint64 GetMonetario(int Posicao) const;
     // GetTexto(Posicao) == Texto, compared in the row without decoding it when it is plain ASCII.
     bool TextoIgual(int Posicao, QStringView Texto) const;
+    // The bytes a text column holds in this row (a CHAR without its trailing blanks) and its
+    // character set: the same bytes in the same set read as the same text. Conjunto is -1 for a
+    // null and for a column that is not text.
+    struct TBytesTexto {
+        QByteArrayView Bytes;
+        int Conjunto = -1;
+    };
+    TBytesTexto BytesTexto(int Posicao) const;
 
 private:
     friend class TConsultaFb;

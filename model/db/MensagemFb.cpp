@@ -182,6 +182,16 @@ QByteArrayView BytesDoTexto(const TDescricaoFb& Campo, const TRegistroFb& Regist
 
 } // namespace
 
+int BytesDoTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro, QByteArrayView& Bytes) {
+    const bool EhTexto = Campo.Tipo == SQL_TEXT || Campo.Tipo == SQL_VARYING;
+    if (!EhTexto || Campo.ConjuntoCaracteres == CharsetOctets || CampoNulo(Campo, Registro)) {
+        Bytes = {};
+        return -1;
+    }
+    Bytes = BytesDoTexto(Campo, Registro);
+    return int(Campo.ConjuntoCaracteres);
+}
+
 QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
     const bool Texto = Campo.Tipo == SQL_TEXT || Campo.Tipo == SQL_VARYING;
     // A whole number reads as its digits, as the value would give it.

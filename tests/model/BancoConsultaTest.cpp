@@ -1,4 +1,5 @@
 #include "BancoTest.h"
+#include "Cp1252.h"
 
 using namespace Qt::StringLiterals;
 
@@ -434,6 +435,12 @@ TEST_F(TBancoConsulta, LinhaLeComoOCampoECompara) {
             EXPECT_EQ(Linha.GetTexto(i).isNull(), Texto.isNull());
             if (i <= 5) { // the numbers
                 EXPECT_EQ(Linha.GetInteiro(i), Le.Campo(i).GetInteiro());
+            }
+            // The bytes of a text are those its text is written as; numbers and nulls have none.
+            const TLinhaFb::TBytesTexto Bytes = Linha.BytesTexto(i);
+            EXPECT_EQ(Bytes.Conjunto >= 0, i > 5 && !Texto.isNull());
+            if (Bytes.Conjunto >= 0) {
+                EXPECT_EQ(Bytes.Bytes, ParaCp1252(Texto));
             }
             EXPECT_TRUE(Linha.TextoIgual(i, Texto));
             EXPECT_FALSE(Linha.TextoIgual(i, Texto + u'x'));

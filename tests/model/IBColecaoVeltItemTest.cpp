@@ -649,6 +649,34 @@ TEST_F(TItens, TrocaDeBeneficiarioParaUmQueJaTemOCodigoELevanta92) {
               Z.left(9));
 }
 
+// A company read in a run of its rows: the identity the second row shares with the first still
+// gives the formatted CNPJ and its base when the item moves, and the company it left goes.
+TEST_F(TItens, EmpresaLidaEmSequenciaMudaDeBeneficiario) {
+    TColecaoVeltItem& c = Abre(0);
+    const QString P = Cnpj("20000000"), Q = Cnpj("30000000"), R = Cnpj("40000000");
+    ASSERT_EQ(c.SalvaItem(*NovoItem("1708", P, {}, 1)), TColecaoVeltItem::Incluido);
+    ASSERT_EQ(c.SalvaItem(*NovoItem("3208", P, {}, 2)), TColecaoVeltItem::Incluido);
+    ASSERT_EQ(c.SalvaItem(*NovoItem("3208", Q, {}, 3)), TColecaoVeltItem::Incluido);
+    auto Item = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Item));
+    ASSERT_TRUE(c.CarregaProximo(*Item));
+    ASSERT_EQ(Item->CodigoRetencao.COD_RETENCAO, "3208");
+    Item->Beneficiario.SetNi(Q);
+    EsperaRecusa92(c, *Item, P, Q, QStringLiteral("3208"));
+
+    // Both items of P moved to R: P has no item left and goes.
+    ASSERT_TRUE(c.CarregaPrimeiro(*Item));
+    Item->Beneficiario.SetNi(R);
+    ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Substituido);
+    ASSERT_TRUE(c.CarregaProximo(*Item));
+    QString FormatadoP = P;
+    ASSERT_EQ(Item->Beneficiario.GetNiFormatado(), TNiContribuinte::FormataNi(FormatadoP));
+    Item->Beneficiario.SetNi(R);
+    ASSERT_EQ(c.SalvaItem(*Item), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM BENEFICIARIOS WHERE NR_PF_PJ = '" + P.left(12) + "'"), "0");
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_NR_PF_PJ = '" + R.left(12) + "'"), "2");
+}
+
 TEST_F(TItens, LocalizarItemNovoTrazONomeDoBeneficiarioGuardado) {
     TColecaoVeltItem& c = Abre(0);
     const QString X = Cpf("100000001");
