@@ -23,6 +23,9 @@ void TObservadores::Limpa() {
 }
 
 template <class F> void TObservadores::Percorre(F&& Chamada) {
+    // Most values have nobody to tell (a loaded item tells its sums, not each of its values).
+    if (FLista.empty())
+        return;
     // Observers added during the notification are not told of the change that is running.
     TPercurso Percurso{0, FLista.size()};
     FPercursos.push_back(&Percurso);
