@@ -837,6 +837,7 @@ TColecaoVeltItem::TNiLido::Completo(QString Formatado, QString SemDV, quint8 Tip
 std::shared_ptr<const TColecaoVeltItem::TNiLido>
 TColecaoVeltItem::TNiLido::Gravado(QString Base, quint8 Ligacao, bool SomenteMatriz) {
     auto Ni = std::make_shared<TNiLido>();
+    Ni->FGravado = true;
     Ni->FBase = std::move(Base);
     Ni->FLigacao = Ligacao;
     Ni->FSomenteMatriz = SomenteMatriz;

@@ -145,7 +145,7 @@ private:
         static std::shared_ptr<const TNiLido> Completo(QString Formatado, QString SemDV, quint8 Tipo);
         static std::shared_ptr<const TNiLido> Gravado(QString Base, quint8 Ligacao, bool SomenteMatriz);
         bool MesmoGravado(const QString& OutraBase, quint8 OutraLigacao, bool OutroSomenteMatriz) const {
-            return FPendente && FLigacao == OutraLigacao && FSomenteMatriz == OutroSomenteMatriz &&
+            return FGravado && FLigacao == OutraLigacao && FSomenteMatriz == OutroSomenteMatriz &&
                    FBase == OutraBase;
         }
         const QString& NiFormatado() const {
@@ -168,10 +168,11 @@ private:
         }
         void CompletaGravado() const;
 
+        bool FGravado = false; // made from a stored base (else taken whole from an item)
         QString FBase;
         quint8 FLigacao = 0;
         bool FSomenteMatriz = false;
-        // Kept once worked out: a later call finds the same base pending no more.
+        // Kept once worked out.
         mutable bool FPendente = false;
         mutable QString FFormatado, FSemDV;
         mutable quint8 FTipo = 0;
