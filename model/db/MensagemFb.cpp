@@ -206,11 +206,8 @@ QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
 }
 
 bool TextoIgual(const TDescricaoFb& Campo, const TRegistroFb& Registro, QStringView Texto) {
-    const bool EhTexto = Campo.Tipo == SQL_TEXT || Campo.Tipo == SQL_VARYING;
-    if (!EhTexto || Campo.ConjuntoCaracteres == CharsetOctets || CampoNulo(Campo, Registro))
-        return LeTexto(Campo, Registro) == Texto;
-    const QByteArrayView b = BytesDoTexto(Campo, Registro);
-    if (b.size() != Texto.size())
+    QByteArrayView b;
+    if (BytesDoTexto(Campo, Registro, b) < 0 || b.size() != Texto.size())
         return LeTexto(Campo, Registro) == Texto;
     for (qsizetype i = 0; i < b.size(); ++i) {
         const auto c = static_cast<unsigned char>(b[i]);
