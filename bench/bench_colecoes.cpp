@@ -360,6 +360,8 @@ int LeEmFatias(TContexto& Ctx, const QString& Arquivo, bool Sequencial, TPar& Pa
     // The engine's page cache is shared: whichever side read a page first would pay for both.
     TLeituraApi(Arquivo).Le(std::size_t(-1));
     TColecaoVeltItem Colecao(Ctx.Velt, Ctx.Velt);
+    // The sequential read goes through every item, as a verification or a recomputation does.
+    Colecao.DefineLeituraInteira(Sequencial);
     Colecao.DefineModoSequencial(Sequencial ? 1 : 0);
     TVeltItem Item(&Ctx.Velt, &Ctx.Velt);
     TLeituraApi Api(Arquivo, false);

@@ -135,6 +135,7 @@ void TFoCalculaResumo::Calcula() {
         if (!Itens)
             return;
         Itens->DefineOrdem(TColecaoVeltItem::OrdemEntrada);
+        Itens->DefineLeituraInteira(true);
         Itens->DefineModoSequencial(1);
         TErros Carga;
         TVeltItem Vazio(&Trabalho, &Fonte);

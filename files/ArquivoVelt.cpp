@@ -120,6 +120,7 @@ private:
             return;
         }
         Colecao->DefineOrdem(TColecaoVeltItem::OrdemCodigo);
+        Colecao->DefineLeituraInteira(true);
         Colecao->DefineModoSequencial(1);
         TVeltItem Item(&Velt, &Fonte);
         TErros Carga; // what the loaders object to is the verification's business

@@ -251,6 +251,7 @@ public:
         int Lidos = 0;
         if (TColecaoVeltItem* Colecao = Velt ? Fonte.GetColecaoItens() : nullptr) {
             Colecao->DefineOrdem(TColecaoVeltItem::OrdemEntrada);
+            Colecao->DefineLeituraInteira(true);
             Colecao->DefineModoSequencial(1);
             TVeltItem Item(Velt, &Fonte);
             // What the loaders object to, the rules report: it must not pile up in the

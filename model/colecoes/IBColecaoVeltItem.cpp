@@ -6,6 +6,7 @@
 #include "FonteCodigos.h"
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
+#include "NomesBeneficiarios.h"
 #include "RecursosBanco.h"
 #include "Util.h"
 #include "UtilColecoes.h"
@@ -68,13 +69,24 @@ QString OrdemSequencial(quint8 Ordem) {
            OrdenacaoSequencial(Ordem);
 }
 
-QString SqlSequencial(quint8 Ordem) {
+// A whole read takes the names from one scan of the beneficiaries instead (TNomesBeneficiarios):
+// joined, the engine looks every row's beneficiary up in its index, near a third of the fetch.
+QString SqlSequencial(quint8 Ordem, bool ComNomes) {
+    if (!ComNomes)
+        return QStringLiteral("SELECT I.* FROM VELT_ITENS I\nWHERE I.E_FONTE_DK = :FONTE_DK\n") +
+               (Ordem == TColecaoVeltItem::OrdemCodigo ? QStringLiteral("PLAN (I ORDER VELT_ITENS_IDX1)\n")
+                                                       : QString()) +
+               OrdemSequencial(Ordem);
     return QStringLiteral(
                "SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I\n"
                "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"
                "WHERE I.E_FONTE_DK = :FONTE_DK\n") +
            PlanoSequencial(Ordem, QStringLiteral("B INDEX (PK_BENEFICIARIOS)")) + OrdemSequencial(Ordem);
 }
+
+// The beneficiaries of a whole read, each with its name; and one of them, after a save.
+const QString SqlNomes = QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR FROM BENEFICIARIOS");
+const QString SqlNome = SqlNomes + QStringLiteral(" WHERE IN_PF_PJ = :TIPO AND NR_PF_PJ = :NI");
 
 // The judicial rows of the source in the order of the sequential query (the orders end with the
 // item's key, so both walks meet every item in the same place). In the order of entry the judicial
@@ -390,12 +402,16 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
     FJudiciaisDaJanela = {};
     if (Valor != 0) {
         LiberaJanelas();
-        ConsultaPrincipal = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem));
+        ConsultaPrincipal =
+            std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem, !LeituraInteira));
         ConsultaPrincipal->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
         ConsultaJudiciaisSequencia =
             std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlJudiciaisSequencia(Ordem));
         LinhasAcompanhadas = -1;
+        PreparaNomes();
     } else {
+        LeituraInteira = false;
+        PreparaNomes();
         ConsultaJudiciaisSequencia.reset();
         ConsultaPrincipal = NovaJanela(SqlLocalizacao + OrdemPelaChave);
         ConsultaInicio = NovaJanela(SqlJanela(true, {}));
@@ -707,6 +723,87 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDoItemLido(const TVeltI
     return *r.Regras;
 }
 
+void TColecaoVeltItem::PreparaNomes() {
+    AberturaDosNomes = 0;
+    NomesFalharam = false;
+    if (!LeituraInteira) {
+        FNomes.reset();
+        ConsultaNomes.reset();
+        ConsultaNome.reset();
+        return;
+    }
+    FNomes = std::make_unique<TNomesBeneficiarios>();
+    ConsultaNomes = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlNomes);
+    ConsultaNome = std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlNome);
+}
+
+bool TColecaoVeltItem::NomeDaLeituraInteira(TConsultaFb* DataSet, const TLinhaFb& Linha, QString& Nome) {
+    if (!FNomes || ModoSequencial == 0 || DataSet != ConsultaPrincipal.get())
+        return false;
+    // Each walk reads the names as they stand when it starts.
+    if (AberturaDosNomes != DataSet->Abertura()) {
+        AberturaDosNomes = DataSet->Abertura();
+        NomesFalharam = false;
+        try {
+            if (GanchoTeste)
+                GanchoTeste(TPontoTeste::AntesDosNomes);
+            FNomes->Carrega(*ConsultaNomes);
+        } catch (const std::exception& e) {
+            // Said once; the rows then look their beneficiaries up one by one.
+            FNomes->Limpa();
+            NomesFalharam = true;
+            FalhaBanco(TextoAbrirConsulta, e);
+        }
+    }
+    const TColunasItem& Colunas = ColunasDe(DataSet);
+    const TLinhaFb::TBytesTexto Tipo = Linha.BytesTexto(Colunas.TipoNi);
+    const TLinhaFb::TBytesTexto Ni = Linha.BytesTexto(Colunas.Ni);
+    Nome = QString();
+    // A row without its beneficiary's key joins to none.
+    if (Tipo.Conjunto < 0 || Ni.Conjunto < 0)
+        return true;
+    if (!NomesFalharam) {
+        Nome = FNomes->Nome(Tipo.Bytes, Ni.Bytes);
+        return true;
+    }
+    try {
+        if (LeNomeGuardado(Linha.GetTexto(Colunas.TipoNi), Linha.GetTexto(Colunas.Ni)))
+            Nome = ConsultaNome->Linha().GetTexto(3);
+        ConsultaNome->Fecha();
+    } catch (const std::exception&) {
+        ConsultaNome->Fecha();
+    }
+    return true;
+}
+
+bool TColecaoVeltItem::LeNomeGuardado(const QString& TipoNi, const QString& Ni) {
+    ConsultaNome->Fecha();
+    ConsultaNome->ParametroPorNome(QStringLiteral("TIPO")).SetTexto(TipoNi);
+    ConsultaNome->ParametroPorNome(QStringLiteral("NI")).SetTexto(Ni);
+    ConsultaNome->Abre();
+    return !ConsultaNome->EstaVazia();
+}
+
+void TColecaoVeltItem::AtualizaNomeGravado(const QString& TipoNi, const QString& Ni) {
+    if (!FNomes || AberturaDosNomes == 0 || NomesFalharam)
+        return;
+    try {
+        // The key as the beneficiary's row holds it, as the item rows hold it too.
+        if (LeNomeGuardado(TipoNi, Ni)) {
+            const TLinhaFb Linha = ConsultaNome->Linha();
+            const TLinhaFb::TBytesTexto Nome = Linha.BytesTexto(3);
+            FNomes->Define(Linha.BytesTexto(1).Bytes, Linha.BytesTexto(2).Bytes, Nome.Bytes, Nome.Conjunto);
+        }
+        ConsultaNome->Fecha();
+    } catch (const std::exception& e) {
+        ConsultaNome->Fecha();
+        // The names held may be out of date: the rest of the walk looks them up one by one.
+        NomesFalharam = true;
+        FNomes->Limpa();
+        FalhaBanco(TextoAbrirConsulta, e);
+    }
+}
+
 void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& AnexoCodigo) {
     const TColunasItem& Colunas = ColunasDe(DataSet);
     const TLinhaFb Linha = DataSet->Linha();
@@ -729,7 +826,10 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
         Item.Beneficiario.CarregaNiGravado(Base);
         FNiDaLinha = Base.isNull() ? QStringLiteral("") : Base;
     }
-    Item.Beneficiario.Nome.CarregaNomeGravado(Linha.GetTexto(Colunas.Nome));
+    QString Nome;
+    if (!NomeDaLeituraInteira(DataSet, Linha, Nome))
+        Nome = Linha.GetTexto(Colunas.Nome);
+    Item.Beneficiario.Nome.CarregaNomeGravado(Nome);
 
     // The values are stored silently and each of the item's sums is told once: only the sums
     // follow the values (the controls of a page take the whole item when it is shown).
@@ -1376,6 +1476,8 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         return Lote ? InterrompeLote() : Falha;
     if (Lote)
         ++GravadosLote;
+    if (FNomes)
+        AtualizaNomeGravado(P->TipoNi->GetTexto(), P->Ni->GetTexto());
     // A refused row leaves the buffers as they were.
     if (NovoNaTela)
         ItemAnterior = IdentidadeDe(Item);

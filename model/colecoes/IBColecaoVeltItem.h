@@ -16,6 +16,7 @@
 class TComprovante;
 class TConjuntoFb;
 class TLinhaFb;
+class TNomesBeneficiarios;
 class TParametroFb;
 class TResumo;
 class TServicosFb;
@@ -59,6 +60,12 @@ public:
     quint8 GetModoSequencial() const { return ModoSequencial; }
     // The order of the next DefineModoSequencial.
     void DefineOrdem(quint8 Valor) { Ordem = Valor; }
+    // For the next DefineModoSequencial(1): the reads will go through every item of the source
+    // (a verification, a recomputation, a delivery file), so the beneficiaries' names are read in
+    // one scan at the start of each walk and not joined to every row; the first item waits for
+    // that scan, which a listing showing its first page does not want. Leaving sequential mode
+    // switches it off.
+    void DefineLeituraInteira(bool Valor) { LeituraInteira = Valor; }
     // 0 is batch mode: the summary of the source is stored, the import work table emptied, and
     // repetitions within the import are reported unless this is the initial load of a new
     // declaration. Leaving batch mode ends the import's work (as freeing the collection does).
@@ -132,7 +139,7 @@ public:
     static TRegrasValores RegrasDe(const TVeltItem& Item);
 
     // For the tests only, which stop or fail a save at these points; the program never sets it.
-    enum class TPontoTeste { AntesDeGravar, AposConfirmar };
+    enum class TPontoTeste { AntesDeGravar, AposConfirmar, AntesDosNomes };
     using TGanchoTeste = std::function<void(TPontoTeste)>;
     static void DefineGanchoTeste(TGanchoTeste Gancho);
 
@@ -229,6 +236,15 @@ private:
     void MoveNaJanela(bool Avanca);
 
     void LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& IndicadorCodigo);
+    // The names' scan and lookup of a whole read (LeituraInteira), or none.
+    void PreparaNomes();
+    // The name of the row's beneficiary in a whole read (the scan made at each opening of the
+    // sequential query); false when this read joins the names to its rows.
+    bool NomeDaLeituraInteira(TConsultaFb* DataSet, const TLinhaFb& Linha, QString& Nome);
+    // After a save in a whole read: the saved beneficiary's name as now stored.
+    void AtualizaNomeGravado(const QString& TipoNi, const QString& Ni);
+    // The one beneficiary's row through ConsultaNome, left open; false when it has none.
+    bool LeNomeGuardado(const QString& TipoNi, const QString& Ni);
     // In a sequential read, the judicial row of the item just read comes from a cursor that walks
     // the source's judicial rows in the items' order. Acompanha tells whether that cursor followed
     // (otherwise the caller looks the row up by itself); the result is the cursor standing on the
@@ -282,6 +298,7 @@ private:
     quint8 ModoSequencial = 0;
     QString IndicadorAnexo;
     quint8 Ordem = OrdemEntrada;
+    bool LeituraInteira = false;
     quint8 ControlaDuplicatas = 0;
     TIdentidade ItemAnterior;
     std::unique_ptr<TVeltItem> ItemGravado;
@@ -304,6 +321,13 @@ private:
     };
     std::unique_ptr<TConjuntoFb> ConsultaJudiciaisAdiante;
     TJudiciaisDaJanela FJudiciaisDaJanela;
+    // The whole read's names: the opening of the sequential query they were read for, the scan
+    // and the lookup of one beneficiary (a save in the middle of the walk, a scan that failed).
+    std::unique_ptr<TNomesBeneficiarios> FNomes;
+    quint64 AberturaDosNomes = 0;
+    bool NomesFalharam = false;
+    std::unique_ptr<TConsultaFb> ConsultaNomes;
+    std::unique_ptr<TConsultaFb> ConsultaNome;
     std::unique_ptr<TConsultaFb> ConsultaItensBeneficiario;
     std::unique_ptr<TConsultaFb> ConsultaLocalizacao;
     std::unique_ptr<TProcedimentoFb> ProcedimentoJudicial;

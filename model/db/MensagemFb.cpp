@@ -205,6 +205,12 @@ QString LeTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro) {
     return DecodificaTexto(b.data(), b.size(), Campo.ConjuntoCaracteres);
 }
 
+QString DecodificaBytes(QByteArrayView Bytes, int Conjunto) {
+    if (Conjunto < 0)
+        return {};
+    return DecodificaTexto(Bytes.data(), Bytes.size(), unsigned(Conjunto));
+}
+
 bool TextoIgual(const TDescricaoFb& Campo, const TRegistroFb& Registro, QStringView Texto) {
     QByteArrayView b;
     if (BytesDoTexto(Campo, Registro, b) < 0 || b.size() != Texto.size())

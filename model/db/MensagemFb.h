@@ -67,6 +67,9 @@ qint64 LeInteiro(const TDescricaoFb& Campo, const TRegistroFb& Registro);
 // The bytes of a text column as LeTexto decodes them (a CHAR without its trailing blanks), and its
 // character set; -1 and no bytes for a null and for a column that is not text.
 int BytesDoTexto(const TDescricaoFb& Campo, const TRegistroFb& Registro, QByteArrayView& Bytes);
+// The text LeTexto gives for these bytes of a text column of that character set (as
+// BytesDoTexto gave them); a null text for Conjunto -1.
+QString DecodificaBytes(QByteArrayView Bytes, int Conjunto);
 // LeTexto(Campo, Registro) == Texto; a text column in plain ASCII is compared byte by byte.
 bool TextoIgual(const TDescricaoFb& Campo, const TRegistroFb& Registro, QStringView Texto);
 // Converts into the slot's type; raises EBancoFb when the value does not fit. A blob keeps its

@@ -14,6 +14,7 @@
 #include "VeltItem.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
+#include "db/ErroBancoFb.h"
 #include "db/ServicosFb.h"
 #include "db/TransacaoFb.h"
 
@@ -685,6 +686,135 @@ TEST_F(TItens, LocalizarItemNovoTrazONomeDoBeneficiarioGuardado) {
     Novo->Beneficiario.Nome.Limpa();
     EXPECT_FALSE(c.LocalizaItem(*Novo));
     EXPECT_EQ(Novo->Beneficiario.Nome.GetTexto(), "MARIA DA SILVA");
+}
+
+// ---- Whole reads -------------------------------------------------------------------------------
+
+// Every item of the source in the order given, read joined to the names or in a whole read: the
+// key, the beneficiary and the name as loaded ("<null>" for none).
+QStringList NomesLidos(TColecaoVeltItem& c, quint8 Ordem, bool Inteira, TVeltItem& Item) {
+    c.DefineModoSequencial(0);
+    c.DefineOrdem(Ordem);
+    c.DefineLeituraInteira(Inteira);
+    c.DefineModoSequencial(1);
+    QStringList Lidos;
+    for (c.CarregaPrimeiro(Item); !c.NoFim(); c.CarregaProximo(Item)) {
+        const QString Nome = Item.Beneficiario.Nome.GetTexto();
+        Lidos << Item.GetItemDK() + u':' + Item.Beneficiario.GetNiSemDV() + u':' +
+                     (Nome.isNull() ? QStringLiteral("<null>") : Nome);
+    }
+    c.DefineModoSequencial(0);
+    return Lidos;
+}
+
+TEST_F(TItens, LeituraInteiraLeOsNomesComoAJuncao) {
+    TColecaoVeltItem& c = Abre(0);
+    const QString Acentos = QStringLiteral("JOÃO ÇÉSAR DÁVILA");
+    struct Linha {
+        const char* Codigo;
+        QString Ni;
+        QString Nome;
+    };
+    const Linha Linhas[] = {
+        {"0561", Cpf("100000001"), Acentos}, {"3208", Cnpj("20000000"), QStringLiteral("EMPRESA LTDA")},
+        {"0561", Cpf("100000002"), {}},      {"0561", Cpf("100000003"), {}},
+        {"0561", Cpf("100000004"), {}},      {"0561", Cpf("100000005"), {}},
+        {"3208", Cpf("100000001"), Acentos}, {"1708", Cnpj("20000000"), QStringLiteral("EMPRESA LTDA")},
+    };
+    for (const Linha& l : Linhas)
+        ASSERT_EQ(c.SalvaItem(*NovoItem(QString::fromLatin1(l.Codigo), l.Ni, l.Nome)),
+                  TColecaoVeltItem::Incluido);
+    // What the program never writes, read all the same: a beneficiary's row gone, an empty and a
+    // null name, a number with punctuation, and a number that differs from an item's only by a
+    // leading zero (the item keeps its own, which is gone).
+    Executa(Arquivo(),
+            QStringLiteral("DELETE FROM BENEFICIARIOS WHERE NR_PF_PJ = '100000002';"
+                           "UPDATE BENEFICIARIOS SET NM_NM_EMPR = '' WHERE NR_PF_PJ = '100000003';"
+                           "UPDATE BENEFICIARIOS SET NM_NM_EMPR = NULL WHERE NR_PF_PJ = '100000004';"
+                           "UPDATE BENEFICIARIOS SET NR_PF_PJ = '100.000-05' WHERE NR_PF_PJ = '100000005';"
+                           "UPDATE VELT_ITENS SET E_NR_PF_PJ = '100.000-05' WHERE E_NR_PF_PJ = '100000005';"
+                           "INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                           "VALUES ('1', '0100000002', 'OUTRO');"));
+    auto Item = Vazio();
+    for (const quint8 Ordem : {TColecaoVeltItem::OrdemEntrada, TColecaoVeltItem::OrdemCodigo,
+                               TColecaoVeltItem::OrdemBeneficiario}) {
+        SCOPED_TRACE(int(Ordem));
+        const QStringList Juntos = NomesLidos(c, Ordem, false, *Item);
+        ASSERT_EQ(Juntos.size(), 8);
+        EXPECT_EQ(NomesLidos(c, Ordem, true, *Item), Juntos);
+    }
+    const QStringList Lidos = NomesLidos(c, TColecaoVeltItem::OrdemEntrada, true, *Item);
+    const auto Nome = [&](int i) { return Lidos[i].section(u':', 2); };
+    EXPECT_EQ(Nome(0), Acentos);
+    EXPECT_EQ(Nome(1), "EMPRESA LTDA");
+    EXPECT_EQ(Nome(2), "<null>");
+    EXPECT_EQ(Nome(3), "");
+    EXPECT_EQ(Nome(4), "<null>");
+    EXPECT_EQ(Nome(5), NomeDe(Cpf("100000005")));
+    EXPECT_EQ(Nome(6), Acentos);
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+TEST_F(TItens, LeituraInteiraVeONomeGravadoNoMeio) {
+    const QString X = Cpf("100000001"), Y = Cpf("100000002"), Z = Cpf("100000003");
+    // Saved in batch mode, which keeps the walk's transaction open: joined and whole, the same.
+    QStringList Juntos;
+    for (const bool Inteira : {false, true}) {
+        SCOPED_TRACE(Inteira);
+        Colecao.reset();
+        if (Inteira)
+            Executa(Arquivo(), QStringLiteral("DELETE FROM VELT_ITENS; DELETE FROM BENEFICIARIOS;"));
+        TColecaoVeltItem& c = Abre(0);
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", X)), TColecaoVeltItem::Incluido);
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Y)), TColecaoVeltItem::Incluido);
+        ASSERT_EQ(c.SalvaItem(*NovoItem("3208", X)), TColecaoVeltItem::Incluido);
+        ASSERT_EQ(c.SalvaItem(*NovoItem("3208", Y)), TColecaoVeltItem::Incluido);
+        c.DefineModoSequencial(0);
+        c.DefineLeituraInteira(Inteira);
+        c.DefineModoSequencial(1);
+        c.DefineModoInterativo(0);
+        auto Item = Vazio();
+        QStringList Nomes;
+        for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item)) {
+            Nomes << Item->Beneficiario.Nome.GetTexto();
+            // The first item renamed; the second moved to a beneficiary the walk has not seen.
+            if (Nomes.size() == 1) {
+                Item->Beneficiario.Nome.SetTexto(QStringLiteral("NOVO NOME"));
+                ASSERT_NE(c.SalvaItem(*Item), TColecaoVeltItem::Falha);
+            } else if (Nomes.size() == 2) {
+                Item->Beneficiario.SetNi(Z);
+                Item->Beneficiario.Nome.SetTexto(QStringLiteral("TERCEIRO"));
+                ASSERT_NE(c.SalvaItem(*Item), TColecaoVeltItem::Falha);
+            }
+        }
+        c.DefineModoInterativo(1);
+        if (!Inteira)
+            Juntos = Nomes;
+        EXPECT_EQ(Nomes, Juntos);
+        EXPECT_EQ(Nomes, QStringList({NomeDe(X), NomeDe(Y), "NOVO NOME", NomeDe(Y), "TERCEIRO"}));
+        EXPECT_TRUE(Mensagens.Mensagens().empty());
+    }
+}
+
+TEST_F(TItens, NomesQueNaoSeLeemDeUmaVezAvisamESeguem) {
+    TColecaoVeltItem& c = Abre(0);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)))),
+                  TColecaoVeltItem::Incluido);
+    TColecaoVeltItem::DefineGanchoTeste([](TColecaoVeltItem::TPontoTeste Ponto) {
+        if (Ponto == TColecaoVeltItem::TPontoTeste::AntesDosNomes)
+            throw EBancoFb(QStringLiteral("sem leitura"));
+    });
+    auto Item = Vazio();
+    const QStringList Lidos = NomesLidos(c, TColecaoVeltItem::OrdemEntrada, true, *Item);
+    TColecaoVeltItem::DefineGanchoTeste({});
+    // Each row's beneficiary looked up on its own.
+    ASSERT_EQ(Lidos.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Lidos[i].section(u':', 2), NomeDe(Cpf(QString::number(100000001 + i))));
+    ASSERT_EQ(Mensagens.Mensagens().size(), 1u);
+    EXPECT_TRUE(Mensagens.Mensagens().front().Texto.startsWith(TColecao::TextoAbrirConsulta))
+        << Mensagens.Mensagens().front().Texto.toStdString();
 }
 
 // ---- Judicial values -----------------------------------------------------------------------------

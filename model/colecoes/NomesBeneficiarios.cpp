@@ -1,0 +1,130 @@
+#include "NomesBeneficiarios.h"
+
+#include "db/ConsultaFb.h"
+#include "db/MensagemFb.h"
+
+namespace {
+
+constexpr int MaximoDigitos = 12; // 10^12 fits in the 40 low bits of a key
+
+std::size_t Espalha(std::uint64_t Chave, std::size_t Mascara) {
+    return std::size_t((Chave * 0x9E3779B97F4A7C15ull) >> 32) & Mascara;
+}
+
+} // namespace
+
+// The kind's byte, the number's length and its value: two numbers that differ only in leading
+// zeros are different numbers to the join, and so here. 0 for what does not pack.
+std::uint64_t TNomesBeneficiarios::Empacota(QByteArrayView Tipo, QByteArrayView Numero) {
+    if (Tipo.size() != 1 || Numero.size() > MaximoDigitos)
+        return 0;
+    std::uint64_t Valor = 0;
+    for (const char c : Numero) {
+        if (c < '0' || c > '9')
+            return 0;
+        Valor = Valor * 10 + std::uint64_t(c - '0');
+    }
+    return (1ull << 63) | (std::uint64_t(static_cast<unsigned char>(Tipo[0])) << 48) |
+           (std::uint64_t(Numero.size()) << 40) | Valor;
+}
+
+QByteArray TNomesBeneficiarios::ChaveTexto(QByteArrayView Tipo, QByteArrayView Numero) {
+    QByteArray Chave;
+    Chave.reserve(Tipo.size() + Numero.size() + 1);
+    // The kind's length first: no two pairs run together into the same key.
+    Chave.append(char(Tipo.size())).append(Tipo).append(Numero);
+    return Chave;
+}
+
+void TNomesBeneficiarios::Limpa() {
+    Tabela.clear();
+    Tabela.shrink_to_fit();
+    Quantidade = 0;
+    Outras.clear();
+    Textos.clear();
+    Textos.squeeze();
+    Conjunto = -1;
+}
+
+void TNomesBeneficiarios::Carrega(TConsultaFb& Consulta) {
+    Limpa();
+    Consulta.Abre();
+    for (; !Consulta.Fim(); Consulta.Proximo()) {
+        const TLinhaFb Linha = Consulta.Linha();
+        const TLinhaFb::TBytesTexto Tipo = Linha.BytesTexto(1);
+        const TLinhaFb::TBytesTexto Numero = Linha.BytesTexto(2);
+        // A null key matches no item's row.
+        if (Tipo.Conjunto < 0 || Numero.Conjunto < 0)
+            continue;
+        const TLinhaFb::TBytesTexto Nome = Linha.BytesTexto(3);
+        Define(Tipo.Bytes, Numero.Bytes, Nome.Bytes, Nome.Conjunto);
+    }
+    Consulta.Fecha();
+}
+
+TNomesBeneficiarios::TNome TNomesBeneficiarios::Guarda(QByteArrayView Nome, int ConjuntoNome) {
+    if (ConjuntoNome < 0)
+        return {};
+    Conjunto = ConjuntoNome;
+    TNome n;
+    n.Inicio = quint32(Textos.size());
+    n.Tamanho = qint32(Nome.size());
+    Textos.append(Nome);
+    return n;
+}
+
+TNomesBeneficiarios::TPosicao* TNomesBeneficiarios::Posicao(std::uint64_t Chave) {
+    if (Tabela.empty())
+        return nullptr;
+    const std::size_t Mascara = Tabela.size() - 1;
+    for (std::size_t i = Espalha(Chave, Mascara);; i = (i + 1) & Mascara)
+        if (Tabela[i].Chave == Chave || Tabela[i].Chave == 0)
+            return &Tabela[i];
+}
+
+const TNomesBeneficiarios::TPosicao* TNomesBeneficiarios::Posicao(std::uint64_t Chave) const {
+    return const_cast<TNomesBeneficiarios*>(this)->Posicao(Chave);
+}
+
+void TNomesBeneficiarios::Cresce() {
+    std::vector<TPosicao> Antiga = std::move(Tabela);
+    Tabela.assign(Antiga.empty() ? 1024 : Antiga.size() * 2, TPosicao{});
+    for (const TPosicao& p : Antiga)
+        if (p.Chave != 0)
+            *Posicao(p.Chave) = p;
+}
+
+void TNomesBeneficiarios::Define(QByteArrayView Tipo, QByteArrayView Numero, QByteArrayView Nome,
+                                 int ConjuntoNome) {
+    const TNome Guardado = Guarda(Nome, ConjuntoNome);
+    const std::uint64_t Chave = Empacota(Tipo, Numero);
+    if (Chave == 0) {
+        Outras.insert(ChaveTexto(Tipo, Numero), Guardado);
+        return;
+    }
+    if ((Quantidade + 1) * 2 > Tabela.size())
+        Cresce();
+    TPosicao* p = Posicao(Chave);
+    if (p->Chave == 0)
+        ++Quantidade;
+    p->Chave = Chave;
+    p->Nome = Guardado;
+}
+
+QString TNomesBeneficiarios::Nome(QByteArrayView Tipo, QByteArrayView Numero) const {
+    TNome n;
+    if (const std::uint64_t Chave = Empacota(Tipo, Numero)) {
+        const TPosicao* p = Posicao(Chave);
+        if (!p || p->Chave == 0)
+            return {};
+        n = p->Nome;
+    } else {
+        const auto Achada = Outras.constFind(ChaveTexto(Tipo, Numero));
+        if (Achada == Outras.cend())
+            return {};
+        n = *Achada;
+    }
+    if (n.Tamanho < 0)
+        return {};
+    return DecodificaBytes(QByteArrayView(Textos.constData() + n.Inicio, n.Tamanho), Conjunto);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TConsultaFb;
+
+// The names of a declaration's beneficiaries, read in one scan of BENEFICIARIOS and found by the
+// beneficiary's kind and number as an item's row holds them: a read that goes through every item
+// takes each name from here instead of joining every row to its beneficiary.
+//
+// Kept compact for declarations of a million items: the names stay in the bytes the engine handed
+// out, one after the other, and each beneficiary costs 32 to 64 bytes besides its name; a number
+// made of digits (every one the program stores) is packed into the key itself.
+class TNomesBeneficiarios {
+public:
+    // Every row of Consulta, whose columns are the kind, the number and the name, in that order;
+    // what was held before goes. Raises what the query raises.
+    void Carrega(TConsultaFb& Consulta);
+    void Limpa();
+
+    // The name of the beneficiary of that kind and number (each without its trailing blanks) as
+    // reading it from its row gives it; a null text when there is none.
+    QString Nome(QByteArrayView Tipo, QByteArrayView Numero) const;
+    // Puts in (or replaces) one beneficiary's name: Conjunto is the name's character set, -1 for a
+    // null name.
+    void Define(QByteArrayView Tipo, QByteArrayView Numero, QByteArrayView Nome, int Conjunto);
+
+private:
+    struct TNome {
+        quint32 Inicio = 0;
+        qint32 Tamanho = -1; // -1: a null name
+    };
+    struct TPosicao {
+        std::uint64_t Chave = 0; // 0: free
+        TNome Nome;
+    };
+    static std::uint64_t Empacota(QByteArrayView Tipo, QByteArrayView Numero);
+    static QByteArray ChaveTexto(QByteArrayView Tipo, QByteArrayView Numero);
+    TPosicao* Posicao(std::uint64_t Chave);
+    const TPosicao* Posicao(std::uint64_t Chave) const;
+    void Cresce();
+    TNome Guarda(QByteArrayView Nome, int Conjunto);
+
+    std::vector<TPosicao> Tabela; // open addressing, a power of two at most half full
+    std::size_t Quantidade = 0;
+    // Numbers that do not pack: not written by the program, read all the same.
+    QHash<QByteArray, TNome> Outras;
+    QByteArray Textos;
+    int Conjunto = -1;
+};
