@@ -37,6 +37,8 @@ QByteArray TNomesBeneficiarios::ChaveTexto(QByteArrayView Tipo, QByteArrayView N
 }
 
 void TNomesBeneficiarios::Limpa() {
+    UltimaChave = 0;
+    UltimoNome.clear();
     Tabela.clear();
     Tabela.shrink_to_fit();
     Quantidade = 0;
@@ -48,6 +50,8 @@ void TNomesBeneficiarios::Limpa() {
 
 void TNomesBeneficiarios::Carrega(TConsultaFb& Consulta) {
     Limpa();
+    // Gathered first and placed once the count is known: the table is never laid out again.
+    std::vector<TPosicao> Lidas;
     Consulta.Abre();
     for (; !Consulta.Fim(); Consulta.Proximo()) {
         const TLinhaFb Linha = Consulta.Linha();
@@ -57,9 +61,22 @@ void TNomesBeneficiarios::Carrega(TConsultaFb& Consulta) {
         if (Tipo.Conjunto < 0 || Numero.Conjunto < 0)
             continue;
         const TLinhaFb::TBytesTexto Nome = Linha.BytesTexto(3);
-        Define(Tipo.Bytes, Numero.Bytes, Nome.Bytes, Nome.Conjunto);
+        const TNome Guardado = Guarda(Nome.Bytes, Nome.Conjunto);
+        if (const std::uint64_t Chave = Empacota(Tipo.Bytes, Numero.Bytes))
+            Lidas.push_back({Chave, Guardado});
+        else
+            Outras.insert(ChaveTexto(Tipo.Bytes, Numero.Bytes), Guardado);
     }
     Consulta.Fecha();
+    std::size_t Tamanho = 1024;
+    while (Tamanho < Lidas.size() * 2)
+        Tamanho *= 2;
+    Tabela.assign(Tamanho, TPosicao{});
+    for (const TPosicao& p : Lidas) {
+        TPosicao* Lugar = Posicao(p.Chave);
+        Quantidade += Lugar->Chave == 0;
+        *Lugar = p;
+    }
 }
 
 TNomesBeneficiarios::TNome TNomesBeneficiarios::Guarda(QByteArrayView Nome, int ConjuntoNome) {
@@ -96,6 +113,7 @@ void TNomesBeneficiarios::Cresce() {
 
 void TNomesBeneficiarios::Define(QByteArrayView Tipo, QByteArrayView Numero, QByteArrayView Nome,
                                  int ConjuntoNome) {
+    UltimaChave = 0;
     const TNome Guardado = Guarda(Nome, ConjuntoNome);
     const std::uint64_t Chave = Empacota(Tipo, Numero);
     if (Chave == 0) {
@@ -112,19 +130,23 @@ void TNomesBeneficiarios::Define(QByteArrayView Tipo, QByteArrayView Numero, QBy
 }
 
 QString TNomesBeneficiarios::Nome(QByteArrayView Tipo, QByteArrayView Numero) const {
+    const std::uint64_t Chave = Empacota(Tipo, Numero);
+    // The rows of a beneficiary often come one after the other.
+    if (Chave != 0 && Chave == UltimaChave)
+        return UltimoNome;
     TNome n;
-    if (const std::uint64_t Chave = Empacota(Tipo, Numero)) {
-        const TPosicao* p = Posicao(Chave);
-        if (!p || p->Chave == 0)
-            return {};
-        n = p->Nome;
-    } else {
-        const auto Achada = Outras.constFind(ChaveTexto(Tipo, Numero));
-        if (Achada == Outras.cend())
-            return {};
+    if (Chave != 0) {
+        if (const TPosicao* p = Posicao(Chave); p && p->Chave != 0)
+            n = p->Nome;
+    } else if (const auto Achada = Outras.constFind(ChaveTexto(Tipo, Numero)); Achada != Outras.cend()) {
         n = *Achada;
     }
-    if (n.Tamanho < 0)
-        return {};
-    return DecodificaBytes(QByteArrayView(Textos.constData() + n.Inicio, n.Tamanho), Conjunto);
+    QString Texto;
+    if (n.Tamanho >= 0)
+        Texto = DecodificaBytes(QByteArrayView(Textos.constData() + n.Inicio, n.Tamanho), Conjunto);
+    if (Chave != 0) {
+        UltimaChave = Chave;
+        UltimoNome = Texto;
+    }
+    return Texto;
 }

@@ -53,4 +53,7 @@ private:
     QHash<QByteArray, TNome> Outras;
     QByteArray Textos;
     int Conjunto = -1;
+    // The last name found by a packed key, taken again by the next row of that beneficiary.
+    mutable std::uint64_t UltimaChave = 0;
+    mutable QString UltimoNome;
 };
