@@ -400,18 +400,20 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
     ConsultaAtual = nullptr;
     FColunas.clear();
     FJudiciaisDaJanela = {};
+    // A whole read is asked for each time: a listing that follows a verification joins its names.
+    const bool Inteira = Valor != 0 && LeituraInteira;
+    LeituraInteira = false;
     if (Valor != 0) {
         LiberaJanelas();
         ConsultaPrincipal =
-            std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem, !LeituraInteira));
+            std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlSequencial(Ordem, !Inteira));
         ConsultaPrincipal->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
         ConsultaJudiciaisSequencia =
             std::make_unique<TConsultaFb>(TransacaoDeclaracao, SqlJudiciaisSequencia(Ordem));
         LinhasAcompanhadas = -1;
-        PreparaNomes();
+        PreparaNomes(Inteira);
     } else {
-        LeituraInteira = false;
-        PreparaNomes();
+        PreparaNomes(false);
         ConsultaJudiciaisSequencia.reset();
         ConsultaPrincipal = NovaJanela(SqlLocalizacao + OrdemPelaChave);
         ConsultaInicio = NovaJanela(SqlJanela(true, {}));
@@ -723,10 +725,10 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDoItemLido(const TVeltI
     return *r.Regras;
 }
 
-void TColecaoVeltItem::PreparaNomes() {
+void TColecaoVeltItem::PreparaNomes(bool Inteira) {
     AberturaDosNomes = 0;
     NomesFalharam = false;
-    if (!LeituraInteira) {
+    if (!Inteira) {
         FNomes.reset();
         ConsultaNomes.reset();
         ConsultaNome.reset();

@@ -60,11 +60,10 @@ public:
     quint8 GetModoSequencial() const { return ModoSequencial; }
     // The order of the next DefineModoSequencial.
     void DefineOrdem(quint8 Valor) { Ordem = Valor; }
-    // For the next DefineModoSequencial(1): the reads will go through every item of the source
-    // (a verification, a recomputation, a delivery file), so the beneficiaries' names are read in
-    // one scan at the start of each walk and not joined to every row; the first item waits for
-    // that scan, which a listing showing its first page does not want. Leaving sequential mode
-    // switches it off.
+    // For the next DefineModoSequencial only, which takes it: the reads will go through every item
+    // of the source (a verification, a recomputation, a delivery file), so the beneficiaries' names
+    // are read in one scan at the start of each walk and not joined to every row. The first item
+    // waits for that scan, which a listing showing its first page does not want.
     void DefineLeituraInteira(bool Valor) { LeituraInteira = Valor; }
     // 0 is batch mode: the summary of the source is stored, the import work table emptied, and
     // repetitions within the import are reported unless this is the initial load of a new
@@ -236,8 +235,8 @@ private:
     void MoveNaJanela(bool Avanca);
 
     void LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& IndicadorCodigo);
-    // The names' scan and lookup of a whole read (LeituraInteira), or none.
-    void PreparaNomes();
+    // The names' scan and lookup of a whole read, or none.
+    void PreparaNomes(bool Inteira);
     // The name of the row's beneficiary in a whole read (the scan made at each opening of the
     // sequential query); false when this read joins the names to its rows.
     bool NomeDaLeituraInteira(TConsultaFb* DataSet, const TLinhaFb& Linha, QString& Nome);

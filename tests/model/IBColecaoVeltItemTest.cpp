@@ -801,20 +801,37 @@ TEST_F(TItens, NomesQueNaoSeLeemDeUmaVezAvisamESeguem) {
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)))),
                   TColecaoVeltItem::Incluido);
-    TColecaoVeltItem::DefineGanchoTeste([](TColecaoVeltItem::TPontoTeste Ponto) {
-        if (Ponto == TColecaoVeltItem::TPontoTeste::AntesDosNomes)
-            throw EBancoFb(QStringLiteral("sem leitura"));
+    int Varreduras = 0;
+    TColecaoVeltItem::DefineGanchoTeste([&Varreduras](TColecaoVeltItem::TPontoTeste Ponto) {
+        if (Ponto != TColecaoVeltItem::TPontoTeste::AntesDosNomes)
+            return;
+        ++Varreduras;
+        throw EBancoFb(QStringLiteral("sem leitura"));
     });
-    auto Item = Vazio();
-    const QStringList Lidos = NomesLidos(c, TColecaoVeltItem::OrdemEntrada, true, *Item);
-    TColecaoVeltItem::DefineGanchoTeste({});
+    const auto Nomes = [&] {
+        auto Item = Vazio();
+        QStringList Lidos;
+        for (c.CarregaPrimeiro(*Item); !c.NoFim(); c.CarregaProximo(*Item))
+            Lidos << Item->Beneficiario.Nome.GetTexto();
+        return Lidos;
+    };
+    const QStringList Esperados = {NomeDe(Cpf("100000001")), NomeDe(Cpf("100000002")),
+                                   NomeDe(Cpf("100000003"))};
+    c.DefineModoSequencial(0);
+    c.DefineLeituraInteira(true);
+    c.DefineModoSequencial(1);
     // Each row's beneficiary looked up on its own.
-    ASSERT_EQ(Lidos.size(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Lidos[i].section(u':', 2), NomeDe(Cpf(QString::number(100000001 + i))));
+    EXPECT_EQ(Nomes(), Esperados);
     ASSERT_EQ(Mensagens.Mensagens().size(), 1u);
     EXPECT_TRUE(Mensagens.Mensagens().front().Texto.startsWith(TColecao::TextoAbrirConsulta))
         << Mensagens.Mensagens().front().Texto.toStdString();
+    // A listing after it, in sequential mode still, joins its names again.
+    c.DefineOrdem(TColecaoVeltItem::OrdemCodigo);
+    c.DefineModoSequencial(1);
+    EXPECT_EQ(Nomes(), Esperados);
+    TColecaoVeltItem::DefineGanchoTeste({});
+    EXPECT_EQ(Varreduras, 1);
+    EXPECT_EQ(Mensagens.Mensagens().size(), 1u);
 }
 
 // ---- Judicial values -----------------------------------------------------------------------------
