@@ -174,11 +174,14 @@ inline int QuantidadeItens(int argc, char** argv) {
     return std::max(Quantidade, 0);
 }
 
-// Reads every item of the declaration in the order given, from a fresh collection; the number read.
-inline int LeTodosItens(TVelt& Velt, quint8 Ordem) {
+// Reads every item of the declaration in the order given, from a fresh collection, as a whole read
+// (the names from one scan) unless a listing's read (each row joined to its name) is asked for; the
+// number read.
+inline int LeTodosItens(TVelt& Velt, quint8 Ordem, bool Inteira = true) {
     int Lidos = 0;
     TColecaoVeltItem* Colecao = Velt.GetColecaoItens();
     Colecao->DefineOrdem(Ordem);
+    Colecao->DefineLeituraInteira(Inteira);
     Colecao->DefineModoSequencial(1);
     TVeltItem Item(&Velt, &Velt);
     for (Colecao->CarregaPrimeiro(Item); !Colecao->NoFim(); Colecao->CarregaProximo(Item))

@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
 
             QElapsedTimer Relogio;
             Relogio.start();
-            const int Lidos = LeTodosItens(Velt, TColecaoVeltItem::OrdemCodigo);
+            // Read as the listing reads them, each row joined to its beneficiary's name.
+            const int Lidos = LeTodosItens(Velt, TColecaoVeltItem::OrdemCodigo, false);
             const double Leitura = Relogio.nsecsElapsed() / 1e9;
 
             // What the listing waits for before its first line: the read sorted by code.
