@@ -21,6 +21,7 @@
 #include "db/TransacaoFb.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -656,6 +657,19 @@ bool MesmoRegistro(const TCodigoRetencao& Um, const TCodigoRetencao& Outro) {
            Um.TipoJustica == Outro.TipoJustica;
 }
 
+// The same text, by its buffer when both share it (the year and kind of annex of every row).
+bool MesmoOuIgual(const QString& a, const QString& b) {
+    return MesmoTexto(a, b) || a == b;
+}
+
+// A code's bytes (a code has four) as one number to compare; 0 when they are more than eight.
+quint64 NumeroDosBytes(QByteArrayView Bytes) {
+    quint64 n = 0;
+    if (!Bytes.isEmpty() && Bytes.size() <= qsizetype(sizeof n))
+        std::memcpy(&n, Bytes.data(), std::size_t(Bytes.size()));
+    return n;
+}
+
 // Loaded silently: the caller tells the sums once.
 void ZeraJudiciaisEmSilencio(TVeltItem& Item) {
     for (TValoresMensais* Linha : LinhasJudiciais(Item))
@@ -672,14 +686,17 @@ TColecaoVeltItem::TCodigoLido* TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codig
                                                           int Coluna, const QString& AnexoCodigo) {
     const QString Ano = Velt.GetAnoRetencao();
     // The records kept are those of one year and kind of annex.
-    if (FCodigosLidos.empty() || FCodigosLidos.front()->Busca.ANO != Ano ||
-        FCodigosLidos.front()->Busca.ANEXO != AnexoCodigo)
+    if (FCodigosLidos.empty() || !MesmoOuIgual(FCodigosLidos.front()->Busca.ANO, Ano) ||
+        !MesmoOuIgual(FCodigosLidos.front()->Busca.ANEXO, AnexoCodigo))
         FCodigosLidos.clear();
     const TLinhaFb::TBytesTexto Bytes = Linha.BytesTexto(Coluna);
+    const quint64 Numero = NumeroDosBytes(Bytes.Bytes);
+    const bool Curto = Bytes.Bytes.size() <= qsizetype(sizeof Numero);
     for (auto i = FCodigosLidos.begin(); i != FCodigosLidos.end(); ++i) {
         TCodigoLido& Lido = **i;
         const bool Mesmo = Bytes.Conjunto >= 0 && Lido.Conjunto == Bytes.Conjunto
-                               ? Lido.Bytes == Bytes.Bytes
+                               ? Lido.Bytes.size() == Bytes.Bytes.size() &&
+                                     (Curto ? Lido.Numero == Numero : Lido.Bytes == Bytes.Bytes)
                                : Linha.TextoIgual(Coluna, Lido.Busca.COD_RETENCAO);
         if (!Mesmo)
             continue;
@@ -706,6 +723,7 @@ TColecaoVeltItem::TCodigoLido* TColecaoVeltItem::LeCodigo(TCodigoRetencao& Codig
     Lido->Busca = std::move(Busca);
     Lido->Completo = Codigo;
     Lido->Bytes = Bytes.Bytes.toByteArray();
+    Lido->Numero = Numero;
     Lido->Conjunto = Bytes.Conjunto;
     FCodigosLidos.insert(FCodigosLidos.begin(), std::move(Lido));
     return FCodigosLidos.front().get();

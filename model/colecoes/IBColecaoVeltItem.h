@@ -202,8 +202,10 @@ private:
     // A code record read lately, and the rules of its items for persons [0] and companies [1].
     struct TCodigoLido {
         TCodigoRetencao Busca, Completo;
-        // The code as the row that brought it held it, when that was a text column.
+        // The code as the row that brought it held it, when that was a text column (Numero: the
+        // same bytes as one number, when they are eight or fewer).
         QByteArray Bytes;
+        quint64 Numero = 0;
         int Conjunto = -1;
         struct TRegrasDoAno {
             std::optional<TRegrasValores> Regras;
