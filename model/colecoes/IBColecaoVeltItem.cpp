@@ -942,7 +942,7 @@ void TColecaoVeltItem::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
     LeItem(*Item, DataSet, AnexoDosCodigos());
     Item->SetModificado(false);
     Item->Beneficiario.SetModificado(false);
-    ItemAnterior = IdentidadeLida(*Item);
+    GuardaIdentidadeLida(*Item);
 }
 
 std::shared_ptr<const TColecaoVeltItem::TNiLido>
@@ -975,18 +975,20 @@ void TColecaoVeltItem::TNiLido::CompletaGravado() const {
     FPendente = false;
 }
 
-// The identity of the item just read. Its beneficiary's identifier, loaded as stored, is shared by
-// a run of rows of the same beneficiary and completed only when some identity is asked for it.
-TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeLida(const TVeltItem& Item) {
+// ItemAnterior becomes the identity of the item just read, field by field in place. Its
+// beneficiary's identifier, loaded as stored, is shared by a run of rows of the same beneficiary
+// and completed only when some identity is asked for it.
+void TColecaoVeltItem::GuardaIdentidadeLida(const TVeltItem& Item) {
     if (FNiDaLinha.isNull()) {
         FNiLido.reset();
-        return IdentidadeDe(Item);
+        ItemAnterior = IdentidadeDe(Item);
+        return;
     }
     const TBeneficiarioVelt& Beneficiario = Item.Beneficiario;
     const quint8 Ligacao = Beneficiario.GetTipoLigado();
     if (!FNiLido || !FNiLido->MesmoGravado(FNiDaLinha, Ligacao, Beneficiario.SomenteMatriz))
         FNiLido = TNiLido::Gravado(FNiDaLinha, Ligacao, Beneficiario.SomenteMatriz);
-    TIdentidade Identidade;
+    TIdentidade& Identidade = ItemAnterior;
     Identidade.ItemDK = Item.GetItemDK();
     Identidade.Codigo = Item.CodigoRetencao.COD_RETENCAO;
     Identidade.Ni = FNiLido;
@@ -994,7 +996,6 @@ TColecaoVeltItem::TIdentidade TColecaoVeltItem::IdentidadeLida(const TVeltItem& 
     Identidade.Processo = Item.Processo.GetTexto();
     Identidade.Vara = Item.Vara.GetTexto();
     Identidade.Municipio = Item.Municipio.GetTexto();
-    return Identidade;
 }
 
 void TColecaoVeltItem::LeItemBeneficiario(TVeltItem& Item, TConsultaFb* Consulta) {

@@ -257,7 +257,7 @@ private:
     TCodigoLido* LeCodigo(TCodigoRetencao& Codigo, const TLinhaFb& Linha, int Coluna,
                           const QString& AnexoCodigo);
     TRegrasValores RegrasDoItemLido(const TVeltItem& Item, TCodigoLido* Lido);
-    TIdentidade IdentidadeLida(const TVeltItem& Item);
+    void GuardaIdentidadeLida(const TVeltItem& Item);
     QString AnexoDosCodigos() const;
 
     // Opens Consulta on the item (by its key when PelaChave and it has one).
