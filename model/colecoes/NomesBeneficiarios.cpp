@@ -3,13 +3,12 @@
 #include "db/ConsultaFb.h"
 #include "db/MensagemFb.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int MaximoDigitos = 12; // 10^12 fits in the 40 low bits of a key
-
-std::size_t Espalha(std::uint64_t Chave, std::size_t Mascara) {
-    return std::size_t((Chave * 0x9E3779B97F4A7C15ull) >> 32) & Mascara;
-}
 
 } // namespace
 
@@ -39,9 +38,8 @@ QByteArray TNomesBeneficiarios::ChaveTexto(QByteArrayView Tipo, QByteArrayView N
 void TNomesBeneficiarios::Limpa() {
     UltimaChave = 0;
     UltimoNome.clear();
-    Tabela.clear();
-    Tabela.shrink_to_fit();
-    Quantidade = 0;
+    Numeros.clear();
+    Numeros.squeeze();
     Outras.clear();
     Textos.clear();
     Textos.squeeze();
@@ -50,8 +48,8 @@ void TNomesBeneficiarios::Limpa() {
 
 void TNomesBeneficiarios::Carrega(TConsultaFb& Consulta) {
     Limpa();
-    // Gathered first and placed once the count is known: the table is never laid out again.
-    std::vector<TPosicao> Lidas;
+    // Gathered first and put in once the count is known: the table is never laid out again.
+    std::vector<std::pair<std::uint64_t, TNome>> Lidos;
     Consulta.Abre();
     for (; !Consulta.Fim(); Consulta.Proximo()) {
         const TLinhaFb Linha = Consulta.Linha();
@@ -63,20 +61,14 @@ void TNomesBeneficiarios::Carrega(TConsultaFb& Consulta) {
         const TLinhaFb::TBytesTexto Nome = Linha.BytesTexto(3);
         const TNome Guardado = Guarda(Nome.Bytes, Nome.Conjunto);
         if (const std::uint64_t Chave = Empacota(Tipo.Bytes, Numero.Bytes))
-            Lidas.push_back({Chave, Guardado});
+            Lidos.emplace_back(Chave, Guardado);
         else
             Outras.insert(ChaveTexto(Tipo.Bytes, Numero.Bytes), Guardado);
     }
     Consulta.Fecha();
-    std::size_t Tamanho = 1024;
-    while (Tamanho < Lidas.size() * 2)
-        Tamanho *= 2;
-    Tabela.assign(Tamanho, TPosicao{});
-    for (const TPosicao& p : Lidas) {
-        TPosicao* Lugar = Posicao(p.Chave);
-        Quantidade += Lugar->Chave == 0;
-        *Lugar = p;
-    }
+    Numeros.reserve(qsizetype(Lidos.size()));
+    for (const auto& [Chave, Nome] : Lidos)
+        Numeros.insert(Chave, Nome);
 }
 
 TNomesBeneficiarios::TNome TNomesBeneficiarios::Guarda(QByteArrayView Nome, int ConjuntoNome) {
@@ -90,43 +82,14 @@ TNomesBeneficiarios::TNome TNomesBeneficiarios::Guarda(QByteArrayView Nome, int 
     return n;
 }
 
-TNomesBeneficiarios::TPosicao* TNomesBeneficiarios::Posicao(std::uint64_t Chave) {
-    if (Tabela.empty())
-        return nullptr;
-    const std::size_t Mascara = Tabela.size() - 1;
-    for (std::size_t i = Espalha(Chave, Mascara);; i = (i + 1) & Mascara)
-        if (Tabela[i].Chave == Chave || Tabela[i].Chave == 0)
-            return &Tabela[i];
-}
-
-const TNomesBeneficiarios::TPosicao* TNomesBeneficiarios::Posicao(std::uint64_t Chave) const {
-    return const_cast<TNomesBeneficiarios*>(this)->Posicao(Chave);
-}
-
-void TNomesBeneficiarios::Cresce() {
-    std::vector<TPosicao> Antiga = std::move(Tabela);
-    Tabela.assign(Antiga.empty() ? 1024 : Antiga.size() * 2, TPosicao{});
-    for (const TPosicao& p : Antiga)
-        if (p.Chave != 0)
-            *Posicao(p.Chave) = p;
-}
-
 void TNomesBeneficiarios::Define(QByteArrayView Tipo, QByteArrayView Numero, QByteArrayView Nome,
                                  int ConjuntoNome) {
     UltimaChave = 0;
     const TNome Guardado = Guarda(Nome, ConjuntoNome);
-    const std::uint64_t Chave = Empacota(Tipo, Numero);
-    if (Chave == 0) {
+    if (const std::uint64_t Chave = Empacota(Tipo, Numero))
+        Numeros.insert(Chave, Guardado);
+    else
         Outras.insert(ChaveTexto(Tipo, Numero), Guardado);
-        return;
-    }
-    if ((Quantidade + 1) * 2 > Tabela.size())
-        Cresce();
-    TPosicao* p = Posicao(Chave);
-    if (p->Chave == 0)
-        ++Quantidade;
-    p->Chave = Chave;
-    p->Nome = Guardado;
 }
 
 QString TNomesBeneficiarios::Nome(QByteArrayView Tipo, QByteArrayView Numero) const {
@@ -136,8 +99,8 @@ QString TNomesBeneficiarios::Nome(QByteArrayView Tipo, QByteArrayView Numero) co
         return UltimoNome;
     TNome n;
     if (Chave != 0) {
-        if (const TPosicao* p = Posicao(Chave); p && p->Chave != 0)
-            n = p->Nome;
+        if (const auto Achado = Numeros.constFind(Chave); Achado != Numeros.cend())
+            n = *Achado;
     } else if (const auto Achada = Outras.constFind(ChaveTexto(Tipo, Numero)); Achada != Outras.cend()) {
         n = *Achada;
     }

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
 class TConsultaFb;
 
@@ -15,8 +14,8 @@ class TConsultaFb;
 // takes each name from here instead of joining every row to its beneficiary.
 //
 // Kept compact for declarations of a million items: the names stay in the bytes the engine handed
-// out, one after the other, and each beneficiary costs 32 to 64 bytes besides its name; a number
-// made of digits (every one the program stores) is packed into the key itself.
+// out, one after the other, and a number made of digits (every one the program stores) is packed
+// into the key itself, so that each beneficiary costs some 20 to 40 bytes besides its name.
 class TNomesBeneficiarios {
 public:
     // Every row of Consulta, whose columns are the kind, the number and the name, in that order;
@@ -36,19 +35,11 @@ private:
         quint32 Inicio = 0;
         qint32 Tamanho = -1; // -1: a null name
     };
-    struct TPosicao {
-        std::uint64_t Chave = 0; // 0: free
-        TNome Nome;
-    };
     static std::uint64_t Empacota(QByteArrayView Tipo, QByteArrayView Numero);
     static QByteArray ChaveTexto(QByteArrayView Tipo, QByteArrayView Numero);
-    TPosicao* Posicao(std::uint64_t Chave);
-    const TPosicao* Posicao(std::uint64_t Chave) const;
-    void Cresce();
     TNome Guarda(QByteArrayView Nome, int Conjunto);
 
-    std::vector<TPosicao> Tabela; // open addressing, a power of two at most half full
-    std::size_t Quantidade = 0;
+    QHash<std::uint64_t, TNome> Numeros;
     // Numbers that do not pack: not written by the program, read all the same.
     QHash<QByteArray, TNome> Outras;
     QByteArray Textos;
