@@ -402,7 +402,7 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
     FColunas.clear();
     FJudiciaisDaJanela = {};
     // A whole read is asked for each time: a listing that follows a verification joins its names.
-    const bool Inteira = Valor != 0 && LeituraInteira;
+    const bool Inteira = Valor != 0 && LeituraInteira && VarreduraCompensa();
     LeituraInteira = false;
     if (Valor != 0) {
         LiberaJanelas();
@@ -741,6 +741,27 @@ TColecaoVeltItem::TRegrasValores TColecaoVeltItem::RegrasDoItemLido(const TVeltI
         r.Ano = Ano;
     }
     return *r.Regras;
+}
+
+// Every source of the declaration shares its beneficiaries, so the scan reads all of them: it pays
+// when this source holds most of them (the only source with items, or half the beneficiaries by
+// the summaries), not for a fund's annex of a few items beside a large declaration.
+bool TColecaoVeltItem::VarreduraCompensa() {
+    try {
+        TConsultaFb Outras(TransacaoDeclaracao,
+                           QStringLiteral("SELECT FIRST 1 1 FROM VELT_ITENS\n"
+                                          "WHERE E_FONTE_DK < :FONTE_DK OR E_FONTE_DK > :FONTE_DK"));
+        Outras.ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
+        Outras.Abre();
+        if (Outras.EstaVazia())
+            return true;
+    } catch (const std::exception&) {
+        return false; // the join reads as before
+    }
+    const TResumo* DaFonte = Anexo.GetResumo();
+    const TResumo* Total = Velt.GetResumoTotal();
+    return DaFonte && Total && DaFonte->OK && Total->OK &&
+           2 * DaFonte->TotBenef.GetValorComSinal() >= Total->TotBenef.GetValorComSinal();
 }
 
 void TColecaoVeltItem::PreparaNomes(bool Inteira) {

@@ -62,8 +62,9 @@ public:
     void DefineOrdem(quint8 Valor) { Ordem = Valor; }
     // For the next DefineModoSequencial only, which takes it: the reads will go through every item
     // of the source (a verification, a recomputation, a delivery file), so the beneficiaries' names
-    // are read in one scan at the start of each walk and not joined to every row. The first item
-    // waits for that scan, which a listing showing its first page does not want.
+    // are read in one scan at the start of each walk and not joined to every row, when the source
+    // holds most of the declaration's beneficiaries. The first item waits for that scan, which a
+    // listing showing its first page does not want.
     void DefineLeituraInteira(bool Valor) { LeituraInteira = Valor; }
     // 0 is batch mode: the summary of the source is stored, the import work table emptied, and
     // repetitions within the import are reported unless this is the initial load of a new
@@ -237,6 +238,8 @@ private:
     void MoveNaJanela(bool Avanca);
 
     void LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QString& IndicadorCodigo);
+    // Whether a whole read of this source gains by the names' scan.
+    bool VarreduraCompensa();
     // The names' scan and lookup of a whole read, or none.
     void PreparaNomes(bool Inteira);
     // The name of the row's beneficiary in a whole read (the scan made at each opening of the

@@ -796,6 +796,36 @@ TEST_F(TItens, LeituraInteiraVeONomeGravadoNoMeio) {
     }
 }
 
+TEST_F(TItens, LeituraInteiraDeUmAnexoPequenoJuntaOsNomes) {
+    TColecaoVeltItem& c = Abre(0);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)))),
+                  TColecaoVeltItem::Incluido);
+    Anexo = std::make_unique<TAnexoFC>(Declaracao.get(), AnexoFundo);
+    Anexo->GetDeclarante()->SetNi(Cnpj("55666777"));
+    Anexo->SetFonteDK("2");
+    TColecaoVeltItem DoFundo(*Declaracao, *Anexo);
+    DoFundo.DefineModoSequencial(0);
+    ASSERT_EQ(DoFundo.SalvaItem(*NovoItem("6800", Cpf("100000009"), {}, 30, Anexo.get())),
+              TColecaoVeltItem::Incluido);
+    int Varreduras = 0;
+    TColecaoVeltItem::DefineGanchoTeste([&Varreduras](TColecaoVeltItem::TPontoTeste Ponto) {
+        Varreduras += Ponto == TColecaoVeltItem::TPontoTeste::AntesDosNomes;
+    });
+    auto Item = std::make_unique<TVeltItem>(Declaracao.get(), Anexo.get());
+    // The annex's one item would scan every beneficiary of the declaration: it joins its name.
+    const QStringList DoAnexo = NomesLidos(DoFundo, TColecaoVeltItem::OrdemEntrada, true, *Item);
+    EXPECT_EQ(Varreduras, 0);
+    ASSERT_EQ(DoAnexo.size(), 1);
+    EXPECT_EQ(DoAnexo.front().section(u':', 2), NomeDe(Cpf("100000009")));
+    // The declaration itself holds most of them.
+    auto DaDeclaracao = Vazio();
+    EXPECT_EQ(NomesLidos(c, TColecaoVeltItem::OrdemEntrada, true, *DaDeclaracao).size(), 3);
+    EXPECT_EQ(Varreduras, 1);
+    TColecaoVeltItem::DefineGanchoTeste({});
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
 TEST_F(TItens, NomesQueNaoSeLeemDeUmaVezAvisamESeguem) {
     TColecaoVeltItem& c = Abre(0);
     for (int i = 1; i <= 3; ++i)
