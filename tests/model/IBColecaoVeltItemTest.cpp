@@ -126,6 +126,8 @@ protected:
         NovaDeclaracao();
     }
     void TearDown() override {
+        // A test stopped by a failed assertion leaves no hook to the next.
+        TColecaoVeltItem::DefineGanchoTeste({});
         Colecao.reset();
         Anexo.reset();
         Declaracao.reset();
