@@ -57,10 +57,12 @@ QString OrdenacaoSequencial(quint8 Ordem) {
 
 // In the order of the codes the plan walks the index of that order: the engine would otherwise sort
 // every item of the source before handing out the first (most of a second on 100 000 items, which
-// a listing waits for before its first page).
-QString PlanoSequencial(quint8 Ordem, const QString& Outra) {
+// a listing waits for before its first page). Outra is the joined table's part, if any.
+QString PlanoSequencial(quint8 Ordem, const QString& Outra = {}) {
     if (Ordem != TColecaoVeltItem::OrdemCodigo)
         return {};
+    if (Outra.isEmpty())
+        return QStringLiteral("PLAN (I ORDER VELT_ITENS_IDX1)\n");
     return QStringLiteral("PLAN JOIN (I ORDER VELT_ITENS_IDX1, ") + Outra + QStringLiteral(")\n");
 }
 
@@ -75,9 +77,7 @@ QString OrdemSequencial(quint8 Ordem) {
 QString SqlSequencial(quint8 Ordem, bool ComNomes) {
     if (!ComNomes)
         return QStringLiteral("SELECT I.* FROM VELT_ITENS I\nWHERE I.E_FONTE_DK = :FONTE_DK\n") +
-               (Ordem == TColecaoVeltItem::OrdemCodigo ? QStringLiteral("PLAN (I ORDER VELT_ITENS_IDX1)\n")
-                                                       : QString()) +
-               OrdemSequencial(Ordem);
+               PlanoSequencial(Ordem) + OrdemSequencial(Ordem);
     return QStringLiteral(
                "SELECT I.*, B.NM_NM_EMPR FROM VELT_ITENS I\n"
                "LEFT JOIN BENEFICIARIOS B ON B.IN_PF_PJ = I.E_IN_PF_PJ AND B.NR_PF_PJ = I.E_NR_PF_PJ\n"

@@ -800,9 +800,7 @@ TEST_F(TItens, LeituraInteiraVeONomeGravadoNoMeio) {
 
 TEST_F(TItens, LeituraInteiraDeUmAnexoPequenoJuntaOsNomes) {
     TColecaoVeltItem& c = Abre(0);
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)))),
-                  TColecaoVeltItem::Incluido);
+    SalvaEmLote(c, 3);
     Anexo = std::make_unique<TAnexoFC>(Declaracao.get(), AnexoFundo);
     Anexo->GetDeclarante()->SetNi(Cnpj("55666777"));
     Anexo->SetFonteDK("2");
@@ -830,9 +828,7 @@ TEST_F(TItens, LeituraInteiraDeUmAnexoPequenoJuntaOsNomes) {
 
 TEST_F(TItens, NomesQueNaoSeLeemDeUmaVezAvisamESeguem) {
     TColecaoVeltItem& c = Abre(0);
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Cpf(QString::number(100000000 + i)))),
-                  TColecaoVeltItem::Incluido);
+    SalvaEmLote(c, 3);
     int Varreduras = 0;
     TColecaoVeltItem::DefineGanchoTeste([&Varreduras](TColecaoVeltItem::TPontoTeste Ponto) {
         if (Ponto != TColecaoVeltItem::TPontoTeste::AntesDosNomes)
