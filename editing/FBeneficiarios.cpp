@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -37,7 +38,7 @@ constexpr qint32 AjudaChave = 12010;
 constexpr int AjudaAbas[] = {12060, 12070, 12080};
 
 // Codes whose fourth column of taxable income is the value withheld, not the tax.
-const QStringList CodigosValorRetido = {
+const QSet<QString> CodigosValorRetido = {
     QStringLiteral("3746"), QStringLiteral("3770"), QStringLiteral("5952"), QStringLiteral("5960"),
     QStringLiteral("5979"), QStringLiteral("5987"), QStringLiteral("4085"), QStringLiteral("4397"),
     QStringLiteral("4407"), QStringLiteral("4409"), QStringLiteral("6147"), QStringLiteral("6175"),
@@ -725,7 +726,7 @@ bool TFrBeneficiarios::PodeSair() {
     return !EhAnexo || PodeSairAnexo();
 }
 
-void TFrBeneficiarios::FocaSelecionando(QLineEdit* Edit) {
+void TFrBeneficiarios::FocaSelecionando(TEditExibicaoAdiada* Edit) {
     Edit->setFocus();
     Edit->selectAll();
 }

@@ -13,7 +13,7 @@ class QComboBox;
 class QLabel;
 class TAnexoFC;
 class TColecaoAnexo;
-class QLineEdit;
+class TEditExibicaoAdiada;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -167,7 +167,7 @@ private:
     void SincronizaComprovante();
     void ExibeErroCodigo(quint16 Codigo);
     void ExibeErroIdentificador(quint16 Codigo);
-    void FocaSelecionando(QLineEdit* Edit);
+    void FocaSelecionando(TEditExibicaoAdiada* Edit);
     void AoSairEscopo(QWidget* Escopo, QWidget* Destino);
     void AoEntrarEscopo(QWidget* Escopo);
     void AoEntrarControle(QWidget* Controle);

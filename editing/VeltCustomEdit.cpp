@@ -28,7 +28,7 @@ constexpr int DistanciaArrastoEdit = 20;
 
 // ------------------------------------------------------------------------------------ TVeltCustomEdit
 
-TVeltCustomEdit::TVeltCustomEdit(QWidget* Parent) : QLineEdit(Parent) {
+TVeltCustomEdit::TVeltCustomEdit(QWidget* Parent) : TEditExibicaoAdiada(Parent) {
     InstalaConfirmacaoPorClique();
     setAcceptDrops(true);
 }
@@ -295,7 +295,11 @@ void TVeltEdit::MostraTexto() {
     // Paging sets the same texts again and again: an edit nobody is in keeps them as they are.
     if (!Foco && !isModified() && !hasSelectedText() && Texto == text())
         return;
-    setText(Texto);
+    // Out of the edit, a text laid out only once it is painted: paging passes many between paints.
+    if (Foco)
+        setText(Texto);
+    else
+        ExibeTexto(Texto);
 }
 
 QString TVeltEdit::TextoExibicao(bool Formatado) const {

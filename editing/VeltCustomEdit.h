@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControleVelt.h"
+#include "EditExibicaoAdiada.h"
 #include "FiltroTeclas.h"
 #include "Observacao.h"
 
@@ -19,7 +20,7 @@ class TTexto;
 
 // The single-line field of the pages: shows the editing form while it has the focus and the display
 // form without it, filters keys by its data kind and stores the typed text when the user leaves it.
-class TVeltCustomEdit : public QLineEdit, public IControleConfirmavel {
+class TVeltCustomEdit : public TEditExibicaoAdiada, public IControleConfirmavel {
     Q_OBJECT
 public:
     explicit TVeltCustomEdit(QWidget* Parent = nullptr);

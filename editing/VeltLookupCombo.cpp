@@ -57,6 +57,7 @@ bool TLinhasLookup::Marcado(const QString& Valor) {
 void TLinhasLookup::Carrega(TConsultaFb& Consulta) {
     beginResetModel();
     FLinhas.clear();
+    EsqueceValores();
     FNomes.clear();
     FIndice.clear();
     if (Consulta.EstaAberta()) {
@@ -100,6 +101,7 @@ void TLinhasLookup::Carrega(TConsultaFb& Consulta) {
 void TLinhasLookup::Limpa() {
     beginResetModel();
     FLinhas.clear();
+    EsqueceValores();
     endResetModel();
 }
 
@@ -118,7 +120,35 @@ QString TLinhasLookup::Valor(int Linha, const QString& Campo) const {
     return FLinhas[std::size_t(Linha)][i];
 }
 
+int TLinhasLookup::Localiza(const QString& Campo, const QString& Valor, bool Parcial) const {
+    if (Parcial)
+        return Localiza(QStringList{Campo}, QStringList{Valor}, Parcial);
+    const int i = IndiceCampo(Campo);
+    if (i < 0)
+        return -1;
+    if (FCampoMapeado != i) {
+        FPrimeiraLinha.clear();
+        FPrimeiraLinha.reserve(QtdeLinhas());
+        // From the last row up: the first of equal values is the one left.
+        for (int l = QtdeLinhas() - 1; l >= 0; --l)
+            FPrimeiraLinha.insert(FLinhas[std::size_t(l)][i].toCaseFolded(), l);
+        FCampoMapeado = i;
+    }
+    // Trailing blanks do not count.
+    QStringView Procurado(Valor);
+    while (Procurado.endsWith(u' '))
+        Procurado.chop(1);
+    return FPrimeiraLinha.value(Procurado.toString().toCaseFolded(), -1);
+}
+
+void TLinhasLookup::EsqueceValores() {
+    FCampoMapeado = -1;
+    FPrimeiraLinha.clear();
+}
+
 int TLinhasLookup::Localiza(const QStringList& Campos, const QStringList& Valores, bool Parcial) const {
+    if (Campos.size() == 1 && Valores.size() == 1 && !Parcial)
+        return Localiza(Campos[0], Valores[0]);
     std::vector<int> Indices;
     for (const QString& Campo : Campos) {
         const int i = IndiceCampo(Campo);
@@ -156,6 +186,7 @@ void TLinhasLookup::RemoveLinha(int Linha) {
         return;
     beginRemoveRows({}, Linha, Linha);
     FLinhas.erase(FLinhas.begin() + Linha);
+    EsqueceValores();
     endRemoveRows();
 }
 
@@ -196,7 +227,7 @@ Qt::ItemFlags TLinhasLookup::flags(const QModelIndex& Indice) const {
 // ----------------------------------------------------------------------------- TVeltLookupCombo
 
 TVeltLookupCombo::TVeltLookupCombo(QWidget* Parent)
-    : QLineEdit(Parent), FLinhas(new TLinhasLookup(this)), FBotao(new QToolButton(this)) {
+    : TEditExibicaoAdiada(Parent), FLinhas(new TLinhasLookup(this)), FBotao(new QToolButton(this)) {
     FBotao->setArrowType(Qt::DownArrow);
     FBotao->setFocusPolicy(Qt::NoFocus);
     FBotao->setCursor(Qt::ArrowCursor);
@@ -239,8 +270,8 @@ void TVeltLookupCombo::SetEstilo(TEstilo Estilo) {
 }
 
 void TVeltLookupCombo::SetTexto(const QString& Texto) {
-    setText(Texto);
-    setModified(false);
+    // Laid out when painted or used: paging sets the code of each item it passes.
+    ExibeTexto(Texto);
     FTextoAnterior = Texto;
 }
 
@@ -249,7 +280,11 @@ void TVeltLookupCombo::SetLinhaAtual(int Linha) {
 }
 
 bool TVeltLookupCombo::Localiza(const QString& Campo, const QString& Valor, bool Parcial) {
-    return Localiza(QStringList{Campo}, QStringList{Valor}, Parcial);
+    const int Linha = FLinhas->Localiza(Campo, Valor, Parcial);
+    if (Linha < 0)
+        return false;
+    FLinhaAtual = Linha;
+    return true;
 }
 
 bool TVeltLookupCombo::Localiza(const QStringList& Campos, const QStringList& Valores, bool Parcial) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ControleVelt.h"
+#include "EditExibicaoAdiada.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 
@@ -61,9 +61,7 @@ public:
     // The first row whose fields hold the values (texts compared without regard to case, as
     // prefixes with Parcial); -1 when none does.
     int Localiza(const QStringList& Campos, const QStringList& Valores, bool Parcial = false) const;
-    int Localiza(const QString& Campo, const QString& Valor, bool Parcial = false) const {
-        return Localiza(QStringList{Campo}, QStringList{Valor}, Parcial);
-    }
+    int Localiza(const QString& Campo, const QString& Valor, bool Parcial = false) const;
     // Takes a row out of the list only (the database is not touched).
     void RemoveLinha(int Linha);
 
@@ -77,6 +75,13 @@ public:
 
 private:
     int IndiceCampo(const QString& Campo) const;
+    void EsqueceValores();
+
+    // An exact lookup of one field (the code of each item paged through) goes through a map of that
+    // field's values, case folded, to the first row holding each; made by the first such lookup
+    // after the rows change.
+    mutable int FCampoMapeado = -1;
+    mutable QHash<QString, int> FPrimeiraLinha;
 
     std::vector<TColunaLookup> FColunas;
     QStringList FNomes;          // the fields of each row, query columns first
@@ -101,7 +106,7 @@ private:
 // user types only: SetTexto and the other changes from code fire no handler. OnExit runs when the
 // focus goes to another control of the window (not to a dialog, a menu or the combo's own list);
 // DestinoFocoAtual() or QApplication::focusWidget() tell where it went.
-class TVeltLookupCombo : public QLineEdit {
+class TVeltLookupCombo : public TEditExibicaoAdiada {
     Q_OBJECT
 public:
     enum class TEstilo { Livre, Lista }; // Lista: only a row of the list can be chosen

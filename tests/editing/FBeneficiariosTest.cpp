@@ -272,6 +272,35 @@ TEST_F(FBeneficiariosTest, NavegaPorTodasAsJanelasDaColecao) {
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-navegacao"));
 }
 
+// Paging lays the texts out when they are painted: what is painted, and what a key acts on, is the
+// item moved to last.
+TEST_F(FBeneficiariosTest, PaginacaoPintaEDigitaSobreOUltimoItem) {
+    // Codes and names that change from one item to the next.
+    Abre(ItensEmLote(30) + QStringLiteral("UPDATE VELT_ITENS SET TRIB_TRIBU = '0588' "
+                                          "WHERE MOD(E_NR_PF_PJ, 2) = 1;\n"
+                                          "UPDATE BENEFICIARIOS SET NM_NM_EMPR = 'MARIA ' || NR_PF_PJ;\n"));
+    Frame->BbFirstClick();
+    for (int i = 0; i < 5; ++i)
+        Frame->BbNextClick();
+    const QString Codigo = Frame->DblcCodRet->text();
+    const QString Ni = Frame->DeCpfCnpjBenef->text();
+    EXPECT_EQ(Ni, Formatado(Cpf("100000005")));
+    EXPECT_EQ(Codigo, u"0588");
+    EXPECT_EQ(Frame->DeNomeBenef->text(), u"MARIA 100000005");
+    QApplication::processEvents();
+    for (TEditExibicaoAdiada* E : std::initializer_list<TEditExibicaoAdiada*>{
+             Frame->DblcCodRet, Frame->DeCpfCnpjBenef, Frame->DeNomeBenef})
+        EXPECT_EQ(E->QLineEdit::text(), E->text()) << E->objectName().toStdString();
+
+    Frame->BbNextClick();
+    ASSERT_TRUE(Frame->DblcCodRet->hasFocus());
+    QTest::keyClick(Frame->DblcCodRet, Qt::Key_End);
+    QTest::keyClick(Frame->DblcCodRet, Qt::Key_Backspace);
+    EXPECT_EQ(Frame->DblcCodRet->text(), u"056");
+    EXPECT_EQ(Frame->DeNomeBenef->text(), u"MARIA 100000006");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
 TEST_F(FBeneficiariosTest, ExcluiComAPerguntaEDescartaONovoSemPerguntar) {
     Abre(ItensEmLote(2));
     const auto Total = [this] {

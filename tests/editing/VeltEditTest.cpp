@@ -369,9 +369,13 @@ TEST(VeltEdit, ExibicaoSuspensaMostraOItemUmaVezAoSoltar) {
     }
     EXPECT_EQ(EditNome.text(), u"MARIA");
     EXPECT_EQ(EditValor.text(), u"1.234,50");
+    // The line edit takes the text when it is laid out.
+    EditNome.AplicaTexto();
+    EXPECT_EQ(EditNome.QLineEdit::text(), u"MARIA");
     EXPECT_EQ(Mudancas, 1);
     // Told again of the same text, the edit keeps it as it stands.
     Nome.SetTexto("MARIA");
+    EditNome.AplicaTexto();
     EXPECT_EQ(Mudancas, 1);
 
     // Typed text is no longer the user's once the program sets the item, even to the same text.

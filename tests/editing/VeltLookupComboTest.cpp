@@ -137,9 +137,17 @@ TEST_F(VeltLookupComboTest, ReadsEveryRowWithItsCalculatedFieldAndLocatesThem) {
     EXPECT_EQ(l.data(l.index(2, 2), Qt::CheckStateRole), Qt::Checked);
     EXPECT_FALSE(l.data(l.index(1, 2), Qt::DisplayRole).isValid());
 
+    // A row taken out is found no more, and the rows after it have moved up.
+    Combo->Linhas().RemoveLinha(0);
+    EXPECT_EQ(l.Localiza("NR_PF", "111444777"), -1);
+    EXPECT_EQ(l.Localiza("NR_PF", "222333444"), 1);
+    EXPECT_TRUE(Combo->Localiza("nm_resp", "ana"));
+    EXPECT_EQ(Combo->LinhaAtual(), 0);
+
     // A closed query (or an emptied list) hides the button again.
     Consulta->Fecha();
     Combo->Carrega(*Consulta);
+    EXPECT_EQ(l.Localiza("NR_PF", "222333444"), -1);
     EXPECT_EQ(Combo->Linhas().QtdeLinhas(), 0);
     EXPECT_FALSE(Combo->BotaoVisivel());
     EXPECT_EQ(Combo->LinhaAtual(), -1);
