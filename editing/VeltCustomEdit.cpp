@@ -18,6 +18,7 @@
 #include <QTextBlock>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -314,13 +315,15 @@ void TVeltEdit::GravaValor(const QString& Texto) {
 }
 
 void TVeltEdit::AoAlterar(IObservavel*) {
-    if (!ExibicaoSuspensa)
+    if (ExibicaoSuspensa)
+        MudouSuspenso = true;
+    else
         MostraTexto();
 }
 
 void TVeltEdit::SuspendeExibicao(bool Valor) {
     ExibicaoSuspensa = Valor;
-    if (!Valor)
+    if (!Valor && std::exchange(MudouSuspenso, false))
         MostraTexto();
 }
 

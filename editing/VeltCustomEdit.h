@@ -103,8 +103,8 @@ public:
 
     void AoAlterar(IObservavel* Item) override;
     void AoLiberar(IObservavel* Item) override;
-    // While held, the item's changes are not shown; its text is shown once on release (loading an
-    // item sets its fields one by one).
+    // While held, the item's changes are not shown; its text is shown once on release if it changed
+    // (loading an item sets its fields one by one).
     void SuspendeExibicao(bool Valor);
 
 private:
@@ -113,6 +113,8 @@ private:
 
     TVinculo<TDadoBasico> Dado;
     bool ExibicaoSuspensa = false;
+    // The item changed while its display was held.
+    bool MudouSuspenso = false;
 };
 
 // Holds the display of some edits while it lives.

@@ -126,23 +126,22 @@ int TLinhasLookup::Localiza(const QString& Campo, const QString& Valor, bool Par
     const int i = IndiceCampo(Campo);
     if (i < 0)
         return -1;
-    if (FCampoMapeado != i) {
-        FPrimeiraLinha.clear();
-        FPrimeiraLinha.reserve(QtdeLinhas());
+    auto Mapa = FPrimeiraLinha.find(i);
+    if (Mapa == FPrimeiraLinha.end()) {
+        Mapa = FPrimeiraLinha.insert(i, {});
+        Mapa->reserve(QtdeLinhas());
         // From the last row up: the first of equal values is the one left.
         for (int l = QtdeLinhas() - 1; l >= 0; --l)
-            FPrimeiraLinha.insert(FLinhas[std::size_t(l)][i].toCaseFolded(), l);
-        FCampoMapeado = i;
+            Mapa->insert(FLinhas[std::size_t(l)][i].toCaseFolded(), l);
     }
     // Trailing blanks do not count.
     QStringView Procurado(Valor);
     while (Procurado.endsWith(u' '))
         Procurado.chop(1);
-    return FPrimeiraLinha.value(Procurado.toString().toCaseFolded(), -1);
+    return Mapa->value(Procurado.toString().toCaseFolded(), -1);
 }
 
 void TLinhasLookup::EsqueceValores() {
-    FCampoMapeado = -1;
     FPrimeiraLinha.clear();
 }
 

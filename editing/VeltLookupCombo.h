@@ -78,10 +78,9 @@ private:
     void EsqueceValores();
 
     // An exact lookup of one field (the code of each item paged through) goes through a map of that
-    // field's values, case folded, to the first row holding each; made by the first such lookup
-    // after the rows change.
-    mutable int FCampoMapeado = -1;
-    mutable QHash<QString, int> FPrimeiraLinha;
+    // field's values, case folded, to the first row holding each; made by the field's first such
+    // lookup after the rows change. By the field's position in a row.
+    mutable QHash<int, QHash<QString, int>> FPrimeiraLinha;
 
     std::vector<TColunaLookup> FColunas;
     QStringList FNomes;          // the fields of each row, query columns first
