@@ -21,7 +21,7 @@ void TEditExibicaoAdiada::ExibeTexto(const QString& Texto) {
         update();
 }
 
-void TEditExibicaoAdiada::AplicaTexto(bool Pintando) {
+void TEditExibicaoAdiada::AplicaTexto() {
     if (!FTemPendente)
         return;
     FTemPendente = false;
@@ -29,20 +29,15 @@ void TEditExibicaoAdiada::AplicaTexto(bool Pintando) {
     const bool TudoSelecionado =
         hasSelectedText() && QLineEdit::selectedText().size() == QLineEdit::text().size();
     const bool Modificado = isModified();
-    const bool SemPintura = Pintando && !testAttribute(Qt::WA_UpdatesDisabled);
-    if (SemPintura)
-        setAttribute(Qt::WA_UpdatesDisabled, true);
     QLineEdit::setText(std::exchange(FPendente, QString()));
     if (TudoSelecionado)
         QLineEdit::selectAll();
     if (Modificado)
         setModified(true);
-    if (SemPintura)
-        setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 const QLineEdit& TEditExibicaoAdiada::Aplicado() const {
-    const_cast<TEditExibicaoAdiada*>(this)->AplicaTexto(false);
+    const_cast<TEditExibicaoAdiada*>(this)->AplicaTexto();
     return *this;
 }
 
@@ -63,31 +58,32 @@ void TEditExibicaoAdiada::clear() {
 }
 
 void TEditExibicaoAdiada::selectAll() {
-    AplicaTexto(false);
+    AplicaTexto();
     QLineEdit::selectAll();
 }
 
 void TEditExibicaoAdiada::deselect() {
-    AplicaTexto(false);
+    AplicaTexto();
     QLineEdit::deselect();
 }
 
 void TEditExibicaoAdiada::setSelection(int Inicio, int Tamanho) {
-    AplicaTexto(false);
+    AplicaTexto();
     QLineEdit::setSelection(Inicio, Tamanho);
 }
 
 void TEditExibicaoAdiada::setCursorPosition(int Posicao) {
-    AplicaTexto(false);
+    AplicaTexto();
     QLineEdit::setCursorPosition(Posicao);
 }
 
 void TEditExibicaoAdiada::insert(const QString& Texto) {
-    AplicaTexto(false);
+    AplicaTexto();
     QLineEdit::insert(Texto);
 }
 
 bool TEditExibicaoAdiada::event(QEvent* Evento) {
-    AplicaTexto(Evento->type() == QEvent::Paint);
+    // Laid out in its paint, the text asks for one paint more, which finds nothing waiting.
+    AplicaTexto();
     return QLineEdit::event(Evento);
 }

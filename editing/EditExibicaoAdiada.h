@@ -23,7 +23,7 @@ public:
     // As setText, laid out later: not modified, nothing selected, the cursor at the end.
     void ExibeTexto(const QString& Texto);
     // Lays out the waiting text now.
-    void AplicaTexto() { AplicaTexto(false); }
+    void AplicaTexto();
     bool TemTextoPendente() const { return FTemPendente; }
 
     QString text() const;
@@ -44,8 +44,6 @@ protected:
     bool event(QEvent* Evento) override;
 
 private:
-    // While painting, the layout may not ask for another paint: the one under way shows it.
-    void AplicaTexto(bool Pintando);
     const QLineEdit& Aplicado() const;
 
     QString FPendente;
