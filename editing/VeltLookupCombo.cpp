@@ -279,11 +279,7 @@ void TVeltLookupCombo::SetLinhaAtual(int Linha) {
 }
 
 bool TVeltLookupCombo::Localiza(const QString& Campo, const QString& Valor, bool Parcial) {
-    const int Linha = FLinhas->Localiza(Campo, Valor, Parcial);
-    if (Linha < 0)
-        return false;
-    FLinhaAtual = Linha;
-    return true;
+    return Localiza(QStringList{Campo}, QStringList{Valor}, Parcial);
 }
 
 bool TVeltLookupCombo::Localiza(const QStringList& Campos, const QStringList& Valores, bool Parcial) {
