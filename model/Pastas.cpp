@@ -29,13 +29,6 @@ QString ObtemArquivoConfiguracao() {
     return CaminhoArquivo(ObtemPastaPrograma(), NomeArquivoConfiguracao.toString());
 }
 
-QString RetiraBarraFinal(const QString& Pasta) {
-    qsizetype Tamanho = Pasta.size();
-    while (Tamanho > 0 && (Pasta[Tamanho - 1] == u'\\' || Pasta[Tamanho - 1] == u'/'))
-        --Tamanho;
-    return Pasta.left(Tamanho);
-}
-
 // Removable drives without a medium raise no dialog here, so nothing needs switching off.
 bool PastaExiste(const QString& Pasta) {
     return !Pasta.isEmpty() && QFileInfo(Pasta).isDir();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RetiraBarraFinal.h"
+
 #include <QString>
 
 // The folders of the program, all derived from the program folder and never from the current
@@ -15,6 +17,4 @@ QString ObtemPastaErroImp();
 // Velt2007.ini of the program folder.
 QString ObtemArquivoConfiguracao();
 
-// The text without its trailing "\" and "/" characters (empty stays empty; a root becomes empty).
-QString RetiraBarraFinal(const QString& Pasta);
 bool PastaExiste(const QString& Pasta);

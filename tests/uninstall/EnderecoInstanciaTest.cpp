@@ -1,0 +1,111 @@
+#include "EnderecoInstancia.h"
+
+#include "DesinstalacaoTeste.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t Modo(const QString& Pasta) {
+    struct stat Info {};
+    return lstat(QFile::encodeName(Pasta).constData(), &Info) == 0 ? Info.st_mode & 07777 : 0;
+}
+
+bool CriaPasta(const QString& Pasta, mode_t Modo) {
+    return QDir().mkpath(Pasta) && chmod(QFile::encodeName(Pasta).constData(), Modo) == 0;
+}
+
+} // namespace
+
+TEST(EnderecoInstancia, PastaDeExecucaoOuAPropriaNaTemporaria) {
+    struct TCaso {
+        const char* Nome;
+        // Prepares the folders in Raiz and gives XDG_RUNTIME_DIR (nullptr: unset).
+        std::function<std::optional<QString>(const QString& Raiz)> Prepara;
+        bool Cria;
+        const char* Esperada; // relative to Raiz; "" none
+    };
+    const QString Propria = QStringLiteral("tmp/Velt2007-") + QString::number(getuid());
+    const std::string PropriaTexto = Propria.toStdString();
+    const TCaso Casos[] = {
+        {"pasta de execução do usuário",
+         [](const QString& r) -> std::optional<QString> {
+             CriaPasta(r + "/run", 0700);
+             return r + "/run/";
+         },
+         false, "run"},
+        {"sem pasta de execução, sem criar",
+         [](const QString&) -> std::optional<QString> { return std::nullopt; }, false, ""},
+        {"sem pasta de execução, criando",
+         [](const QString&) -> std::optional<QString> { return std::nullopt; }, true, PropriaTexto.c_str()},
+        {"pasta de execução aberta a outros",
+         [](const QString& r) -> std::optional<QString> {
+             CriaPasta(r + "/run", 0755);
+             return r + "/run";
+         },
+         true, PropriaTexto.c_str()},
+        {"pasta de execução relativa",
+         [](const QString& r) -> std::optional<QString> {
+             CriaPasta(r + "/run", 0700);
+             return QStringLiteral("run");
+         },
+         true, PropriaTexto.c_str()},
+        {"pasta de execução por um link",
+         [](const QString& r) -> std::optional<QString> {
+             CriaPasta(r + "/run", 0700);
+             QFile::link(r + "/run", r + "/link");
+             return r + "/link";
+         },
+         true, PropriaTexto.c_str()},
+        {"a própria já existe aberta a outros",
+         [Propria](const QString& r) -> std::optional<QString> {
+             CriaPasta(r + "/" + Propria, 0755);
+             return std::nullopt;
+         },
+         true, ""},
+        {"a própria é um link",
+         [Propria](const QString& r) -> std::optional<QString> {
+             CriaPasta(r + "/alheia", 0700);
+             QFile::link(r + "/alheia", r + "/" + Propria);
+             return std::nullopt;
+         },
+         true, ""},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QTemporaryDir Raiz;
+        const QString r = Raiz.path();
+        ASSERT_TRUE(CriaPasta(r + "/tmp", 0700));
+        const std::optional<QString> Xdg = c.Prepara(r);
+        const QByteArray ValorXdg = Xdg ? QFile::encodeName(*Xdg) : QByteArray();
+        const QByteArray ValorTmp = QFile::encodeName(r + "/tmp");
+        TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", Xdg ? &ValorXdg : nullptr);
+        TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+        const QString Esperada = *c.Esperada ? r + "/" + QString::fromUtf8(c.Esperada) : QString();
+        EXPECT_EQ(PastaInstanciaUnica(c.Cria), Esperada);
+        if (!Esperada.isEmpty()) {
+            EXPECT_EQ(Modo(Esperada), mode_t(0700));
+        }
+    }
+}
+
+TEST(EnderecoInstancia, CriadaComoDoUsuarioMesmoComUmask) {
+    // A umask that would leave the owner without write or search must not make the folder unusable.
+    QTemporaryDir Raiz;
+    const QByteArray ValorTmp = QFile::encodeName(Raiz.path());
+    TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", nullptr);
+    TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+    const mode_t Anterior = umask(0277);
+    const QString Pasta = PastaInstanciaUnica(true);
+    umask(Anterior);
+    ASSERT_FALSE(Pasta.isEmpty());
+    EXPECT_EQ(Modo(Pasta), mode_t(0700));
+    EXPECT_EQ(QFileInfo(Pasta).fileName(), QStringLiteral("Velt2007-") + QString::number(getuid()));
+}

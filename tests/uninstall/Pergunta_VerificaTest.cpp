@@ -1,0 +1,389 @@
+#include "Pergunta_Verifica.h"
+
+#include "AplicacaoTeste.h"
+#include "CapturaTela.h"
+#include "DesinstalacaoTeste.h"
+#include "EsperaEventos.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString Confirmacao = QStringLiteral("Você deseja realmente desinstalar o programa Velt 2007?");
+const QString EmExecucao = QStringLiteral("O programa Velt 2007 está sendo executado neste momento.\r"
+                                          "Para continuar a desinstalação feche-o e escolha Repetir.");
+
+struct TPerguntaFeita {
+    QString Texto;
+    TTipoPergunta Tipo;
+    TBotoesPergunta Botoes;
+};
+
+// Answers the uninstaller's questions from a script while it lives and records what was asked. A
+// question beyond the script is answered as by Esc, so that a loop that asks for ever still ends.
+class TRoteiro {
+public:
+    explicit TRoteiro(std::vector<TRespostaPergunta> Respostas,
+                      std::function<void(int)> AntesDeResponder = {})
+        : FRespostas(std::move(Respostas)), FAntes(std::move(AntesDeResponder)) {
+        DefinePergunta([this](const QString& Texto, TTipoPergunta Tipo, TBotoesPergunta Botoes) {
+            const int i = int(Feitas.size());
+            Feitas.push_back({Texto, Tipo, Botoes});
+            if (FAntes)
+                FAntes(i);
+            return i < int(FRespostas.size()) ? FRespostas[i] : TRespostaPergunta::Nenhuma;
+        });
+    }
+    ~TRoteiro() { DefinePergunta({}); }
+    TRoteiro(const TRoteiro&) = delete;
+    TRoteiro& operator=(const TRoteiro&) = delete;
+
+    std::vector<TPerguntaFeita> Feitas;
+
+private:
+    std::vector<TRespostaPergunta> FRespostas;
+    std::function<void(int)> FAntes;
+};
+
+// An installation folder whose name a shell would split and expand, holding the recording stand-in
+// as "unwise" (or nothing).
+class TInstalacao {
+public:
+    explicit TInstalacao(bool ComRemovedor = true) : FPasta(FRaiz.filePath(NomePastaHostil())) {
+        QDir().mkpath(FPasta);
+        if (ComRemovedor) {
+            QFile::copy(QStringLiteral(VELT_GRAVADOR_UNWISE), Removedor());
+            QFile::setPermissions(Removedor(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    QString Pasta() const { return FPasta; }
+    QString Removedor() const { return FPasta + QStringLiteral("/unwise"); }
+    // The complete lines the stand-in wrote, one a run: working folder, then its arguments.
+    QList<QStringList> Registros() const {
+        QFile f(FPasta + QStringLiteral("/registro-unwise.txt"));
+        QList<QStringList> Linhas;
+        if (!f.open(QIODevice::ReadOnly))
+            return Linhas;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.isEmpty())
+                Linhas.append(QString::fromUtf8(l).split(u'\t'));
+        return Linhas;
+    }
+    // Waits for the stand-in's Quantos-th run; false when it never came.
+    bool EsperaRegistros(int Quantos) const {
+        return EsperaAte([&] { return Registros().size() >= Quantos; });
+    }
+    bool Invadido() const {
+        return QFileInfo::exists(FPasta + QStringLiteral("/invadido")) ||
+               QFileInfo::exists(FRaiz.filePath(QStringLiteral("invadido")));
+    }
+
+private:
+    QTemporaryDir FRaiz;
+    QString FPasta;
+};
+
+QStringList RegistroEsperado(const TInstalacao& Instalacao) {
+    return {QFileInfo(Instalacao.Pasta()).canonicalFilePath(), QStringLiteral("/A"),
+            QStringLiteral("INSTALL.LOG")};
+}
+
+// A socket file left by a program that died: bound, then closed without being removed.
+bool CriaSocketAbandonado(const QString& Caminho) {
+    const QByteArray Nome = QFile::encodeName(Caminho);
+    sockaddr_un Endereco{};
+    Endereco.sun_family = AF_UNIX;
+    if (Nome.size() >= qsizetype(sizeof Endereco.sun_path))
+        return false;
+    std::memcpy(Endereco.sun_path, Nome.constData(), std::size_t(Nome.size()));
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool Ligado =
+        s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&Endereco), sizeof Endereco) == 0 && listen(s, 1) == 0;
+    if (s >= 0)
+        close(s);
+    return Ligado && QFileInfo::exists(Caminho);
+}
+
+class Pergunta_Verifica : public ::testing::Test {
+protected:
+    void SetUp() override { AplicacaoTeste(); }
+    TPastaExecucao FExecucao;
+};
+
+struct TCasoRoteiro {
+    const char* Nome;
+    bool Executando;
+    std::vector<TRespostaPergunta> Respostas;
+    int ParaServidorNaPergunta; // the program ends while this question is open (-1: never)
+    TResultadoDesinstalacao Resultado;
+    std::vector<TBotoesPergunta> Perguntas;
+};
+
+using R = TRespostaPergunta;
+using B = TBotoesPergunta;
+const TCasoRoteiro CasosRoteiro[] = {
+    {"não", false, {R::Nao}, -1, TResultadoDesinstalacao::Recusada, {B::SimNao}},
+    {"sim, nada em execução", false, {R::Sim}, -1, TResultadoDesinstalacao::Iniciada, {B::SimNao}},
+    {"sim, em execução, repetir duas vezes, a segunda já fechado",
+     true,
+     {R::Sim, R::Repetir, R::Repetir},
+     2,
+     TResultadoDesinstalacao::Iniciada,
+     {B::SimNao, B::RepetirCancelar, B::RepetirCancelar}},
+    {"sim, em execução, cancelar",
+     true,
+     {R::Sim, R::Cancelar},
+     -1,
+     TResultadoDesinstalacao::Recusada,
+     {B::SimNao, B::RepetirCancelar}},
+    {"Esc na confirmação", true, {R::Nenhuma}, -1, TResultadoDesinstalacao::Recusada, {B::SimNao}},
+    {"Esc com o programa em execução",
+     true,
+     {R::Sim, R::Nenhuma},
+     -1,
+     TResultadoDesinstalacao::Recusada,
+     {B::SimNao, B::RepetirCancelar}},
+    {"não, o programa em execução", true, {R::Nao}, -1, TResultadoDesinstalacao::Recusada, {B::SimNao}},
+};
+
+// Runs one script through ExecutaDesinstalacao (Programa false) or the program block (true) in a new
+// installation folder; returns the result or the exit code, and checks the questions and the start.
+int RodaRoteiro(const TCasoRoteiro& Caso, const QString& Socket, bool Programa) {
+    QLocalServer Servidor;
+    if (Caso.Executando) {
+        EXPECT_TRUE(Servidor.listen(Socket)) << qPrintable(Servidor.errorString());
+    }
+    TInstalacao Instalacao;
+    TRoteiro Roteiro(Caso.Respostas, [&](int i) {
+        if (i == Caso.ParaServidorNaPergunta)
+            Servidor.close();
+    });
+    const int r = Programa ? ExecutaProgramaDesinstalacao(Instalacao.Pasta())
+                           : int(ExecutaDesinstalacao(Instalacao.Pasta()));
+
+    EXPECT_EQ(Roteiro.Feitas.size(), Caso.Perguntas.size());
+    for (std::size_t i = 0; i < Roteiro.Feitas.size() && i < Caso.Perguntas.size(); ++i) {
+        const TPerguntaFeita& p = Roteiro.Feitas[i];
+        EXPECT_EQ(p.Botoes, Caso.Perguntas[i]) << i;
+        EXPECT_EQ(p.Tipo, TTipoPergunta::Confirmacao) << i;
+        EXPECT_EQ(p.Texto, p.Botoes == B::SimNao ? Confirmacao : EmExecucao) << i;
+    }
+    if (Caso.Resultado == TResultadoDesinstalacao::Iniciada) {
+        EXPECT_TRUE(Instalacao.EsperaRegistros(1));
+    } else {
+        // Nothing was started if a start made now is the only one the stand-in ever records.
+        Servidor.close();
+        TRoteiro Sim({R::Sim});
+        EXPECT_EQ(ExecutaDesinstalacao(Instalacao.Pasta()), TResultadoDesinstalacao::Iniciada);
+        EXPECT_TRUE(Instalacao.EsperaRegistros(1));
+    }
+    const QList<QStringList> Registros = Instalacao.Registros();
+    EXPECT_EQ(Registros.size(), 1);
+    if (!Registros.isEmpty()) {
+        EXPECT_EQ(Registros.front(), RegistroEsperado(Instalacao));
+    }
+    EXPECT_FALSE(Instalacao.Invadido());
+    return r;
+}
+
+} // namespace
+
+TEST_F(Pergunta_Verifica, RoteirosDeRespostas) {
+    for (const TCasoRoteiro& Caso : CasosRoteiro) {
+        SCOPED_TRACE(Caso.Nome);
+        EXPECT_EQ(RodaRoteiro(Caso, FExecucao.Socket(), false), int(Caso.Resultado));
+        QCoreApplication::setApplicationName(QString());
+        EXPECT_EQ(RodaRoteiro(Caso, FExecucao.Socket(), true), 0);
+        EXPECT_EQ(QCoreApplication::applicationName(), u"Desinstalar Velt 2007");
+    }
+}
+
+TEST_F(Pergunta_Verifica, SemODesinstaladorAvisaENaoIniciaNada) {
+    TInstalacao Instalacao(false);
+    for (const QString& Pasta : {Instalacao.Pasta(), Instalacao.Pasta() + QStringLiteral("//")}) {
+        for (bool Programa : {false, true}) {
+            TRoteiro Roteiro({R::Sim, R::Ok});
+            const int r = Programa ? ExecutaProgramaDesinstalacao(Pasta) : int(ExecutaDesinstalacao(Pasta));
+            EXPECT_EQ(r, Programa ? 0 : int(TResultadoDesinstalacao::NaoIniciada));
+            ASSERT_EQ(Roteiro.Feitas.size(), 2u);
+            EXPECT_EQ(Roteiro.Feitas[1].Tipo, TTipoPergunta::Erro);
+            EXPECT_EQ(Roteiro.Feitas[1].Botoes, B::Ok);
+            EXPECT_EQ(Roteiro.Feitas[1].Texto,
+                      QStringLiteral("Não foi possível iniciar o desinstalador: ") + Instalacao.Removedor());
+        }
+    }
+}
+
+TEST_F(Pergunta_Verifica, DesinstaladorQueNaoPodeSerExecutado) {
+    TInstalacao Instalacao(false);
+    QFile f(Instalacao.Removedor());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não é um programa");
+    f.close();
+    TRoteiro Roteiro({R::Sim, R::Ok});
+    EXPECT_EQ(ExecutaDesinstalacao(Instalacao.Pasta()), TResultadoDesinstalacao::NaoIniciada);
+    ASSERT_EQ(Roteiro.Feitas.size(), 2u);
+    EXPECT_EQ(Roteiro.Feitas[1].Tipo, TTipoPergunta::Erro);
+}
+
+TEST_F(Pergunta_Verifica, ProgramaEmExecucao) {
+    EXPECT_FALSE(ProgramaEmExecucao()) << "nothing at the address";
+    {
+        QLocalServer Servidor;
+        ASSERT_TRUE(Servidor.listen(FExecucao.Socket())) << qPrintable(Servidor.errorString());
+        EXPECT_TRUE(ProgramaEmExecucao()) << "a server that accepts";
+        // The probe sends nothing.
+        ASSERT_TRUE(EsperaAte([&] { return Servidor.hasPendingConnections(); }));
+        QLocalSocket* Conexao = Servidor.nextPendingConnection();
+        EXPECT_TRUE(EsperaAte([&] { return Conexao->state() == QLocalSocket::UnconnectedState; }));
+        EXPECT_EQ(Conexao->readAll(), QByteArray());
+    }
+    EXPECT_FALSE(ProgramaEmExecucao()) << "the server gone";
+
+    ASSERT_TRUE(CriaSocketAbandonado(FExecucao.Socket()));
+    EXPECT_FALSE(ProgramaEmExecucao()) << "a socket file of a program that died";
+    QFile::remove(FExecucao.Socket());
+
+    QFile Comum(FExecucao.Socket());
+    ASSERT_TRUE(Comum.open(QIODevice::WriteOnly));
+    Comum.close();
+    EXPECT_FALSE(ProgramaEmExecucao()) << "a plain file at the address";
+}
+
+TEST_F(Pergunta_Verifica, ServidorEmOutraPastaNaoConta) {
+    // A runtime folder that others may enter is not used, so its socket is never probed.
+    QLocalServer Servidor;
+    ASSERT_TRUE(Servidor.listen(FExecucao.Socket()));
+    QFile::setPermissions(FExecucao.Caminho(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadOther | QFile::ExeOther);
+    QTemporaryDir Temp;
+    const QByteArray Valor = QFile::encodeName(Temp.path());
+    TVariavelAmbiente Tmp("TMPDIR", &Valor);
+    EXPECT_FALSE(ProgramaEmExecucao());
+    QFile::setPermissions(FExecucao.Caminho(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(ProgramaEmExecucao());
+}
+
+namespace {
+
+QStringList TextosBotoes(QDialog& d) {
+    QStringList Textos;
+    for (auto* b : d.findChildren<QPushButton*>())
+        Textos << b->text();
+    return Textos;
+}
+
+} // namespace
+
+TEST_F(Pergunta_Verifica, DialogosComTextosEBotoes) {
+    struct TCaso {
+        QString Texto;
+        TBotoesPergunta Botoes;
+        QStringList TextosBotoes;
+        QString Mostrado;
+        const char* Imagem;
+    };
+    const TCaso Casos[] = {
+        {Confirmacao, B::SimNao, {"&Sim", "&Não"}, Confirmacao, "rmvVelt-confirmacao"},
+        {EmExecucao,
+         B::RepetirCancelar,
+         {"&Repetir", "Cancelar"},
+         "O programa Velt 2007 está sendo executado neste momento.\n"
+         "Para continuar a desinstalação feche-o e escolha Repetir.",
+         "rmvVelt-executando"},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Imagem);
+        TRespostaPergunta Resposta = R::Ok;
+        auto Dialogo = CriaDialogoPergunta(c.Texto, TTipoPergunta::Confirmacao, c.Botoes, Resposta);
+        EXPECT_EQ(Resposta, R::Nenhuma);
+        EXPECT_EQ(Dialogo->windowTitle(), u"Confirmação");
+        EXPECT_EQ(TextosBotoes(*Dialogo), c.TextosBotoes);
+        const auto Botoes = Dialogo->findChildren<QPushButton*>();
+        ASSERT_FALSE(Botoes.isEmpty());
+        EXPECT_TRUE(Botoes.front()->isDefault());
+        QStringList Rotulos;
+        for (auto* l : Dialogo->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                Rotulos << l->text();
+        EXPECT_EQ(Rotulos, QStringList{c.Mostrado});
+        Dialogo->adjustSize(); // as showing it would
+        EXPECT_FALSE(CapturaTela(*Dialogo, QString::fromUtf8(c.Imagem)).isEmpty());
+    }
+}
+
+TEST_F(Pergunta_Verifica, RespostasDoDialogo) {
+    struct TCaso {
+        TBotoesPergunta Botoes;
+        const char* Acao; // the text of the button pressed, "Esc" or "fechar"
+        TRespostaPergunta Esperada;
+    };
+    const TCaso Casos[] = {
+        {B::SimNao, "&Sim", R::Sim},
+        {B::SimNao, "&Não", R::Nao},
+        {B::SimNao, "Esc", R::Nenhuma},
+        {B::SimNao, "fechar", R::Nenhuma},
+        {B::RepetirCancelar, "&Repetir", R::Repetir},
+        {B::RepetirCancelar, "Cancelar", R::Cancelar},
+        {B::RepetirCancelar, "Esc", R::Nenhuma},
+        {B::Ok, "OK", R::Ok},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Acao);
+        const QString Acao = QString::fromUtf8(c.Acao);
+        bool Agiu = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            Agiu = true;
+            if (Acao == u"Esc") {
+                QTest::keyClick(d, Qt::Key_Escape);
+            } else if (Acao == u"fechar") {
+                d->close();
+            } else {
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->text() == Acao)
+                        b->click();
+            }
+            if (d->isVisible())
+                d->done(QDialog::Rejected);
+        });
+        EXPECT_EQ(ExibeDialogoPergunta(QStringLiteral("Texto"), TTipoPergunta::Confirmacao, c.Botoes),
+                  c.Esperada);
+        EXPECT_TRUE(Agiu);
+    }
+}
+
+TEST(Programas, SemClienteDoBancoNemBibliotecasDoPrograma) {
+    for (const char* Programa : {VELT_PROGRAMA_RMVVELT, VELT_PROGRAMA_UNWISE}) {
+        SCOPED_TRACE(Programa);
+        QProcess Leitor;
+        Leitor.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QString::fromUtf8(Programa)});
+        ASSERT_TRUE(Leitor.waitForFinished(60000));
+        const QString Saida = QString::fromLocal8Bit(Leitor.readAllStandardOutput());
+        ASSERT_TRUE(Saida.contains(QStringLiteral("(NEEDED)"))) << qPrintable(Saida);
+        for (const char* Proibida :
+             {"fbclient", "veltcmp07", "guia32cb", "korvid32", "zebrin21", "veltnet07"})
+            EXPECT_FALSE(Saida.contains(QString::fromUtf8(Proibida))) << Proibida;
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+// The uninstaller's whole work: a confirmation, a wait while the program runs, and the start of the
+// program that removes what the installation log lists. It links Qt only, so that it still runs when
+// the database client or the program's own libraries are damaged.
+
+enum class TBotoesPergunta { SimNao, RepetirCancelar, Ok };
+// Nenhuma: the dialog was closed without a button (Esc, the close box).
+enum class TRespostaPergunta { Nenhuma, Sim, Nao, Repetir, Cancelar, Ok };
+enum class TTipoPergunta { Confirmacao, Erro };
+
+enum class TResultadoDesinstalacao : int {
+    NaoIniciada = 0, // the user agreed but the removal program could not be started
+    Iniciada = 1,
+    Recusada = 2,
+};
+
+inline constexpr char TituloDesinstalador[] = "Desinstalar Velt 2007";
+inline constexpr char TextoConfirmacao[] = "Você deseja realmente desinstalar o programa Velt 2007?";
+inline constexpr char TextoEmExecucao[] = "O programa Velt 2007 está sendo executado neste momento.\r"
+                                          "Para continuar a desinstalação feche-o e escolha Repetir.";
+inline constexpr char TextoFalhaInicio[] = "Não foi possível iniciar o desinstalador: ";
+// The removal program beside the uninstaller, and what it is given.
+inline constexpr char NomeRemovedor[] = "unwise";
+inline constexpr char ArgumentoAutomatico[] = "/A";
+inline constexpr char NomeLogInstalacao[] = "INSTALL.LOG";
+
+using TFuncaoPergunta =
+    std::function<TRespostaPergunta(const QString& Texto, TTipoPergunta Tipo, TBotoesPergunta Botoes)>;
+
+// Asks through the dialog below unless a test put another function in its place (empty puts the
+// dialog back).
+void DefinePergunta(TFuncaoPergunta Funcao);
+TRespostaPergunta Pergunta(const QString& Texto, TTipoPergunta Tipo, TBotoesPergunta Botoes);
+
+// The dialog itself, not shown; a carriage return in the text breaks the line. Exposed for pictures.
+std::unique_ptr<QDialog> CriaDialogoPergunta(const QString& Texto, TTipoPergunta Tipo, TBotoesPergunta Botoes,
+                                             TRespostaPergunta& Resposta);
+TRespostaPergunta ExibeDialogoPergunta(const QString& Texto, TTipoPergunta Tipo, TBotoesPergunta Botoes);
+
+// True when something listens at the program's single-instance socket: a connection within a short
+// while succeeds (nothing is sent). A leftover socket file of a program that died counts as not
+// running, and so does a socket that does not take the connection in time.
+bool ProgramaEmExecucao();
+
+// Asks, waits while the program runs (each Repetir tests again) and starts
+// "<PastaDesinstalador>/unwise /A INSTALL.LOG" in that folder, without a shell and without waiting.
+TResultadoDesinstalacao ExecutaDesinstalacao(const QString& PastaDesinstalador);
+
+// The program block, once the application object exists: the title, the uninstallation, exit code 0.
+int ExecutaProgramaDesinstalacao(const QString& PastaDesinstalador);
