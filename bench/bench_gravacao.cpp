@@ -69,7 +69,7 @@ double Gera(TVelt& Velt, TColecaoVelt& Catalogo, QString& Caminho, int& Resultad
     Relogio.start();
     bool Cancelado = false;
     TArquivoVelt Arquivo;
-    Resultado = Arquivo.Gera(Caminho, Cancelado, Velt, Catalogo, nullptr, nullptr,
+    Resultado = Arquivo.Gera(Caminho, &Cancelado, Velt, Catalogo, nullptr, nullptr,
                              {Velt.GetAnoRetencao() + Velt.GetDeclarante()->GetNiSemDV()}, u'C', {}, {},
                              QStringLiteral("DF"), {}, false, 0);
     return Relogio.nsecsElapsed() / 1e9;

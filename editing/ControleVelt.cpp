@@ -123,6 +123,10 @@ void InstalaConfirmacaoPorClique() {
     qApp->installEventFilter(FiltroClique);
 }
 
+bool ConfirmacaoPorCliqueInstalada() {
+    return FiltroClique != nullptr;
+}
+
 QWidget* DestinoFocoAtual() {
     if (FiltroClique && FiltroClique->Destino)
         return FiltroClique->Destino;

@@ -56,6 +56,7 @@ protected:
 // Installs (once) the application filter that lets the focused field store its text when a mouse
 // press on another control is about to take the focus; a refusal swallows the press.
 void InstalaConfirmacaoPorClique();
+bool ConfirmacaoPorCliqueInstalada();
 // The widget a mouse press is taking the focus to, while its field stores; else the focused widget.
 QWidget* DestinoFocoAtual();
 // Whether the focus came back from another window or a popup (the typed text must stay as it is).

@@ -10,7 +10,6 @@
 #include "VeltItem.h"
 #include "db/TransacaoFb.h"
 
-#include <QAbstractEventDispatcher>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -94,21 +93,9 @@ void TFoCalculaResumo::MostraPercentual() {
     Gauge->setValue(Novo);
 }
 
-void TFoCalculaResumo::DeixaPassarEventos() {
-    // A pass of the event loop costs as much as a sixth of an item: while none arrive, one pass a
-    // millisecond answers Cancel as soon as the user can tell.
-    constexpr qint64 Intervalo = 1'000'000; // ns
-    if (!EventosRecentes && Relogio.isValid() && Relogio.nsecsElapsed() < Intervalo)
-        return;
-    QAbstractEventDispatcher* Despachante = QAbstractEventDispatcher::instance();
-    EventosRecentes = Despachante && Despachante->processEvents(QEventLoop::AllEvents);
-    Relogio.start();
-}
-
 void TFoCalculaResumo::Calcula() {
     Calculando = true;
-    EventosRecentes = true;
-    Relogio.invalidate();
+    Bomba.Reinicia();
     const auto Fim = qScopeGuard([this] { Calculando = false; });
     TErros ErrosTrabalho;
     TVelt Trabalho;
@@ -147,7 +134,7 @@ void TFoCalculaResumo::Calcula() {
                                   : qint64(Itens->ContaItens()) * 102 / 100);
         Itens->CarregaPrimeiro(Item);
         while (!Itens->NoFim() && !Cancelado) {
-            DeixaPassarEventos();
+            Bomba.Bombeia();
             if (Cancelado)
                 break;
             Resumo.AtualizaPorItem(Vazio, Item);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Progresso.h"
+
 #include <QDialog>
-#include <QElapsedTimer>
 
 class QProgressBar;
 class QPushButton;
@@ -46,10 +47,10 @@ protected:
 
 private:
     void MostraPercentual();
-    // Between items: lets the events through at every item while they come, else now and then.
-    void DeixaPassarEventos();
-    QElapsedTimer Relogio;
-    bool EventosRecentes = true;
+    // Between items: a pass of the event loop costs as much as a sixth of an item, so while none
+    // arrive one pass a millisecond answers Cancel as soon as the user can tell; while they come,
+    // one at every item.
+    TBombaEventos Bomba{std::chrono::milliseconds(1), true};
     bool Falhou = false;
     bool Calculando = false;
     qint64 Posicao = 0;

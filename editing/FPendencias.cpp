@@ -56,13 +56,14 @@ void TFoPendencias::Timer1Timer() {
         explicit TBloqueio(bool& b) : Bloqueando(b) { Bloqueando = true; }
         ~TBloqueio() { Bloqueando = false; }
     } Bloqueio(FBloqueando);
-    // Nothing raised here may cross the event loop.
+    // Nothing raised here may cross the event loop; the failure of the window's own run must show
+    // while the window is open.
     try {
         FrVeltVerifica->ExecutaVerificacao(Contador);
     } catch (const TErro& Erro) {
-        ObtemExibeMensagem()(Erro.ObtemTexto(), Erro.Gravidade, Erro.Botoes, Erro.ContextoAjuda);
+        ExibeMensagemSempre(Erro.ObtemTexto(), Erro.Gravidade, Erro.Botoes, Erro.ContextoAjuda);
     } catch (const std::exception& Erro) {
-        ObtemExibeMensagem()(QString::fromUtf8(Erro.what()), mtError, mbOK, 0);
+        ExibeMensagemSempre(QString::fromUtf8(Erro.what()), mtError, mbOK, 0);
     }
 }
 
@@ -114,12 +115,16 @@ void ExibePendencias(TVelt* Velt, TFrVeltVerifica::TAoLocalizar AoLocalizar, QWi
         FoPendencias = new TFoPendencias(Bloquear);
         FoPendencias->Velt = Velt;
         FoPendencias->FrVeltVerifica->AoLocalizar = std::move(AoLocalizar);
-        DefineGanchoPendenciasAbertas([] { return FoPendencias != nullptr; });
+        InstalaGanchoPendencias();
     }
     FoPendencias->setWindowState(FoPendencias->windowState() & ~Qt::WindowMinimized);
     FoPendencias->show();
     FoPendencias->raise();
     FoPendencias->Timer1->start();
+}
+
+void InstalaGanchoPendencias() {
+    DefineGanchoPendenciasAbertas([] { return FoPendencias != nullptr; });
 }
 
 void LiberaPendencias() {

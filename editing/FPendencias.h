@@ -42,3 +42,5 @@ extern TFoPendencias* FoPendencias;
 // starts the verification of Velt.
 void ExibePendencias(TVelt* Velt, TFrVeltVerifica::TAoLocalizar AoLocalizar, QWidget* Bloquear = nullptr);
 void LiberaPendencias();
+// Lets the model know whether the window is open (its messages then wait: see PendenciasAbertas).
+void InstalaGanchoPendencias();

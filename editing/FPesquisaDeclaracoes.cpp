@@ -289,17 +289,13 @@ void TFrPesquisaDeclaracoes::VarrePasta(const QString& Pasta) {
         if (Extensao.toUpper() == ExtensaoRecibo.toString().toUpper())
             continue;
         const bool Transmitida = ArquivoExiste(Pasta, Base.toUpper() + ExtensaoRecibo.toString().toUpper());
-        bool Aberto = false;
-        for (;;) {
-            QFile Arquivo(Caminho);
-            if ((Aberto = Arquivo.open(QIODevice::ReadOnly)))
-                break;
-            if (TErro::ExibeMensagem(QStringLiteral("Não foi possível abrir o arquivo ") +
-                                         QDir::toNativeSeparators(Caminho) +
-                                         QStringLiteral(". Tentar Novamente?"),
-                                     mtConfirmation, mbYes | mbNo, 0) != mrYes)
-                break;
-        }
+        const bool Aberto = TentaAbrirArquivo(
+            Caminho,
+            [&] {
+                QFile Arquivo(Caminho);
+                return Arquivo.open(QIODevice::ReadOnly);
+            },
+            mtConfirmation);
         if (!Aberto)
             continue;
         TDeclaracaoGerada Linha;

@@ -922,59 +922,89 @@ void TVeltCustomGrid::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCel
         DesenhaCelulaNormal(P, R, Texto, AlinhaEsquerda);
 }
 
+namespace {
+
+enum class TBordaCelula : quint8 { Nenhuma, Elevada, Rebaixada };
+
+// What a cell style takes: its background and text colours (a palette role, or a fixed colour when
+// one is given), its font and its edge.
+struct TFormaCelula {
+    QPalette::ColorRole Fundo;
+    QColor FundoFixo;
+    QPalette::ColorRole Texto;
+    QColor TextoFixo;
+    bool Negrito;
+    int Pontos; // 0 keeps the painter's size
+    TBordaCelula Borda;
+};
+
+// clang-format off
+const TFormaCelula FormasCelula[] = {
+    // Selecionada
+    {QPalette::Highlight, {},              QPalette::HighlightedText, {},        false, 0, TBordaCelula::Nenhuma},
+    // Titulo
+    {QPalette::Base,      QColor(0, 0, 255), QPalette::Text,          Qt::white, true,  9, TBordaCelula::Elevada},
+    // Fixa
+    {QPalette::Button,    {},              QPalette::WindowText,      {},        false, 0, TBordaCelula::Elevada},
+    // Negrito
+    {QPalette::Button,    {},              QPalette::WindowText,      {},        true,  0, TBordaCelula::Nenhuma},
+    // Rebaixada
+    {QPalette::Button,    {},              QPalette::WindowText,      {},        true,  0, TBordaCelula::Rebaixada},
+    // Normal
+    {QPalette::Base,      {},              QPalette::Text,            {},        false, 0, TBordaCelula::Nenhuma},
+};
+// clang-format on
+
+} // namespace
+
+void TVeltCustomGrid::DesenhaCelulaComEstilo(QPainter& P, const QRect& R, const QString& Texto,
+                                             int Alinhamento, TEstiloCelula Estilo) {
+    const TFormaCelula& f = FormasCelula[int(Estilo)];
+    const QPalette& Paleta = palette();
+    P.fillRect(R, f.FundoFixo.isValid() ? f.FundoFixo : Paleta.color(f.Fundo));
+    if (f.Negrito || f.Pontos > 0) {
+        QFont Fonte = P.font();
+        Fonte.setBold(f.Negrito);
+        if (f.Pontos > 0)
+            Fonte.setPointSize(f.Pontos);
+        P.setFont(Fonte);
+    }
+    P.setPen(f.TextoFixo.isValid() ? f.TextoFixo : Paleta.color(f.Texto));
+    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    if (f.Borda == TBordaCelula::Elevada)
+        DesenhaBorda3D(P, R, Paleta.color(QPalette::Light), Paleta.color(QPalette::Dark));
+    else if (f.Borda == TBordaCelula::Rebaixada)
+        DesenhaBorda3D(P, R.adjusted(1, 2, -1, -2), Paleta.color(QPalette::Dark),
+                       Paleta.color(QPalette::Light));
+}
+
 void TVeltCustomGrid::DesenhaCelulaSelecionada(QPainter& P, const QRect& R, const QString& Texto,
                                                int Alinhamento) {
-    P.fillRect(R, palette().color(QPalette::Highlight));
-    P.setPen(palette().color(QPalette::HighlightedText));
-    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    DesenhaCelulaComEstilo(P, R, Texto, Alinhamento, TEstiloCelula::Selecionada);
 }
 
 void TVeltCustomGrid::DesenhaCelulaTitulo(QPainter& P, const QRect& R, const QString& Texto,
                                           int Alinhamento) {
-    P.fillRect(R, QColor(0, 0, 255));
-    QFont Fonte = P.font();
-    Fonte.setBold(true);
-    Fonte.setPointSize(9);
-    P.setFont(Fonte);
-    P.setPen(Qt::white);
-    EscreveTextoCelula(P, R, Texto, Alinhamento);
-    DesenhaBorda3D(P, R, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+    DesenhaCelulaComEstilo(P, R, Texto, Alinhamento, TEstiloCelula::Titulo);
 }
 
 void TVeltCustomGrid::DesenhaCelulaFixa(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento) {
-    P.fillRect(R, palette().color(QPalette::Button));
-    P.setPen(palette().color(QPalette::WindowText));
-    EscreveTextoCelula(P, R, Texto, Alinhamento);
-    DesenhaBorda3D(P, R, palette().color(QPalette::Light), palette().color(QPalette::Dark));
+    DesenhaCelulaComEstilo(P, R, Texto, Alinhamento, TEstiloCelula::Fixa);
 }
 
 void TVeltCustomGrid::DesenhaCelulaNegrito(QPainter& P, const QRect& R, const QString& Texto,
                                            int Alinhamento) {
-    P.fillRect(R, palette().color(QPalette::Button));
-    QFont Fonte = P.font();
-    Fonte.setBold(true);
-    P.setFont(Fonte);
-    P.setPen(palette().color(QPalette::WindowText));
-    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    DesenhaCelulaComEstilo(P, R, Texto, Alinhamento, TEstiloCelula::Negrito);
 }
 
 void TVeltCustomGrid::DesenhaCelulaRebaixada(QPainter& P, const QRect& R, const QString& Texto,
                                              int Alinhamento) {
-    P.fillRect(R, palette().color(QPalette::Button));
-    QFont Fonte = P.font();
-    Fonte.setBold(true);
-    P.setFont(Fonte);
-    P.setPen(palette().color(QPalette::WindowText));
-    EscreveTextoCelula(P, R, Texto, Alinhamento);
-    DesenhaBorda3D(P, R.adjusted(1, 2, -1, -2), palette().color(QPalette::Dark),
-                   palette().color(QPalette::Light));
+    DesenhaCelulaComEstilo(P, R, Texto, Alinhamento, TEstiloCelula::Rebaixada);
 }
 
 void TVeltCustomGrid::DesenhaCelulaNormal(QPainter& P, const QRect& R, const QString& Texto,
                                           int Alinhamento) {
-    P.fillRect(R, palette().color(QPalette::Base));
-    P.setPen(palette().color(QPalette::Text));
-    EscreveTextoCelula(P, R, Texto, Alinhamento);
+    DesenhaCelulaComEstilo(P, R, Texto, Alinhamento, TEstiloCelula::Normal);
 }
 
 void TVeltCustomGrid::DesenhaBorda3D(QPainter& P, const QRect& R, const QColor& CorClara,

@@ -146,6 +146,10 @@ public:
     void DesenhaCelulaNegrito(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento);
     void DesenhaCelulaRebaixada(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento);
     void DesenhaCelulaNormal(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento);
+    // The styles of the six above, in their order: one painter draws them all from a table.
+    enum class TEstiloCelula : quint8 { Selecionada, Titulo, Fixa, Negrito, Rebaixada, Normal };
+    void DesenhaCelulaComEstilo(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento,
+                                TEstiloCelula Estilo);
     static void DesenhaBorda3D(QPainter& P, const QRect& R, const QColor& CorClara, const QColor& CorEscura);
     static void EscreveTextoCelula(QPainter& P, const QRect& R, const QString& Texto, int Alinhamento);
 

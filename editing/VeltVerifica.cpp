@@ -2,6 +2,7 @@
 
 #include "ArquivoTexto.h"
 #include "IBColecaoVelt.h"
+#include "NomesArquivos.h"
 #include "PacoteDados.h"
 #include "Pastas.h"
 #include "Util.h"
@@ -73,6 +74,10 @@ constexpr int AlturaLinha = 17;
 
 void DefineImprimePendencias(TImprimePendencias Funcao) {
     ImprimePendencias() = std::move(Funcao);
+}
+
+TImprimePendencias ObtemImprimePendencias() {
+    return ImprimePendencias();
 }
 
 // ---- the rows
@@ -359,7 +364,7 @@ TFrVeltVerifica::~TFrVeltVerifica() {
 }
 
 QString TFrVeltVerifica::ArquivoVerifica() {
-    return ObtemPastaDados() + QStringLiteral("/Verifica.xml");
+    return JuntaCaminho(ObtemPastaDados(), NomeArquivoVerifica.toString());
 }
 
 void TFrVeltVerifica::Ampulheta(bool Ligada) {
@@ -615,25 +620,8 @@ void TFrVeltVerifica::BbImprimirClick() {
         explicit TSemRolagem(bool& r) : Rolagem(r) { Rolagem = false; }
         ~TSemRolagem() { Rolagem = true; }
     } SemRolagem(FRolagem);
-    // These messages belong to the pendency window itself: they show while it is open.
-    const TFuncaoExibeMensagem Exibe = ObtemExibeMensagem();
-    if (!ObtemImpressoras().empty() && !ObtemImpressoraPadrao().isEmpty()) {
-        bool Indisponivel = false;
-        try {
-            Indisponivel = ImpressoraIndisponivel();
-        } catch (const EErroImpressora&) {
-            Indisponivel = true;
-        }
-        if (Indisponivel)
-            Exibe(
-                QStringLiteral(
-                    "Atenção! Erro ao checar comunicação com a impressora. Pode ocorrer erro na impressão."),
-                mtWarning, mbOK, 0);
-        if (ImprimePendencias())
-            ImprimePendencias()(Visualizar, *CdsVerifica, *this);
-    } else {
-        Exibe(TErro::MontaMensagem(184, {}), mtInformation, mbOK, 0);
-    }
+    if (VerificaImpressora() && ImprimePendencias())
+        ImprimePendencias()(Visualizar, *CdsVerifica, *this);
 }
 
 bool TFrVeltVerifica::eventFilter(QObject* Objeto, QEvent* Evento) {

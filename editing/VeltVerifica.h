@@ -156,3 +156,4 @@ private:
 using TImprimePendencias =
     std::function<void(bool Visualizar, TCdsVerifica& Dados, TFrVeltVerifica& Verificador)>;
 void DefineImprimePendencias(TImprimePendencias Funcao);
+TImprimePendencias ObtemImprimePendencias();

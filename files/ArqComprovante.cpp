@@ -7,6 +7,7 @@
 #include "IBColecaoComprovante.h"
 #include "IBColecaoComprovantePF.h"
 #include "LeitorLinhas.h"
+#include "Progresso.h"
 #include "ResultadosArquivos.h"
 #include "Util.h"
 #include "Velt.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -198,7 +200,7 @@ TArqComprovante::TResultadoLinha TArqComprovante::Verifica(QString& Mensagem) {
     return TResultadoLinha::Importada;
 }
 
-int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) {
+int TArqComprovante::Importa(IProgresso* Gauge, const bool* Cancelar) {
     QtdeImportados = 0;
     QtdeRejeitados = 0;
     NumeroLinha = 0;
@@ -207,11 +209,14 @@ int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) 
     TLeitorLinhas Leitor;
     if (!Leitor.Abre(Arquivo))
         return ErroAberturaArquivo;
-    const qint64 Maximo = Leitor.TamanhoArquivo() / TamanhoLinhaArquivo;
+    const int Maximo =
+        int(std::min<qint64>(Leitor.TamanhoArquivo() / TamanhoLinhaArquivo, std::numeric_limits<int>::max()));
     const auto Mostra = [&](qint64 Posicao) {
-        if (Indicador)
-            Indicador(std::min(Posicao, Maximo), Maximo);
+        if (Gauge)
+            Gauge->DefinePosicao(int(std::min<qint64>(Posicao, Maximo)));
     };
+    if (Gauge)
+        Gauge->DefineFaixa(0, Maximo);
     Mostra(0);
 
     IniciaLote();
@@ -230,7 +235,7 @@ int TArqComprovante::Importa(const TIndicador& Indicador, const bool& Cancelar) 
     };
     QString Linha;
     qint64 Tamanho = 0;
-    while (Resultado == 0 && !Cancelar && Leitor.LeLinha(Linha, Tamanho)) {
+    while (Resultado == 0 && !CancelamentoPedido(Cancelar) && Leitor.LeLinha(Linha, Tamanho)) {
         ++NumeroLinha;
         Mostra(NumeroLinha);
         ProcessaMensagensPendentes();

@@ -6,9 +6,9 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
+class IProgresso;
 class TBeneficiarioVelt;
 class TColecaoBeneficiario;
 class TColecaoComprovante;
@@ -22,8 +22,6 @@ class TVelt;
 // message each; the counters tell the wizard how it went.
 class TArqComprovante {
 public:
-    // The wizard's gauge: the position reached and the end it runs to.
-    using TIndicador = std::function<void(qint64 Posicao, qint64 Maximo)>;
     // What one line of the file takes on the gauge.
     static constexpr qint64 TamanhoLinhaArquivo = TRegistroComprovante::TamanhoLinha + 2;
     static constexpr QStringView NomeLogSemNi = u"ErroNoNi";
@@ -34,12 +32,13 @@ public:
     TArqComprovante(const TArqComprovante&) = delete;
     TArqComprovante& operator=(const TArqComprovante&) = delete;
 
-    // Imports the file. 0 when it was read to the end or until Cancelar was set; 161 when it cannot
+    // Imports the file, the wizard's gauge running by lines to the size of the file in lines (Gauge
+    // and Cancelar may be null). 0 when it was read to the end or until Cancelar was set; 161 when it cannot
     // be opened (nothing changes, no error files) or not read to its end; 182 when the error files
     // cannot be created (nothing changes), or when the database refused a statement or a refusal
     // could not be recorded (the import stops there; what was saved before stays). The error pair
     // is finalised whenever it was created.
-    int Importa(const TIndicador& Indicador, const bool& Cancelar);
+    int Importa(IProgresso* Gauge, const bool* Cancelar);
     // The finished text of Importa's result (empty for 0).
     QString ObtemMensagemResultado(int Resultado) const;
 

@@ -68,10 +68,10 @@ bool CarregaEntrada(TColecaoVelt& Catalogo, TVelt& Velt, const QString& Entrada)
 // The state of one writing run: the open work file, the counters and one writer of each record type.
 class TArquivoVelt::TGeracao {
 public:
-    TGeracao(TArquivoVelt& Dono, bool& Cancelado, IProgresso* Gauge, int Limite)
+    TGeracao(TArquivoVelt& Dono, const bool* Cancelado, IProgresso* Gauge, int Limite)
         : Dono(Dono), Cancelado(Cancelado), Gauge(Gauge), Limite(Limite) {}
 
-    bool Continua() const { return !Cancelado && Erro == 0 && !LimiteAtingido; }
+    bool Continua() const { return !CancelamentoPedido(Cancelado) && Erro == 0 && !LimiteAtingido; }
     // Whether one more line may be written; at the limit the run stops with lines left unwritten.
     bool Cabe() {
         if (Contador >= Limite)
@@ -195,7 +195,7 @@ private:
     }
 
     TArquivoVelt& Dono;
-    bool& Cancelado;
+    const bool* Cancelado;
     IProgresso* Gauge;
     int Limite;
     int Itens = 0;
@@ -268,7 +268,7 @@ void TArquivoVelt::GravaReciboIni(int QtdePF, int QtdePJ, TVelt& Velt, const TTo
     Grava("Declaracao", "HASH_DECL", Crc);
 }
 
-int TArquivoVelt::Gera(QString& NomeArquivo, bool& Cancelado, TVelt& Velt, TColecaoVelt& Catalogo,
+int TArquivoVelt::Gera(QString& NomeArquivo, const bool* Cancelado, TVelt& Velt, TColecaoVelt& Catalogo,
                        IProgresso* GaugeCompactacao, IProgresso* GaugeLinhas, const QStringList& Lista,
                        QChar Unidade, const QString& Diretorio, QString Estabelecimento, const QString& UF,
                        const QString& ReciboRetificado, bool Disquete, int EstimativaLinhas) {
@@ -326,7 +326,7 @@ int TArquivoVelt::Gera(QString& NomeArquivo, bool& Cancelado, TVelt& Velt, TCole
         Geracao.Erro = ErroGravacaoArquivo;
     if (Geracao.Erro != 0)
         return Descarta(Geracao.Erro);
-    if (Cancelado)
+    if (CancelamentoPedido(Cancelado))
         return Descarta(GeracaoCancelada);
     if (Encontradas == 0)
         return Descarta(ErroVeltInexistente);

@@ -40,7 +40,7 @@ public:
     // (and Velt) take the generation date, establishment, number of establishments and volumes only
     // once the delivery file exists. Returns 0 or the message number of what stopped the run.
     // Diretorio is kept for the caller and not used; an empty Estabelecimento is the declarant's own.
-    int Gera(QString& NomeArquivo, bool& Cancelado, TVelt& Velt, TColecaoVelt& Catalogo,
+    int Gera(QString& NomeArquivo, const bool* Cancelado, TVelt& Velt, TColecaoVelt& Catalogo,
              IProgresso* GaugeCompactacao, IProgresso* GaugeLinhas, const QStringList& Lista, QChar Unidade,
              const QString& Diretorio, QString Estabelecimento, const QString& UF,
              const QString& ReciboRetificado, bool Disquete, int EstimativaLinhas);

@@ -11,16 +11,17 @@
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "Progresso.h"
 #include "RegistroTipo2.h"
 #include "Util.h"
 #include "Velt.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -486,16 +487,20 @@ int TImportacao::Executa(QString& NomeLogSaida) {
     if (!Log.CriaArquivos(NomeLogSemNi.toString()))
         return ErroGravacaoArquivo;
 
+    // The gauge runs by lines of the estimate; an int holds any file the disk check lets through.
+    const int Faixa = int(std::min<qint64>(Estimadas, std::numeric_limits<int>::max()));
+    if (P.Gauge)
+        P.Gauge->DefineFaixa(0, Faixa);
     qint64 Posicao = 0;
     const bool Cancelou = [&] {
         while (!Leitura.Falhou && !FalhaBanco) {
-            if (P.Cancelar && *P.Cancelar)
+            if (CancelamentoPedido(P.Cancelar))
                 return true;
             if (!Linhas.Avanca())
                 break;
-            if (P.Indicador)
-                P.Indicador(std::min(++Posicao, Estimadas), Estimadas);
-            QCoreApplication::processEvents();
+            if (P.Gauge)
+                P.Gauge->DefinePosicao(int(std::min<qint64>(++Posicao, Faixa)));
+            ProcessaMensagensPendentes();
             Despacha();
         }
         return false;
@@ -510,8 +515,8 @@ int TImportacao::Executa(QString& NomeLogSaida) {
             Leitura.Falhou = true;
         ++C.Avisos;
     }
-    if (!Parou && P.Indicador)
-        P.Indicador(Estimadas, Estimadas);
+    if (!Parou && P.Gauge)
+        P.Gauge->DefinePosicao(Faixa);
     EncerraLotes();
     Linhas.Fecha();
     Log.Finaliza();
@@ -525,11 +530,14 @@ int TImportacao::Executa(QString& NomeLogSaida) {
     if (!Parou && Armada) {
         if (P.Rotulo)
             P.Rotulo(QStringLiteral("Atualizando índices ..."));
-        if (TColecaoVeltItem* Colecao = Velt.GetColecaoItens())
+        if (TColecaoVeltItem* Colecao = Velt.GetColecaoItens()) {
+            if (P.Gauge)
+                P.Gauge->DefineFaixa(0, 100);
             Colecao->AtualizaEstatisticas([&](int Percentual) {
-                if (P.Indicador)
-                    P.Indicador(Percentual, 100);
+                if (P.Gauge)
+                    P.Gauge->DefinePosicao(Percentual);
             });
+        }
     }
     return Leitura.Falhou || FalhaBanco ? ErroGravacaoArquivo : 0;
 }

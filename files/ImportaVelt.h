@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class IProgresso;
 class TColecaoVelt;
 class TVelt;
 
@@ -19,8 +20,8 @@ struct TParametrosImportacao {
     TVelt* Alvo = nullptr; // the declaration chosen: existing (with its key) or to be created
     QString Arquivo;
     std::function<void(const QString& Texto)> Rotulo;
-    std::function<void(qint64 Posicao, qint64 Maximo)> Indicador;
-    int Deslocamento = 0; // 2 for files of the older layout with a two-digit year
+    IProgresso* Gauge = nullptr; // by lines, then by percent while the indexes are brought up to date
+    int Deslocamento = 0;        // 2 for files of the older layout with a two-digit year
     TColecaoVelt* Catalogo = nullptr;
     // Bytes free where the data folder lies; the volume's by default.
     std::function<qint64()> EspacoLivre;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArquivoTexto.h"
+#include "NomesArquivos.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,10 +12,10 @@
 // extensions below, over any earlier pair of that name. The import error report reads it back.
 class TLogErros {
 public:
-    static constexpr QStringView NomeTrabalhoMensagens = u"Erros.txt";
-    static constexpr QStringView NomeTrabalhoLinhas = u"LinhaErro.txt";
-    static constexpr QStringView ExtensaoMensagens = u".dsc";
-    static constexpr QStringView ExtensaoLinhas = u".txt";
+    static constexpr QStringView NomeTrabalhoMensagens = NomeTrabalhoErrosImportacao;
+    static constexpr QStringView NomeTrabalhoLinhas = NomeTrabalhoLinhasImportacao;
+    static constexpr QStringView ExtensaoMensagens = ExtensaoErrosImportacao;
+    static constexpr QStringView ExtensaoLinhas = ExtensaoLinhasImportacao;
 
     TLogErros();
     ~TLogErros();

@@ -66,8 +66,8 @@ void TLinhaRegistro::Numera(int& Contador, QChar Tipo) {
 }
 
 bool GravaRegistro(TArquivoTexto& Arquivo, int32_t& Crc, const TLinhaRegistro& Linha) {
-    const bool Gravou = GravaLinha(Arquivo, Linha.Texto());
     const QByteArray Bytes = ParaCp1252(Linha.Texto());
+    const bool Gravou = Arquivo.GravaLinhaConvertida(Bytes);
     Crc = AtualizaCRC(Bytes.constData(), int32_t(Bytes.size()), Crc);
     Crc = AtualizaCRC("\r\n", 2, Crc);
     return Gravou;

@@ -63,10 +63,13 @@ bool TArquivoTexto::Fecha() {
 }
 
 bool TArquivoTexto::GravaLinha(const QString& Linha) {
+    return GravaLinhaConvertida(ParaCp1252(Linha));
+}
+
+bool TArquivoTexto::GravaLinhaConvertida(const QByteArray& Linha) {
     if (!FDispositivo || !FDispositivo->isWritable())
         return false;
-    const QByteArray Bytes = ParaCp1252(Linha) + "\r\n";
-    if (FDispositivo->write(Bytes) != Bytes.size()) {
+    if (FDispositivo->write(Linha) != Linha.size() || FDispositivo->write("\r\n", 2) != 2) {
         FErro = true;
         return false;
     }
@@ -133,11 +136,11 @@ bool TArquivoTexto::FimDeArquivo(bool& Erro) {
     return FPosicao >= FBuffer.size();
 }
 
-bool TentaAbrirArquivo(const QString& Nome, const std::function<bool()>& Abre) {
+bool TentaAbrirArquivo(const QString& Nome, const std::function<bool()>& Abre, int Tipo) {
     while (!Abre()) {
         const QString Pergunta = QStringLiteral("Não foi possível abrir o arquivo ") +
                                  QDir::toNativeSeparators(Nome) + QStringLiteral(". Tentar Novamente?");
-        if (TErro::ExibeMensagem(Pergunta, mtError, TBotoesDialogo(mbYes | mbNo), 0) != mrYes)
+        if (TErro::ExibeMensagem(Pergunta, Tipo, TBotoesDialogo(mbYes | mbNo), 0) != mrYes)
             return false;
     }
     ProcessaMensagensPendentes();

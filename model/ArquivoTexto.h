@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Erros.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -29,6 +31,9 @@ public:
 
     // False on an input/output error.
     bool GravaLinha(const QString& Linha);
+    // The same for a line already in code page 1252 (a caller that needs its bytes, for a CRC,
+    // converts it once).
+    bool GravaLinhaConvertida(const QByteArray& Linha);
     // False on an input/output error; at the end of the file an empty line is read.
     bool LeLinha(QString& Linha);
     // Whether nothing is left to read. On an input/output error it sets Erro, shows "Erro de
@@ -53,8 +58,9 @@ private:
 };
 
 // Runs Abre until it succeeds, asking "Não foi possível abrir o arquivo <Nome>. Tentar Novamente?"
-// (error, Yes and No) after each failure; false when the user answers anything but Yes.
-bool TentaAbrirArquivo(const QString& Nome, const std::function<bool()>& Abre);
+// (a dialog of type Tipo, an error by default, with Yes and No) after each failure; false when the
+// user answers anything but Yes.
+bool TentaAbrirArquivo(const QString& Nome, const std::function<bool()>& Abre, int Tipo = mtError);
 
 // The routines of the program's text files; each open asks to retry on failure.
 bool CriaArquivoTexto(TArquivoTexto& Arquivo, const QString& Nome);

@@ -169,6 +169,9 @@ void DefineExibeMensagem(TFuncaoExibeMensagem Funcao) {
 TFuncaoExibeMensagem ObtemExibeMensagem() {
     return Exibidor();
 }
+int ExibeMensagemSempre(const QString& Texto, int Tipo, TBotoesDialogo Botoes, qint32 ContextoAjuda) {
+    return Exibidor()(Texto, Tipo, Botoes, ContextoAjuda);
+}
 void DefineGanchoPendenciasAbertas(std::function<bool()> Gancho) {
     GanchoPendencias() = std::move(Gancho);
 }

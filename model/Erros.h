@@ -194,3 +194,7 @@ void DefineGanchoPendenciasAbertas(std::function<bool()> Gancho);
 void DefineGanchoMinimizaPesquisa(std::function<void()> Gancho);
 bool PendenciasAbertas();
 void MinimizaPesquisa();
+// Shows a message even while the pendency window is open, where TErro::ExibeMensagem keeps
+// messages back: for what that window, or a run started from it, must tell the user. Each caller
+// says in a line why its message is one of these.
+int ExibeMensagemSempre(const QString& Texto, int Tipo, TBotoesDialogo Botoes, qint32 ContextoAjuda);

@@ -27,6 +27,19 @@ inline constexpr QStringView NomeArquivoOpcoesRelatorio = u"Velt.ini";
 inline constexpr QStringView NomeArquivoConfiguracaoFirebird = u"Firebird.conf";
 // The delivery files the last search found.
 inline constexpr QStringView NomeArquivoGeradas = u"Geradas.xml";
+// The pendency list of the last verification.
+inline constexpr QStringView NomeArquivoVerifica = u"Verifica.xml";
+// The work pair of an import's refusals (messages and lines), renamed when the import ends to the
+// pair of the declarant: <name>.dsc and <name>.txt.
+inline constexpr QStringView NomeTrabalhoErrosImportacao = u"Erros.txt";
+inline constexpr QStringView NomeTrabalhoLinhasImportacao = u"LinhaErro.txt";
+inline constexpr QStringView ExtensaoErrosImportacao = u".dsc";
+inline constexpr QStringView ExtensaoLinhasImportacao = u".txt";
+// The statements the last print could not print, in the import error folder.
+inline constexpr QStringView NomeArquivoComprovantesNaoImpressos = u"ImprComp.err";
+// What the transmission program leaves: the receipt-check library and its settings file.
+inline constexpr QStringView NomeBibliotecaVerificadorRecibo = u"libkorvid32.so";
+inline constexpr QStringView NomeConfiguracaoTransmissao = u"pon-tex.ini";
 
 inline constexpr QStringView ExtensaoDeclaracao = u".dec";
 inline constexpr QStringView ExtensaoRecibo = u".rec";

@@ -1,9 +1,7 @@
 #include "Util.h"
 
 #include "Cp1252.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "Progresso.h"
 
 #include <algorithm>
 #include <limits>
@@ -265,11 +263,6 @@ QString& RaizesFundos() {
 }
 
 void ProcessaMensagensPendentes() {
-    static QElapsedTimer Relogio;
-    if (!QCoreApplication::instance())
-        return;
-    if (Relogio.isValid() && Relogio.elapsed() < 20)
-        return;
-    QCoreApplication::processEvents();
-    Relogio.start();
+    static TBombaEventos Bomba(std::chrono::milliseconds(20));
+    Bomba.Bombeia();
 }

@@ -1,4 +1,5 @@
 #include "FImprComprovante.h"
+#include "Brasao.h"
 #include "Comprovante.h"
 #include "Erros.h"
 #include "ExecucaoRelatorio.h"
@@ -9,12 +10,12 @@
 #include "Pastas.h"
 #include "Preview.h"
 #include "Util.h"
+#include "UtilImpressora.h"
 #include "Velt.h"
 #include "VeltItem.h"
 
 #include <QDir>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -48,26 +49,9 @@ TForma& Regra(TBanda& Banda, const QRectF& Geometria, TForma::TTipo Tipo) {
     return f;
 }
 
-// The coat of arms: a shield with a star.
+// The coat of arms, in the statement's colours.
 QImage FiguraBrasao() {
-    QImage Figura(64, 64, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(QColor(0, 90, 0), 3));
-    d.setBrush(QColor(240, 220, 90));
-    QPainterPath Escudo;
-    Escudo.moveTo(8, 6);
-    Escudo.lineTo(56, 6);
-    Escudo.lineTo(56, 34);
-    Escudo.quadTo(56, 54, 32, 60);
-    Escudo.quadTo(8, 54, 8, 34);
-    Escudo.closeSubpath();
-    d.drawPath(Escudo);
-    d.setPen(Qt::NoPen);
-    d.setBrush(QColor(0, 60, 140));
-    d.drawEllipse(QRectF(20, 18, 24, 24));
-    return Figura;
+    return FiguraBrasao(64, QColor(0, 90, 0), QColor(240, 220, 90), QColor(0, 60, 140));
 }
 
 // The agency's logo, as wide as the retention layout keeps room for.
@@ -655,7 +639,7 @@ bool TFoImprComprovante::PageFooterBand1BeforePrint() {
 }
 
 QString NomeArquivoNaoImpressos() {
-    return QDir(ObtemPastaErroImp()).filePath(QStringLiteral("ImprComp.err"));
+    return QDir(ObtemPastaErroImp()).filePath(NomeArquivoComprovantesNaoImpressos.toString());
 }
 
 bool TFoImprComprovante::Inicia(TVelt& Velt, const QString& Beneficiario, bool Visualizar) {
@@ -718,14 +702,14 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
     const QString NiDeclarante = Velt.GetDeclarante()->GetNiFormatado();
     Form.reset();
     if (FalhaImpressora) {
-        ObtemExibeMensagem()(QStringLiteral("Não foi possível abrir a impressora."), mtError, mbOK, 0);
+        ExibeFalhaImpressora();
         return;
     }
     if (QtdeNaoImpressos > 0)
         ImprimeNaoImpressos(NiDeclarante, Visualizar, QtdeNaoImpressos);
     else if (!AlgumImpresso)
-        ObtemExibeMensagem()(
-            QStringLiteral("Não há comprovantes de rendimentos a emitir.\r"
-                           "Este programa não emite comprovante de rendimentos financeiros."),
-            mtWarning, mbOK, 0);
+        // The statements' end of run speaks even over the pendency window, as its failure does.
+        ExibeMensagemSempre(QStringLiteral("Não há comprovantes de rendimentos a emitir.\r"
+                                           "Este programa não emite comprovante de rendimentos financeiros."),
+                            mtWarning, mbOK, 0);
 }

@@ -3,6 +3,7 @@
 #include "ExecucaoRelatorio.h"
 #include "FImprComprovante.h"
 #include "Preview.h"
+#include "UtilImpressora.h"
 
 #include <QPainter>
 
@@ -118,6 +119,6 @@ void ImprimeNaoImpressos(const QString& NiDeclarante, bool Visualizar, int Quant
         return;
     Form.Quantidade = Quantidade;
     if (!ExecutaRelatorio(Form.QuickRep1, Visualizar, Form.Conecta))
-        ObtemExibeMensagem()(QStringLiteral("Não foi possível abrir a impressora."), mtError, mbOK, 0);
+        ExibeFalhaImpressora();
     Form.Arquivo.Fecha();
 }

@@ -2,6 +2,7 @@
 #include "ExecucaoRelatorio.h"
 #include "Preview.h"
 #include "Util.h"
+#include "UtilImpressora.h"
 #include "VeltVerifica.h"
 #include "VerificadorPendencias.h"
 
@@ -135,7 +136,7 @@ void ImprimePendencias(bool Visualizar, TCdsVerifica& Dados, TFrVeltVerifica& Ve
         ~TLibera() { FoRelPendencias = nullptr; }
     } Libera;
     if (!ExecutaRelatorio(Frame.QrpPendencias, Visualizar, Frame.Conecta))
-        ObtemExibeMensagem()(QStringLiteral("Não foi possível abrir a impressora."), mtError, mbOK, 0);
+        ExibeFalhaImpressora();
 }
 
 void InstalaImprimePendencias() {

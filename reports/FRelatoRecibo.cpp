@@ -1,5 +1,6 @@
 #include "FRelatoRecibo.h"
 #include "ArquivoIni.h"
+#include "Brasao.h"
 #include "Cp1252.h"
 #include "Dll.h"
 #include "Erros.h"
@@ -10,10 +11,10 @@
 #include "Pastas.h"
 #include "TextosNotificacao.h"
 #include "Util.h"
+#include "UtilImpressora.h"
 
 #include <QDate>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrinter>
 
 #include <array>
@@ -78,31 +79,9 @@ template <class M> M* Memo(TBanda& Banda, const QRectF& Area, int Pontos) {
     return &m;
 }
 
-// The arms at the head of the notice and the summons: a plain shield with a star.
+// The arms at the head of the notice and the summons, in black and grey.
 QImage Brasao() {
-    QImage Figura(96, 96, QImage::Format_ARGB32);
-    Figura.fill(Qt::transparent);
-    QPainter d(&Figura);
-    d.setRenderHint(QPainter::Antialiasing);
-    d.setPen(QPen(Qt::black, 3));
-    d.setBrush(QColor(230, 230, 230));
-    QPainterPath Escudo;
-    Escudo.moveTo(14, 10);
-    Escudo.lineTo(82, 10);
-    Escudo.lineTo(82, 50);
-    Escudo.quadTo(82, 80, 48, 90);
-    Escudo.quadTo(14, 80, 14, 50);
-    Escudo.closeSubpath();
-    d.drawPath(Escudo);
-    QPolygonF Estrela;
-    for (int i = 0; i < 10; ++i) {
-        const qreal Raio = i % 2 ? 10 : 24;
-        const qreal Angulo = -M_PI / 2 + i * M_PI / 5;
-        Estrela << QPointF(48 + Raio * std::cos(Angulo), 46 + Raio * std::sin(Angulo));
-    }
-    d.setBrush(Qt::black);
-    d.drawPolygon(Estrela);
-    return Figura;
+    return FiguraBrasao(96, Qt::black, QColor(230, 230, 230), Qt::black);
 }
 
 // The head of the notice and of the summons: the arms, the agency, the title, then who is
@@ -823,7 +802,8 @@ bool TFoRelatoRecibo::ImprimeDarf() {
                      c[14].constData(), c[15].constData(), c[16].constData());
     if (Resultado == 1)
         return true;
-    ObtemExibeMensagem()(QStringLiteral("Erro ao tentar imprimir o DARF."), mtCustom, mbOK, 0);
+    // A payment form that did not print must be told even over the pendency window.
+    ExibeMensagemSempre(QStringLiteral("Erro ao tentar imprimir o DARF."), mtCustom, mbOK, 0);
     return false;
 }
 
@@ -867,7 +847,7 @@ void ImprimeRecibos(const QStringList& Arquivos, bool AposGeracao, const QString
         QPrinter Impressora(QPrinter::HighResolution);
         PreparaImpressora(Impressora, f.QRRelatoRecibo.Titulo);
         if (!f.QRRelatoRecibo.Imprime(Impressora))
-            ObtemExibeMensagem()(QStringLiteral("Não foi possível abrir a impressora."), mtError, mbOK, 0);
+            ExibeFalhaImpressora();
         else if (d.HaNotificacao)
             f.ImprimeDarf();
         f.Recibo.reset();

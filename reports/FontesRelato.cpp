@@ -6,6 +6,7 @@
 #include "IBColecaoVeltItem.h"
 #include "Preview.h"
 #include "Util.h"
+#include "UtilImpressora.h"
 #include "Velt.h"
 
 #include <QPainter>
@@ -354,7 +355,7 @@ void TExecucaoDeclaracao::Libera() {
 
 void ExecutaRelatorioDeclaracao(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta) {
     if (!ExecutaRelatorio(Relatorio, Visualizar, Conecta))
-        ObtemExibeMensagem()(QStringLiteral("Não foi possível abrir a impressora."), mtError, mbOK, 0);
+        ExibeFalhaImpressora();
 }
 
 TValoresJudiciais ValoresJudiciaisAnuais(const TVeltItem& Item) {

@@ -267,7 +267,8 @@ void TFoPreview::PrintClick() {
         break;
     }
     if (!Armazem.Imprime(Impressora, De, Ate))
-        ObtemExibeMensagem()(QStringLiteral("Não foi possível imprimir o relatório."), mtError, mbOK, 0);
+        // The preview may belong to the pendency list, whose window holds other messages back.
+        ExibeMensagemSempre(QStringLiteral("Não foi possível imprimir o relatório."), mtError, mbOK, 0);
     AtualizaStatusPagina();
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr QStringView NomeBibliotecaVerificador = u"libkorvid32.so";
-constexpr QStringView NomeConfiguracaoTransmissao = u"pon-tex.ini";
 constexpr QStringView SecaoTransmissao = u"Pon-Tex";
 constexpr int VersaoTransmissao = 2007;
 // A receipt is four short lines: anything much larger is no receipt, and is not read into memory.
@@ -67,7 +65,7 @@ TBibliotecaCarregada& Carregada() {
 bool CarregaDe(const QString& Pasta) {
     if (Pasta.isEmpty() || QDir::isRelativePath(Pasta))
         return false;
-    const QString Arquivo = LocalizaArquivo(Pasta, NomeBibliotecaVerificador.toString());
+    const QString Arquivo = LocalizaArquivo(Pasta, NomeBibliotecaVerificadorRecibo.toString());
     if (Arquivo.isEmpty())
         return false;
     const QFileInfo Info(Arquivo);

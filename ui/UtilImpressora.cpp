@@ -1,5 +1,7 @@
 #include "UtilImpressora.h"
 
+#include "Erros.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -142,6 +144,31 @@ bool ImpressoraIndisponivel() {
     if (!p)
         throw EErroImpressora();
     return p->Indisponivel;
+}
+
+bool VerificaImpressora() {
+    // The pendency list prints from its own window, which holds other messages back.
+    if (ObtemImpressoras().empty() || ObtemImpressoraPadrao().isEmpty()) {
+        ExibeMensagemSempre(TErro::MontaMensagem(184, {}), mtInformation, mbOK, 0);
+        return false;
+    }
+    bool Indisponivel = false;
+    try {
+        Indisponivel = ImpressoraIndisponivel();
+    } catch (const EErroImpressora&) {
+        Indisponivel = true;
+    }
+    if (Indisponivel)
+        ExibeMensagemSempre(
+            QStringLiteral(
+                "Atenção! Erro ao checar comunicação com a impressora. Pode ocorrer erro na impressão."),
+            mtWarning, mbOK, 0);
+    return true;
+}
+
+void ExibeFalhaImpressora() {
+    // Reports run from the pendency window as well, which holds other messages back.
+    ExibeMensagemSempre(QString::fromUtf8(EErroImpressora().what()), mtError, mbOK, 0);
 }
 
 int CodigoPapelWindows(const QPageSize& Papel) {

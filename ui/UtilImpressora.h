@@ -46,6 +46,14 @@ public:
 // current printer.
 bool ImpressoraIndisponivel();
 
+// The check before a print: false after message 184 when there is no printer or no default one;
+// when the current printer reports itself unavailable (or cannot be found), the warning that the
+// print may fail, then true. Its messages show even while the pendency window is open.
+bool VerificaImpressora();
+// The one message of a print that could not be sent to the printer ("Não foi possível abrir a
+// impressora."); it shows even while the pendency window is open.
+void ExibeFalhaImpressora();
+
 // Paper sizes are numbered by the Windows paper codes (1 letter, 9 A4, 20 envelope #10, ...).
 // The code of a paper, 0 when it has none.
 int CodigoPapelWindows(const QPageSize& Papel);

@@ -407,7 +407,7 @@ bool TColecaoVelt::ArquivoDaLinha(const QString& Chave, QString& Nome) {
         Nome = Lida.Arquivo;
         return true;
     } catch (const EBancoFb& e) {
-        ExibeFalhaBanco(QStringLiteral("Não foi possível abrir a consulta. "), e.Mensagem());
+        ExibeFalhaBanco(TextoAbrirConsulta, e.Mensagem());
         ErroBancoPrincipal = true;
         return false;
     }

@@ -1769,10 +1769,8 @@ void TColecaoVeltItem::DefineModoEscritaSincrono() {
         Banco->Desconecta();
         ServicoConfiguracao->DefineModoEscrita(Arquivo, true);
     } catch (const EBancoFb& e) {
-        TErro::ExibeMensagem(
-            QStringLiteral("Não foi possível alterar o modo de escrita do banco. Mensagem retornada: ") +
-                e.Mensagem(),
-            mtError, mbOK, 0);
+        ExibeFalhaBanco(QStringLiteral("Não foi possível alterar o modo de escrita do banco. "),
+                        e.Mensagem());
     }
     try {
         Banco->Conecta();

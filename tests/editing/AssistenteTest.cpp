@@ -1,5 +1,6 @@
 #include "Assistente.h"
 #include "AplicacaoTeste.h"
+#include "CapturaTela.h"
 #include "Erros.h"
 #include "GravadorMensagens.h"
 
@@ -126,7 +127,7 @@ TEST(FormAssist, JanelaEBotoes) {
 
     Assist.show();
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
-    EXPECT_TRUE(Assist.grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/FormAssist-pagina.png")));
+    EXPECT_FALSE(CapturaTela(Assist, QStringLiteral("FormAssist-pagina")).isEmpty());
 }
 
 TEST(FormAssist, CadeiaDePaginasDeTrabalhoEVoltar) {

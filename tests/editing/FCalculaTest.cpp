@@ -1,6 +1,7 @@
 #include "FCalcula.h"
 #include "AplicacaoTeste.h"
 #include "CLEDLbl.h"
+#include "CapturaTela.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
 #include "MotorCalculadora.h"
@@ -126,9 +127,7 @@ void Mouse(QWidget* Alvo, QEvent::Type Tipo, const QPoint& Local, Qt::MouseButto
 }
 
 void SalvaImagem(QWidget* Janela, const char* Nome) {
-    QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
-    EXPECT_TRUE(
-        Janela->grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/%1.png").arg(QString::fromLatin1(Nome))));
+    EXPECT_FALSE(CapturaTela(*Janela, QString::fromLatin1(Nome)).isEmpty());
 }
 
 } // namespace

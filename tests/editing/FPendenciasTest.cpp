@@ -3,6 +3,7 @@
 
 #include "FPendencias.h"
 #include "AplicacaoTeste.h"
+#include "CapturaTela.h"
 #include "DeclaracoesVerifica.h"
 #include "Erros.h"
 #include "EsperaEventos.h"
@@ -68,7 +69,7 @@ TEST_F(FPendenciasTest, VerificaADeclaracaoAbertaEFechaDepois) {
     EXPECT_EQ(TErro::ExibeMensagem(QStringLiteral("x"), mtError, mbOK, 0), 0);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
-    FoPendencias->grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/pendencias-janela.png"));
+    EXPECT_FALSE(CapturaTela(*FoPendencias, QStringLiteral("pendencias-janela")).isEmpty());
     FoPendencias->close();
     EXPECT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
     EXPECT_FALSE(PendenciasAbertas());

@@ -2,6 +2,7 @@
 
 #include "VeltVerifica.h"
 #include "AplicacaoTeste.h"
+#include "CapturaTela.h"
 #include "DeclaracoesVerifica.h"
 #include "Erros.h"
 #include "Pastas.h"
@@ -474,6 +475,6 @@ TEST_F(VeltVerificaTest, DesenhoDasLinhasComoAPessoaVe) {
     Janela.show();
     f->DbgErrosEncontrados->setCurrentIndex(f->CdsVerifica->index(4, 0));
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
-    EXPECT_TRUE(Janela.grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/pendencias-lista.png")));
+    EXPECT_FALSE(CapturaTela(Janela, QStringLiteral("pendencias-lista")).isEmpty());
     EXPECT_EQ(f->DbgErrosEncontrados->verticalHeader()->sectionSize(0), 17);
 }

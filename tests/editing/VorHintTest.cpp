@@ -142,7 +142,8 @@ TEST(VorHint, BalaoNaoTomaFocoNemAtivacao) {
         EXPECT_EQ(Direita ? G.left() : G.left() + G.width() - 6, Direita ? 400 : 406) << int(D);
         EXPECT_EQ(DirecaoAbaixo(D) ? G.top() : G.top() + G.height(), DirecaoAbaixo(D) ? 330 : 290) << int(D);
         const char* Nomes[] = {"cima-direita", "cima-esquerda", "baixo-direita", "baixo-esquerda"};
-        Balao->Imagem().save(PastaImagens() + "/VorHint-" + Nomes[D] + ".png");
+        EXPECT_FALSE(
+            GravaImagem(Balao->Imagem(), QStringLiteral("VorHint-") + QLatin1String(Nomes[D])).isEmpty());
     }
     // A key or a click puts it away.
     QTest::keyClick(&Campo, Qt::Key_A);

@@ -7,6 +7,7 @@
 #include "Cp1252.h"
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
+#include "GaugeTeste.h"
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoComprovante.h"
 #include "IBColecaoComprovantePF.h"
@@ -117,12 +118,11 @@ protected:
     }
 
     int Importa(TArqComprovante& Arquivo, const bool& Cancelar = false) {
-        return Arquivo.Importa(
-            [this](qint64 Posicao, qint64 Maximo) {
-                EXPECT_LE(Posicao, Maximo);
-                Indicador.push_back(Posicao);
-            },
-            Cancelar);
+        TGaugeFuncao Gauge([this](int Posicao, int Maximo) {
+            EXPECT_LE(Posicao, Maximo);
+            Indicador.push_back(Posicao);
+        });
+        return Arquivo.Importa(&Gauge, &Cancelar);
     }
 
     // The statement of the beneficiary as the statement page reads it.
@@ -336,12 +336,11 @@ TEST_F(ArqComprovanteTest, CancelarParaAntesDaLinhaSeguinte) {
     bool Cancelar = false;
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     // The gauge is where the wizard's Cancel button is seen: pressed once line 2 is under way.
-    const int Resultado = Arquivo.Importa(
-        [&](qint64 Posicao, qint64) {
-            if (Posicao == 2)
-                Cancelar = true;
-        },
-        Cancelar);
+    TGaugeFuncao Gauge([&](int Posicao, int) {
+        if (Posicao == 2)
+            Cancelar = true;
+    });
+    const int Resultado = Arquivo.Importa(&Gauge, &Cancelar);
     EXPECT_EQ(Resultado, 0);
     EXPECT_EQ(Arquivo.GetNumeroLinha(), 2);
     EXPECT_EQ(Arquivo.GetQtdeImportados(), 1);

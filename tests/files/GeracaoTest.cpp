@@ -179,7 +179,7 @@ protected:
             Lista << Entrada(v);
         TArquivoVelt Arquivo;
         const int r =
-            Arquivo.Gera(Caminho, Cancelado, v, *Catalogo, &GaugePacote, &GaugeLinhas, Lista, Unidade, {},
+            Arquivo.Gera(Caminho, &Cancelado, v, *Catalogo, &GaugePacote, &GaugeLinhas, Lista, Unidade, {},
                          Estabelecimento, QStringLiteral("DF"), {}, Disquete, Estimativa);
         Cabecalho = Arquivo.Cabecalho;
         Crc = Arquivo.CrcFinal();
@@ -591,7 +591,7 @@ TEST_F(TGeracao, CanceladaAoEscrever) {
     TVelt& v = Empresa();
     TGaugeCancela Gauge(Cancelado);
     TArquivoVelt Arquivo;
-    EXPECT_EQ(Arquivo.Gera(Caminho, Cancelado, v, *Catalogo, nullptr, &Gauge, {Entrada(v)}, u'C', {}, {}, {},
+    EXPECT_EQ(Arquivo.Gera(Caminho, &Cancelado, v, *Catalogo, nullptr, &Gauge, {Entrada(v)}, u'C', {}, {}, {},
                            {}, false, 0),
               181);
     CONFERE_NADA_ENTREGUE(v);
@@ -610,7 +610,7 @@ TEST_F(TGeracao, CanceladaPeloBotaoAoCompactar) {
     TVelt& v = Empresa();
     TGaugeCancelaPacote Gauge;
     TArquivoVelt Arquivo;
-    EXPECT_EQ(Arquivo.Gera(Caminho, Cancelado, v, *Catalogo, &Gauge, nullptr, {Entrada(v)}, u'C', {}, {}, {},
+    EXPECT_EQ(Arquivo.Gera(Caminho, &Cancelado, v, *Catalogo, &Gauge, nullptr, {Entrada(v)}, u'C', {}, {}, {},
                            {}, false, 0),
               181);
     CONFERE_NADA_ENTREGUE(v);

@@ -3,6 +3,7 @@
 #include "ArquivoVelt.h"
 #include "ColecoesBancoTeste.h"
 #include "Cp1252.h"
+#include "GaugeTeste.h"
 #include "GravacaoTeste.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
@@ -963,7 +964,8 @@ TEST_F(ImportaVeltTest, CancelaNoMeio) {
     Parametros.Alvo = &Declaracao.Velt;
     Parametros.Catalogo = Catalogo.get();
     Parametros.Cancelar = &Cancelar;
-    Parametros.Indicador = [&](qint64 Posicao, qint64) { Cancelar = Cancelar || Posicao >= 2; };
+    TGaugeFuncao Gauge([&](int Posicao, int) { Cancelar = Cancelar || Posicao >= 2; });
+    Parametros.Gauge = &Gauge;
     TArquivoVelt Arquivo;
     EXPECT_EQ(Arquivo.Importa(Parametros, Contadores, NomeLog), 0);
     EXPECT_EQ(NomeLog, "12345678");

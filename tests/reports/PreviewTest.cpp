@@ -1,6 +1,7 @@
 // The print preview: its states and status, keys, printing of ranges, closing and batches.
 
 #include "Preview.h"
+#include "CapturaTela.h"
 #include "ExecucaoRelatorio.h"
 #include "GravadorMensagens.h"
 #include "PaginasPdf.h"
@@ -301,8 +302,8 @@ TEST_F(PreviewTest, JanelaComoAPessoaAVe) {
         p.resize(900, 700);
         EsperaAte([&] { return p.QRPreview->viewport()->width() > 500; });
         QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
-        EXPECT_TRUE(p.grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/preview.png")));
+        EXPECT_FALSE(CapturaTela(p, QStringLiteral("preview")).isEmpty());
         p.ZoomFit->click();
-        EXPECT_TRUE(p.grab().save(QStringLiteral(VELT_PASTA_IMAGENS "/preview-pagina-inteira.png")));
+        EXPECT_FALSE(CapturaTela(p, QStringLiteral("preview-pagina-inteira")).isEmpty());
     });
 }

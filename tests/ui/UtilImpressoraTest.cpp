@@ -1,5 +1,6 @@
 #include "UtilImpressora.h"
 #include "AplicacaoTeste.h"
+#include "GravadorMensagens.h"
 
 #include <QPrinter>
 
@@ -135,4 +136,59 @@ TEST(UtilImpressora, ImpressoraPdfEmbutidaContaComoInstalada) {
     AjustaPapelRelatorio(Relatorio);
     EXPECT_EQ(Relatorio.outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(Relatorio.pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+// The check before a print, for each state of the printers; its messages show even while the
+// pendency window holds the others back.
+TEST(UtilImpressora, VerificaImpressoraAntesDeImprimir) {
+    const QString Aviso = QStringLiteral(
+        "Atenção! Erro ao checar comunicação com a impressora. Pode ocorrer erro na impressão.");
+    struct Caso {
+        const char* Nome;
+        TListaImpressoras Lista;
+        QString Atual; // chosen in this session; empty for the default
+        bool Imprime;
+        QString Mensagem; // empty: none
+        int Tipo;
+    };
+    const QPageSize A4(QPageSize::A4);
+    const Caso Casos[] = {
+        {"nenhuma impressora", {}, {}, false, TErro::MontaMensagem(184, {}), mtInformation},
+        {"nenhuma padrão",
+         {Impressora("Fila", false, A4)},
+         {},
+         false,
+         TErro::MontaMensagem(184, {}),
+         mtInformation},
+        {"padrão pronta", {Impressora("Fila", true, A4)}, {}, true, {}, 0},
+        {"padrão indisponível", {Impressora("Fila", true, A4, true)}, {}, true, Aviso, mtWarning},
+        {"escolhida indisponível",
+         {Impressora("Fila", true, A4), Impressora("Outra", false, A4, true)},
+         QStringLiteral("Outra"),
+         true,
+         Aviso,
+         mtWarning},
+    };
+    DefineGanchoPendenciasAbertas([] { return true; });
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        TImpressorasFalsas Falsas(c.Lista);
+        DefineImpressoraAtual(c.Atual);
+        TGravadorMensagens Mensagens;
+        EXPECT_EQ(VerificaImpressora(), c.Imprime);
+        if (c.Mensagem.isEmpty()) {
+            EXPECT_EQ(Mensagens.Quantidade(), 0u);
+            continue;
+        }
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto, c.Mensagem);
+        EXPECT_EQ(Mensagens.Ultima().Tipo, c.Tipo);
+    }
+
+    TGravadorMensagens Mensagens;
+    ExibeFalhaImpressora();
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Não foi possível abrir a impressora."));
+    EXPECT_EQ(Mensagens.Ultima().Tipo, mtError);
+    DefineGanchoPendenciasAbertas({});
 }

@@ -1,13 +1,33 @@
 #pragma once
 
+#include "Erros.h"
+#include "InstalaServicos.h"
+
 #include <QApplication>
 
-// The one application object of the widget tests, whichever test asks first. It is never destroyed:
-// at exit Qt's own globals may already be gone.
+#include <gtest/gtest.h>
+
+// The one application object of the widget tests, whichever test asks first, started as the
+// program starts. It is never destroyed: at exit Qt's own globals may already be gone.
 inline QApplication& AplicacaoTeste() {
     static int argc = 1;
     static char Nome[] = "testes";
     static char* argv[] = {Nome, nullptr};
-    static QApplication* App = new QApplication(argc, argv);
+    static QApplication* App = [] {
+        auto* Aplicacao = new QApplication(argc, argv);
+        InstalaServicos();
+        // A message no test answers goes to the console: a modal dialog would wait for ever.
+        DefineExibeMensagem(nullptr);
+        return Aplicacao;
+    }();
     return *App;
 }
+
+// The application starts before the first test, so that what a test installs for itself (a
+// message recorder, a fake factory) is never replaced by the start-up afterwards.
+class TAmbienteAplicacaoTeste : public ::testing::Environment {
+public:
+    void SetUp() override { AplicacaoTeste(); }
+};
+inline ::testing::Environment* const AmbienteAplicacaoTeste =
+    ::testing::AddGlobalTestEnvironment(new TAmbienteAplicacaoTeste);

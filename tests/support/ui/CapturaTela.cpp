@@ -19,6 +19,10 @@ QString CapturaTela(QWidget& Widget, const QString& Nome) {
         QPainter Pintor(&Imagem);
         Widget.render(&Pintor);
     }
+    return GravaImagem(Imagem, Nome);
+}
+
+QString GravaImagem(const QImage& Imagem, const QString& Nome) {
     const QString Caminho = PastaImagens() + u'/' + Nome + QStringLiteral(".png");
     return Imagem.save(Caminho, "PNG") ? Caminho : QString();
 }
