@@ -1,7 +1,7 @@
 #include "Velt.h"
 
 #include "Erros.h"
-#include "IBColecaoResumo.h"
+#include "FonteResumos.h"
 #include "Util.h"
 #include "VeltItem.h"
 
@@ -205,7 +205,7 @@ TResumo* TVelt::GetResumoTotal() const {
 void TVelt::CarregaResumos() {
     GetResumoTotal()->Zera();
     GetResumo()->Zera();
-    TColecaoResumo* Resumos = GetColecaoResumos();
+    IFonteResumos* Resumos = FabricaColecoes().FonteResumos(*this);
     if (!Resumos)
         return;
     Resumos->CarregaResumo(*GetResumo());
