@@ -10,6 +10,7 @@
 #include "Pastas.h"
 #include "TextosNotificacao.h"
 #include "Util.h"
+#include "UtilImpressora.h"
 
 #include <QDate>
 #include <QPainter>
