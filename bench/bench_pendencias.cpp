@@ -146,9 +146,10 @@ int main(int argc, char** argv) {
 
     // Through the layer, streamed onto the PDF printer.
     TFoRelPendencias Host;
-    Host.Verificador = &Frame;
+    Host.NumErros = Frame.NumErros;
+    Host.NumAvisos = Frame.NumAvisos;
     TFrRelPendencias& r = *Host.FrRelPendencias;
-    r.Dados = Frame.CdsVerifica;
+    r.Linhas = &Frame.CdsVerifica->Linhas();
     const int Vezes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     double Camada = 1e9;
     double Direto = 1e9;

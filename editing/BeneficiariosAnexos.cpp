@@ -2,6 +2,7 @@
 // deposits) the items shown belong to, and its list, add, delete and undo.
 
 #include "AnexoFC.h"
+#include "Calendario.h"
 #include "Erros.h"
 #include "FBeneficiarios.h"
 #include "IBColecao.h"
@@ -204,7 +205,7 @@ void TFrBeneficiarios::ArrumaTelaAnexo() {
     BbAddFundo->setToolTip(QStringLiteral("Incluir Novo Advogado/Esc. de Advocacia"));
     BbDesfazerFundo->setToolTip(
         QStringLiteral("Desfaz as últimas alterações no campo nome do Advogado/Esc. de Advocacia"));
-    const bool ComProcesso = Velt && Velt->GetAnoRetencao() >= u"2005";
+    const bool ComProcesso = Velt && NumeroAno(Velt->GetAnoRetencao()) >= 2005;
     PnIdentificacaoProcesso->setVisible(ComProcesso);
     PnIdentificacaoProcesso->setEnabled(ComProcesso);
     for (QWidget* W : {static_cast<QWidget*>(DeProcesso), static_cast<QWidget*>(DeVara),

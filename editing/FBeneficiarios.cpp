@@ -1,6 +1,7 @@
 #include "FBeneficiarios.h"
 
 #include "AnexoFC.h"
+#include "Calendario.h"
 #include "CodigoRetencao.h"
 #include "Erros.h"
 #include "IBColecao.h"
@@ -570,7 +571,7 @@ void TFrBeneficiarios::RefazTelaDependeCodigo() {
     const QString Codigo = Item->CodigoRetencao.COD_RETENCAO;
     const bool Decimo = Codigo == u"0561" ||
                         (Codigo == u"5936" && Item->Beneficiario.GetTipoNi() != NiCnpj) ||
-                        (Codigo == u"0588" && Velt->GetAnoRetencao() >= u"2002");
+                        (Codigo == u"0588" && NumeroAno(Velt->GetAnoRetencao()) >= 2002);
     DgrRendimentos->SetDecimoTerceiro(Decimo);
     if (PCVeltItem->isTabVisible(1))
         DgcCompensacao->SetDecimoTerceiro(Decimo);

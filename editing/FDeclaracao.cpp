@@ -1,5 +1,6 @@
 #include "FDeclaracao.h"
 
+#include "Calendario.h"
 #include "Erros.h"
 #include "FBeneficiarios.h"
 #include "FCalculaResumo.h"
@@ -223,7 +224,7 @@ void TFrDeclaracao::MostraFundos(bool Mostra) {
 void TFrDeclaracao::MostraJustica(bool Mostra) {
     if (Mostra && Velt)
         PaginasDeclaracao->setTabText(PaginasDeclaracao->indexOf(TsAdvogado),
-                                      Velt->GetAnoRetencao() < u"2005"
+                                      NumeroAno(Velt->GetAnoRetencao()) < 2005
                                           ? QStringLiteral("&Justiça do Trabalho")
                                           : QStringLiteral("&Just. Trab./Fed"));
     MostraOpcional(

@@ -1,5 +1,6 @@
 #include "FInformacoesVelt.h"
 
+#include "Calendario.h"
 #include "Erros.h"
 #include "IBColecao.h"
 #include "IBColecaoAnexo.h"
@@ -658,7 +659,7 @@ void TFrInformacoesVelt::Inicializa(IHospedeiroPaginas* Host) {
     Carregado = false;
     Seleciona(Velt->GetInAdmFC() ? RBNatSim : RBNatNao);
     Label3->setText(
-        Ano() < u"2005"
+        NumeroAno(Ano()) < 2005
             ? QStringLiteral("pagamentos de rendimentos decorrentes de decisão da Justiça do Trabalho ?")
             : QStringLiteral("pagamentos de rendimentos decorrentes de decisão da Justiça do "
                              "Trabalho/Federal ?"));
@@ -893,7 +894,7 @@ void TFrInformacoesVelt::RBAdmFCClick(QRadioButton* Sender) {
     MarcaOpcaoAnexo({0, RBNatSim, [this](quint8 v) { Velt->SetInAdmFC(v); }, 68, 67, 258, 42},
                     Sender == RBNatSim);
     if (Declaracao)
-        Declaracao->MostraFundos(Velt->GetInAdmFC() != 0 && Ano() >= u"1999");
+        Declaracao->MostraFundos(Velt->GetInAdmFC() != 0 && NumeroAno(Ano()) >= 1999);
 }
 
 void TFrInformacoesVelt::RbAdvClick(QRadioButton* Sender) {
@@ -908,7 +909,7 @@ void TFrInformacoesVelt::RbAdvClick(QRadioButton* Sender) {
                     Sender == RbAdvSim);
     Velt->SetInAdvogado(RbAdvSim->isChecked() ? 1 : 0);
     if (Declaracao)
-        Declaracao->MostraJustica(Velt->GetInAdvogado() != 0 && Ano() >= u"2004");
+        Declaracao->MostraJustica(Velt->GetInAdvogado() != 0 && NumeroAno(Ano()) >= 2004);
 }
 
 void TFrInformacoesVelt::RbSimRetificadoraClick() {
@@ -916,7 +917,7 @@ void TFrInformacoesVelt::RbSimRetificadoraClick() {
         return;
     Velt->SetInRetific(QStringLiteral("R"));
     if (Carregado) {
-        if (Ano() < u"1999")
+        if (NumeroAno(Ano()) < 1999)
             Mensagem(54, mtWarning, mbOK, 0, Ano());
         else
             Mensagem(Empresa() ? 52 : 53, mtWarning, mbOK);

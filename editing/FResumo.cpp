@@ -1,5 +1,6 @@
 #include "FResumo.h"
 
+#include "Calendario.h"
 #include "ControleVelt.h"
 #include "IBColecao.h"
 #include "Monetario.h"
@@ -53,10 +54,10 @@ QString Titulo(const QString& Texto) {
 }
 
 // The title of the source column follows the layout of the calendar year.
-QString TituloFonte(const QString& Ano) {
-    if (Ano <= u"2003")
+QString TituloFonte(int Ano) {
+    if (Ano <= 2003)
         return QStringLiteral("Fonte Pagadora");
-    if (Ano <= u"2005")
+    if (Ano <= 2005)
         return QStringLiteral("Fonte Pagadora/~Advogado/Esc. Advocacia");
     return QStringLiteral("Fonte Pagadora/~Nº do Processo");
 }
@@ -364,7 +365,8 @@ void TFrResumo::LeDiscriminado() {
         return;
     for (int c = ColTotAnoAtu; c <= ColTotDepSubjud; ++c)
         DbgDiscriminado->setColumnHidden(c, !ComJudiciais);
-    DbgDiscriminado->horizontalHeaderItem(ColCpfCnpj)->setText(Titulo(TituloFonte(Velt->GetAnoRetencao())));
+    DbgDiscriminado->horizontalHeaderItem(ColCpfCnpj)
+        ->setText(Titulo(TituloFonte(NumeroAno(Velt->GetAnoRetencao()))));
     QStringList Sql{QStringLiteral("select * from BUSCA_RESUMOS")};
     Sql << (FundosVisiveis ? QStringLiteral("where IN_TIPO = 0")
                            : QStringLiteral("where ((IN_TIPO = 0) and (FONTE_DK = 1))"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Erros.h"
+#include "ListaPendencias.h"
 #include "VerificadorPendencias.h"
 
 #include <QAbstractTableModel>
@@ -18,15 +19,6 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TFrVeltVerifica;
-
-// One row of the pendency list.
-struct TLinhaVerifica {
-    QString DESCRICAO; // row code and text
-    QString A_QUEM_PERTENCE;
-    QString QUEM_EH;
-    qint16 GRAVIDADE = 255; // 1 error, 0 warning, 255 any other row
-    qint16 OBJETO = 255;
-};
 
 // The rows of a verification run, in memory; the grid shows DESCRICAO alone.
 class TCdsVerifica : public QAbstractTableModel {
@@ -51,13 +43,14 @@ public:
     void ExcluiUltima();
     int Quantidade() const { return int(FLinhas.size()); }
     const TLinhaVerifica& Linha(int i) const { return FLinhas.at(std::size_t(i)); }
+    const TLinhasVerifica& Linhas() const { return FLinhas; }
     static QString NomeCampo(int Campo);
 
     // The rows as an XML data packet, written whole or not at all; false when it could not be.
     bool Grava(const QString& Arquivo) const;
 
 private:
-    std::vector<TLinhaVerifica> FLinhas;
+    TLinhasVerifica FLinhas;
 };
 
 // Draws a row by its code: picture and text at the code's offsets, in the code's font.
@@ -66,17 +59,10 @@ public:
     explicit TDesenhoVerifica(QObject* Dono = nullptr);
     void paint(QPainter* Pintor, const QStyleOptionViewItem& Opcao, const QModelIndex& Indice) const override;
 
-    enum TFigura {
-        FiguraDeclaracao,
-        FiguraFundo,
-        FiguraProcesso,
-        FiguraErro,
-        FiguraAviso,
-        FiguraOk,
-        QtdeFiguras
-    };
+    using TFigura = TFiguraPendencia;
+    using enum TFiguraPendencia;
     // The pictures of the row kinds; also used by the printed list.
-    static QPixmap Figura(TFigura Qual);
+    static QPixmap Figura(TFigura Qual) { return FiguraPendencia(Qual); }
 };
 
 // The frame that verifies declarations and lists their pendencies.
@@ -151,9 +137,3 @@ private:
     bool FRolagem = true;   // moves in the list update the hint and the locate button
     bool FAmpulheta = false;
 };
-
-// How the frame's Print reaches the printed list: installed by the reports.
-using TImprimePendencias =
-    std::function<void(bool Visualizar, TCdsVerifica& Dados, TFrVeltVerifica& Verificador)>;
-void DefineImprimePendencias(TImprimePendencias Funcao);
-TImprimePendencias ObtemImprimePendencias();

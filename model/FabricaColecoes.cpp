@@ -24,6 +24,10 @@ TColecaoPropria<TColecaoResumo> TFabricaColecoes::CriaColecaoResumos(TVelt&) {
     return SemColecao<TColecaoResumo>();
 }
 
+IFonteResumos* TFabricaColecoes::FonteResumos(TVelt&) {
+    return nullptr;
+}
+
 namespace {
 
 std::unique_ptr<TFabricaColecoes>& FabricaAtual() {

@@ -12,6 +12,7 @@ class TColecaoBeneficiario;
 class TColecaoAnexo;
 class TColecaoComprovante;
 class TColecaoResumo;
+class IFonteResumos;
 
 // A collection that a declaration or an annex owns. The collections live on the database layer, which the
 // declaration objects do not see; whoever makes one hands over, with it, the way to free it.
@@ -47,6 +48,9 @@ public:
     virtual TColecaoPropria<TColecaoAnexo> CriaColecaoAnexos(TVelt& Velt, quint8 TipoAnexo);
     virtual TColecaoPropria<TColecaoComprovante> CriaColecaoComprovantes(TVelt& Velt);
     virtual TColecaoPropria<TColecaoResumo> CriaColecaoResumos(TVelt& Velt);
+    // The summaries of the declaration's store as the declaration reads them (FonteResumos.h); this
+    // base has none.
+    virtual IFonteResumos* FonteResumos(TVelt& Velt);
 };
 
 // The factory in force; a null one puts back the factory that makes nothing.

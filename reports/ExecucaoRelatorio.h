@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -11,15 +10,6 @@ class QPainter;
 
 class QPrinter;
 class TRelatorio;
-
-// The file a job of the built-in PDF printer goes to: "<title> <yyyy-mm-dd hh.mm.ss>.pdf" in the
-// folder of setting PastaPdf of [Impressao] (default: the user's documents folder); a name already
-// taken gets " (2)", " (3)", ... so that no file is overwritten.
-QString ArquivoPdfRelatorio(const QString& Titulo, const QDateTime& Momento = QDateTime::currentDateTime());
-
-// The printer of a report: the current printer with the report's paper; the built-in PDF printer
-// writes a new file named after the title.
-void PreparaImpressora(QPrinter& Impressora, const QString& Titulo);
 
 // The report takes the paper of the current printer.
 void AjustaPapelRelatorio(TRelatorio& Relatorio);

@@ -1,9 +1,9 @@
 #include "FRelPendencias.h"
+#include "Erros.h"
 #include "ExecucaoRelatorio.h"
 #include "Preview.h"
 #include "Util.h"
 #include "UtilImpressora.h"
-#include "VeltVerifica.h"
 #include "VerificadorPendencias.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
     QrlTitulo.Alinhamento = Qt::AlignHCenter;
     TForma& Linha = QRBCabecPagina.Adiciona<TForma>({0, 100, 718, 2});
     Linha.Tipo = TForma::LinhaHorizontal;
-    QriOk.Figura = TDesenhoVerifica::Figura(TDesenhoVerifica::FiguraOk).toImage();
+    QriOk.Figura = FiguraPendencia(FiguraOk).toImage();
     const TRotulo& Erros =
         AdicionaRotulo(QRBand2, {0, 10, 118, 16}, QStringLiteral("Total de Erros: "), 9, true);
     AdicionaRotulo(QRBand2, {0, 28, 118, 16}, QStringLiteral("Total de Avisos: "), 9, true);
@@ -84,7 +84,7 @@ TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
 }
 
 void TFrRelPendencias::QrpPendenciasBeforePrint() {
-    QrpPendencias.DefineFonteLinhas(Dados ? Dados->Quantidade() : 0);
+    QrpPendencias.DefineFonteLinhas(Linhas ? int(Linhas->size()) : 0);
     QrlVersao.Texto = QStringLiteral("Versão 1.3");
     if (Conecta) {
         Conecta = 0;
@@ -93,7 +93,7 @@ void TFrRelPendencias::QrpPendenciasBeforePrint() {
 }
 
 void TFrRelPendencias::QRBand1BeforePrint(bool&) {
-    const TLinhaVerifica& Linha = Dados->Linha(QrpPendencias.LinhaAtual());
+    const TLinhaVerifica& Linha = Linhas->at(std::size_t(QrpPendencias.LinhaAtual()));
     const QStringView Codigo = QStringView(Linha.DESCRICAO).left(2);
     // The text after the code, cut to what the line holds.
     const QString Texto = Linha.DESCRICAO.mid(2, 120);
@@ -110,10 +110,10 @@ void TFrRelPendencias::QRBand1BeforePrint(bool&) {
 
 void TFrRelPendencias::QRBand2BeforePrint(bool&) {
     const auto* Host = dynamic_cast<TFoRelPendencias*>(parentWidget());
-    if (!Host || !Host->Verificador)
+    if (!Host)
         return;
-    QrlNumErros.Texto = PreencheZeros(Host->Verificador->NumErros, 4);
-    QrlNumAvisos.Texto = PreencheZeros(Host->Verificador->NumAvisos, 4);
+    QrlNumErros.Texto = PreencheZeros(Host->NumErros, 4);
+    QrlNumAvisos.Texto = PreencheZeros(Host->NumAvisos, 4);
 }
 
 TFoRelPendencias::TFoRelPendencias(QWidget* Dono)
@@ -123,14 +123,15 @@ TFoRelPendencias::TFoRelPendencias(QWidget* Dono)
     hide();
 }
 
-void ImprimePendencias(bool Visualizar, TCdsVerifica& Dados, TFrVeltVerifica& Verificador) {
+void ImprimePendencias(bool Visualizar, const TLinhasVerifica& Linhas, int NumErros, int NumAvisos) {
     if (FoRelPendencias)
         return;
     std::unique_ptr<TFoRelPendencias> Janela = std::make_unique<TFoRelPendencias>();
     FoRelPendencias = Janela.get();
-    Janela->Verificador = &Verificador;
+    Janela->NumErros = NumErros;
+    Janela->NumAvisos = NumAvisos;
     TFrRelPendencias& Frame = *Janela->FrRelPendencias;
-    Frame.Dados = &Dados;
+    Frame.Linhas = &Linhas;
     AjustaPapelRelatorio(Frame.QrpPendencias);
     struct TLibera {
         ~TLibera() { FoRelPendencias = nullptr; }

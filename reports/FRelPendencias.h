@@ -1,19 +1,17 @@
 #pragma once
 
+#include "ListaPendencias.h"
 #include "Relatorio.h"
 
 #include <QWidget>
-
-class TCdsVerifica;
-class TFrVeltVerifica;
 
 // The printed pendency list: one line per row of the list, styled by its row code, and the totals.
 class TFrRelPendencias : public QWidget {
 public:
     explicit TFrRelPendencias(QWidget* Pai = nullptr);
 
-    TCdsVerifica* Dados = nullptr; // not owned
-    quint8 Conecta = 0;            // the preview is attached at the report's start
+    const TLinhasVerifica* Linhas = nullptr; // not owned
+    quint8 Conecta = 0;                      // the preview is attached at the report's start
     TRelatorio QrpPendencias;
 
     TBanda& QRBCabecPagina;
@@ -41,12 +39,14 @@ class TFoRelPendencias : public QWidget {
 public:
     explicit TFoRelPendencias(QWidget* Dono = nullptr);
     TFrRelPendencias* FrRelPendencias;
-    TFrVeltVerifica* Verificador = nullptr; // not owned
+    int NumErros = 0; // the run's counts, printed at the end
+    int NumAvisos = 0;
 };
 
 extern TFoRelPendencias* FoRelPendencias;
 
-// Prints or previews the list the frame has just built; a second request meanwhile does nothing.
-void ImprimePendencias(bool Visualizar, TCdsVerifica& Dados, TFrVeltVerifica& Verificador);
-// Makes the frame's Print reach ImprimePendencias.
+// Prints or previews the rows a verification run has just listed, with its counts of errors and
+// warnings; a second request meanwhile does nothing.
+void ImprimePendencias(bool Visualizar, const TLinhasVerifica& Linhas, int NumErros, int NumAvisos);
+// Makes the pendency window's Print reach ImprimePendencias.
 void InstalaImprimePendencias();

@@ -1,6 +1,5 @@
 #include "Preview.h"
 #include "Erros.h"
-#include "ExecucaoRelatorio.h"
 #include "Relatorio.h"
 #include "UtilImpressora.h"
 #include "VisualizadorPaginas.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPageSize>
 #include <QString>
 #include <QStringView>
@@ -73,3 +74,12 @@ struct TPapelRelatorio {
 TPapelRelatorio ObtemPapelRelatorio();
 // Points the report's printer at the current printer and gives it that paper.
 void AjustaPapelRelatorio(QPrinter& Relatorio);
+
+// The file a job of the built-in PDF printer goes to: "<title> <yyyy-mm-dd hh.mm.ss>.pdf" in the
+// folder of setting PastaPdf of [Impressao] (default: the user's documents folder); a name already
+// taken gets " (2)", " (3)", ... so that no file is overwritten.
+QString ArquivoPdfRelatorio(const QString& Titulo, const QDateTime& Momento = QDateTime::currentDateTime());
+
+// The printer of a report: the current printer with the report's paper; the built-in PDF printer
+// writes a new file named after the title.
+void PreparaImpressora(QPrinter& Impressora, const QString& Titulo);

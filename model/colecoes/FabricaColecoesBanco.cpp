@@ -41,6 +41,10 @@ TColecaoPropria<TColecaoResumo> TFabricaColecoesBanco::CriaColecaoResumos(TVelt&
     return Cria<TColecaoResumo>(Velt);
 }
 
+IFonteResumos* TFabricaColecoesBanco::FonteResumos(TVelt& Velt) {
+    return Velt.GetColecaoResumos();
+}
+
 void InstalaColecoesBanco() {
     DefineFabricaColecoes(std::make_unique<TFabricaColecoesBanco>());
     DefineObtemFonteCodigos([](TVeltAnexo& Dono) -> IFonteCodigos* { return Dono.GetColecaoCodigos(); });

@@ -12,6 +12,8 @@ public:
     TColecaoPropria<TColecaoAnexo> CriaColecaoAnexos(TVelt& Velt, quint8 TipoAnexo) override;
     TColecaoPropria<TColecaoComprovante> CriaColecaoComprovantes(TVelt& Velt) override;
     TColecaoPropria<TColecaoResumo> CriaColecaoResumos(TVelt& Velt) override;
+    // The declaration's own summaries collection.
+    IFonteResumos* FonteResumos(TVelt& Velt) override;
 };
 
 // Puts the factory in force, and the code source of the item rules: the owner's code collection.

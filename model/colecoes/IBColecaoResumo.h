@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FonteResumos.h"
 #include "IBColecao.h"
 
 class TResumo;
@@ -7,7 +8,7 @@ class TVelt;
 
 // The summaries of a declaration's database: one RESUMOS row per source (the declaration itself
 // and each annex) and their total over all sources.
-class TColecaoResumo : public TColecao {
+class TColecaoResumo : public TColecao, public IFonteResumos {
 public:
     explicit TColecaoResumo(TVelt& Velt);
     ~TColecaoResumo() override;
@@ -20,9 +21,9 @@ public:
     // database is unusable).
     bool LocalizaResumo(const TResumo& Resumo);
     // The stored summary of its source; without a row the summary keeps its values.
-    void CarregaResumo(TResumo& Resumo);
+    void CarregaResumo(TResumo& Resumo) override;
     // The total of all sources.
-    void CarregaResumoTotal(TResumo& Resumo);
+    void CarregaResumoTotal(TResumo& Resumo) override;
     // Stores the summary of its source and commits it with whatever is pending on the declaration's
     // transaction (the items it sums); nothing while the declaration or the source has no key.
     // True when stored and committed.

@@ -1436,7 +1436,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                           {"Município", Item.Municipio.GetTexto(), 20}}))
         return Falha;
     AtualizaFonte();
-    int Modo = 1; // 1 insert, 2 update
+    TModoGravacao Modo = TModoGravacao::Inclusao;
     bool NovoNaTela = false;
     TParametrosItem* P = nullptr;
     try {
@@ -1481,7 +1481,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                     P->TipoAnterior->SetNulo();
                     P->NiAnterior->SetNulo();
                 }
-                Modo = 2;
+                Modo = TModoGravacao::Alteracao;
             } else {
                 ItemGravado->Limpa();
                 ItemGravadoLimpo = true;
@@ -1584,9 +1584,9 @@ void TColecaoVeltItem::FechaJanelasDeFora() {
 }
 
 // Shows the saved item in the window without reading it again.
-void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, int Modo) {
+void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo) {
     try {
-        if (Modo == 1) {
+        if (Modo == TModoGravacao::Inclusao) {
             if (ConsultaAtual == ConsultaFim.get()) {
                 AcrescentaLinha();
             } else {

@@ -272,7 +272,9 @@ private:
 
     TParametrosItem& ParametrosItem();
     TParametrosJudicial& ParametrosJudicial();
-    void AtualizaJanelaAposSalvar(TVeltItem& Item, int Modo);
+    // Whether a save sends a new row or replaces the one stored.
+    enum class TModoGravacao { Inclusao, Alteracao };
+    void AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo);
     void SalvaJudiciaisDoItem(TVeltItem& Item);
     void AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido);
     // The source's summary into RESUMOS (through the declaration's summaries collection), committed

@@ -53,7 +53,7 @@ TEST(InstalaServicos, NenhumGanchoFicaNoPadrao) {
     EXPECT_NE(dynamic_cast<TFabricaColecoesBanco*>(&FabricaColecoes()), nullptr) << "TVelt sem coleções";
     EXPECT_TRUE(ObtemFonteCodigos()) << "itens sem fonte de códigos";
 
-    using TImprime = void (*)(bool, TCdsVerifica&, TFrVeltVerifica&);
+    using TImprime = void (*)(bool, const TLinhasVerifica&, int, int);
     const TImprimePendencias Imprime = ObtemImprimePendencias();
     ASSERT_NE(Imprime.target<TImprime>(), nullptr) << "Imprimir da lista de pendências não faz nada";
     EXPECT_EQ(*Imprime.target<TImprime>(), &ImprimePendencias);

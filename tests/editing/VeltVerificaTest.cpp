@@ -395,11 +395,12 @@ TEST_F(VeltVerificaTest, TabDaGradeVaiParaLocalizarOuImprimir) {
 TEST_F(VeltVerificaTest, ImprimirPedeImpressoraEMostraSuasMensagensComAJanelaAberta) {
     DefineGanchoPendenciasAbertas([] { return true; });
     int Impressoes = 0;
-    DefineImprimePendencias([&](bool Visualizar, TCdsVerifica& Dados, TFrVeltVerifica& Verificador) {
+    DefineImprimePendencias([&](bool Visualizar, const TLinhasVerifica& Linhas, int NumErros, int NumAvisos) {
         ++Impressoes;
         EXPECT_TRUE(Visualizar);
-        EXPECT_EQ(&Dados, Frame.CdsVerifica);
-        EXPECT_EQ(&Verificador, &Frame);
+        EXPECT_EQ(&Linhas, &Frame.CdsVerifica->Linhas());
+        EXPECT_EQ(NumErros, Frame.NumErros);
+        EXPECT_EQ(NumAvisos, Frame.NumAvisos);
     });
     struct TCaso {
         const char* Nome;

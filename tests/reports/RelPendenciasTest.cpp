@@ -59,7 +59,7 @@ protected:
 
 TEST_F(RelPendenciasTest, ImpressoComoAPessoaLe) {
     PreencheTodas(Frame);
-    ImprimePendencias(false, *Frame.CdsVerifica, Frame);
+    ImprimePendencias(false, Frame.CdsVerifica->Linhas(), Frame.NumErros, Frame.NumAvisos);
     EXPECT_EQ(FoRelPendencias, nullptr);
     const QStringList Arquivos = Pdf.Arquivos();
     ASSERT_EQ(Arquivos.size(), 1);
@@ -92,9 +92,10 @@ TEST_F(RelPendenciasTest, ImpressoComoAPessoaLe) {
 TEST_F(RelPendenciasTest, CadaCodigoNoSeuEstilo) {
     PreencheTodas(Frame);
     TFoRelPendencias Host;
-    Host.Verificador = &Frame;
+    Host.NumErros = Frame.NumErros;
+    Host.NumAvisos = Frame.NumAvisos;
     TFrRelPendencias& r = *Host.FrRelPendencias;
-    r.Dados = Frame.CdsVerifica;
+    r.Linhas = &Frame.CdsVerifica->Linhas();
     TDestinoGravacao Destino;
     r.QrpPendencias.Prepara(Destino);
     ASSERT_EQ(Destino.Paginas.size(), 1u);
@@ -139,7 +140,7 @@ TEST_F(RelPendenciasTest, CadaCodigoNoSeuEstilo) {
 }
 
 TEST_F(RelPendenciasTest, ListaVaziaImprimeCabecalhoTotaisERodape) {
-    ImprimePendencias(false, *Frame.CdsVerifica, Frame);
+    ImprimePendencias(false, Frame.CdsVerifica->Linhas(), Frame.NumErros, Frame.NumAvisos);
     const QStringList Arquivos = Pdf.Arquivos();
     ASSERT_EQ(Arquivos.size(), 1);
     const QString Texto = PaginasPdf::Texto(Arquivos[0]).simplified();
@@ -164,7 +165,7 @@ TEST_F(RelPendenciasTest, VariasPaginasNaVisualizacaoEOutroPedidoNadaFaz) {
         EXPECT_GE(FoPreview->QRPreview->Paginas(), 7);
         // A second request while the report is open does nothing (and opens no second preview).
         TFoPreview* Aberto = FoPreview;
-        ImprimePendencias(true, *Frame.CdsVerifica, Frame);
+        ImprimePendencias(true, Frame.CdsVerifica->Linhas(), Frame.NumErros, Frame.NumAvisos);
         EXPECT_EQ(FoPreview, Aberto);
         // Printed from the preview: every page, with the totals on the last one only.
         DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });

@@ -1,0 +1,6 @@
+#include "RaizesFundos.h"
+
+QString& RaizesFundos() {
+    static QString Raizes;
+    return Raizes;
+}
