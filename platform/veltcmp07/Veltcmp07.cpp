@@ -49,11 +49,14 @@ std::atomic<int32_t> CancelaArmado{-1};
 
 std::mutex TravaPendentes;
 std::vector<std::string> Pendentes;
+// Their base names without case, so that a pack of many files checks each new name at once.
+std::set<std::string> NomesPendentes;
 
 std::vector<std::string> TomaPendentes() {
     std::lock_guard<std::mutex> Trava(TravaPendentes);
     std::vector<std::string> Lista;
     Lista.swap(Pendentes);
+    NomesPendentes.clear();
     return Lista;
 }
 
@@ -869,7 +872,8 @@ constexpr uint64_t MaximoPequena = 1 << 20;
 // Declar.txt: lines of 728 characters and CR LF, at most as many as the line count of a code group
 // (8 digits) can state, and no more redundant than record lines ever are: each line holds its own
 // identifiers and name, so real files deflate some 9 to 1 (a declaration of 100 000 items: 73.2 MB
-// into 8.1 MB), and an archive claiming over ten times that is a bomb.
+// into 8.1 MB; the plainer lines of the packing benchmark 22 to 1), and an archive claiming more
+// than 100 to 1 is a bomb.
 constexpr uint64_t TamanhoLinhaDeclaracao = 730;
 constexpr uint64_t MaximoLinhasDeclaracao = 99'999'999;
 constexpr TLimiteEntrada LimiteDeclaracao{MaximoLinhasDeclaracao * TamanhoLinhaDeclaracao, 100};
@@ -1165,10 +1169,8 @@ int32_t AdicionaArquivo(const char* Arquivo) {
         const std::string Caminho = Arquivo;
         const std::string Nome = NomeBase(Caminho);
         std::lock_guard<std::mutex> Trava(TravaPendentes);
-        for (const std::string& p : Pendentes) {
-            if (IgualSemCaixa(NomeBase(p), Nome))
-                return 0;
-        }
+        if (!NomesPendentes.insert(SemCaixa(Nome)).second)
+            return 0;
         Pendentes.push_back(Caminho);
         return 1;
     });
