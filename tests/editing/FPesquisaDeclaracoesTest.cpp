@@ -426,7 +426,10 @@ TEST_F(FPesquisaDeclaracoesTest, EntradasQueNaoSaoArquivosFicamDeFora) {
         const QString Arquivo = Pasta.Arquivo(Arvore(QStringLiteral("c"), Ni) + u'/' + NomeEntrega(Ni));
         QDir().mkpath(QFileInfo(Arquivo).path());
         QFile::remove(Arquivo);
-        ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Arquivo, Real)) << e.Descricao;
+        if (!CriaEntradaEspecial(e.Tipo, Arquivo, Real)) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
         TVigia Vigia(e.Descricao, std::chrono::seconds(10));
         TFrPesquisaDeclaracoes Fr;
         QStringList Lista;

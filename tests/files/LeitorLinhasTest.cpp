@@ -87,8 +87,10 @@ TEST(LeitorLinhas, SoAbreArquivosComuns) {
     for (const TEntradaEspecial& e : EntradasEspeciais()) {
         TPastaTemporaria Pasta;
         Pasta.Grava("real.txt", "linha\r\n");
-        ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Pasta.Arquivo("entrada.txt"), Pasta.Arquivo("real.txt")))
-            << e.Descricao;
+        if (!CriaEntradaEspecial(e.Tipo, Pasta.Arquivo("entrada.txt"), Pasta.Arquivo("real.txt"))) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
         TVigia Vigia(e.Descricao, std::chrono::seconds(10));
         TLeitorLinhas Leitor;
         ASSERT_EQ(Leitor.Abre(Pasta.Arquivo("ENTRADA.TXT")), e.Comum) << e.Descricao;

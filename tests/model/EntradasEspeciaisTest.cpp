@@ -25,7 +25,8 @@ TEST(EntradasEspeciais, ListagensEleiturasSoTomamArquivosComuns) {
         Pasta.Grava("alvo/original.txt", Texto);
         const QString Nome = Pasta.Arquivo("Entrada.dec");
         if (!CriaEntradaEspecial(e.Tipo, Nome, Pasta.Arquivo("alvo/original.txt"))) {
-            ADD_FAILURE() << "could not create " << e.Descricao << " here";
+            // Only a device may be refused, to a user without the right to create one.
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
             continue;
         }
         TVigia Vigia(e.Descricao, std::chrono::seconds(10));

@@ -567,7 +567,10 @@ TEST_F(Compressao, PacoteQueNaoEhArquivoComumEhRecusado) {
         QFile::remove(Destino("p.dec"));
         QFile::remove(Destino("p.cmp"));
         QFile::remove(Destino("Declar.txt"));
-        ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Destino("p.dec"), Destino("real.dec"))) << e.Descricao;
+        if (!CriaEntradaEspecial(e.Tipo, Destino("p.dec"), Destino("real.dec"))) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
         ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Destino("p.cmp"), Destino("real.cmp"))) << e.Descricao;
         const int32_t Esperado = e.Comum ? 1 : 0;
         TVigia Vigia(e.Descricao, std::chrono::seconds(10));

@@ -294,7 +294,10 @@ TEST_F(ReciboEntregaTest, ReciboQueNaoEhArquivoComumEhDanificado) {
     for (const TEntradaEspecial& e : EntradasEspeciais()) {
         const QString Nome = Ambiente.Pasta.Arquivo(QStringLiteral("especial.rec"));
         QFile::remove(Nome);
-        ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Nome, Real)) << e.Descricao;
+        if (!CriaEntradaEspecial(e.Tipo, Nome, Real)) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
         TVigia Vigia(e.Descricao, std::chrono::seconds(10));
         EXPECT_EQ(Le(Nome), e.Comum ? ReciboImprime : ReciboDanificado) << e.Descricao;
     }
