@@ -4,15 +4,22 @@
 // and take their CRC-32. Each runs three times and the best run counts. Prints both times and
 // "ratio pacote: <limit time / pack time>" (goal: 0.8 or more).
 //
-//   bench_pacote [lines]      (default 100000)
+// Then a backup package of many small files (default 20 000 of 2 KiB) is packed through Comprimir
+// and unpacked through Descomprimir, each against a plain write of the same files (each created,
+// written and closed, then one sync of the file system): prints "ratio muitos arquivos pacote" and
+// "ratio muitos arquivos desempacote" (plain write time / operation time, best of 3 runs each).
+//
+//   bench_pacote [lines [files]]      (default 100000 20000)
 
 #include "veltcmp07.h"
 
 #include "PastaTemporaria.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,6 +101,93 @@ double Pacote(const TPastaTemporaria& Pasta, const QByteArray& Recibo) {
     return s;
 }
 
+// The files of a backup of many small files: record-like bytes, compressible as real data is.
+std::vector<QByteArray> ArquivosPequenos(int Quantidade) {
+    std::vector<QByteArray> Lista;
+    QRandomGenerator Gerador(7);
+    for (int i = 0; i < Quantidade; ++i) {
+        QByteArray b;
+        while (b.size() < 2048)
+            b += QByteArray::number(Gerador.bounded(1000000)).rightJustified(15, '0') + "BENEFICIARIO ";
+        b.truncate(2048);
+        Lista.push_back(b);
+    }
+    return Lista;
+}
+
+QString NomePequeno(int i) {
+    return QStringLiteral("Velt2007%1.FDB").arg(i, 6, 10, QChar(u'0'));
+}
+
+bool SincronizaPasta(const QString& Pasta) {
+    const int fd = open(QFile::encodeName(Pasta).constData(), O_RDONLY | O_DIRECTORY);
+    const bool Ok = fd >= 0 && syncfs(fd) == 0;
+    if (fd >= 0)
+        close(fd);
+    return Ok;
+}
+
+// What any unpack of these files must do: create, write and close each, and sync once.
+double EscritaSimples(const QString& Pasta, const std::vector<QByteArray>& Arquivos) {
+    QDir().mkpath(Pasta);
+    SincronizaPasta(Pasta);
+    QElapsedTimer t;
+    t.start();
+    for (std::size_t i = 0; i < Arquivos.size(); ++i) {
+        const QByteArray Nome = QFile::encodeName(Pasta + u'/' + NomePequeno(int(i)));
+        const int fd = open(Nome.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 ||
+            write(fd, Arquivos[i].constData(), std::size_t(Arquivos[i].size())) != Arquivos[i].size()) {
+            std::fprintf(stderr, "cannot write %s\n", Nome.constData());
+            std::exit(1);
+        }
+        close(fd);
+    }
+    SincronizaPasta(Pasta);
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    QDir(Pasta).removeRecursively();
+    return s;
+}
+
+double PacoteMuitos(const QString& Origem, int Quantidade, const QString& Pacote) {
+    QFile::remove(Pacote);
+    SincronizaPasta(Origem);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Quantidade; ++i)
+        AdicionaArquivo(QFile::encodeName(Origem + u'/' + NomePequeno(i)).constData());
+    const int32_t r = Comprimir(QFile::encodeName(Pacote).constData(), nullptr);
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    if (r != 1) {
+        std::fprintf(stderr, "the pack of many files failed (%d)\n", int(r));
+        std::exit(1);
+    }
+    return s;
+}
+
+double DesempacoteMuitos(const QString& Pacote, const QString& Pasta,
+                         const std::vector<QByteArray>& Arquivos) {
+    QDir().mkpath(Pasta);
+    SincronizaPasta(Pasta);
+    QElapsedTimer t;
+    t.start();
+    const int32_t r =
+        Descomprimir(QFile::encodeName(Pacote).constData(), QFile::encodeName(Pasta).constData(), nullptr);
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    // Every file must come back as it went.
+    bool Igual = r == 1;
+    for (std::size_t i = 0; Igual && i < Arquivos.size(); i += 997) {
+        QFile f(Pasta + u'/' + NomePequeno(int(i)));
+        Igual = f.open(QIODevice::ReadOnly) && f.readAll() == Arquivos[i];
+    }
+    if (!Igual) {
+        std::fprintf(stderr, "the unpack of many files failed (%d)\n", int(r));
+        std::exit(1);
+    }
+    QDir(Pasta).removeRecursively();
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,5 +215,27 @@ int main(int argc, char** argv) {
     std::printf("limit (read + deflate + crc32): %.3f s\n", MelhorLimite);
     std::printf("ComprimirVelt:                  %.3f s\n", MelhorPacote);
     std::printf("ratio pacote: %.2f\n", MelhorLimite / MelhorPacote);
+
+    const int Quantidade = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
+    const std::vector<QByteArray> Arquivos = ArquivosPequenos(Quantidade);
+    const QString Origem = Pasta.Arquivo("muitos");
+    QDir().mkpath(Origem);
+    for (int i = 0; i < Quantidade; ++i)
+        Pasta.Grava("muitos/" + NomePequeno(i), Arquivos[std::size_t(i)]);
+    double MelhorEscrita = 1e30, MelhorPacoteMuitos = 1e30, MelhorDesempacote = 1e30;
+    for (int Rodada = 0; Rodada < 3; ++Rodada) {
+        MelhorEscrita = std::min(MelhorEscrita, EscritaSimples(Pasta.Arquivo("escrita"), Arquivos));
+        MelhorPacoteMuitos =
+            std::min(MelhorPacoteMuitos, PacoteMuitos(Origem, Quantidade, Pasta.Arquivo("muitos.cmp")));
+        MelhorDesempacote = std::min(MelhorDesempacote, DesempacoteMuitos(Pasta.Arquivo("muitos.cmp"),
+                                                                          Pasta.Arquivo("volta"), Arquivos));
+    }
+    std::printf("many files: %d of %lld bytes, package %.2f MB\n", Quantidade,
+                qint64(Arquivos.front().size()), double(QFile(Pasta.Arquivo("muitos.cmp")).size()) / 1e6);
+    std::printf("plain write + one sync: %.3f s\n", MelhorEscrita);
+    std::printf("Comprimir:              %.3f s\n", MelhorPacoteMuitos);
+    std::printf("Descomprimir:           %.3f s\n", MelhorDesempacote);
+    std::printf("ratio muitos arquivos pacote: %.2f\n", MelhorEscrita / MelhorPacoteMuitos);
+    std::printf("ratio muitos arquivos desempacote: %.2f\n", MelhorEscrita / MelhorDesempacote);
     return 0;
 }

@@ -238,9 +238,21 @@ void TFrPesquisaDeclaracoes::Pesquisa(QStringList& Lista) {
     ProcessaMensagensPendentes();
     LimpaSelecao();
     CdsGeradas->Limpa();
-    // The file only mirrors the list: a data folder that cannot take it stops nothing.
-    CdsGeradas->Salva(JuntaCaminho(ObtemPastaDados(), NomeArquivoGeradas.toString()));
+    FFalhaGeradasExibida = false;
+    SalvaGeradas();
     VarreUnidades();
+}
+
+void TFrPesquisaDeclaracoes::SalvaGeradas() {
+    // The file only mirrors the list: a data folder that cannot take it stops nothing, but the user
+    // learns that the file no longer follows the list.
+    const QString Arquivo = JuntaCaminho(ObtemPastaDados(), NomeArquivoGeradas.toString());
+    if (CdsGeradas->Salva(Arquivo) || FFalhaGeradasExibida)
+        return;
+    FFalhaGeradasExibida = true;
+    TErro::ExibeMensagem(QStringLiteral("Não foi possível gravar o arquivo ") +
+                             QDir::toNativeSeparators(Arquivo) + QStringLiteral("."),
+                         mtWarning, mbOK, 0);
 }
 
 void TFrPesquisaDeclaracoes::VarreUnidades() {
@@ -261,7 +273,7 @@ void TFrPesquisaDeclaracoes::VarreUnidades() {
     const bool Encontrou = !CdsGeradas->Vazio();
     LbMens->setText(TextoResultado(Modo, Encontrou));
     LbMens->setStyleSheet(Encontrou ? QStringLiteral("color: navy;") : QStringLiteral("color: red;"));
-    CdsGeradas->Salva(JuntaCaminho(ObtemPastaDados(), NomeArquivoGeradas.toString()));
+    SalvaGeradas();
     // The cursor on the first row, nothing selected.
     if (Encontrou)
         DbgGeradas->selectionModel()->setCurrentIndex(CdsGeradas->index(0, TCdsGeradas::CPF_CNPJ),
@@ -292,8 +304,8 @@ void TFrPesquisaDeclaracoes::VarrePasta(const QString& Pasta) {
         const bool Aberto = TentaAbrirArquivo(
             Caminho,
             [&] {
-                QFile Arquivo(Caminho);
-                return Arquivo.open(QIODevice::ReadOnly);
+                QFile Arquivo;
+                return AbreArquivoComum(Arquivo, Caminho);
             },
             mtConfirmation);
         if (!Aberto)
@@ -312,18 +324,21 @@ void TFrPesquisaDeclaracoes::VarrePasta(const QString& Pasta) {
 
 bool TFrPesquisaDeclaracoes::LeCabecalho(const QString& Cabecalho, TDeclaracaoGerada& Linha) {
     const auto Colunas = [&](int Inicio, int Fim) { return Cabecalho.mid(Inicio - 1, Fim - Inicio + 1); };
+    // The head comes from a file anyone may have written: a control character would reach the grid
+    // and the XML file, which cannot hold it, so each becomes a blank in what is taken from it.
+    const auto Texto = [&](int Inicio, int Fim) { return TextoSemControles(Colunas(Inicio, Fim)); };
     if (Cabecalho.isEmpty() || (Colunas(124, 124) != u"0" && Colunas(124, 124) != u"1") ||
         Colunas(1, 12).toUpper() != u"VELT    2007" || Colunas(17, 20) != u"1780")
         return false;
-    Linha.Ano = Colunas(13, 16);
+    Linha.Ano = Texto(13, 16);
     Linha.Tipo = Colunas(21, 21) == u"0" ? QStringLiteral("Original") : QStringLiteral("Retificadora");
     const bool Pessoa = Colunas(36, 36) == u"1";
     Linha.InPfPj = Pessoa ? QStringLiteral("1") : QStringLiteral("2");
-    Linha.NrPfPj = Pessoa ? Colunas(22, 32) : Colunas(22, 35);
+    Linha.NrPfPj = Pessoa ? Texto(22, 32) : Texto(22, 35);
     QString Ni = Linha.NrPfPj.trimmed();
     Linha.CpfCnpj = TNiContribuinte::FormataNi(Ni);
-    Linha.Nome = Colunas(40, 99).trimmed();
-    const QString Base = Colunas(102, 111);
+    Linha.Nome = Texto(40, 99).trimmed();
+    const QString Base = Texto(102, 111);
     Linha.Hash = Base + TNumeroRecibo::CalculaDVRecibo(Base);
     return true;
 }

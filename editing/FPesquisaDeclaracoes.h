@@ -106,8 +106,11 @@ signals:
 private:
     void SelecaoMudou(const QItemSelection& Selecionadas, const QItemSelection& Desmarcadas);
     void VarreArvore(const TUnidade& Unidade);
+    // Geradas.xml mirrors the list; a failure to write it is told once a search.
+    void SalvaGeradas();
 
     QStringList* FLista = nullptr; // the host's, not owned
+    bool FFalhaGeradasExibida = false;
     QStringList FListaPropria;
     QList<int> FOrdemSelecao;
 };

@@ -11,8 +11,7 @@ constexpr qint64 TamanhoBloco = 64 * 1024;
 
 bool TLeitorLinhas::Abre(const QString& Nome) {
     Fecha();
-    Arquivo.setFileName(LocalizaCaminho(Nome));
-    if (!Arquivo.open(QIODevice::ReadOnly))
+    if (!AbreArquivoComum(Arquivo, LocalizaCaminho(Nome)))
         return false;
     FTamanhoArquivo = Arquivo.size();
     return true;

@@ -16,7 +16,8 @@ public:
     TLeitorLinhas(const TLeitorLinhas&) = delete;
     TLeitorLinhas& operator=(const TLeitorLinhas&) = delete;
 
-    // Opens the file, finding its name in any case; false when it cannot be opened.
+    // Opens the file, finding its name in any case; false when it cannot be opened or is not a
+    // regular file (or a link to one).
     bool Abre(const QString& Nome);
     void Fecha();
     qint64 TamanhoArquivo() const { return FTamanhoArquivo; }

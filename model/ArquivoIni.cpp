@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "RegraIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +16,42 @@
 
 namespace {
 
+// No settings or work file of the program comes near this; a larger one is not one of them, and is
+// neither read into memory nor written over.
+constexpr qint64 TamanhoMaximoIni = 1 << 20;
+
+// The text without the blanks of the INI rule around it.
+QString AparaIni(const QString& Texto) {
+    std::size_t Inicio = 0, Fim = std::size_t(Texto.size());
+    RegraIni::Apara([&](std::size_t i) { return uint32_t(Texto[qsizetype(i)].unicode()); }, Inicio, Fim);
+    return Texto.mid(qsizetype(Inicio), qsizetype(Fim - Inicio));
+}
+
+TLinhaIni LeLinha(const QString& Linha) {
+    return LeLinhaIni(std::size_t(Linha.size()),
+                      [&](std::size_t i) { return uint32_t(Linha[qsizetype(i)].unicode()); });
+}
+
+QString Parte(const QString& Linha, std::size_t Inicio, std::size_t Fim) {
+    return Linha.mid(qsizetype(Inicio), qsizetype(Fim - Inicio));
+}
+
 // The lines of the file and where its sections and keys stand.
 class TConteudoIni {
 public:
     explicit TConteudoIni(const QString& Caminho) {
-        QFile Arquivo(Caminho);
-        if (!Arquivo.open(QIODevice::ReadOnly))
+        QFile Arquivo;
+        if (!AbreArquivoComum(Arquivo, Caminho)) {
+            // A FIFO or device under the name is not replaced by a file of ours either.
+            FRecusado = QFileInfo::exists(Caminho);
             return;
-        FLinhas = DeCp1252(Arquivo.readAll()).split(u'\n');
+        }
+        const QByteArray Bytes = Arquivo.read(TamanhoMaximoIni + 1);
+        if (Bytes.size() > TamanhoMaximoIni) {
+            FRecusado = true;
+            return;
+        }
+        FLinhas = DeCp1252(Bytes).split(u'\n');
         for (QString& l : FLinhas) {
             if (l.endsWith(u'\r'))
                 l.chop(1);
@@ -41,7 +70,7 @@ public:
     std::optional<TSecao> Secao(const QString& Nome) const {
         for (qsizetype i = 0; i < FLinhas.size(); ++i) {
             const auto n = NomeSecao(FLinhas[i]);
-            if (n && n->compare(Nome.trimmed(), Qt::CaseInsensitive) == 0) {
+            if (n && n->compare(AparaIni(Nome), Qt::CaseInsensitive) == 0) {
                 qsizetype Fim = i + 1;
                 while (Fim < FLinhas.size() && !NomeSecao(FLinhas[Fim]))
                     ++Fim;
@@ -55,7 +84,7 @@ public:
     qsizetype LinhaChave(const TSecao& s, const QString& Chave) const {
         for (qsizetype i = s.Cabecalho + 1; i < s.Fim; ++i) {
             const auto c = ChaveValor(FLinhas[i]);
-            if (c && c->first.compare(Chave.trimmed(), Qt::CaseInsensitive) == 0)
+            if (c && c->first.compare(AparaIni(Chave), Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
@@ -87,7 +116,7 @@ public:
         Limpo.replace(u'\r', u' ').replace(u'\n', u' ');
         auto s = Secao(NomeSecao);
         if (!s) {
-            FLinhas.append(u'[' + NomeSecao.trimmed() + u']');
+            FLinhas.append(u'[' + AparaIni(NomeSecao) + u']');
             s = TSecao{FLinhas.size() - 1, FLinhas.size()};
         }
         const qsizetype i = LinhaChave(*s, Chave);
@@ -98,9 +127,9 @@ public:
         }
         // After the last non-blank line of the section, so a blank line before the next stays there.
         qsizetype Depois = s->Fim;
-        while (Depois > s->Cabecalho + 1 && FLinhas[Depois - 1].trimmed().isEmpty())
+        while (Depois > s->Cabecalho + 1 && AparaIni(FLinhas[Depois - 1]).isEmpty())
             --Depois;
-        FLinhas.insert(Depois, Chave.trimmed() + u'=' + Limpo);
+        FLinhas.insert(Depois, AparaIni(Chave) + u'=' + Limpo);
     }
 
     bool RemoveChave(const QString& NomeSecao, const QString& Chave) {
@@ -120,7 +149,12 @@ public:
         return true;
     }
 
+    // A file too large to be the program's: never written over with what little was read of it.
+    bool Recusado() const { return FRecusado; }
+
     bool Grava(const QString& Caminho) const {
+        if (FRecusado)
+            return false;
         QByteArray Bytes;
         for (const QString& l : FLinhas)
             Bytes += ParaCp1252(l) + "\r\n";
@@ -134,28 +168,21 @@ public:
 
 private:
     static std::optional<QString> NomeSecao(const QString& Linha) {
-        const QString l = Linha.trimmed();
-        if (!l.startsWith(u'['))
+        const TLinhaIni l = LeLinha(Linha);
+        if (l.Tipo != TLinhaIni::Secao)
             return std::nullopt;
-        const qsizetype Fecha = l.indexOf(u']');
-        if (Fecha < 0)
-            return std::nullopt;
-        return l.mid(1, Fecha - 1).trimmed();
+        return Parte(Linha, l.InicioNome, l.FimNome);
     }
 
     static std::optional<std::pair<QString, QString>> ChaveValor(const QString& Linha) {
-        if (Linha.trimmed().startsWith(u';'))
+        const TLinhaIni l = LeLinha(Linha);
+        if (l.Tipo != TLinhaIni::Chave)
             return std::nullopt;
-        const qsizetype Igual = Linha.indexOf(u'=');
-        if (Igual < 0)
-            return std::nullopt;
-        const QString Chave = Linha.left(Igual).trimmed();
-        if (Chave.isEmpty())
-            return std::nullopt;
-        return std::pair{Chave, Linha.mid(Igual + 1).trimmed()};
+        return std::pair{Parte(Linha, l.InicioNome, l.FimNome), Parte(Linha, l.InicioValor, l.FimValor)};
     }
 
     QStringList FLinhas;
+    bool FRecusado = false;
 };
 
 // A section or key name that would add lines, sections or keys of its own, or that could not be
@@ -164,7 +191,7 @@ bool NomeGravavel(const QString& Nome, bool EhChave) {
     static const QString Proibidos = QStringLiteral("\r\n[]=");
     if (std::any_of(Nome.begin(), Nome.end(), [](QChar c) { return Proibidos.contains(c); }))
         return false;
-    return !EhChave || (!Nome.trimmed().isEmpty() && !Nome.trimmed().startsWith(u';'));
+    return !EhChave || (!AparaIni(Nome).isEmpty() && !AparaIni(Nome).startsWith(u';'));
 }
 
 } // namespace
@@ -205,13 +232,13 @@ bool TArquivoIni::GravaInteiro(const QString& Secao, const QString& Chave, int V
 bool TArquivoIni::ApagaChave(const QString& Secao, const QString& Chave) {
     const QString Caminho = LocalizaCaminho(FCaminho);
     TConteudoIni Conteudo(Caminho);
-    return !Conteudo.RemoveChave(Secao, Chave) || Conteudo.Grava(Caminho);
+    return !Conteudo.Recusado() && (!Conteudo.RemoveChave(Secao, Chave) || Conteudo.Grava(Caminho));
 }
 
 bool TArquivoIni::ApagaSecao(const QString& Secao) {
     const QString Caminho = LocalizaCaminho(FCaminho);
     TConteudoIni Conteudo(Caminho);
-    return !Conteudo.RemoveSecao(Secao) || Conteudo.Grava(Caminho);
+    return !Conteudo.Recusado() && (!Conteudo.RemoveSecao(Secao) || Conteudo.Grava(Caminho));
 }
 
 void TArquivoIni::BuscaValor(const QString& Secao, const QString& Chave, QString& Valor,

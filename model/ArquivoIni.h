@@ -7,7 +7,9 @@
 // sections and keys are found without regard to case, values are read trimmed and written as given,
 // the text is code page 1252 with CR LF. Every operation reads the file, does one thing and, when it
 // changes something, writes it back whole; lines it does not touch (other sections and keys,
-// comments, blank lines) stay as they were. The file itself is found in any case of its name.
+// comments, blank lines) stay as they were. The file itself is found in any case of its name. A
+// file larger than 1 MiB, or anything but a regular file under the name, is refused: it reads as
+// missing and no write touches it.
 class TArquivoIni {
 public:
     explicit TArquivoIni(QString Caminho);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr qint64 TamanhoBloco = 64 * 1024;
 constexpr qint64 TamanhoCabecalho = 142;
+// As the import files: no line of the program's text files comes near it.
+constexpr qsizetype TamanhoMaximoLinha = 64 * 1024;
 
 } // namespace
 
@@ -29,8 +31,8 @@ void TArquivoTexto::Associa(std::unique_ptr<QIODevice> Dispositivo, const QStrin
 
 bool TArquivoTexto::AbreLeitura(const QString& Nome) {
     Fecha();
-    auto Arquivo = std::make_unique<QFile>(LocalizaCaminho(Nome));
-    if (!Arquivo->open(QIODevice::ReadOnly))
+    auto Arquivo = std::make_unique<QFile>();
+    if (!AbreArquivoComum(*Arquivo, LocalizaCaminho(Nome)))
         return false;
     Associa(std::move(Arquivo), Nome);
     return true;
@@ -106,6 +108,12 @@ bool TArquivoTexto::LeLinha(QString& Linha) {
     qsizetype Quebra = FBuffer.indexOf('\n', FPosicao);
     while (Quebra < 0 && !FFimDispositivo) {
         const qsizetype JaVisto = FBuffer.size() - FPosicao;
+        // A line past the limit ends the reading as an input/output error does, so that a file of
+        // one endless line is never held whole.
+        if (JaVisto > TamanhoMaximoLinha + 1) {
+            FErro = true;
+            return false;
+        }
         if (!Enche())
             return false;
         Quebra = FBuffer.indexOf('\n', FPosicao + JaVisto);
@@ -114,6 +122,10 @@ bool TArquivoTexto::LeLinha(QString& Linha) {
     qsizetype Tamanho = Fim - FPosicao;
     if (Tamanho > 0 && FBuffer[Fim - 1] == '\r')
         --Tamanho;
+    if (Tamanho > TamanhoMaximoLinha) {
+        FErro = true;
+        return false;
+    }
     Linha = DeCp1252(FBuffer.constData() + FPosicao, Tamanho);
     FPosicao = Quebra < 0 ? FBuffer.size() : Quebra + 1;
     ProcessaMensagensPendentes();
@@ -166,8 +178,8 @@ bool FimDeArquivo(TArquivoTexto& Arquivo, bool& Erro) {
 }
 
 QString LeCabecalhoArquivo(const QString& Nome) {
-    QFile Arquivo(LocalizaCaminho(Nome));
-    if (!Arquivo.open(QIODevice::ReadOnly))
+    QFile Arquivo;
+    if (!AbreArquivoComum(Arquivo, LocalizaCaminho(Nome)))
         return {};
     QByteArray Bytes = Arquivo.read(TamanhoCabecalho);
     const qsizetype Zero = Bytes.indexOf('\0');

@@ -22,7 +22,7 @@ public:
     TArquivoTexto& operator=(const TArquivoTexto&) = delete;
 
     // These ask nothing; CriaArquivoTexto and AbreArquivoTexto add the retry question.
-    // Opens for reading, finding the name in any case.
+    // Opens for reading, finding the name in any case; only a regular file (or a link to one).
     bool AbreLeitura(const QString& Nome);
     // Creates the missing folders of the path, then creates or empties the file.
     bool AbreEscrita(const QString& Nome);
@@ -34,7 +34,8 @@ public:
     // The same for a line already in code page 1252 (a caller that needs its bytes, for a CRC,
     // converts it once).
     bool GravaLinhaConvertida(const QByteArray& Linha);
-    // False on an input/output error; at the end of the file an empty line is read.
+    // False on an input/output error; at the end of the file an empty line is read. A line longer
+    // than 64 KiB is such an error: the reading stops there.
     bool LeLinha(QString& Linha);
     // Whether nothing is left to read. On an input/output error it sets Erro, shows "Erro de
     // acesso ao arquivo." the first time, and answers true so that the reading loop ends.
@@ -70,7 +71,7 @@ bool LeLinha(TArquivoTexto& Arquivo, QString& Linha);
 bool FimDeArquivo(TArquivoTexto& Arquivo, bool& Erro);
 
 // The first 142 bytes of a file (the head of a delivery file) as text, up to the first zero byte;
-// empty when the file cannot be read.
+// empty when the file cannot be read or is not a regular file.
 QString LeCabecalhoArquivo(const QString& Nome);
 
 // Lines of the import error files. The message file gets "Linha: <n> - <message>" (with Aviso,

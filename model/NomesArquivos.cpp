@@ -1,5 +1,6 @@
 #include "NomesArquivos.h"
 
+#include "ArquivoComum.h"
 #include "Velt.h"
 
 #include <QDir>
@@ -9,24 +10,29 @@
 
 namespace {
 
+// Whether the entry is of the kind asked for: a folder, or a regular file (links followed).
+bool DoTipo(const QString& Caminho, QDir::Filters Tipo) {
+    const bool Arquivos = Tipo.testFlag(QDir::Files), Pastas = Tipo.testFlag(QDir::Dirs);
+    return (Arquivos && EhArquivoComum(Caminho)) || (Pastas && QFileInfo(Caminho).isDir());
+}
+
 QStringList EntradasComNome(const QString& Pasta, const QString& Nome, QDir::Filters Tipo) {
     QStringList Achadas;
     if (Nome.isEmpty() || Nome.contains(u'/'))
         return Achadas;
     const QDir Dir(Pasta.isEmpty() ? QStringLiteral("/") : Pasta);
-    const QStringList Nomes =
-        Dir.entryList(Tipo | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList Nomes = Dir.entryList(Tipo | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& n : Nomes) {
-        if (n.compare(Nome, Qt::CaseInsensitive) == 0)
-            Achadas.append(JuntaCaminho(Pasta, n));
+        const QString Caminho = JuntaCaminho(Pasta, n);
+        if (n.compare(Nome, Qt::CaseInsensitive) == 0 && DoTipo(Caminho, Tipo))
+            Achadas.append(Caminho);
     }
     return Achadas;
 }
 
 QString Localiza(const QString& Pasta, const QString& Nome, QDir::Filters Tipo) {
     const QString Exato = JuntaCaminho(Pasta, Nome);
-    const QFileInfo Info(Exato);
-    if (Info.exists() && (Tipo == QDir::Dirs ? Info.isDir() : !Info.isDir()))
+    if (DoTipo(Exato, Tipo))
         return Exato;
     const QStringList Achadas = EntradasComNome(Pasta, Nome, Tipo);
     return Achadas.isEmpty() ? QString() : Achadas.first();
@@ -88,8 +94,27 @@ bool ArquivoExiste(const QString& Pasta, const QString& Nome) {
 }
 
 bool ArquivoExiste(const QString& Caminho) {
-    const QFileInfo Info(LocalizaCaminho(Caminho));
-    return Info.exists() && !Info.isDir();
+    return EhArquivoComum(LocalizaCaminho(Caminho));
+}
+
+bool EhArquivoComum(const QString& Caminho) {
+    return !Caminho.isEmpty() && EhArquivoComum(QFile::encodeName(Caminho).constData());
+}
+
+bool AbreArquivoComum(QFile& Arquivo, const QString& Caminho) {
+    if (Arquivo.isOpen())
+        Arquivo.close();
+    if (Caminho.isEmpty())
+        return false;
+    const int fd = AbreDescritorComum(QFile::encodeName(Caminho).constData());
+    if (fd < 0)
+        return false;
+    Arquivo.setFileName(Caminho);
+    if (!Arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return false;
+    }
+    return true;
 }
 
 QStringList ListaArquivos(const QString& Pasta, const QString& Mascara) {
@@ -100,9 +125,10 @@ QStringList ListaArquivos(const QString& Pasta, const QString& Mascara) {
     const QRegularExpression Expressao(QRegularExpression::wildcardToRegularExpression(Padrao),
                                        QRegularExpression::CaseInsensitiveOption);
     const QDir Dir(Pasta.isEmpty() ? QStringLiteral("/") : Pasta);
-    for (const QString& n : Dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (Expressao.match(n).hasMatch())
-            Achados.append(JuntaCaminho(Pasta, n));
+    for (const QString& n : Dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString Caminho = JuntaCaminho(Pasta, n);
+        if (Expressao.match(n).hasMatch() && EhArquivoComum(Caminho))
+            Achados.append(Caminho);
     }
     return Achados;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -66,6 +67,15 @@ QString CaminhoPasta(const QString& Pasta, const QString& Nome);
 
 bool ArquivoExiste(const QString& Pasta, const QString& Nome);
 bool ArquivoExiste(const QString& Caminho);
+
+// Whether the path (a link followed) is a regular file.
+bool EhArquivoComum(const QString& Caminho);
+// Opens Caminho (as given, without looking for another case) for reading when it is a regular file,
+// without ever waiting on it; false for anything else.
+bool AbreArquivoComum(QFile& Arquivo, const QString& Caminho);
+
+// Listings and the finder see regular files only (a link only when it leads to one): a FIFO, socket
+// or device never passes for a file of the program, whatever its name.
 
 // The files of Pasta whose names match a mask of "*" and "?" in any case ("*.*" is every file),
 // as full paths in name order. A mask holding a separator matches nothing.

@@ -8,6 +8,7 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,8 +186,17 @@ int TReciboEntrega::LeArquivoRecibo(const QString& Nome, const TArquivoIni& Trab
     QByteArray Linhas[4];
     int Lidas = 0;
     {
+        // The size that counts is what the file gives when read: a FIFO or a device declares none.
+        QFile Origem;
+        QByteArray Conteudo;
+        if (AbreArquivoComum(Origem, LocalizaCaminho(Nome)))
+            Conteudo = Origem.read(TamanhoMaximoRecibo + 1);
         TArquivoTexto Arquivo;
-        if (QFileInfo(Nome).size() <= TamanhoMaximoRecibo && Arquivo.AbreLeitura(Nome)) {
+        if (!Conteudo.isEmpty() && Conteudo.size() <= TamanhoMaximoRecibo) {
+            auto Bytes = std::make_unique<QBuffer>();
+            Bytes->setData(Conteudo);
+            Bytes->open(QIODevice::ReadOnly);
+            Arquivo.Associa(std::move(Bytes), Nome);
             bool Erro = false;
             QString Linha;
             while (Lidas < 4 && !Arquivo.FimDeArquivo(Erro) && Arquivo.LeLinha(Linha))

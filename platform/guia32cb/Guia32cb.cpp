@@ -1,5 +1,8 @@
 #include "guia32cb.h"
 
+#include "ArquivoComum.h"
+#include "RegraIni.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -54,22 +57,32 @@ QString ProcuraSemCaixa(const QString& Pasta, const QString& Nome) {
     return {};
 }
 
-// One setting of an INI file by its rules: 1252, sections and keys without case, the first of each.
+// One setting of an INI file by the program's rules (RegraIni.h): 1252, sections and keys without
+// case, the first of each. Only a regular file is read, and no more of it than a settings file holds.
 QString LeConfiguracao(const QString& Arquivo, QStringView Secao, QStringView Chave) {
-    QFile f(Arquivo);
-    if (Arquivo.isEmpty() || !f.open(QIODevice::ReadOnly))
+    constexpr qint64 TamanhoMaximo = 1 << 20;
+    const int fd = Arquivo.isEmpty() ? -1 : AbreDescritorComum(QFile::encodeName(Arquivo).constData());
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            close(fd);
+        return {};
+    }
+    const QByteArray Bytes = f.read(TamanhoMaximo + 1);
+    if (Bytes.size() > TamanhoMaximo)
         return {};
     bool NaSecao = false;
-    while (!f.atEnd()) {
-        const QString Linha = DeCp1252(f.readLine()).trimmed();
-        if (Linha.startsWith(u'[') && Linha.contains(u']')) {
-            NaSecao =
-                Linha.mid(1, Linha.indexOf(u']') - 1).trimmed().compare(Secao, Qt::CaseInsensitive) == 0;
-        } else if (NaSecao && Linha.contains(u'=')) {
-            const qsizetype Igual = Linha.indexOf(u'=');
-            if (Linha.left(Igual).trimmed().compare(Chave, Qt::CaseInsensitive) == 0)
-                return Linha.mid(Igual + 1).trimmed();
-        }
+    for (const QByteArray& Linha : Bytes.split('\n')) {
+        const TLinhaIni l = LeLinhaIni(std::size_t(Linha.size()),
+                                       [&](std::size_t i) { return uint32_t(uchar(Linha[qsizetype(i)])); });
+        const auto Parte = [&](std::size_t Inicio, std::size_t Fim) {
+            return DeCp1252(Linha.sliced(qsizetype(Inicio), qsizetype(Fim - Inicio)));
+        };
+        if (l.Tipo == TLinhaIni::Secao)
+            NaSecao = Parte(l.InicioNome, l.FimNome).compare(Secao, Qt::CaseInsensitive) == 0;
+        else if (NaSecao && l.Tipo == TLinhaIni::Chave &&
+                 Parte(l.InicioNome, l.FimNome).compare(Chave, Qt::CaseInsensitive) == 0)
+            return Parte(l.InicioValor, l.FimValor);
     }
     return {};
 }

@@ -1,10 +1,14 @@
 #include "veltcmp07.h"
 
+#include "ArquivoComum.h"
+#include "RegraIni.h"
+
 #include <zip.h>
 #include <zlib.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -45,11 +49,14 @@ std::atomic<int32_t> CancelaArmado{-1};
 
 std::mutex TravaPendentes;
 std::vector<std::string> Pendentes;
+// Their base names without case, so that a pack of many files checks each new name at once.
+std::set<std::string> NomesPendentes;
 
 std::vector<std::string> TomaPendentes() {
     std::lock_guard<std::mutex> Trava(TravaPendentes);
     std::vector<std::string> Lista;
     Lista.swap(Pendentes);
+    NomesPendentes.clear();
     return Lista;
 }
 
@@ -96,27 +103,6 @@ mode_t ModoArquivoNovo() {
     return Modo;
 }
 
-// A new empty file of a unique name in the folder, with the mode an ordinary new file gets.
-int CriaTemporario(const std::string& Pasta, std::string& Nome) {
-    std::string Modelo = Pasta + "/.veltcmp-XXXXXX";
-    const int fd = mkostemp(Modelo.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    fchmod(fd, ModoArquivoNovo());
-    Nome = Modelo;
-    return fd;
-}
-
-// A unique name in the folder that no file holds yet, for libzip to create.
-bool NomeTemporarioLivre(const std::string& Pasta, std::string& Nome) {
-    const int fd = CriaTemporario(Pasta, Nome);
-    if (fd < 0)
-        return false;
-    close(fd);
-    unlink(Nome.c_str());
-    return true;
-}
-
 bool GravaTudo(int fd, const char* Dados, std::size_t Tamanho) {
     while (Tamanho > 0) {
         const ssize_t n = write(fd, Dados, Tamanho);
@@ -136,13 +122,6 @@ ssize_t LeAlgo(int fd, void* Dados, std::size_t Tamanho) {
         if (n >= 0 || errno != EINTR)
             return n;
     }
-}
-
-// Forces the bytes to disk before the file takes its final name, so a crash never leaves a
-// package that looks whole and is not.
-bool FechaGravado(int fd) {
-    const bool Sincronizado = fsync(fd) == 0;
-    return close(fd) == 0 && Sincronizado;
 }
 
 uint32_t ContinuaCrc(uint32_t Registro, const void* Dados, std::size_t Tamanho) {
@@ -199,49 +178,160 @@ private:
     int32_t FUltimo = -1;
 };
 
-// Closes a descriptor on every path that does not hand it on.
-class TDescritor {
-public:
-    explicit TDescritor(int Fd) : FFd(Fd) {}
-    TDescritor(const TDescritor&) = delete;
-    TDescritor& operator=(const TDescritor&) = delete;
-    ~TDescritor() {
-        if (FFd >= 0)
-            close(FFd);
+// Temporaries of this library are ".veltcmp-" and six letters or digits, a file or a folder of the
+// folder written into. Each is locked for as long as its writer lives, so that one a killed writer
+// left behind can be told from one being written, and removed by the next pack or unpack there.
+constexpr std::string_view PrefixoTemporario = ".veltcmp-";
+
+bool NomeDeTemporario(std::string_view Nome) {
+    if (Nome.size() != PrefixoTemporario.size() + 6 ||
+        Nome.substr(0, PrefixoTemporario.size()) != PrefixoTemporario)
+        return false;
+    for (char c : Nome.substr(PrefixoTemporario.size())) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
     }
-    int Fd() const { return FFd; }
-    int Solta() { return std::exchange(FFd, -1); }
+    return true;
+}
 
-private:
-    int FFd;
-};
+bool Trava(int fd) {
+    return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
 
-// Removes a file on every path that does not hand it on.
+// A new file of a unique name in the folder, with the mode an ordinary new file gets, locked; removed
+// on every path that does not give it its final name.
 class TTemporario {
 public:
     TTemporario() = default;
     TTemporario(const TTemporario&) = delete;
     TTemporario& operator=(const TTemporario&) = delete;
-    TTemporario(TTemporario&& Outro) noexcept : FNome(std::move(Outro.FNome)) { Outro.FNome.clear(); }
-    ~TTemporario() { Apaga(); }
-
-    void Define(std::string Nome) { FNome = std::move(Nome); }
-    const std::string& Nome() const { return FNome; }
-    void Apaga() {
+    ~TTemporario() {
         if (!FNome.empty())
             unlink(FNome.c_str());
-        FNome.clear();
+        if (FFd >= 0)
+            close(FFd);
     }
-    bool RenomeiaPara(const std::string& Final) {
-        if (rename(FNome.c_str(), Final.c_str()) != 0)
+
+    bool Cria(const std::string& Pasta) {
+        std::string Modelo = Pasta + "/" + std::string(PrefixoTemporario) + "XXXXXX";
+        FFd = mkostemp(Modelo.data(), O_CLOEXEC);
+        if (FFd < 0)
+            return false;
+        FNome = Modelo;
+        fchmod(FFd, ModoArquivoNovo());
+        return Trava(FFd);
+    }
+    int Fd() const { return FFd; }
+    const std::string& Nome() const { return FNome; }
+
+    // Forces the bytes to disk and only then gives the file its final name, so a crash never leaves
+    // a package that looks whole and is not. The lock holds until the name is given.
+    bool SincronizaERenomeia(const std::string& Final) {
+        if (fsync(FFd) != 0 || rename(FNome.c_str(), Final.c_str()) != 0)
             return false;
         FNome.clear();
-        return true;
+        return close(std::exchange(FFd, -1)) == 0;
     }
 
 private:
+    int FFd = -1;
     std::string FNome;
 };
+
+// A folder of a unique name inside the target folder, locked, where an unpack writes its files before
+// they take their names: the files need no descriptor each, and one sync at the end covers them all.
+class TPastaTemporaria {
+public:
+    TPastaTemporaria() = default;
+    TPastaTemporaria(const TPastaTemporaria&) = delete;
+    TPastaTemporaria& operator=(const TPastaTemporaria&) = delete;
+    ~TPastaTemporaria() {
+        if (FNome.empty())
+            return;
+        for (const std::string& n : FArquivos)
+            unlink((FNome + "/" + n).c_str());
+        rmdir(FNome.c_str());
+        close(FFd);
+    }
+
+    bool Cria(const std::string& Pasta) {
+        std::string Modelo = Pasta + "/" + std::string(PrefixoTemporario) + "XXXXXX";
+        if (!mkdtemp(Modelo.data()))
+            return false;
+        FNome = Modelo;
+        FFd = open(FNome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return FFd >= 0 && Trava(FFd);
+    }
+    // A new file of the folder, open for writing.
+    int CriaArquivo(const std::string& Nome) {
+        const int fd = openat(FFd, Nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              ModoArquivoNovo());
+        if (fd >= 0)
+            FArquivos.push_back(Nome);
+        return fd;
+    }
+    // Every byte written into the folder's file system reaches the disk.
+    bool Sincroniza() const { return syncfs(FFd) == 0; }
+    bool Move(const std::string& Nome, const std::string& Final) {
+        return rename((FNome + "/" + Nome).c_str(), Final.c_str()) == 0;
+    }
+
+private:
+    int FFd = -1;
+    std::string FNome;
+    std::vector<std::string> FArquivos;
+};
+
+// Removes what killed packs and unpacks left in the folder: entries of the temporaries' pattern that
+// are ours (a regular file, or a folder holding only regular files) and that no living writer locks.
+void ApagaTemporariosAbandonados(const std::string& Pasta) {
+    DIR* d = opendir(Pasta.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> Nomes;
+    while (const dirent* e = readdir(d)) {
+        if (NomeDeTemporario(e->d_name))
+            Nomes.push_back(e->d_name);
+    }
+    closedir(d);
+    for (const std::string& n : Nomes) {
+        const std::string Caminho = Pasta + "/" + n;
+        struct stat st;
+        if (lstat(Caminho.c_str(), &st) != 0 || st.st_uid != geteuid() ||
+            !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            continue;
+        const int fd = open(Caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat Aberto;
+        if (fstat(fd, &Aberto) != 0 || Aberto.st_ino != st.st_ino || Aberto.st_dev != st.st_dev ||
+            !Trava(fd)) {
+            close(fd);
+            continue;
+        }
+        if (S_ISREG(st.st_mode)) {
+            unlink(Caminho.c_str());
+        } else if (const int Copia = dup(fd); Copia >= 0) {
+            DIR* Sub = fdopendir(Copia);
+            if (!Sub) {
+                close(Copia);
+                close(fd);
+                continue;
+            }
+            std::vector<std::string> Dentro;
+            while (const dirent* e = readdir(Sub)) {
+                struct stat sd;
+                if (fstatat(fd, e->d_name, &sd, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sd.st_mode))
+                    Dentro.push_back(e->d_name);
+            }
+            closedir(Sub);
+            for (const std::string& a : Dentro)
+                unlinkat(fd, a.c_str(), 0);
+            rmdir(Caminho.c_str()); // fails, and leaves it, when anything else is inside
+        }
+        close(fd);
+    }
+}
 
 // What every libzip source of ours shares: the dispatch of libzip's commands and the error reported.
 class TFonteZip {
@@ -269,14 +359,48 @@ protected:
     zip_error_t FErro;
 };
 
+// The deflate state and read buffer that every file of one pack shares: a pack of many small files
+// would otherwise spend more time building and freeing them than deflating.
+class TCompressor {
+public:
+    TCompressor() = default;
+    TCompressor(const TCompressor&) = delete;
+    TCompressor& operator=(const TCompressor&) = delete;
+    ~TCompressor() {
+        if (FIniciado)
+            deflateEnd(&FZ);
+    }
+
+    // The state ready for a new stream; false when zlib cannot give one.
+    z_stream* Inicia() {
+        if (!FIniciado) {
+            FZ = z_stream{};
+            FIniciado = deflateInit2(&FZ, VELTCMP07_NIVEL_COMPRESSAO, Z_DEFLATED, -MAX_WBITS, 8,
+                                     Z_DEFAULT_STRATEGY) == Z_OK;
+            return FIniciado ? &FZ : nullptr;
+        }
+        return deflateReset(&FZ) == Z_OK ? &FZ : nullptr;
+    }
+    std::vector<Bytef>& Entrada() {
+        FEntrada.resize(1 << 16);
+        return FEntrada;
+    }
+
+private:
+    z_stream FZ{};
+    bool FIniciado = false;
+    std::vector<Bytef> FEntrada;
+};
+
 // A file fed to libzip already deflated by our own reads: progress, cancel and the CRC follow the
-// bytes as they come from disk, in large blocks, and libzip only stores what it gets.
+// bytes as they come from disk, in large blocks, and libzip only stores what it gets. libzip opens
+// one source at a time, so all of them can share one compressor.
 class TFonteArquivo : public TFonteZip {
 public:
     TFonteArquivo(std::string Caminho, uint64_t Tamanho, time_t Modificado, TOperacao& Operacao,
-                  uint32_t* Crc)
+                  TCompressor& Compressor, uint32_t* Crc)
         : FCaminho(std::move(Caminho)), FTamanho(Tamanho), FModificado(Modificado), FOperacao(Operacao),
-          FCrc(Crc) {}
+          FCompressor(Compressor), FCrc(Crc) {}
     ~TFonteArquivo() override { Fecha(); }
 
 private:
@@ -284,18 +408,16 @@ private:
         switch (Cmd) {
         case ZIP_SOURCE_OPEN:
             Fecha();
-            FFd = open(FCaminho.c_str(), O_RDONLY | O_CLOEXEC);
+            FFd = AbreDescritorComum(FCaminho.c_str());
             if (FFd < 0)
                 return Erro(ZIP_ER_OPEN, errno);
-            FZ = z_stream{};
-            if (deflateInit2(&FZ, VELTCMP07_NIVEL_COMPRESSAO, Z_DEFLATED, -MAX_WBITS, 8,
-                             Z_DEFAULT_STRATEGY) != Z_OK)
+            FZ = FCompressor.Inicia();
+            if (!FZ)
                 return Erro(ZIP_ER_ZLIB, 0);
-            FIniciado = true;
+            FZ->avail_in = 0;
             FLido = 0;
             FRegistro = 0xFFFFFFFFu;
             FFimEntrada = FFimSaida = false;
-            FEntrada.resize(1 << 16);
             return 0;
         case ZIP_SOURCE_READ:
             return Comprime(static_cast<Bytef*>(Dados), Tamanho);
@@ -330,29 +452,32 @@ private:
     zip_int64_t Comprime(Bytef* Saida, zip_uint64_t Tamanho) {
         if (FFimSaida)
             return 0;
-        FZ.next_out = Saida;
-        FZ.avail_out = uInt(std::min<zip_uint64_t>(Tamanho, 1u << 30));
-        while (FZ.avail_out > 0) {
+        if (!FZ)
+            return Erro(ZIP_ER_INTERNAL, 0);
+        std::vector<Bytef>& Entrada = FCompressor.Entrada();
+        FZ->next_out = Saida;
+        FZ->avail_out = uInt(std::min<zip_uint64_t>(Tamanho, 1u << 30));
+        while (FZ->avail_out > 0) {
             if (FOperacao.Interrompida())
                 return Erro(ZIP_ER_CANCELLED, 0);
-            if (FZ.avail_in == 0 && !FFimEntrada) {
+            if (FZ->avail_in == 0 && !FFimEntrada) {
                 // Never past the size libzip was told, so the entry cannot grow while it is packed.
                 const uint64_t Resta = FTamanho - FLido;
                 const ssize_t n =
-                    LeAlgo(FFd, FEntrada.data(), std::size_t(std::min<uint64_t>(FEntrada.size(), Resta)));
+                    LeAlgo(FFd, Entrada.data(), std::size_t(std::min<uint64_t>(Entrada.size(), Resta)));
                 if (n < 0)
                     return Erro(ZIP_ER_READ, errno);
                 FLido += uint64_t(n);
                 FFimEntrada = n == 0 || FLido == FTamanho;
-                FRegistro = ContinuaCrc(FRegistro, FEntrada.data(), std::size_t(n));
-                FZ.next_in = FEntrada.data();
-                FZ.avail_in = uInt(n);
+                FRegistro = ContinuaCrc(FRegistro, Entrada.data(), std::size_t(n));
+                FZ->next_in = Entrada.data();
+                FZ->avail_in = uInt(n);
                 FOperacao.Avanca(uint64_t(n));
             }
-            const int r = deflate(&FZ, FFimEntrada ? Z_FINISH : Z_NO_FLUSH);
+            const int r = deflate(FZ, FFimEntrada ? Z_FINISH : Z_NO_FLUSH);
             if (r == Z_STREAM_END) {
                 FFimSaida = true;
-                FComprimido = FZ.total_out;
+                FComprimido = FZ->total_out;
                 if (FCrc)
                     *FCrc = FRegistro;
                 break;
@@ -360,13 +485,11 @@ private:
             if (r != Z_OK && r != Z_BUF_ERROR)
                 return Erro(ZIP_ER_ZLIB, 0);
         }
-        return zip_int64_t(FZ.next_out - Saida);
+        return zip_int64_t(FZ->next_out - Saida);
     }
 
     void Fecha() {
-        if (FIniciado)
-            deflateEnd(&FZ);
-        FIniciado = false;
+        FZ = nullptr;
         if (FFd >= 0)
             close(FFd);
         FFd = -1;
@@ -376,11 +499,10 @@ private:
     uint64_t FTamanho;
     time_t FModificado;
     TOperacao& FOperacao;
+    TCompressor& FCompressor;
     uint32_t* FCrc;
     int FFd = -1;
-    z_stream FZ{};
-    bool FIniciado = false;
-    std::vector<Bytef> FEntrada;
+    z_stream* FZ = nullptr; // the compressor's, while the source is open
     uint64_t FLido = 0;
     uint64_t FComprimido = 0;
     uint32_t FRegistro = 0xFFFFFFFFu;
@@ -466,18 +588,9 @@ public:
             zip_discard(FZip);
     }
 
-    bool Cria(const std::string& Pasta) {
-        std::string Nome;
-        if (!NomeTemporarioLivre(Pasta, Nome))
-            return false;
-        int Erro = 0;
-        FZip = zip_open(Nome.c_str(), ZIP_CREATE | ZIP_EXCL, &Erro);
-        if (!FZip)
-            return false;
-        FSaida.Define(Nome);
-        zip_register_cancel_callback_with_state(FZip, Cancela, nullptr, nullptr);
-        return true;
-    }
+    // Into a temporary of the folder, written by libzip through our own destination (libzip's own
+    // writing would add a temporary of its own that no lock of ours covers).
+    bool Cria(const std::string& Pasta) { return FSaida.Cria(Pasta) && CriaApos(FSaida.Fd(), 0); }
 
     // Into an open file, from the offset on.
     bool CriaApos(int Fd, uint64_t Inicio) {
@@ -504,7 +617,7 @@ public:
         if (stat(Caminho.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return false;
         Tamanho = uint64_t(st.st_size);
-        auto* Fonte = new TFonteArquivo(Caminho, Tamanho, st.st_mtime, FOperacao, Crc);
+        auto* Fonte = new TFonteArquivo(Caminho, Tamanho, st.st_mtime, FOperacao, FCompressor, Crc);
         zip_source_t* Origem = zip_source_function(FZip, TFonteArquivo::Comando, Fonte);
         if (!Origem) {
             delete Fonte;
@@ -543,29 +656,34 @@ private:
     zip_t* FZip = nullptr;
     TTemporario FSaida;
     std::unique_ptr<TDestinoAposCabecalho> FDestino; // outlives FZip, which writes through it
+    TCompressor FCompressor;                         // shared by the sources of FZip
 };
 
-// The text of an INI line without its line break and surrounding blanks.
-std::string_view Conteudo(std::string_view Linha) {
-    const auto Inicio = Linha.find_first_not_of(" \t\r\n");
-    if (Inicio == std::string_view::npos)
-        return {};
-    return Linha.substr(Inicio, Linha.find_last_not_of(" \t\r\n") + 1 - Inicio);
+// A line of Recibo.ini read by the program's own INI rule (RegraIni.h).
+TLinhaIni LeLinha(std::string_view Linha) {
+    return LeLinhaIni(Linha.size(),
+                      [&](std::size_t i) { return uint32_t(static_cast<unsigned char>(Linha[i])); });
 }
 
 bool EhSecao(std::string_view Linha, std::string_view& Nome) {
-    Linha = Conteudo(Linha);
-    const auto Fecha = Linha.find(']');
-    if (Linha.empty() || Linha.front() != '[' || Fecha == std::string_view::npos)
+    const TLinhaIni l = LeLinha(Linha);
+    if (l.Tipo != TLinhaIni::Secao)
         return false;
-    Nome = Conteudo(Linha.substr(1, Fecha - 1));
+    Nome = Linha.substr(l.InicioNome, l.FimNome - l.InicioNome);
     return true;
 }
 
 bool EhChave(std::string_view Linha, std::string_view Chave) {
-    Linha = Conteudo(Linha);
-    const auto Igual = Linha.find('=');
-    return Igual != std::string_view::npos && IgualSemCaixa(Conteudo(Linha.substr(0, Igual)), Chave);
+    const TLinhaIni l = LeLinha(Linha);
+    return l.Tipo == TLinhaIni::Chave &&
+           IgualSemCaixa(Linha.substr(l.InicioNome, l.FimNome - l.InicioNome), Chave);
+}
+
+bool EmBranco(std::string_view Linha) {
+    std::size_t Inicio = 0, Fim = Linha.size();
+    RegraIni::Apara([&](std::size_t i) { return uint32_t(static_cast<unsigned char>(Linha[i])); }, Inicio,
+                    Fim);
+    return Inicio == Fim;
 }
 
 // Sets VOLUMES=1 in section Declaracao as the INI rules read it (sections and keys without case, the
@@ -598,7 +716,7 @@ std::string DefineVolumes(const std::string& Texto) {
         for (; i < Linhas.size() && !EhSecao(Linhas[i], Nome); ++i) {
             if (EhChave(Linhas[i], "VOLUMES"))
                 break;
-            if (!Conteudo(Linhas[i]).empty())
+            if (!EmBranco(Linhas[i]))
                 Ultima = i;
         }
         if (i < Linhas.size() && EhChave(Linhas[i], "VOLUMES")) {
@@ -615,40 +733,26 @@ std::string DefineVolumes(const std::string& Texto) {
     return Saida;
 }
 
+// The whole of a regular file of at most Maximo bytes, as many as it gives when read.
 bool LeArquivo(const std::string& Caminho, off_t Maximo, std::string& Bytes) {
-    const int fd = open(Caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = AbreDescritorComum(Caminho.c_str());
     if (fd < 0)
         return false;
-    struct stat st;
-    bool Ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= Maximo;
-    if (Ok) {
-        Bytes.resize(std::size_t(st.st_size));
-        std::size_t Lido = 0;
-        while (Ok && Lido < Bytes.size()) {
-            const ssize_t n = LeAlgo(fd, Bytes.data() + Lido, Bytes.size() - Lido);
-            Ok = n > 0;
-            Lido += Ok ? std::size_t(n) : 0;
-        }
-    }
+    Bytes.resize(std::size_t(Maximo) + 1);
+    std::size_t Lido = 0;
+    ssize_t n = 1;
+    while (Lido < Bytes.size() && (n = LeAlgo(fd, Bytes.data() + Lido, Bytes.size() - Lido)) > 0)
+        Lido += std::size_t(n);
     close(fd);
-    return Ok;
+    Bytes.resize(Lido);
+    return n >= 0 && Lido <= std::size_t(Maximo);
 }
 
 // Replaces a file by new contents through a temporary name in its folder.
 bool SubstituiArquivo(const std::string& Caminho, const std::string& Bytes) {
     TTemporario Temporario;
-    std::string Nome;
-    const int fd = CriaTemporario(PastaDe(Caminho), Nome);
-    if (fd < 0)
-        return false;
-    Temporario.Define(Nome);
-    const bool Gravado = GravaTudo(fd, Bytes.data(), Bytes.size());
-    return FechaGravado(fd) && Gravado && Temporario.RenomeiaPara(Caminho);
-}
-
-bool FechaSincronizando(const std::string& Caminho) {
-    const int fd = open(Caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd >= 0 && FechaGravado(fd);
+    return Temporario.Cria(PastaDe(Caminho)) && GravaTudo(Temporario.Fd(), Bytes.data(), Bytes.size()) &&
+           Temporario.SincronizaERenomeia(Caminho);
 }
 
 TResultado Empacota(const char* Pacote, TProgressoCompressao Progresso) {
@@ -657,6 +761,7 @@ TResultado Empacota(const char* Pacote, TProgressoCompressao Progresso) {
     if (!Pacote || !*Pacote || Arquivos.empty())
         return Falha;
     const std::string Destino = Pacote;
+    ApagaTemporariosAbandonados(PastaDe(Destino));
     TArquivoZip Zip(Operacao);
     if (!Zip.Cria(PastaDe(Destino)))
         return Falha;
@@ -670,11 +775,11 @@ TResultado Empacota(const char* Pacote, TProgressoCompressao Progresso) {
     Operacao.DefineTotal(Total);
     if (!Zip.Fecha())
         return Operacao.Fracasso();
-    if (Operacao.FalhaDeTeste() || !FechaSincronizando(Zip.Saida().Nome()))
+    if (Operacao.FalhaDeTeste())
         return Falha;
     if (Operacao.Interrompida())
         return Interrompido;
-    if (!Zip.Saida().RenomeiaPara(Destino))
+    if (!Zip.Saida().SincronizaERenomeia(Destino))
         return Falha;
     Operacao.Conclui();
     return Feito;
@@ -711,16 +816,14 @@ TResultado EmpacotaVelt(char* Caminho, TProgressoCompressao Progresso, const cha
         return Falha;
     BytesRecibo = DefineVolumes(BytesRecibo);
 
-    std::string Nome;
-    TDescritor Arquivo(CriaTemporario(PastaDe(Destino), Nome));
-    if (Arquivo.Fd() < 0)
-        return Falha;
+    ApagaTemporariosAbandonados(PastaDe(Destino));
     TTemporario Saida;
-    Saida.Define(Nome);
+    if (!Saida.Cria(PastaDe(Destino)))
+        return Falha;
     TArquivoZip Zip(Operacao);
     uint32_t Crc = 0xFFFFFFFFu;
     uint64_t TamanhoDeclaracao = 0;
-    if (!Zip.CriaApos(Arquivo.Fd(), TamanhoCabecalho) ||
+    if (!Zip.CriaApos(Saida.Fd(), TamanhoCabecalho) ||
         !Zip.AdicionaBytes(BytesRecibo, std::string(NomeRecibo)) ||
         !Zip.AdicionaArquivo(Declaracao, std::string(NomeDeclaracao), &Crc, TamanhoDeclaracao))
         return Falha;
@@ -735,12 +838,12 @@ TResultado EmpacotaVelt(char* Caminho, TProgressoCompressao Progresso, const cha
     std::snprintf(Digitos, sizeof Digitos, "%010u", Final);
     Registro.replace(InicioCrcCabecalho, TamanhoCrcCabecalho, Digitos);
     Registro[ColunaVolumes] = '0';
-    if (pwrite(Arquivo.Fd(), Registro.data(), TamanhoCabecalho, 0) != ssize_t(TamanhoCabecalho) ||
-        !FechaGravado(Arquivo.Solta()) || Operacao.FalhaDeTeste())
+    if (pwrite(Saida.Fd(), Registro.data(), TamanhoCabecalho, 0) != ssize_t(TamanhoCabecalho) ||
+        Operacao.FalhaDeTeste())
         return Falha;
     if (Operacao.Interrompida())
         return Interrompido;
-    if (!SubstituiArquivo(Recibo, BytesRecibo) || !Saida.RenomeiaPara(Destino))
+    if (!SubstituiArquivo(Recibo, BytesRecibo) || !Saida.SincronizaERenomeia(Destino))
         return Falha;
     CrcDeclaracao = int32_t(CrcErrado ? Final ^ 1u : Final);
     Operacao.Conclui();
@@ -752,8 +855,42 @@ struct TEntrada {
     zip_uint64_t Indice;
     std::string Nome;
     uint64_t Tamanho;
+    uint64_t Comprimido;
     uint32_t Crc;
 };
+
+// What an entry may unpack to, by its kind: a limit that no real file of the program reaches, so a
+// small archive that would inflate to fill the disk is refused before anything is written.
+struct TLimiteEntrada {
+    uint64_t Tamanho;
+    // Bytes unpacked per byte packed, above MaximoPequena; 0: any.
+    uint64_t Razao;
+};
+
+// Recibo.ini, and any other small entry, is a few hundred bytes.
+constexpr uint64_t MaximoPequena = 1 << 20;
+// Declar.txt: lines of 728 characters and CR LF, at most as many as the line count of a code group
+// (8 digits) can state, and no more redundant than record lines ever are: each line holds its own
+// identifiers and name, so real files deflate some 9 to 1 (a declaration of 100 000 items: 73.2 MB
+// into 8.1 MB; the plainer lines of the packing benchmark 22 to 1), and an archive claiming more
+// than 100 to 1 is a bomb.
+constexpr uint64_t TamanhoLinhaDeclaracao = 730;
+constexpr uint64_t MaximoLinhasDeclaracao = 99'999'999;
+constexpr TLimiteEntrada LimiteDeclaracao{MaximoLinhasDeclaracao * TamanhoLinhaDeclaracao, 100};
+constexpr TLimiteEntrada LimitePequena{MaximoPequena, 0};
+// A database of a backup package: as large as the declarations it holds, and runs of empty pages
+// deflate as far as deflate goes, so only the free space of the folder bounds it.
+constexpr TLimiteEntrada LimiteBanco{UINT64_MAX, 0};
+
+bool TerminaCom(std::string_view Nome, std::string_view Fim) {
+    return Nome.size() >= Fim.size() && IgualSemCaixa(Nome.substr(Nome.size() - Fim.size()), Fim);
+}
+
+bool DentroDoLimite(const TEntrada& e, const TLimiteEntrada& Limite) {
+    if (e.Tamanho > Limite.Tamanho)
+        return false;
+    return Limite.Razao == 0 || e.Tamanho <= MaximoPequena || e.Tamanho / Limite.Razao <= e.Comprimido;
+}
 
 bool NomeSeguro(std::string_view Nome) {
     return !Nome.empty() && Nome != "." && Nome != ".." &&
@@ -773,24 +910,26 @@ bool ArquivoComum(zip_t* Zip, zip_uint64_t i) {
     return (Atributos & PastaDos) == 0;
 }
 
-// Every entry must be a plain file with a plain, unique name that this library can read.
-bool ListaEntradas(zip_t* Zip, std::vector<TEntrada>& Entradas) {
+// Every entry must be a plain file with a plain, unique name that this library can read, and no
+// more packed bytes than the package holds.
+bool ListaEntradas(zip_t* Zip, uint64_t TamanhoPacote, std::vector<TEntrada>& Entradas) {
     const zip_int64_t n = zip_get_num_entries(Zip, 0);
     if (n < 0)
         return false;
     std::set<std::string> Nomes; // a set, so that an archive of very many entries cannot stall the check
     for (zip_uint64_t i = 0; i < zip_uint64_t(n); ++i) {
         zip_stat_t st;
-        constexpr zip_uint64_t Exigidos = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+        constexpr zip_uint64_t Exigidos =
+            ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
         if (zip_stat_index(Zip, i, 0, &st) != 0 || (st.valid & Exigidos) != Exigidos)
             return false;
-        if (!NomeSeguro(st.name) || !ArquivoComum(Zip, i) ||
+        if (!NomeSeguro(st.name) || !ArquivoComum(Zip, i) || st.comp_size > TamanhoPacote ||
             ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) ||
             !zip_compression_method_supported(st.comp_method, 0))
             return false;
         if (!Nomes.insert(SemCaixa(st.name)).second)
             return false;
-        Entradas.push_back({i, st.name, st.size, st.crc});
+        Entradas.push_back({i, st.name, st.size, st.comp_size, st.crc});
     }
     return true;
 }
@@ -805,7 +944,8 @@ const TEntrada* Procura(const std::vector<TEntrada>& Entradas, std::string_view 
 
 struct TSaida {
     const TEntrada* Entrada;
-    std::string Nome; // as written in the folder; empty: only read through and checked
+    std::string Nome; // as written in the folder
+    TLimiteEntrada Limite;
 };
 
 bool CabeNaPasta(const std::string& Pasta, const std::vector<TSaida>& Saidas) {
@@ -830,11 +970,12 @@ bool PodeOcupar(const std::string& Caminho) {
     return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
 }
 
-bool ExtraiEntrada(zip_t* Zip, const TEntrada& Entrada, int fd, TOperacao& Operacao) {
+// Inflates the entry into fd, never past its declared size: one byte more fails it.
+bool ExtraiEntrada(zip_t* Zip, const TEntrada& Entrada, int fd, std::vector<char>& Bloco,
+                   TOperacao& Operacao) {
     zip_file_t* Arquivo = zip_fopen_index(Zip, Entrada.Indice, 0);
     if (!Arquivo)
         return false;
-    std::vector<char> Bloco(1 << 16);
     uint64_t Lido = 0;
     bool Ok = true;
     for (;;) {
@@ -842,13 +983,14 @@ bool ExtraiEntrada(zip_t* Zip, const TEntrada& Entrada, int fd, TOperacao& Opera
             Ok = false;
             break;
         }
-        const zip_int64_t n = zip_fread(Arquivo, Bloco.data(), Bloco.size());
+        const uint64_t Pede = std::min<uint64_t>(Bloco.size(), Entrada.Tamanho - Lido + 1);
+        const zip_int64_t n = zip_fread(Arquivo, Bloco.data(), Pede);
         if (n <= 0) {
             Ok = n == 0 && Lido == Entrada.Tamanho;
             break;
         }
         Lido += uint64_t(n);
-        if (Lido > Entrada.Tamanho || (fd >= 0 && !GravaTudo(fd, Bloco.data(), std::size_t(n)))) {
+        if (Lido > Entrada.Tamanho || !GravaTudo(fd, Bloco.data(), std::size_t(n))) {
             Ok = false;
             break;
         }
@@ -861,10 +1003,8 @@ bool ExtraiEntrada(zip_t* Zip, const TEntrada& Entrada, int fd, TOperacao& Opera
 void ApagaOutrasGrafias(const std::string& Pasta, const std::vector<TSaida>& Saidas) {
     std::set<std::string> Escritos, SemCaixaEscritos;
     for (const TSaida& s : Saidas) {
-        if (!s.Nome.empty()) {
-            Escritos.insert(s.Nome);
-            SemCaixaEscritos.insert(SemCaixa(s.Nome));
-        }
+        Escritos.insert(s.Nome);
+        SemCaixaEscritos.insert(SemCaixa(s.Nome));
     }
     DIR* d = opendir(Pasta.c_str());
     if (!d)
@@ -882,7 +1022,8 @@ void ApagaOutrasGrafias(const std::string& Pasta, const std::vector<TSaida>& Sai
     }
 }
 
-// Writes the entries under temporary names and gives them their names only when all were written.
+// Writes the entries into a temporary folder and gives them their names only when all were written
+// and reached the disk; an entry beyond its limit fails the whole before anything is written.
 TResultado Extrai(zip_t* Zip, const std::vector<TSaida>& Saidas, const char* PastaDestino,
                   TOperacao& Operacao) {
     struct stat st;
@@ -890,40 +1031,34 @@ TResultado Extrai(zip_t* Zip, const std::vector<TSaida>& Saidas, const char* Pas
         return Falha;
     const std::string Pasta = PastaDestino;
     uint64_t Total = 0;
-    std::vector<TSaida> Gravadas;
     for (const TSaida& s : Saidas) {
-        if (!s.Nome.empty()) {
-            if (!PodeOcupar(Pasta + "/" + s.Nome))
-                return Falha;
-            Gravadas.push_back(s);
-        }
+        if (!DentroDoLimite(*s.Entrada, s.Limite) || !PodeOcupar(Pasta + "/" + s.Nome))
+            return Falha;
         Total += s.Entrada->Tamanho;
     }
-    if (!CabeNaPasta(Pasta, Gravadas))
+    if (!CabeNaPasta(Pasta, Saidas))
         return Falha;
+    ApagaTemporariosAbandonados(Pasta);
     Operacao.DefineTotal(Total);
-    std::vector<TTemporario> Temporarios(Saidas.size());
-    for (std::size_t i = 0; i < Saidas.size(); ++i) {
-        if (Saidas[i].Nome.empty()) {
-            if (!ExtraiEntrada(Zip, *Saidas[i].Entrada, -1, Operacao))
-                return Operacao.Fracasso();
-            continue;
-        }
-        std::string Nome;
-        const int fd = CriaTemporario(Pasta, Nome);
+    TPastaTemporaria Temporaria;
+    if (!Temporaria.Cria(Pasta))
+        return Falha;
+    std::vector<char> Bloco(1 << 16);
+    for (const TSaida& s : Saidas) {
+        const int fd = Temporaria.CriaArquivo(s.Nome);
         if (fd < 0)
             return Falha;
-        Temporarios[i].Define(Nome);
-        const bool Extraido = ExtraiEntrada(Zip, *Saidas[i].Entrada, fd, Operacao);
-        if (!FechaGravado(fd) || !Extraido)
+        const bool Extraido = ExtraiEntrada(Zip, *s.Entrada, fd, Bloco, Operacao);
+        if (close(fd) != 0 || !Extraido)
             return Operacao.Fracasso();
     }
     if (Operacao.Interrompida())
         return Interrompido;
-    for (std::size_t i = 0; i < Saidas.size(); ++i) {
-        if (Saidas[i].Nome.empty())
-            continue;
-        if (!Temporarios[i].RenomeiaPara(Pasta + "/" + Saidas[i].Nome))
+    // One sync for every file: a sync a file made an unpack of many small files crawl.
+    if (!Temporaria.Sincroniza())
+        return Falha;
+    for (const TSaida& s : Saidas) {
+        if (!Temporaria.Move(s.Nome, Pasta + "/" + s.Nome))
             return Falha;
     }
     ApagaOutrasGrafias(Pasta, Saidas);
@@ -938,26 +1073,13 @@ public:
             zip_discard(FZip);
     }
     bool AbrePacote(const char* Caminho) {
-        int Erro = 0;
-        FZip = Caminho ? zip_open(Caminho, ZIP_RDONLY | ZIP_CHECKCONS, &Erro) : nullptr;
-        return FZip && ListaEntradas(FZip, FEntradas);
+        return Abre(Caminho, 0) && ListaEntradas(FZip, FTamanho, FEntradas);
     }
     // A delivery file: the header record, then the archive, whose Declar.txt must carry the CRC the
     // header announces.
     bool AbreVelt(const char* Caminho) {
         std::string Cabecalho;
-        if (!Caminho || !LeInicio(Caminho, Cabecalho))
-            return false;
-        zip_error_t Erro;
-        zip_error_init(&Erro);
-        zip_source_t* Origem = zip_source_file_create(Caminho, TamanhoCabecalho, -1, &Erro);
-        if (Origem) {
-            FZip = zip_open_from_source(Origem, ZIP_RDONLY | ZIP_CHECKCONS, &Erro);
-            if (!FZip)
-                zip_source_free(Origem);
-        }
-        zip_error_fini(&Erro);
-        if (!FZip || !ListaEntradas(FZip, FEntradas))
+        if (!Abre(Caminho, TamanhoCabecalho, &Cabecalho) || !ListaEntradas(FZip, FTamanho, FEntradas))
             return false;
         const TEntrada* Declaracao = Procura(FEntradas, NomeDeclaracao);
         const std::string Digitos = Cabecalho.substr(InicioCrcCabecalho, TamanhoCrcCabecalho);
@@ -969,37 +1091,61 @@ public:
     const std::vector<TEntrada>& Entradas() const { return FEntradas; }
 
 private:
-    static bool LeInicio(const char* Caminho, std::string& Cabecalho) {
-        const int fd = open(Caminho, O_RDONLY | O_CLOEXEC);
+    // Opens a regular file only (a FIFO or a device would never end), reads what comes before the
+    // archive and hands the rest to libzip through the same descriptor.
+    bool Abre(const char* Caminho, std::size_t Inicio, std::string* Antes = nullptr) {
+        const int fd = AbreDescritorComum(Caminho);
         if (fd < 0)
             return false;
-        Cabecalho.resize(TamanhoCabecalho);
-        std::size_t Lido = 0;
-        ssize_t n = 1;
-        while (Lido < TamanhoCabecalho &&
-               (n = LeAlgo(fd, Cabecalho.data() + Lido, TamanhoCabecalho - Lido)) > 0)
-            Lido += std::size_t(n);
-        close(fd);
-        return Lido == TamanhoCabecalho;
+        struct stat st;
+        if (fstat(fd, &st) != 0 || uint64_t(st.st_size) < Inicio) {
+            close(fd);
+            return false;
+        }
+        FTamanho = uint64_t(st.st_size) - Inicio;
+        if (Antes) {
+            Antes->resize(Inicio);
+            std::size_t Lido = 0;
+            ssize_t n = 1;
+            while (Lido < Inicio && (n = pread(fd, Antes->data() + Lido, Inicio - Lido, off_t(Lido))) > 0)
+                Lido += std::size_t(n);
+            if (Lido != Inicio) {
+                close(fd);
+                return false;
+            }
+        }
+        FILE* f = fdopen(fd, "rb");
+        if (!f) {
+            close(fd);
+            return false;
+        }
+        zip_error_t Erro;
+        zip_error_init(&Erro);
+        zip_source_t* Origem = zip_source_filep_create(f, Inicio, -1, &Erro);
+        if (!Origem)
+            fclose(f);
+        else if (!(FZip = zip_open_from_source(Origem, ZIP_RDONLY | ZIP_CHECKCONS, &Erro)))
+            zip_source_free(Origem);
+        zip_error_fini(&Erro);
+        return FZip != nullptr;
     }
 
     zip_t* FZip = nullptr;
+    uint64_t FTamanho = 0;
     std::vector<TEntrada> FEntradas;
 };
 
+// Only the entry asked for is inflated: the others are never unpacked, not even to be read through.
 TResultado DesempacotaVelt(const char* Arquivo, const char* Pasta, TProgressoCompressao Progresso,
-                           std::string_view Nome) {
+                           std::string_view Nome, const TLimiteEntrada& Limite) {
     TOperacao Operacao(Progresso, false);
     TLeitura Leitura;
     if (!Leitura.AbreVelt(Arquivo))
         return Falha;
-    if (!Procura(Leitura.Entradas(), Nome))
+    const TEntrada* Entrada = Procura(Leitura.Entradas(), Nome);
+    if (!Entrada)
         return Falha;
-    // A delivery file is whole only when every entry reads back; only the one asked for is written.
-    std::vector<TSaida> Saidas;
-    for (const TEntrada& e : Leitura.Entradas())
-        Saidas.push_back({&e, IgualSemCaixa(e.Nome, Nome) ? std::string(Nome) : std::string()});
-    return Extrai(Leitura.Zip(), Saidas, Pasta, Operacao);
+    return Extrai(Leitura.Zip(), {{Entrada, std::string(Nome), Limite}}, Pasta, Operacao);
 }
 
 template <typename F> auto Protegido(F Funcao) -> decltype(Funcao()) {
@@ -1023,10 +1169,8 @@ int32_t AdicionaArquivo(const char* Arquivo) {
         const std::string Caminho = Arquivo;
         const std::string Nome = NomeBase(Caminho);
         std::lock_guard<std::mutex> Trava(TravaPendentes);
-        for (const std::string& p : Pendentes) {
-            if (IgualSemCaixa(NomeBase(p), Nome))
-                return 0;
-        }
+        if (!NomesPendentes.insert(SemCaixa(Nome)).second)
+            return 0;
         Pendentes.push_back(Caminho);
         return 1;
     });
@@ -1044,7 +1188,7 @@ int32_t Descomprimir(const char* Pacote, const char* Pasta, TProgressoCompressao
             return Falha;
         std::vector<TSaida> Saidas;
         for (const TEntrada& e : Leitura.Entradas())
-            Saidas.push_back({&e, e.Nome});
+            Saidas.push_back({&e, e.Nome, TerminaCom(e.Nome, ".fdb") ? LimiteBanco : LimitePequena});
         return Extrai(Leitura.Zip(), Saidas, Pasta, Operacao);
     });
 }
@@ -1058,12 +1202,14 @@ int32_t ObtemCRCDeclaracao(void) {
 }
 
 uint8_t DescomprimirVelt(const char* Arquivo, const char* Pasta, TProgressoCompressao Progresso) {
-    return Protegido(
-        [&]() -> uint8_t { return uint8_t(DesempacotaVelt(Arquivo, Pasta, Progresso, NomeDeclaracao)); });
+    return Protegido([&]() -> uint8_t {
+        return uint8_t(DesempacotaVelt(Arquivo, Pasta, Progresso, NomeDeclaracao, LimiteDeclaracao));
+    });
 }
 
 int32_t DescomprimirReciboVelt(const char* Arquivo, const char* Pasta, TProgressoCompressao Progresso) {
-    return Protegido([&]() -> int32_t { return DesempacotaVelt(Arquivo, Pasta, Progresso, NomeRecibo); });
+    return Protegido(
+        [&]() -> int32_t { return DesempacotaVelt(Arquivo, Pasta, Progresso, NomeRecibo, LimitePequena); });
 }
 
 int32_t CalculaCRC32(const char* Texto, int32_t* Tamanho, int32_t* Crc) {

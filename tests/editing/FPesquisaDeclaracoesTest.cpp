@@ -4,11 +4,13 @@
 #include "FPesquisaDeclaracoes.h"
 #include "AplicacaoTeste.h"
 #include "CapturaTela.h"
+#include "EntradasEspeciais.h"
 #include "GravadorMensagens.h"
 #include "Identificadores.h"
 #include "NumeroRecibo.h"
 #include "PastaTemporaria.h"
 #include "Unidades.h"
+#include "Vigia.h"
 #include "veltcmp07.h"
 
 #include <QDir>
@@ -299,11 +301,14 @@ TEST_F(FPesquisaDeclaracoesTest, CdSoNaRaizQuandoPesquisaCdNoModoZero) {
 }
 
 TEST_F(FPesquisaDeclaracoesTest, ArquivoQueNaoAbrePerguntaSeTentaDeNovo) {
-    // A link to nothing is listed as a file and cannot be opened, even by the superuser.
+    // A regular file that not even the superuser may read: a write-only setting of the kernel.
+    const QString Protegido = QStringLiteral("/proc/sys/vm/drop_caches");
+    if (QFile Teste(Protegido); !QFileInfo(Protegido).isFile() || Teste.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no regular file here refuses to be read";
     const QString Ni = Cnpj(QStringLiteral("11222333"));
     const QString Arquivo = Pasta.Arquivo(Arvore(QStringLiteral("c"), Ni) + u'/' + NomeEntrega(Ni));
     QDir().mkpath(QFileInfo(Arquivo).path());
-    ASSERT_TRUE(QFile::link(Pasta.Arquivo(QStringLiteral("nada")), Arquivo));
+    ASSERT_TRUE(QFile::link(Protegido, Arquivo));
     Mensagens.Responde(mrYes);
     Mensagens.Responde(mrNo);
     TFrPesquisaDeclaracoes Fr;
@@ -377,10 +382,61 @@ TEST_F(FPesquisaDeclaracoesTest, AListaFicaGravadaNaPastaDeDados) {
     Fr.Pesquisa(Lista);
     EXPECT_FALSE(Pasta.Le(QStringLiteral("DADOS/Geradas.xml")).contains("<ROW "));
     QDir(Pasta.Arquivo(QStringLiteral("DADOS"))).removeRecursively();
+    Mensagens.Limpa();
     Fr.Pesquisa(Lista);
     EXPECT_EQ(Fr.LbMens->text(), TFrPesquisaDeclaracoes::TextoResultado(0, false));
+    // ...but the user learns, once a search, that the file no longer follows the list.
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto,
+              QStringLiteral("Não foi possível gravar o arquivo ") +
+                  QDir::toNativeSeparators(Pasta.Arquivo(QStringLiteral("DADOS/Geradas.xml"))) + u'.');
+    EXPECT_EQ(Mensagens.Ultima().Tipo, mtWarning);
     Fr.resize(900, 200);
     CapturaTela(Fr, QStringLiteral("FrPesquisaDeclaracoes-vazia"));
+}
+
+// A head holding control characters is listed with them as blanks, and the list saved still
+// mirrors it: XML cannot hold those characters.
+TEST_F(FPesquisaDeclaracoesTest, CabecalhoComControlesEhListadoLimpoEGravado) {
+    const QString Ni = Cnpj(QStringLiteral("11222333"));
+    TCabecalho c{Ni};
+    c.Nome = QStringLiteral("EMPRESA\x01"
+                            "DE\x1F"
+                            "TESTE\x0B");
+    c.Base = QStringLiteral("1234\x02"
+                            "67890");
+    Grava(Arvore(QStringLiteral("c"), Ni) + u'/' + NomeEntrega(Ni), c);
+    TFrPesquisaDeclaracoes Fr;
+    QStringList Lista;
+    Fr.Pesquisa(Lista);
+    ASSERT_EQ(Fr.CdsGeradas->rowCount(), 1);
+    EXPECT_EQ(Fr.CdsGeradas->Linha(0).Nome, QStringLiteral("EMPRESA DE TESTE"));
+    EXPECT_TRUE(Fr.CdsGeradas->Linha(0).Hash.startsWith(u"1234 67890"));
+    const QByteArray Xml = Pasta.Le(QStringLiteral("DADOS/Geradas.xml"));
+    EXPECT_TRUE(Xml.contains("NOME=\"EMPRESA DE TESTE\"")) << Xml.constData();
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+// Entries of the delivery tree that are not regular files are passed over without waiting on them;
+// a link to a delivery file is listed as the file.
+TEST_F(FPesquisaDeclaracoesTest, EntradasQueNaoSaoArquivosFicamDeFora) {
+    const QString Ni = Cnpj(QStringLiteral("11222333"));
+    const QString Real = Grava(QStringLiteral("guardado.dec"), {Ni});
+    for (const TEntradaEspecial& e : EntradasEspeciais()) {
+        const QString Arquivo = Pasta.Arquivo(Arvore(QStringLiteral("c"), Ni) + u'/' + NomeEntrega(Ni));
+        QDir().mkpath(QFileInfo(Arquivo).path());
+        QFile::remove(Arquivo);
+        if (!CriaEntradaEspecial(e.Tipo, Arquivo, Real)) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
+        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TFrPesquisaDeclaracoes Fr;
+        QStringList Lista;
+        Fr.Pesquisa(Lista);
+        EXPECT_EQ(Achados(Fr), e.Comum ? QStringList{NomeEntrega(Ni)} : QStringList{}) << e.Descricao;
+        EXPECT_TRUE(Mensagens.Mensagens().empty()) << e.Descricao;
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "LeitorLinhas.h"
 
+#include "EntradasEspeciais.h"
 #include "PastaTemporaria.h"
+#include "Vigia.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,24 @@ TEST(LeitorLinhas, ArquivoQueNaoExisteOuPastaNaoAbre) {
     QString Linha;
     qint64 Tamanho = 0;
     EXPECT_FALSE(Leitor.LeLinha(Linha, Tamanho));
+}
+
+// An import file that is a FIFO or a device is not opened (nothing waits on it, nothing reads it
+// without end); a link to a file reads as the file.
+TEST(LeitorLinhas, SoAbreArquivosComuns) {
+    for (const TEntradaEspecial& e : EntradasEspeciais()) {
+        TPastaTemporaria Pasta;
+        Pasta.Grava("real.txt", "linha\r\n");
+        if (!CriaEntradaEspecial(e.Tipo, Pasta.Arquivo("entrada.txt"), Pasta.Arquivo("real.txt"))) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
+        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TLeitorLinhas Leitor;
+        ASSERT_EQ(Leitor.Abre(Pasta.Arquivo("ENTRADA.TXT")), e.Comum) << e.Descricao;
+        QString Linha;
+        qint64 Tamanho = 0;
+        EXPECT_EQ(Leitor.LeLinha(Linha, Tamanho), e.Comum) << e.Descricao;
+        EXPECT_EQ(Linha, e.Comum ? QStringLiteral("linha") : QString()) << e.Descricao;
+    }
 }

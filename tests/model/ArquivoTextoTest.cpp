@@ -87,8 +87,9 @@ TEST(ArquivoTexto, GravaCrLfEm1252ELeCrLfOuLfSozinho) {
         {"a\r\nb\nc\r\n", {"a", "b", "c"}},
         {"meio\rdo texto\r\n", {"meio\rdo texto"}},
         {"", {}},
-        {QByteArray(100000, 'x') + "\r\n" + QByteArray(70000, 'y'),
-         {QString(100000, u'x'), QString(70000, u'y')}},
+        // Lines across reads (of 64 KiB), as long as a line may be.
+        {QByteArray(60000, 'x') + "\r\n" + QByteArray(65536, 'y'),
+         {QString(60000, u'x'), QString(65536, u'y')}},
     };
     for (const Caso& c : Casos) {
         Pasta.Grava("entrada.txt", c.Conteudo);

@@ -1,6 +1,9 @@
 #include "veltcmp07.h"
 
+#include "ArquivoIni.h"
+#include "EntradasEspeciais.h"
 #include "PastaTemporaria.h"
+#include "Vigia.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +12,13 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <csignal>
 
 #include <vector>
 
@@ -446,6 +454,9 @@ TEST_F(Compressao, PacotesHostisOuEstragadosNaoTocamAPasta) {
     auto Com = [&](TEntradaZip Extra) { return std::vector<TEntradaZip>{Decl, Rec, Extra}; };
     TEntradaZip Maior = Decl;
     Maior.TamanhoDeclarado = Declaracao.size() - 100;
+    // Each unpack inflates only the entry it writes: both lie, so that every unpack meets one.
+    TEntradaZip ReciboMaior = Rec;
+    ReciboMaior.TamanhoDeclarado = ReciboExemplo.size() - 10;
     TEntradaZip Link{"atalho", "/etc/passwd", false};
     Link.ModoUnix = 0120777;
     TEntradaZip Dispositivo{"disp", "", false};
@@ -468,7 +479,7 @@ TEST_F(Compressao, PacotesHostisOuEstragadosNaoTocamAPasta) {
         {"a duplicate in another case", Com({"RECIBO.INI", "y"}), Nenhum},
         {"a link", Com(Link), Nenhum},
         {"a device", Com(Dispositivo), Nenhum},
-        {"an entry larger than declared", {Maior, Rec}, Nenhum},
+        {"an entry larger than declared", {Maior, ReciboMaior}, Nenhum},
         {"a truncated archive", {Decl, Rec}, Trunca},
         {"no archive after the header", {Decl, Rec}, SemZip},
         {"a short header", {Decl, Rec}, CabecalhoCurto},
@@ -522,6 +533,196 @@ TEST_F(Compressao, NaoSubstituiUmaPastaDeMesmoNome) {
     EXPECT_EQ(DescomprimirVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr), 0);
     EXPECT_TRUE(QFileInfo(Saida("Declar.txt")).isDir());
     EXPECT_TRUE(Conteudo(Saida()).isEmpty());
+}
+
+// The packer reads the keys of Recibo.ini by the rule of the program's INI reader: a key it leaves
+// would be the count the program reads.
+TEST_F(Compressao, VolumesPelaMesmaRegraDoLeitorDeIni) {
+    const QByteArray Declaracao = DeclaracaoExemplo(3);
+    for (const QByteArray& Branco :
+         {QByteArray("\xA0"), QByteArray("\v"), QByteArray("\f"), QByteArray("\t")}) {
+        const QByteArray Recibo = "[Declaracao]\r\n" + Branco + "VOLUMES" + Branco + "=" + Branco + "4\r\n";
+        Pasta.Grava("DADOS/Recibo.ini", Recibo);
+        Pasta.Grava("DADOS/Declar.txt", Declaracao);
+        ASSERT_EQ(AdicionaArquivo(Caminho(Dados("Recibo.ini"))), 1);
+        ASSERT_EQ(AdicionaArquivo(Caminho(Dados("Declar.txt"))), 1);
+        ASSERT_EQ(GeraVelt(Destino("v.dec"), nullptr), 1);
+        EXPECT_EQ(Le(Dados("Recibo.ini")), "[Declaracao]\r\nVOLUMES=1\r\n") << Branco.toHex().constData();
+        EXPECT_EQ(TArquivoIni(Dados("Recibo.ini")).LeTexto("Declaracao", "VOLUMES", "0"), "1")
+            << Branco.toHex().constData();
+    }
+}
+
+// A package path that is a FIFO, a socket or a device is refused at once, never waited on or read
+// without end; a link to a package reads as the package.
+TEST_F(Compressao, PacoteQueNaoEhArquivoComumEhRecusado) {
+    const QByteArray Declaracao = DeclaracaoExemplo(5);
+    const TEntradaZip Decl{"Declar.txt", Declaracao};
+    const TEntradaZip Rec{"Recibo.ini", ReciboExemplo};
+    Pasta.Grava("destino/real.dec", MontaVelt(Declaracao, MontaZip({Decl, Rec})));
+    Pasta.Grava("destino/real.cmp", MontaZip({{"Velt.FDB", "base"}}));
+    for (const TEntradaEspecial& e : EntradasEspeciais()) {
+        QDir(Saida()).removeRecursively();
+        QDir().mkpath(Saida());
+        QFile::remove(Destino("p.dec"));
+        QFile::remove(Destino("p.cmp"));
+        QFile::remove(Destino("Declar.txt"));
+        if (!CriaEntradaEspecial(e.Tipo, Destino("p.dec"), Destino("real.dec"))) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
+        ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Destino("p.cmp"), Destino("real.cmp"))) << e.Descricao;
+        const int32_t Esperado = e.Comum ? 1 : 0;
+        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        EXPECT_EQ(DescomprimirVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr), Esperado)
+            << e.Descricao;
+        EXPECT_EQ(DescomprimirReciboVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr), Esperado)
+            << e.Descricao;
+        EXPECT_EQ(Descomprimir(Caminho(Destino("p.cmp")), Caminho(Saida()), nullptr), Esperado)
+            << e.Descricao;
+        EXPECT_EQ(Conteudo(Saida()).keys(),
+                  e.Comum ? QStringList({"Declar.txt", "Recibo.ini", "Velt.FDB"}) : QStringList())
+            << e.Descricao;
+        // Nor is such an entry taken into a pack.
+        ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Destino("Declar.txt"), Destino("real.dec"))) << e.Descricao;
+        EXPECT_EQ(AdicionaArquivo(Caminho(Destino("Declar.txt"))), Esperado) << e.Descricao;
+        EXPECT_EQ(Comprimir(Caminho(Destino("novo.cmp")), nullptr), Esperado) << e.Descricao;
+    }
+}
+
+// Bombs: a small archive that declares a huge entry, and one whose entry inflates past the size it
+// declares, against every unpack. Each unpack inflates only what it writes, within the limit of its
+// kind, and a refused package writes nothing.
+TEST_F(Compressao, BombasSaoRecusadasSemGravarNada) {
+    const QByteArray Declaracao = DeclaracaoExemplo(20);
+    const QByteArray Zeros(20 << 20, '0');
+    const TEntradaZip Decl{"Declar.txt", Declaracao};
+    const TEntradaZip Rec{"Recibo.ini", ReciboExemplo};
+    const TEntradaZip DeclBomba{"Declar.txt", Zeros};
+    const TEntradaZip RecBomba{"Recibo.ini", QByteArray(2 << 20, ' ')};
+    TEntradaZip DeclMente{"Declar.txt", Zeros};
+    DeclMente.TamanhoDeclarado = 1000;
+    TEntradaZip RecMente{"Recibo.ini", QByteArray(2 << 20, ' ')};
+    RecMente.TamanhoDeclarado = 100;
+    const TEntradaZip Extra{"lixo.bin", Zeros};
+    const TEntradaZip BancoVazio{"Velt.FDB", QByteArray(2 << 20, '\0')};
+    const TEntradaZip OutroGrande{"notas.txt", QByteArray(2 << 20, ' ')};
+    TEntradaZip BancoMente = BancoVazio;
+    BancoMente.TamanhoDeclarado = 4096;
+
+    enum TQual { Velt, Recibo, Pacote };
+    struct Caso {
+        const char* Nome;
+        std::vector<TEntradaZip> Entradas;
+        TQual Qual;
+        QByteArray Declarada; // the Declar.txt the header names
+        bool Aceito;
+    };
+    const Caso Casos[] = {
+        {"Declar.txt of 20 MiB of zeros", {DeclBomba, Rec}, Velt, Zeros, false},
+        {"Declar.txt lying about its size", {DeclMente, Rec}, Velt, Zeros, false},
+        {"Recibo.ini of 2 MiB", {Decl, RecBomba}, Recibo, Declaracao, false},
+        {"Recibo.ini lying about its size", {Decl, RecMente}, Recibo, Declaracao, false},
+        {"the receipt beside a bomb it does not ask for", {DeclBomba, Rec}, Recibo, Zeros, true},
+        {"the receipt beside a lying Declar.txt", {DeclMente, Rec}, Recibo, Zeros, true},
+        {"the declaration beside a bomb it does not ask for",
+         {Decl, RecBomba, Extra},
+         Velt,
+         Declaracao,
+         true},
+        {"a backup entry other than a database of 2 MiB", {BancoVazio, OutroGrande}, Pacote, {}, false},
+        {"a backup database lying about its size", {BancoMente}, Pacote, {}, false},
+        {"a backup database of empty pages", {BancoVazio}, Pacote, {}, true},
+    };
+    Pasta.Grava("saida/Declar.txt", "what the folder held");
+    const QMap<QString, QByteArray> Antes = Conteudo(Saida());
+    for (const Caso& c : Casos) {
+        TVigia Vigia(c.Nome);
+        const QByteArray Zip = MontaZip(c.Entradas);
+        ASSERT_LT(Zip.size(), 1 << 20) << c.Nome;
+        int32_t r = 0;
+        if (c.Qual == Pacote) {
+            Pasta.Grava("destino/p.cmp", Zip);
+            r = Descomprimir(Caminho(Destino("p.cmp")), Caminho(Saida()), nullptr);
+        } else {
+            Pasta.Grava("destino/p.dec", MontaVelt(c.Declarada, Zip));
+            r = c.Qual == Velt ? DescomprimirVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr)
+                               : DescomprimirReciboVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr);
+        }
+        EXPECT_EQ(r, c.Aceito ? 1 : 0) << c.Nome;
+        if (!c.Aceito) {
+            EXPECT_EQ(Conteudo(Saida()), Antes) << c.Nome;
+            continue;
+        }
+        const QString Escrito = c.Qual == Pacote ? "Velt.FDB" : c.Qual == Velt ? "Declar.txt" : "Recibo.ini";
+        EXPECT_EQ(Le(Saida(Escrito)), c.Qual == Pacote ? BancoVazio.Dados
+                                      : c.Qual == Velt ? Declaracao
+                                                       : ReciboExemplo)
+            << c.Nome;
+        EXPECT_FALSE(QFileInfo::exists(Saida("lixo.bin"))) << c.Nome;
+        QFile::remove(Saida(Escrito));
+        Pasta.Grava("saida/Declar.txt", "what the folder held");
+    }
+}
+
+// What a killed pack leaves in the folder is removed by the next pack there; a temporary that a
+// living pack holds, and every file of the user's, stay.
+TEST_F(Compressao, TemporarioDeUmPacoteInterrompidoSaiNoProximo) {
+    auto Temporarios = [&] {
+        QStringList Lista =
+            QDir(Destino()).entryList({".veltcmp-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        Lista.sort();
+        return Lista;
+    };
+    const QByteArray Declaracao = DeclaracaoExemplo(3000);
+    for (int Morte = 0; Morte < 3; ++Morte) {
+        const pid_t Filho = fork();
+        ASSERT_GE(Filho, 0);
+        if (Filho == 0) {
+            PreparaVelt(Declaracao);
+            QByteArray Buffer = Caminho(Destino("v.dec"));
+            Buffer.resize(377, '\0');
+            ComprimirVelt(
+                Buffer.data(),
+                [](int32_t p) {
+                    if (p >= 50)
+                        raise(SIGKILL);
+                },
+                nullptr);
+            _exit(0);
+        }
+        int Estado = 0;
+        ASSERT_EQ(waitpid(Filho, &Estado, 0), Filho);
+        ASSERT_TRUE(WIFSIGNALED(Estado));
+    }
+    // Each pack removed what the kill before it left: one leftover, the last one's.
+    ASSERT_EQ(Temporarios().size(), 1) << Temporarios().join(' ').toStdString();
+
+    // A temporary being written by a living pack is locked, and stays.
+    Pasta.Grava("destino/.veltcmp-Vivo01", "being written");
+    const int Vivo = open(Caminho(Destino(".veltcmp-Vivo01")).constData(), O_RDONLY);
+    ASSERT_TRUE(Vivo >= 0 && flock(Vivo, LOCK_EX | LOCK_NB) == 0);
+    // A folder left by a killed unpack goes too; names outside the pattern, links and the user's
+    // files stay.
+    Pasta.Grava("destino/.veltcmp-Pasta1/Declar.txt", "half");
+    Pasta.Grava("destino/.veltcmp-notas", "the user's");
+    Pasta.Grava("destino/copia.veltcmp-ABCDEF", "the user's");
+    Pasta.Grava("destino/alvo.txt", "the user's");
+    ASSERT_EQ(symlink("alvo.txt", Caminho(Destino(".veltcmp-Link01")).constData()), 0);
+
+    PreparaVelt(Declaracao);
+    ASSERT_EQ(GeraVelt(Destino("v.dec"), nullptr), 1);
+    EXPECT_EQ(Temporarios(), QStringList({".veltcmp-Link01", ".veltcmp-Vivo01", ".veltcmp-notas"}));
+    EXPECT_EQ(Le(Destino("copia.veltcmp-ABCDEF")), "the user's");
+    EXPECT_EQ(Le(Destino("alvo.txt")), "the user's");
+    close(Vivo);
+
+    // The plain package's pack cleans the same way, and leaves no temporary of its own.
+    Pasta.Grava("destino/.veltcmp-Velho1", "left");
+    Pasta.Grava("DADOS/Velt.FDB", "base");
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("Velt.FDB"))), 1);
+    ASSERT_EQ(Comprimir(Caminho(Destino("c.cmp")), nullptr), 1);
+    EXPECT_EQ(Temporarios(), QStringList({".veltcmp-Link01", ".veltcmp-notas"}));
 }
 
 } // namespace

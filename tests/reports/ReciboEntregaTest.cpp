@@ -4,8 +4,11 @@
 #include "ReciboEntrega.h"
 #include "ReciboTeste.h"
 
+#include "EntradasEspeciais.h"
 #include "GravadorMensagens.h"
+#include "Vigia.h"
 
+#include <QFile>
 #include <QLibrary>
 
 #include <functional>
@@ -281,4 +284,21 @@ TEST_F(ReciboEntregaTest, ArquivoDeTrabalhoVemDaEntrega) {
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
     EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(7, {}));
     EXPECT_EQ(Mensagens.Ultima().Tipo, mtError);
+}
+
+// A receipt name that is a FIFO or a device is a damaged receipt at once: its size is what it gives
+// when read, not the none it declares. A link to a receipt reads as the receipt.
+TEST_F(ReciboEntregaTest, ReciboQueNaoEhArquivoComumEhDanificado) {
+    const QString Real = Ambiente.Pasta.Arquivo(QStringLiteral("real.rec"));
+    ASSERT_TRUE(GravaLinhasRecibo(Real, LinhasReciboEntrega(TAmbienteRecibo::Recepcao())));
+    for (const TEntradaEspecial& e : EntradasEspeciais()) {
+        const QString Nome = Ambiente.Pasta.Arquivo(QStringLiteral("especial.rec"));
+        QFile::remove(Nome);
+        if (!CriaEntradaEspecial(e.Tipo, Nome, Real)) {
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
+        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        EXPECT_EQ(Le(Nome), e.Comum ? ReciboImprime : ReciboDanificado) << e.Descricao;
+    }
 }
