@@ -53,6 +53,13 @@ private:
             Leitura.Falhou = true;
         ++(Aviso ? C.Avisos : C.LinhasRejeitadas);
     }
+    // What concerns the file as a whole, not the line at hand, is written without a line number.
+    void ErroDoArquivo(const QString& Texto, const QString& Linha, bool Aviso = false) {
+        const QString Mensagem = Aviso ? QStringLiteral("AVISO: ") + ComPonto(Texto) : ComPonto(Texto);
+        if (!Log.RegistraMensagem(Mensagem, Linha))
+            Leitura.Falhou = true;
+        ++(Aviso ? C.Avisos : C.LinhasRejeitadas);
+    }
     void Rejeita(int Codigo, const QString& Parametro = {}) {
         Erro(Linhas.Numero(), TErro::MontaMensagem(Codigo, Parametro));
     }
@@ -88,7 +95,6 @@ private:
     QString LeiauteAntigo; // columns 5-8 of the header of a delivery file
     QString AnoLeiaute;
     QString LinhaDeclarante;
-    int NumeroLinhaDeclarante = 0;
     bool Armada = false;
     bool LeuFundo = false;
     bool FalhaBanco = false;
@@ -325,11 +331,11 @@ bool TImportacao::ConfereLeiauteJudicial() {
     const bool Alvo2006 = NumeroAno(AnoAlvo) >= 2006;
     if ((NumeroAno(AnoLeiaute) >= 2006) == Alvo2006)
         return true;
-    Erro(Linhas.Numero(), Alvo2006
-                              ? QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
-                                               "para anos-calendário 2006 e 2007")
-                              : QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
-                                               "para anos-calendário 2004 e 2005"));
+    ErroDoArquivo(Alvo2006 ? QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                            "para anos-calendário 2006 e 2007")
+                           : QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                            "para anos-calendário 2004 e 2005"),
+                  Linhas.Linha());
     return false;
 }
 
@@ -443,7 +449,6 @@ void TImportacao::Despacha() {
     switch (Tipo.unicode()) {
     case u'1':
         LinhaDeclarante = Linhas.Linha();
-        NumeroLinhaDeclarante = Linhas.Numero();
         return LeDeclarante();
     case u'2':
         if (!Armada && !ArmaPelaLinha(true)) {
@@ -503,13 +508,8 @@ int TImportacao::Executa(QString& NomeLogSaida) {
     const bool Parou = Cancelou || Leitura.Falhou || FalhaBanco || Linhas.Erro();
     if (Linhas.Erro())
         TErro::ExibeMensagem(QStringLiteral("Erro de acesso ao arquivo."), mtError, mbOK, 0);
-    if (Velt.GetInAdmFC() == 1 && !LeuFundo && !Parou) {
-        if (!Log.RegistraErro(NumeroLinhaDeclarante,
-                              QStringLiteral(" AVISO: ") + ComPonto(TErro::ObtemMensagem(66)),
-                              LinhaDeclarante))
-            Leitura.Falhou = true;
-        ++C.Avisos;
-    }
+    if (Velt.GetInAdmFC() == 1 && !LeuFundo && !Parou)
+        ErroDoArquivo(TErro::ObtemMensagem(66), LinhaDeclarante, true);
     if (!Parou && P.Indicador)
         P.Indicador(Estimadas, Estimadas);
     EncerraLotes();
