@@ -21,7 +21,10 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,10 +248,40 @@ void TImportacao::AvisaNatureza(bool Pessoa, const QString& Ano) {
         Avisa(!Pessoa && Ano < u"1999" ? 12 : 11);
 }
 
+// Lets the data items take an empty text while it lives, and gives them their own rule back after.
+class TPermiteVazio {
+public:
+    explicit TPermiteVazio(std::initializer_list<TDadoBasico*> Itens) {
+        for (TDadoBasico* Item : Itens) {
+            Antes.emplace_back(Item, Item->PermiteVazio);
+            Item->PermiteVazio = true;
+        }
+    }
+    ~TPermiteVazio() {
+        for (const auto& [Item, Permitia] : Antes)
+            Item->PermiteVazio = Permitia;
+    }
+    TPermiteVazio(const TPermiteVazio&) = delete;
+    TPermiteVazio& operator=(const TPermiteVazio&) = delete;
+
+private:
+    std::vector<std::pair<TDadoBasico*, bool>> Antes;
+};
+
 // The responsible persons and their contacts, which a new declaration takes from the file; every field
-// may be empty. What the setters refuse goes to Acumulada.
+// may be empty (the writer writes an empty fax or extension as zeros, which read back as empty). What
+// the setters refuse goes to Acumulada.
 void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QString& DataEvento,
                                  QString& Acumulada) {
+    TResponsavel& Responsavel = *Velt.GetResponsavel();
+    const TPermiteVazio Vazios{Velt.GetRespCnpj(),
+                               &Responsavel,
+                               &Responsavel.Nome,
+                               &Responsavel.Telefone.DDD,
+                               &Responsavel.Telefone.Numero,
+                               &Responsavel.Telefone.Ramal,
+                               &Responsavel.Fax.Numero,
+                               &Responsavel.Email};
     const auto Campo = [&](int Coluna, int Tamanho) {
         return Linhas.Trecho(Coluna, Tamanho).trimmed().toString();
     };
@@ -271,7 +304,6 @@ void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QStrin
     }
     if (Linhas.Trecho(406, 11).trimmed().isEmpty())
         return;
-    TResponsavel& Responsavel = *Velt.GetResponsavel();
     Responsavel.CarregaNi(Campo(406, 11));
     Responsavel.Nome.CarregaNome(Campo(417, 60));
     QString Ddd = Campo(479, 2);
