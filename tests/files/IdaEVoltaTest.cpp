@@ -43,8 +43,9 @@ struct TCasoIdaEVolta {
     bool Pessoa;
     bool Retificadora;
     bool Especial; // extinction of a company; for a person, an estate or leaving the country
-    // The optional fields filled: the responsible's extension, fax and e-mail, and the process, division
-    // and municipality of a court item of the older layout. Without it they stay empty.
+    // The optional fields filled: the responsible's extension, fax and e-mail, the lawyer of a court
+    // annex of the 2006 layout and the process, division and municipality of a court item of the older
+    // one. Without it they stay empty.
     bool Opcionais;
     bool SubLinhas; // items with compensation, suspended taxation and judicial deposits
     bool Fundo;
@@ -62,6 +63,7 @@ const TCasoIdaEVolta CasosIdaEVolta[] = {
     {"EmpresaComTudo2006",               "2006", false, true,  false,  true,    true,  true,  true},
     {"EmpresaComTudo2005",               "2005", false, false, false,  true,    true,  true,  true},
     {"JudicialSemOpcionais2005",         "2005", false, false, false,  false,   true,  false, true},
+    {"JudicialSemOpcionais2006",         "2006", false, true,  false,  false,   false, false, true},
     {"FundoSemOpcionais",                "2006", false, true,  false,  false,   false, true,  false},
     {"EmpresaExtinta",                   "2006", false, false, true,   false,   true,  false, false},
     {"PessoaSemOpcionais",               "2006", true,  false, false,  false,   true,  false, false},
@@ -189,8 +191,10 @@ protected:
             TAnexoFC Anexo(&v, AnexoJudicial);
             if (v.GetLeiaute2006()) {
                 Anexo.GetDeclarante()->SetNi(QStringLiteral("20061234567890123"));
-                Anexo.Advogado.SetNiAdvogado(Cpf("987654321"), &v);
-                Anexo.Advogado.Nome.SetTexto(QStringLiteral("ANA ADVOGADA"));
+                if (Caso().Opcionais) {
+                    Anexo.Advogado.SetNiAdvogado(Cpf("987654321"), &v);
+                    Anexo.Advogado.Nome.SetTexto(QStringLiteral("ANA ADVOGADA"));
+                }
             } else {
                 Anexo.GetDeclarante()->SetNi(Cnpj("77888999"));
                 Anexo.GetDeclarante()->Nome.SetTexto(QStringLiteral("ESCRITORIO DE ADVOCACIA"));
