@@ -111,6 +111,10 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget* Parent) : QFrame(Parent) {
 }
 
 TFrBeneficiarios::~TFrBeneficiarios() {
+    // Qt takes the focus from a child only after this destructor, when the frame is half gone: the
+    // focus signals must not reach it then.
+    disconnect(&TRastreadorFoco::Instancia(), nullptr, this, nullptr);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     LiberaItem();
 }
 

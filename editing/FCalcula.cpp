@@ -227,9 +227,14 @@ TFoCalcula::TFoCalcula(QWidget* Principal)
 
 TFoCalcula::~TFoCalcula() {
     CancelaTransporte();
-    // A window released late must not take the tape from the one opened since.
-    if (!FoCalcula || FoCalcula == this)
+    // Also when the main window takes it along. Here, not on destroyed(), which comes once the
+    // window is no calculator any more. A window released late must neither take the tape from the
+    // one opened since nor close it.
+    if (!FoCalcula || FoCalcula == this) {
         ObtemMotorCalculadora().AoEscreverFita = nullptr;
+        FoCalcula = nullptr;
+        Aberta = false;
+    }
 }
 
 void TFoCalcula::CriaTeclas() {
@@ -506,14 +511,6 @@ void MostraCalculadora(QWidget* Principal) {
     if (Aberta && FoCalcula)
         return;
     FoCalcula = new TFoCalcula(Principal);
-    // Also when the main window takes it along; a window released late leaves the new one open.
-    TFoCalcula* Janela = FoCalcula;
-    QObject::connect(Janela, &QObject::destroyed, [Janela] {
-        if (!FoCalcula || FoCalcula.data() == Janela) {
-            FoCalcula = nullptr;
-            Aberta = false;
-        }
-    });
     Aberta = true;
     FoCalcula->show();
     FoCalcula->PaDisplay->setFocus();

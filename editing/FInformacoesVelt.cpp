@@ -129,6 +129,9 @@ TFrInformacoesVelt::TFrInformacoesVelt(QWidget* Parent) : QFrame(Parent) {
 }
 
 TFrInformacoesVelt::~TFrInformacoesVelt() {
+    // Qt takes the focus from a child only after this destructor, when the frame is half gone: the
+    // scope signals must not reach it then.
+    disconnect(&TRastreadorFoco::Instancia(), nullptr, this, nullptr);
     IBQryReponsaveis.reset();
     IBTransResponsaveis.reset();
 }

@@ -21,8 +21,11 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,13 @@ private:
     void Erro(int Numero, const QString& Texto, bool Aviso = false) {
         const QString Mensagem = Aviso ? QStringLiteral(" AVISO: ") + ComPonto(Texto) : ComPonto(Texto);
         if (!Log.RegistraErro(Numero, Mensagem, Linhas.Linha()))
+            Leitura.Falhou = true;
+        ++(Aviso ? C.Avisos : C.LinhasRejeitadas);
+    }
+    // What concerns the file as a whole, not the line at hand, is written without a line number.
+    void ErroDoArquivo(const QString& Texto, const QString& Linha, bool Aviso = false) {
+        const QString Mensagem = Aviso ? QStringLiteral("AVISO: ") + ComPonto(Texto) : ComPonto(Texto);
+        if (!Log.RegistraMensagem(Mensagem, Linha))
             Leitura.Falhou = true;
         ++(Aviso ? C.Avisos : C.LinhasRejeitadas);
     }
@@ -89,7 +99,6 @@ private:
     QString LeiauteAntigo; // columns 5-8 of the header of a delivery file
     QString AnoLeiaute;
     QString LinhaDeclarante;
-    int NumeroLinhaDeclarante = 0;
     bool Armada = false;
     bool LeuFundo = false;
     bool FalhaBanco = false;
@@ -240,10 +249,40 @@ void TImportacao::AvisaNatureza(bool Pessoa, const QString& Ano) {
         Avisa(!Pessoa && Ano < u"1999" ? 12 : 11);
 }
 
+// Lets the data items take an empty text while it lives, and gives them their own rule back after.
+class TPermiteVazio {
+public:
+    explicit TPermiteVazio(std::initializer_list<TDadoBasico*> Itens) {
+        for (TDadoBasico* Item : Itens) {
+            Antes.emplace_back(Item, Item->PermiteVazio);
+            Item->PermiteVazio = true;
+        }
+    }
+    ~TPermiteVazio() {
+        for (const auto& [Item, Permitia] : Antes)
+            Item->PermiteVazio = Permitia;
+    }
+    TPermiteVazio(const TPermiteVazio&) = delete;
+    TPermiteVazio& operator=(const TPermiteVazio&) = delete;
+
+private:
+    std::vector<std::pair<TDadoBasico*, bool>> Antes;
+};
+
 // The responsible persons and their contacts, which a new declaration takes from the file; every field
-// may be empty. What the setters refuse goes to Acumulada.
+// may be empty (the writer writes an empty fax or extension as zeros, which read back as empty). What
+// the setters refuse goes to Acumulada.
 void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QString& DataEvento,
                                  QString& Acumulada) {
+    TResponsavel& Responsavel = *Velt.GetResponsavel();
+    const TPermiteVazio Vazios{Velt.GetRespCnpj(),
+                               &Responsavel,
+                               &Responsavel.Nome,
+                               &Responsavel.Telefone.DDD,
+                               &Responsavel.Telefone.Numero,
+                               &Responsavel.Telefone.Ramal,
+                               &Responsavel.Fax.Numero,
+                               &Responsavel.Email};
     const auto Campo = [&](int Coluna, int Tamanho) {
         return Linhas.Trecho(Coluna, Tamanho).trimmed().toString();
     };
@@ -266,7 +305,6 @@ void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QStrin
     }
     if (Linhas.Trecho(406, 11).trimmed().isEmpty())
         return;
-    TResponsavel& Responsavel = *Velt.GetResponsavel();
     Responsavel.CarregaNi(Campo(406, 11));
     Responsavel.Nome.CarregaNome(Campo(417, 60));
     QString Ddd = Campo(479, 2);
@@ -326,11 +364,11 @@ bool TImportacao::ConfereLeiauteJudicial() {
     const bool Alvo2006 = NumeroAno(AnoAlvo) >= 2006;
     if ((NumeroAno(AnoLeiaute) >= 2006) == Alvo2006)
         return true;
-    Erro(Linhas.Numero(), Alvo2006
-                              ? QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
-                                               "para anos-calendário 2006 e 2007")
-                              : QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
-                                               "para anos-calendário 2004 e 2005"));
+    ErroDoArquivo(Alvo2006 ? QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                            "para anos-calendário 2006 e 2007")
+                           : QStringLiteral("Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                            "para anos-calendário 2004 e 2005"),
+                  Linhas.Linha());
     return false;
 }
 
@@ -444,7 +482,6 @@ void TImportacao::Despacha() {
     switch (Tipo.unicode()) {
     case u'1':
         LinhaDeclarante = Linhas.Linha();
-        NumeroLinhaDeclarante = Linhas.Numero();
         return LeDeclarante();
     case u'2':
         if (!Armada && !ArmaPelaLinha(true)) {
@@ -508,13 +545,8 @@ int TImportacao::Executa(QString& NomeLogSaida) {
     const bool Parou = Cancelou || Leitura.Falhou || FalhaBanco || Linhas.Erro();
     if (Linhas.Erro())
         TErro::ExibeMensagem(QStringLiteral("Erro de acesso ao arquivo."), mtError, mbOK, 0);
-    if (Velt.GetInAdmFC() == 1 && !LeuFundo && !Parou) {
-        if (!Log.RegistraErro(NumeroLinhaDeclarante,
-                              QStringLiteral(" AVISO: ") + ComPonto(TErro::ObtemMensagem(66)),
-                              LinhaDeclarante))
-            Leitura.Falhou = true;
-        ++C.Avisos;
-    }
+    if (Velt.GetInAdmFC() == 1 && !LeuFundo && !Parou)
+        ErroDoArquivo(TErro::ObtemMensagem(66), LinhaDeclarante, true);
     if (!Parou && P.Gauge)
         P.Gauge->DefinePosicao(Faixa);
     EncerraLotes();

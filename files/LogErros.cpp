@@ -58,7 +58,11 @@ bool TLogErros::DefineNome(const QString& NovoNome) {
 }
 
 bool TLogErros::RegistraErro(int NumeroLinha, const QString& Texto, const QString& LinhaErro) {
-    const bool Mensagens = ArquivoMensagens.GravaLinha(MontaMensagem(NumeroLinha, Texto));
+    return RegistraMensagem(MontaMensagem(NumeroLinha, Texto), LinhaErro);
+}
+
+bool TLogErros::RegistraMensagem(const QString& Texto, const QString& LinhaErro) {
+    const bool Mensagens = ArquivoMensagens.GravaLinha(Texto);
     const bool Linhas = ArquivoLinhas.GravaLinha(LinhaErro);
     return Mensagens && Linhas;
 }

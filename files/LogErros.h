@@ -31,6 +31,9 @@ public:
     // "Linha: <n> - <message>" to the messages file and the line to the lines file; false when either
     // could not be written.
     bool RegistraErro(int NumeroLinha, const QString& Mensagem, const QString& Linha);
+    // The message as it stands, for what concerns the file more than one of its lines; the line still
+    // goes to the lines file, so that the pair stays in step.
+    bool RegistraMensagem(const QString& Mensagem, const QString& Linha);
     void FechaArquivos();
     // Closes both, deletes an earlier pair of the kept name and gives the work files that name. A
     // failure leaves what it could not change; nobody waits for this to succeed.

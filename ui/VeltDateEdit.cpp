@@ -33,7 +33,11 @@ TVeltDateEdit::TVeltDateEdit(QWidget* Parent) : QLineEdit(Parent), FBotao(new QT
 }
 
 TVeltDateEdit::~TVeltDateEdit() {
-    delete FCalendario;
+    // Let go first: the calendar's last events, sent after its own destructor, still pass this filter
+    // and must find no calendar.
+    QCalendarWidget* Calendario = FCalendario;
+    FCalendario = nullptr;
+    delete Calendario;
 }
 
 QDate TVeltDateEdit::LeTexto(const QString& Texto) {

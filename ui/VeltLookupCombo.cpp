@@ -244,7 +244,11 @@ TVeltLookupCombo::TVeltLookupCombo(QWidget* Parent)
 }
 
 TVeltLookupCombo::~TVeltLookupCombo() {
-    delete FLista;
+    // Let go first: the list's parts go after its own destructor, and their events, which still pass
+    // this filter, must find no list (nor run a handler of a page that may be going too).
+    QTableView* Lista = FLista;
+    FLista = nullptr;
+    delete Lista;
 }
 
 void TVeltLookupCombo::DefineColunas(std::vector<TColunaLookup> Colunas) {

@@ -220,7 +220,11 @@ TVorHint::TVorHint(QObject* Parent) : QObject(Parent), FHintFont(QStringLiteral(
 
 TVorHint::~TVorHint() {
     std::erase(Componentes(), this);
-    delete FBalao;
+    // Let go first: the balloon's last events, sent after its own destructor, still pass the
+    // application's filter and must find no balloon.
+    TNewHint* Balao = FBalao;
+    FBalao = nullptr;
+    delete Balao;
 }
 
 void TVorHint::SetHintActive(bool Valor) {

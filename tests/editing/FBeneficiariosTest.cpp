@@ -16,6 +16,7 @@
 #include "VeltGridMeses.h"
 #include "VeltItem.h"
 #include "VeltLookupCombo.h"
+#include "VigiaDestruicao.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,6 +131,21 @@ TEST_F(FBeneficiariosTest, ItemDigitadoEGravadoAoSairComOResumo) {
               "0561:111222333:1500");
     EXPECT_EQ(Consulta("SELECT NM_NM_EMPR FROM BENEFICIARIOS"), "MARIA DA SILVA");
     EXPECT_EQ(Consulta("SELECT CAST(TOT_REND AS INTEGER) FROM RESUMOS WHERE E_FONTE_DK = 1"), "1500");
+}
+
+// The declaration closes with the focus inside the page: while the page is destroyed no focus signal
+// still reaches it.
+TEST_F(FBeneficiariosTest, DestruidoComOFocoDentro) {
+    TVigiaDestruicao Vigia;
+    Abre();
+    Frame->DeNomeBenef->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(Frame->isAncestorOf(QApplication::focusWidget()));
+    Vigia.Vigia(Frame);
+    delete Host;
+    Host = nullptr;
+    EXPECT_GT(Vigia.Vistos, 0);
+    EXPECT_EQ(Vigia.Alcancados, QStringList());
 }
 
 namespace {

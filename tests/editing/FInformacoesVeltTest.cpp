@@ -13,6 +13,7 @@
 #include "Mensagens.h"
 #include "NomesArquivos.h"
 #include "Velt.h"
+#include "VigiaDestruicao.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -96,8 +97,12 @@ protected:
                                   Fr->SetVelt(&Velt);
                                   Fr->SetColecaoVelt(&Colecao);
                               },
-                              [this] { Fr->Inicializa(Host.get()); }, [this] { return Fr->PodeSair(); },
-                              [this] { Fr->Finaliza(); }});
+                              [this] { Fr->Inicializa(Host.get()); },
+                              [this] { return !Fr || Fr->PodeSair(); },
+                              [this] {
+                                  if (Fr)
+                                      Fr->Finaliza();
+                              }});
         ASSERT_TRUE(Host->Abre());
         ASSERT_TRUE(QTest::qWaitForWindowActive(Host.get()));
         Mensagens.Limpa();
@@ -207,6 +212,20 @@ TEST_F(FInformacoesVeltTest, FilledByKeyboardInTabOrderAndStoredInBothDatabasesO
     EXPECT_EQ(
         BancosTeste::Valor(Arquivo, "SELECT NM_NM_EMPR || '|' || NM_RESP || '|' || ED_EMAIL FROM VELTS"),
         "NOVA EMPRESA LTDA|MARIA SOUZA|maria@empresa.com");
+}
+
+// The page destroyed while it shows a declaration, with the focus inside: while it is destroyed no
+// focus signal still reaches it.
+TEST_F(FInformacoesVeltTest, DestroyedWithTheFocusInside) {
+    TVigiaDestruicao Vigia;
+    Abre();
+    Foca(Fr->DeNome);
+    ASSERT_TRUE(Fr->isAncestorOf(QApplication::focusWidget()));
+    Vigia.Vigia(Fr);
+    delete Fr;
+    Fr = nullptr;
+    EXPECT_GT(Vigia.Vistos, 0);
+    EXPECT_EQ(Vigia.Alcancados, QStringList());
 }
 
 TEST_F(FInformacoesVeltTest, ResponsibleLookupFindsClearsOrRefusesWithoutWiping) {

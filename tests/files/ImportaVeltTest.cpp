@@ -107,6 +107,14 @@ protected:
         Lista.removeAll(QString());
         return Lista;
     }
+    // The input lines of the pair, in step with the messages.
+    QStringList LinhasDoPar(const QString& Nome) const {
+        QFile Arquivo(LocalizaArquivo(ObtemPastaErroImp(), Nome + QStringLiteral(".txt")));
+        EXPECT_TRUE(Arquivo.open(QIODevice::ReadOnly)) << Nome.toStdString();
+        QStringList Lista = DeCp1252(Arquivo.readAll()).split(QStringLiteral("\r\n"));
+        Lista.removeAll(QString());
+        return Lista;
+    }
     // From now on the declaration's database refuses to store an item of that beneficiary.
     void RecusaItensDe222333444() {
         BancosTeste::Executa(Declaracao.Arquivo(),
@@ -456,7 +464,9 @@ TEST_P(ArquivoDanificado, NadaSePerdeNemSeInventa) {
     const QStringList Lidas = Erros(NomeLog);
     EXPECT_EQ(Lidas.size(), Contadores.LinhasRejeitadas + Contadores.Avisos);
     for (const QString& Mensagem : Lidas) {
-        EXPECT_TRUE(Mensagem.startsWith(u"Linha: ")) << Mensagem.toStdString();
+        // Only the warning of the fund group missing from the whole file has no line number.
+        EXPECT_TRUE(Mensagem.startsWith(u"Linha: ") || Mensagem == "AVISO: " + ComPonto(M(66)))
+            << Mensagem.toStdString();
         EXPECT_TRUE(Mensagem.endsWith(u'.') && !Mensagem.endsWith(u"..")) << Mensagem.toStdString();
     }
     QFile Pares(LocalizaArquivo(ObtemPastaErroImp(), NomeLog + QStringLiteral(".txt")));
@@ -644,8 +654,11 @@ void Depositario(TVelt& v) {
     v.SetInAdvogado(1);
 }
 
+// Said of the file, not of a line: no line number.
 const QString Incompativel2006 = QStringLiteral(
     "Justiça Federal/Trabalho incompatível. Verificar leiaute para anos-calendário 2006 e 2007.");
+const QString Incompativel2005 = QStringLiteral(
+    "Justiça Federal/Trabalho incompatível. Verificar leiaute para anos-calendário 2004 e 2005.");
 
 // clang-format off
 const TCasoJudicial CasosJudiciais[] = {
@@ -688,7 +701,10 @@ const TCasoJudicial CasosJudiciais[] = {
         [] { return QStringList{"Linha: 1 -  AVISO: " + M(11), "Linha: 3 - " + M(251)}; }, 0, 0},
     {"LeiauteDoArquivoAntigo", "2006", [](TVelt& v) { Depositario(v); v.SetAnoArquivo(QStringLiteral("2005")); }, [](bool) {
             return QStringList{Judicial(2, false, Escritorio), BeneficiarioJudicial(3, false, Escritorio, "123456789")}; },
-        [] { return QStringList{"Linha: 2 - " + Incompativel2006, "Linha: 3 - " + Incompativel2006}; }, 0, 0},
+        [] { return QStringList{Incompativel2006, Incompativel2006}; }, 0, 0},
+    {"LeiauteDoArquivoNovo", "2005", [](TVelt& v) { Depositario(v); v.SetAnoArquivo(QStringLiteral("2006")); }, [](bool) {
+            return QStringList{Judicial(2, true, ProcessoTeste), BeneficiarioJudicial(3, true, ProcessoTeste, "123456789")}; },
+        [] { return QStringList{Incompativel2005, Incompativel2005}; }, 0, 0},
 };
 // clang-format on
 
@@ -907,6 +923,18 @@ TEST_F(ImportaVeltTest, FundoDeQuemNaoAdministra) {
     EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 2 - " + M(189), "Linha: 3 - " + M(20)}));
     EXPECT_EQ(Contadores.AnexosFundoIncluidos, 0);
     EXPECT_EQ(Contadores.LinhasRejeitadas, 2);
+}
+
+// An administrator of funds whose file holds no fund is warned once, at the end, of the file rather
+// than of a line; the declarant's line goes with the warning.
+TEST_F(ImportaVeltTest, AdministradorSemFundo) {
+    Declaracao.Velt.SetNatDeclarante(3);
+    Declaracao.Velt.SetInAdmFC(1);
+    ASSERT_EQ(Importa({Declarante(), Beneficiario(2, Cpf("111444777"))}), 0);
+    EXPECT_EQ(Erros(NomeLog), (QStringList{"Linha: 1 -  AVISO: " + M(11), "AVISO: " + ComPonto(M(66))}));
+    EXPECT_EQ(Contadores.Avisos, 2);
+    EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
+    EXPECT_EQ(LinhasDoPar(NomeLog), (QStringList{Declarante().trimmed(), Declarante().trimmed()}));
 }
 
 // The declarant's own CNPJ as beneficiary is allowed to partnerships: the user is warned on the line,

@@ -500,6 +500,37 @@ TEST_F(TColecaoCatalogo, ArquivoAbertoPorOutroProgramaNaoEhExcluido) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
 
+// Opening a declaration that another program holds says so, as a failed connection; deleting it then
+// says that its file cannot be deleted, as the delete dialog does, and keeps both.
+TEST_F(TColecaoCatalogo, AbertaEDepoisExcluidaEmUsoPorOutroPrograma) {
+    TColecaoVelt Catalogo;
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
+    d.Velt.LiberaColecoes();
+    Desconecta();
+    TProcessoSeguraBanco OutroPrograma(d.Arquivo());
+    ASSERT_TRUE(OutroPrograma.Pronto()) << OutroPrograma.Erros();
+    TProcura Aberta(CnpjMatriz);
+    EXPECT_FALSE(Catalogo.CarregaDeclaracao(Aberta.Velt));
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_TRUE(
+        Mensagens.Mensagens()[0].Texto.contains("O arquivo está sendo utilizado por outro aplicativo"))
+        << Mensagens.Mensagens()[0].Texto.toStdString();
+    Mensagens.Limpa();
+    // The opened object itself, and a work object with the row's key and file as the delete dialog
+    // gives, alike.
+    TDeclaracaoCatalogo Trabalho(CpfDeclarante, QString());
+    Trabalho.Velt.SetVeltDK(d.Velt.GetVeltDK());
+    Trabalho.Velt.Arquivo = d.Velt.Arquivo;
+    for (TVelt* Excluida : {&Aberta.Velt, &Trabalho.Velt})
+        EXPECT_EQ(CodigoRecusado<EColecaoError>([&] { Catalogo.ExcluiDeclaracao(*Excluida); }), 171);
+    for (const auto& m : Mensagens.Mensagens())
+        ADD_FAILURE() << m.Texto.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(d.Arquivo()));
+    EXPECT_EQ(NoCatalogo("SELECT COUNT(*) FROM VELTS"), "1");
+    ASSERT_EQ(OutroPrograma.Libera(), 0);
+}
+
 TEST_F(TColecaoCatalogo, ColecoesDaDeclaracaoCompartilhamUmaTransacao) {
     TColecaoVelt Catalogo;
     TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");

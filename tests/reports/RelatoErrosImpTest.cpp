@@ -376,6 +376,27 @@ TEST_F(RelatoErrosImpTest, LinhasCurtasEAusentes) {
     EXPECT_EQ(Mensagens, 3);
 }
 
+// What the reader says of the file as a whole has no line number: it is a row of its own, shown with
+// the line it came with.
+TEST_F(RelatoErrosImpTest, MensagensDoArquivoSemNumeroDeLinha) {
+    const QString Nome = Importa(QStringLiteral("2006"),
+                                 {Declarante(QStringLiteral("2006")), Judicial(2, false)}, [](TVelt& v) {
+                                     v.SetNatDeclarante(0);
+                                     v.SetInAdmFC(1);
+                                     v.SetInAdvogado(1);
+                                     v.SetAnoArquivo(QStringLiteral("2005"));
+                                 });
+    auto f = Relatorio(Nome);
+    QStringList Linhas;
+    while (f->QRRelatoErrosImpNeedData())
+        Linhas << f->QRLDescrTipoReg.Texto + QStringLiteral(" | ") + f->QRMDescrErro.Texto;
+    EXPECT_EQ(Linhas,
+              (QStringList{QStringLiteral("1 | Linha: 1 -  AVISO: ") + TErro::ObtemMensagem(11) + u'.',
+                           QStringLiteral("7 | Justiça Federal/Trabalho incompatível. Verificar leiaute "
+                                          "para anos-calendário 2006 e 2007."),
+                           QStringLiteral("1 | AVISO: ") + TErro::ObtemMensagem(66) + u'.'}));
+}
+
 // As a person sees it: every line with its message and fields, the instructions, and the pair still
 // there once the preview is closed.
 TEST_F(RelatoErrosImpTest, VisualizaEImprime) {

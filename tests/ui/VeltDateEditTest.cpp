@@ -169,4 +169,20 @@ TEST(VeltDateEdit, CalendarChoiceIsAUserChange) {
     EXPECT_EQ(QApplication::focusWidget(), f.Data);
 }
 
+// A field destroyed with its calendar open runs none of its handlers: the page that set them may be
+// going too.
+TEST(VeltDateEdit, DestroyedWithItsCalendarOpenCallsNoHandler) {
+    Formulario f;
+    int Chamadas = 0;
+    f.Data->OnCloseUp = [&](QObject*) { ++Chamadas; };
+    f.Foca(f.Data);
+    f.Data->AbreCalendario();
+    ASSERT_TRUE(f.Data->CalendarioAberto());
+    f.Mudancas = f.Saidas = 0;
+    delete f.Data;
+    f.Data = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(Chamadas + f.Mudancas + f.Saidas, 0);
+}
+
 } // namespace

@@ -236,6 +236,23 @@ TEST_F(VeltLookupComboTest, OpensOnTheLocatedRowAndTellsTheChoice) {
     EXPECT_EQ(Saidas, 1);
 }
 
+// A combo destroyed with its list open runs none of its handlers: the page that set them may be going
+// too.
+TEST_F(VeltLookupComboTest, DestroyedWithItsListOpenCallsNoHandler) {
+    Combo->Carrega(*Consulta);
+    int Chamadas = 0;
+    Combo->OnCloseUp = [&](QObject*, bool) { ++Chamadas; };
+    Combo->OnExit = [&](QObject*) { ++Chamadas; };
+    Combo->OnChange = [&](QObject*) { ++Chamadas; };
+    Foca(Combo);
+    Combo->AbreLista();
+    ASSERT_TRUE(Combo->ListaAberta());
+    delete Combo;
+    Combo = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(Chamadas, 0);
+}
+
 TEST_F(VeltLookupComboTest, ListStyleTakesNoTypingAndEnterMovesOn) {
     Combo->Carrega(*Consulta);
     Combo->SetEstilo(TVeltLookupCombo::TEstilo::Lista);
