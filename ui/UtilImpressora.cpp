@@ -1,5 +1,7 @@
 #include "UtilImpressora.h"
 
+#include "Erros.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -187,4 +189,25 @@ void AjustaPapelRelatorio(QPrinter& Relatorio) {
         Relatorio.setPrinterName(Papel.Impressora);
     }
     Relatorio.setPageSize(Papel.Papel);
+}
+
+bool VerificaImpressora() {
+    // The check belongs to whatever window prints, the pendency window included: its messages go to
+    // the dialog itself, past the rule that holds them while that window is open.
+    const TFuncaoExibeMensagem Exibe = ObtemExibeMensagem();
+    if (ObtemImpressoras().empty() || ObtemImpressoraPadrao().isEmpty()) {
+        Exibe(TErro::MontaMensagem(184, {}), mtInformation, mbOK, 0);
+        return false;
+    }
+    bool Indisponivel = false;
+    try {
+        Indisponivel = ImpressoraIndisponivel();
+    } catch (const EErroImpressora&) {
+        Indisponivel = true;
+    }
+    if (Indisponivel)
+        Exibe(QStringLiteral(
+                  "Atenção! Erro ao checar comunicação com a impressora. Pode ocorrer erro na impressão."),
+              mtWarning, mbOK, 0);
+    return true;
 }

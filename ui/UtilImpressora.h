@@ -46,6 +46,11 @@ public:
 // current printer.
 bool ImpressoraIndisponivel();
 
+// The check before a report: without a printer or a default one, message 184 and false; when the
+// current printer reports itself unavailable (or cannot be asked), a warning and then true. Its
+// messages show even while the pendency window is open.
+bool VerificaImpressora();
+
 // Paper sizes are numbered by the Windows paper codes (1 letter, 9 A4, 20 envelope #10, ...).
 // The code of a paper, 0 when it has none.
 int CodigoPapelWindows(const QPageSize& Papel);
