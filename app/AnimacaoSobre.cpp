@@ -4,6 +4,7 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -51,10 +52,13 @@ int TAnimacaoSobre::DeslocamentoOnda(int Coluna, double Fase, double Amplitude) 
 }
 
 void TAnimacaoSobre::Reinicia() {
-    FAlvo = NaArea(FLogo);
+    if (FLogoNaArea.isNull())
+        FLogoNaArea = NaArea(FLogo);
+    FAlvo = FLogoNaArea.copy();
     FFundo = QImage(Largura, Altura, QImage::Format_RGB888);
     FFundo.fill(Qt::white);
-    FTrabalho = FFundo;
+    FTrabalho = FFundo.copy();
+    FFundoNoAlvo = false;
     FFase = 2.4;
     FAmplitude = 1.0;
     FAmplitudeDescendo = false;
@@ -64,20 +68,22 @@ void TAnimacaoSobre::Reinicia() {
 }
 
 void TAnimacaoSobre::IniciaParticulas() {
-    // Where the blocks come from: the 2 x 2 blocks of the logo that hold some of its navy.
-    const int DxLogo = (Largura - FLogo.width()) / 2;
-    const int DyLogo = (Altura - FLogo.height()) / 2;
-    std::vector<QPoint> Origens;
-    for (int y = 0; y + 1 < FLogo.height(); y += 2)
-        for (int x = 0; x + 1 < FLogo.width(); x += 2) {
-            bool Marinha = false;
-            for (int k = 0; k < 4 && !Marinha; ++k)
-                Marinha = (FLogo.pixel(x + k % 2, y + k / 2) & 0xFFFFFF) == (Marinho & 0xFFFFFF);
-            if (Marinha)
-                Origens.emplace_back(x + DxLogo, y + DyLogo);
-        }
-    if (Origens.empty())
-        Origens.emplace_back(Largura / 2, Altura / 2);
+    if (FOrigens.empty()) {
+        // Where the blocks come from: the 2 x 2 blocks of the logo that hold some of its navy.
+        const int DxLogo = (Largura - FLogo.width()) / 2;
+        const int DyLogo = (Altura - FLogo.height()) / 2;
+        for (int y = 0; y + 1 < FLogo.height(); y += 2)
+            for (int x = 0; x + 1 < FLogo.width(); x += 2) {
+                bool Marinha = false;
+                for (int k = 0; k < 4 && !Marinha; ++k)
+                    Marinha = (FLogo.pixel(x + k % 2, y + k / 2) & 0xFFFFFF) == (Marinho & 0xFFFFFF);
+                if (Marinha)
+                    FOrigens.emplace_back(x + DxLogo, y + DyLogo);
+            }
+        if (FOrigens.empty())
+            FOrigens.emplace_back(Largura / 2, Altura / 2);
+    }
+    const std::vector<QPoint>& Origens = FOrigens;
     FParticulas.clear();
     const int Dx = (Largura - FBrasil.width()) / 2;
     const int Dy = (Altura - FBrasil.height()) / 2;
@@ -85,8 +91,16 @@ void TAnimacaoSobre::IniciaParticulas() {
     for (int y = 0; y + 1 < FBrasil.height(); y += 2)
         for (int x = 0; x + 1 < FBrasil.width(); x += 2) {
             TParticula P;
-            for (int k = 0; k < 4; ++k)
-                P.Cores[k] = FBrasil.pixel(x + k % 2, y + k / 2);
+            for (int k = 0; k < 4; ++k) {
+                const QRgb Cor = FBrasil.pixel(x + k % 2, y + k / 2);
+                if (QuaseBranco(Cor))
+                    continue;
+                P.Pontos[P.QtdePontos] = QPoint(k % 2, k / 2);
+                P.Cores[P.QtdePontos][0] = uchar(qRed(Cor));
+                P.Cores[P.QtdePontos][1] = uchar(qGreen(Cor));
+                P.Cores[P.QtdePontos][2] = uchar(qBlue(Cor));
+                ++P.QtdePontos;
+            }
             P.Casa = QPointF(x + Dx, y + Dy);
             const QPoint Origem = Origens[std::size_t(FAleatorio(int(Origens.size())))];
             P.Posicao = Origem;
@@ -96,29 +110,42 @@ void TAnimacaoSobre::IniciaParticulas() {
         }
 }
 
-void TAnimacaoSobre::EsmaeceFundo() {
+bool TAnimacaoSobre::EsmaeceFundo() {
+    if (FFundoNoAlvo)
+        return false;
+    bool Mudou = false;
     for (int y = 0; y < Altura; ++y) {
         uchar* Linha = FFundo.scanLine(y);
         const uchar* Alvo = FAlvo.constScanLine(y);
-        for (int i = 0; i < Largura * 3; ++i)
-            Linha[i] = uchar(PassoEsmaecer(Linha[i], Alvo[i]));
+        for (int i = 0; i < Largura * 3; ++i) {
+            const uchar Novo = uchar(PassoEsmaecer(Linha[i], Alvo[i]));
+            Mudou |= Novo != Linha[i];
+            Linha[i] = Novo;
+        }
     }
+    FFundoNoAlvo = !Mudou;
+    return Mudou;
+}
+
+void TAnimacaoSobre::CopiaFundo() {
+    // Into the work picture's own pixels: the animation area paints from that very picture.
+    for (int y = 0; y < Altura; ++y)
+        std::memcpy(FTrabalho.scanLine(y), FFundo.constScanLine(y), std::size_t(Largura) * 3);
 }
 
 void TAnimacaoSobre::DesenhaParticulas() {
-    FTrabalho = FFundo.copy();
+    CopiaFundo();
+    uchar* Pixels = FTrabalho.bits();
+    const qsizetype Linha = FTrabalho.bytesPerLine();
     for (const TParticula& P : FParticulas) {
-        const int x0 = int(std::lround(P.Posicao.x()));
-        const int y0 = int(std::lround(P.Posicao.y()));
-        for (int k = 0; k < 4; ++k) {
-            const int x = x0 + k % 2;
-            const int y = y0 + k / 2;
-            if (x < 0 || y < 0 || x >= Largura || y >= Altura || QuaseBranco(P.Cores[k]))
+        const int x0 = int(std::lrint(P.Posicao.x()));
+        const int y0 = int(std::lrint(P.Posicao.y()));
+        for (int k = 0; k < P.QtdePontos; ++k) {
+            const int x = x0 + P.Pontos[k].x();
+            const int y = y0 + P.Pontos[k].y();
+            if (unsigned(x) >= unsigned(Largura) || unsigned(y) >= unsigned(Altura))
                 continue;
-            uchar* Pixel = FTrabalho.scanLine(y) + x * 3;
-            Pixel[0] = uchar(qRed(P.Cores[k]));
-            Pixel[1] = uchar(qGreen(P.Cores[k]));
-            Pixel[2] = uchar(qBlue(P.Cores[k]));
+            std::memcpy(Pixels + y * Linha + x * 3, P.Cores[k], 3);
         }
     }
 }
@@ -126,36 +153,50 @@ void TAnimacaoSobre::DesenhaParticulas() {
 bool TAnimacaoSobre::MoveParticulas() {
     bool Moveu = false;
     for (TParticula& P : FParticulas) {
+        if (P.Chegou)
+            continue;
         // Each coordinate stops at home: a step that would pass it lands on it.
-        const auto Move = [&](double& Pos, double Casa, double Passo) {
+        const auto Move = [](double Pos, double Casa, double Passo, bool& Moveu_) {
             const double Falta = Pos - Casa;
             if (std::abs(Falta) <= 0.1)
-                return;
-            Pos = std::abs(Falta) <= std::abs(Passo) ? Casa : Pos - Passo;
-            Moveu = true;
+                return Pos;
+            Moveu_ = true;
+            return std::abs(Falta) <= std::abs(Passo) ? Casa : Pos - Passo;
         };
-        double x = P.Posicao.x();
-        double y = P.Posicao.y();
-        Move(x, P.Casa.x(), P.Passo.x());
-        Move(y, P.Casa.y(), P.Passo.y());
-        P.Posicao = QPointF(x, y);
+        bool MoveuEsta = false;
+        P.Posicao = QPointF(Move(P.Posicao.x(), P.Casa.x(), P.Passo.x(), MoveuEsta),
+                            Move(P.Posicao.y(), P.Casa.y(), P.Passo.y(), MoveuEsta));
+        P.Chegou = !MoveuEsta;
+        Moveu |= MoveuEsta;
     }
     return Moveu;
 }
 
 void TAnimacaoSobre::DesenhaOnda() {
-    FTrabalho.fill(Qt::white);
+    // Neighbouring columns mostly share their shift: the picture is copied in runs of columns.
+    struct TTrecho {
+        int Inicio, Largura, Desloca;
+    };
+    TTrecho Trechos[Largura];
+    int QtdeTrechos = 0;
     for (int x = 0; x < Largura; ++x) {
         const int Desloca = DeslocamentoOnda(x, FFase, FAmplitude);
-        for (int y = 0; y < Altura; ++y) {
-            const int Origem = y - Desloca;
+        if (QtdeTrechos && Trechos[QtdeTrechos - 1].Desloca == Desloca)
+            ++Trechos[QtdeTrechos - 1].Largura;
+        else
+            Trechos[QtdeTrechos++] = {x, 1, Desloca};
+    }
+    for (int y = 0; y < Altura; ++y) {
+        uchar* Para = FTrabalho.scanLine(y);
+        for (int t = 0; t < QtdeTrechos; ++t) {
+            const TTrecho& T = Trechos[t];
+            const int Origem = y - T.Desloca;
+            uchar* Destino = Para + T.Inicio * 3;
             if (Origem < 0 || Origem >= Altura)
-                continue;
-            const uchar* De = FQuadroOnda.constScanLine(Origem) + x * 3;
-            uchar* Para = FTrabalho.scanLine(y) + x * 3;
-            Para[0] = De[0];
-            Para[1] = De[1];
-            Para[2] = De[2];
+                std::memset(Destino, 0xFF, std::size_t(T.Largura) * 3);
+            else
+                std::memcpy(Destino, FQuadroOnda.constScanLine(Origem) + T.Inicio * 3,
+                            std::size_t(T.Largura) * 3);
         }
     }
 }
@@ -176,7 +217,7 @@ bool TAnimacaoSobre::Passo() {
         if (FContador % 4 != 0)
             return false;
         EsmaeceFundo();
-        FTrabalho = FFundo.copy();
+        CopiaFundo();
         if (qRed(FTrabalho.pixel(0, 0)) <= 192) {
             {
                 QPainter p(&FTrabalho);
@@ -188,6 +229,7 @@ bool TAnimacaoSobre::Passo() {
             }
             FFundo = FTrabalho.copy();
             FAlvo.fill(VerdeClaro);
+            FFundoNoAlvo = false;
             FPausa = PausaParticulas;
             FEstagio = TEstagio::Pausa;
         }
@@ -217,6 +259,7 @@ bool TAnimacaoSobre::Passo() {
             FAmplitude -= 0.03;
             if (FAmplitude < 0) {
                 FAlvo.fill(Qt::black);
+                FFundoNoAlvo = false;
                 FEstagio = TEstagio::Dissolver;
             }
         }

@@ -44,8 +44,8 @@ public:
     // The vertical shift of a column in the wave, relative to the left edge's.
     static int DeslocamentoOnda(int Coluna, double Fase, double Amplitude);
 
-    // The stages, also for the tests.
-    void EsmaeceFundo();
+    // The stages, also for the tests. EsmaeceFundo answers whether the background changed.
+    bool EsmaeceFundo();
     bool MoveParticulas();
     void DesenhaOnda();
     void Dissolve();
@@ -55,19 +55,29 @@ private:
         QPointF Posicao;
         QPointF Casa;
         QPointF Passo;
-        QRgb Cores[4];
+        bool Chegou = false; // both coordinates home
+        // The block's pixels that are drawn (near-white ones are not): offset and colour.
+        int QtdePontos = 0;
+        QPoint Pontos[4];
+        uchar Cores[4][3];
     };
     void IniciaParticulas();
+    void CopiaFundo();
     void DesenhaParticulas();
 
     QImage FBrasil;
     QImage FLogo;
+    // The places, on the area, of the logo's blocks that hold its navy: where the blocks start.
+    std::vector<QPoint> FOrigens;
+    QImage FLogoNaArea;
     std::function<int(int)> FAleatorio;
     QImage FTrabalho;
     QImage FFundo;
     QImage FAlvo;
     QImage FQuadroOnda;
     std::vector<TParticula> FParticulas;
+    // The background has reached its target: the fade has nothing more to do until it changes.
+    bool FFundoNoAlvo = false;
     TEstagio FEstagio = TEstagio::Esmaecer;
     int FContador = 0;
     int FPausa = 0;

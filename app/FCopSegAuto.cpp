@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -38,8 +39,14 @@ void Falha() {
 // The packing runs inside the library's call: its progress is the only moment the window's
 // events, Cancel among them, get through.
 void ProgressoCopia(int32_t Percentual) {
-    if (FormCopSegAuto)
+    static QElapsedTimer Ultima;
+    if (FormCopSegAuto && FormCopSegAuto->GaugeTotal->value() != int(Percentual))
         FormCopSegAuto->GaugeTotal->setValue(int(Percentual));
+    // The library reports often; the events go through some fifty times a second, which keeps
+    // Cancel at hand without taking time from the packing.
+    if (Ultima.isValid() && Ultima.elapsed() < 20)
+        return;
+    Ultima.start();
     QCoreApplication::processEvents();
 }
 
@@ -110,8 +117,9 @@ bool TFormCopSegAuto::ListaArquivos(QStringList& Arquivos) {
         TVelt VeltTrabalho;
         VeltTrabalho.SetErros(&ErrosTrabalho);
         TColecaoVelt Colecao;
-        for (bool Lida = Colecao.CarregaPrimeiro(VeltTrabalho); Lida && Completa;
-             Lida = !Colecao.NoFim() && Colecao.CarregaProximo(VeltTrabalho)) {
+        Colecao.DefineLeituraResumos(false);
+        for (Colecao.CarregaPrimeiro(VeltTrabalho); Completa && !Colecao.NoFim();
+             Colecao.CarregaProximo(VeltTrabalho)) {
             const QString Arquivo = LocalizaArquivo(Dados, VeltTrabalho.Arquivo);
             if (VeltTrabalho.Arquivo.isEmpty() || !Disponivel(Arquivo))
                 Completa = false;

@@ -73,8 +73,9 @@ void TListaCatalogo::Associa(QTableView* Grade) {
     Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 4);
     Grade->horizontalHeader()->setHighlightSections(false);
     Grade->setWordWrap(false);
-    // Widths are in characters of the grid's font, as the lists were laid out.
-    const int Caractere = Grade->fontMetrics().averageCharWidth();
+    // Widths are in characters of the grid's font, as the lists were laid out; a digit's width, so
+    // that a formatted CNPJ fits its column.
+    const int Caractere = Grade->fontMetrics().horizontalAdvance(u'0');
     const auto& Colunas = FLinhas->Colunas();
     for (std::size_t i = 0; i < Colunas.size(); ++i)
         Grade->setColumnWidth(int(i), Colunas[i].Largura * Caractere + 6);

@@ -147,8 +147,7 @@ TEST_F(FormCopSegAutoTest, ArquivoAusenteOuSeguroFalhaSemTocarNoPacoteAnterior) 
             ASSERT_TRUE(QFile::rename(Arquivo, Guardado));
         }
         EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Falhou);
-        // A held file is also reported by the database layer as the catalog is walked.
-        ASSERT_EQ(Mensagens.Quantidade(), Seguro ? 2u : 1u);
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
         EXPECT_EQ(Mensagens.Ultima().Texto, "A cópia de segurança automática falhou.");
         EXPECT_EQ(Conteudo(Pacote(PastaPadrao())), "ANTIGO");
         EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
