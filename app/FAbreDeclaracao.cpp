@@ -23,7 +23,7 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     setObjectName(QStringLiteral("FoAbreDeclaracao"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DefineContextoAjuda(this, ContextoAjuda);
-    resize(640, 330);
+    resize(600, 330);
 
     DBGrDeclaracao = new QTableView(this);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));

@@ -28,7 +28,7 @@ TFoExcluiDeclaracao::TFoExcluiDeclaracao(TColecaoVelt& ColecaoVelt, QWidget* Don
     setWindowTitle(QStringLiteral("Excluir Declaração"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DefineContextoAjuda(this, ContextoAjuda);
-    resize(640, 330);
+    resize(600, 330);
     VeltTrabalho->SetErros(ErrosTrabalho.get());
 
     DBGrContribu = new QTableView(this);

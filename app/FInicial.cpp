@@ -31,7 +31,7 @@ TFoInicial::TFoInicial(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
     setWindowTitle(QStringLiteral("Velt 2007"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     DefineContextoAjuda(this, ContextoAjuda);
-    resize(580, 370);
+    resize(520, 370);
 
     struct TOpcao {
         QRadioButton*& Botao;

@@ -47,6 +47,7 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     DeCpfCnpj->setObjectName(QStringLiteral("DeCpfCnpj"));
     DeCpfCnpj->TipoDeDado = TTipoDeDado::ApenasNumeros;
     DeCpfCnpj->setMaxLength(14);
+    DeCpfCnpj->setFixedWidth(170);
     DeCpfCnpj->setToolTip(
         QStringLiteral("CPF do declarante Pessoa Física ou CNPJ do declarante Pessoa Jurídica"));
     CbAnoRet = new QComboBox(this);
@@ -81,9 +82,9 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     Campos->addWidget(LbAnoRet, 0, 1);
     Campos->addWidget(DeCpfCnpj, 1, 0);
     Campos->addWidget(CbAnoRet, 1, 1);
-    Campos->addWidget(LbNome, 2, 0, 1, 2);
-    Campos->addWidget(DeNome, 3, 0, 1, 2);
-    Campos->setColumnStretch(0, 1);
+    Campos->addWidget(LbNome, 2, 0, 1, 3);
+    Campos->addWidget(DeNome, 3, 0, 1, 3);
+    Campos->setColumnStretch(2, 1);
     auto* Botoes = new QHBoxLayout;
     Botoes->addStretch();
     Botoes->addWidget(BbOk);

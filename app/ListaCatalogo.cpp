@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <algorithm>
+
 QVariant TModeloCatalogo::data(const QModelIndex& Indice, int Papel) const {
     if (Indice.isValid() && Indice.column() == ColunaSelecao && Papel == Qt::CheckStateRole) {
         const bool Selecionada =
@@ -73,12 +75,17 @@ void TListaCatalogo::Associa(QTableView* Grade) {
     Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 4);
     Grade->horizontalHeader()->setHighlightSections(false);
     Grade->setWordWrap(false);
-    // Widths are in characters of the grid's font, as the lists were laid out; a digit's width, so
-    // that a formatted CNPJ fits its column.
-    const int Caractere = Grade->fontMetrics().horizontalAdvance(u'0');
+    // Widths are in characters of the grid's font, as the lists were laid out; the identifier's
+    // column at least as wide as a formatted CNPJ, whose digits are wider than the average.
+    const QFontMetrics Metricas = Grade->fontMetrics();
+    const int Identificador = Metricas.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 12;
     const auto& Colunas = FLinhas->Colunas();
-    for (std::size_t i = 0; i < Colunas.size(); ++i)
-        Grade->setColumnWidth(int(i), Colunas[i].Largura * Caractere + 6);
+    for (std::size_t i = 0; i < Colunas.size(); ++i) {
+        int Largura = Colunas[i].Largura * Metricas.averageCharWidth() + 6;
+        if (Colunas[i].Campo == u"CPF_CNPJ")
+            Largura = std::max(Largura, Identificador);
+        Grade->setColumnWidth(int(i), Largura);
+    }
 }
 
 bool TListaCatalogo::Abre(const QStringList& Sql) {

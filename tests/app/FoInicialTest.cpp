@@ -6,6 +6,7 @@
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
+#include "Erros.h"
 #include "FAbreDeclaracao.h"
 #include "FInicial.h"
 #include "FNovaDeclaracao.h"
@@ -284,4 +285,64 @@ TEST_F(FoInicialTest, DigitacaoLocalizaPorPessoaEmpresaEIdentificadorFormatado) 
     f.Digitacao->Verifica();
     EXPECT_EQ(f.Digitacao->TextoDigitado, "1") << "a disabled list takes no search";
     EXPECT_TRUE(f.Digitacao->Timer->isActive());
+}
+
+// The import's error report: the printer check first (its messages shown even while the
+// pendency window is open), then the preview, also when the printer says it is unavailable.
+TEST_F(FoInicialTest, RelatorioDeErrosDaImportacaoConfereAImpressora) {
+    TPastaTemporaria& p = Pasta;
+    p.Grava(QStringLiteral("DADOS/ErroImp/ERROS01.txt"), {});
+    p.Grava(QStringLiteral("DADOS/ErroImp/ERROS01.dsc"), {});
+    const auto Impressora = [](bool Padrao, bool Indisponivel) {
+        TImpressora i;
+        i.Nome = QStringLiteral("Escritorio");
+        i.Padrao = Padrao;
+        i.Indisponivel = Indisponivel;
+        i.Papel = QPageSize(QPageSize::A4);
+        return i;
+    };
+    struct Caso {
+        const char* Nome;
+        TListaImpressoras Impressoras;
+        QStringList Textos;
+        bool Relatorio;
+    };
+    const QString Aviso = QStringLiteral(
+        "Atenção! Erro ao checar comunicação com a impressora. Pode ocorrer erro na impressão.");
+    const Caso Casos[] = {
+        {"sem impressora", {}, {TErro::MontaMensagem(184, {})}, false},
+        {"sem padrão", {Impressora(false, false)}, {TErro::MontaMensagem(184, {})}, false},
+        {"indisponível", {Impressora(true, true)}, {Aviso}, true},
+        {"disponível", {Impressora(true, false)}, {}, true},
+    };
+    DefineGanchoPendenciasAbertas([] { return true; });
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Mensagens.Limpa();
+        DefineFonteImpressoras([&] { return c.Impressoras; });
+        DefineImpressoraAtual({});
+        bool Visto = false;
+        QTimer Vigia;
+        Vigia.setInterval(10);
+        QObject::connect(&Vigia, &QTimer::timeout, [&] {
+            if (auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                Visto = true;
+                v->reject();
+            }
+        });
+        Vigia.start();
+        TImportacao i;
+        i.NomeArquivo = QStringLiteral("ERROS01");
+        i.Quantidade = 0;
+        i.AnoArquivo = QStringLiteral("2005");
+        i.Leiaute2006 = false;
+        ImprimeErrosDaImportacao(i);
+        QStringList Vistos;
+        for (const auto& m : Mensagens.Mensagens())
+            Vistos << m.Texto;
+        EXPECT_EQ(Vistos, c.Textos);
+        EXPECT_EQ(Visto, c.Relatorio);
+    }
+    DefineGanchoPendenciasAbertas({});
+    DefineFonteImpressoras({});
 }
