@@ -175,9 +175,9 @@ TFormCopSegAuto::TResultado TFormCopSegAuto::GravaCopiaAutomatica() {
         FGravando = false;
     }
     if (Resultado == 1) {
-        // One rename puts the new package over the old: there is never a moment without one.
+        // One rename puts the new package over the old: there is never a moment without one. When
+        // the old one cannot be replaced, the new one stays under its temporary name.
         if (std::rename(Caminho(Temporario).constData(), Caminho(Pacote).constData()) != 0) {
-            QFile::remove(Temporario);
             Falha();
             return TResultado::Falhou;
         }

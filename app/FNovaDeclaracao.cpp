@@ -135,10 +135,15 @@ void TFoNovaDeclaracao::showEvent(QShowEvent* Evento) {
 }
 
 bool TFoNovaDeclaracao::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Evento->type() == QEvent::FocusOut && Objeto->isWidgetType())
+    if (Evento->type() == QEvent::FocusOut && Objeto->isWidgetType()) {
         FocoAnterior = static_cast<QWidget*>(Objeto);
-    else if (Evento->type() == QEvent::FocusIn && Objeto == CbAnoRet)
+    } else if (Objeto == CbAnoRet && Evento->type() == QEvent::MouseButtonPress && !CbAnoRet->hasFocus()) {
+        // The press has tried to give the combo the focus already; refused (no identifier yet, and
+        // the user told so), its list stays closed.
+        return true;
+    } else if (Evento->type() == QEvent::FocusIn && Objeto == CbAnoRet) {
         ExecutaProtegido([this] { CbAnoRetEnter(); });
+    }
     return QDialog::eventFilter(Objeto, Evento);
 }
 

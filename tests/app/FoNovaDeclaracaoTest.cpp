@@ -9,6 +9,7 @@
 #include "NomesArquivos.h"
 #include "VeltCustomEdit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
@@ -83,14 +84,19 @@ TEST_F(FoNovaDeclaracaoTest, IdentificadorVazioAoSairOuEntrarDa82) {
         CapturaTela(f, QStringLiteral("FoNovaDeclaracao-vazio"));
         QTest::keyClick(f.DeCpfCnpj, Qt::Key_Tab);
         Focos << QApplication::focusWidget()->objectName();
+        // A click on the year's list is refused the same way, and the list stays closed.
+        QTest::mouseClick(f.CbAnoRet, Qt::LeftButton, {}, f.CbAnoRet->rect().center());
+        Focos << QApplication::focusWidget()->objectName();
+        EXPECT_FALSE(f.CbAnoRet->view()->isVisible());
         // Towards Cancel nothing is asked.
         f.BbCancel->setFocus();
         Focos << QApplication::focusWidget()->objectName();
         f.BbCancel->click();
     });
     EXPECT_FALSE(ExecutaNovaDeclaracao(*Velt, ColecaoVelt()));
-    EXPECT_EQ(Focos, (QStringList{"DeCpfCnpj", "BbCancel"}));
-    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Focos, (QStringList{"DeCpfCnpj", "DeCpfCnpj", "BbCancel"}));
+    ASSERT_EQ(Mensagens.Quantidade(), 2u);
+    EXPECT_EQ(Mensagens.Mensagens()[0].Texto, Texto(82));
     EXPECT_EQ(Mensagens.Ultima().Texto, Texto(82));
     EXPECT_EQ(Catalogo(QStringLiteral("SELECT COUNT(*) FROM VELTS")), "0");
 }

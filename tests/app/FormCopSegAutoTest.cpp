@@ -200,3 +200,14 @@ TEST_F(FormCopSegAutoTest, PacoteQueFalhaOuECanceladoDeixaOAnterior) {
     }
     EXPECT_TRUE(Clicou);
 }
+
+// The old package cannot be replaced (here a folder holds its name): the user is told, the new
+// package stays under its temporary name, and the folder is not remembered.
+TEST_F(FormCopSegAutoTest, PacoteQueNaoPodeSerSubstituidoFicaComONomeTemporario) {
+    Pasta.Grava(QStringLiteral("CopSeg/copsegauto.cmp/ocupado"), "x");
+    EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Falhou);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, "A cópia de segurança automática falhou.");
+    EXPECT_EQ(Entradas(Pacote(PastaPadrao()) + QStringLiteral(".tmp")), Esperadas());
+    EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
+}
