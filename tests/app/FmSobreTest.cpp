@@ -114,11 +114,24 @@ TEST_F(FmSobreTest, QuadrosDeCadaEstagio) {
     f.Timer1->stop();
     f.LbVersao->setText(QStringLiteral("Versão 1.3"));
     f.show();
-    const std::pair<E, const char*> Quadros[] = {
-        {E::Pausa, "fmSobre-logo"}, {E::Onda, "fmSobre-bandeira"}, {E::Dissolver, "fmSobre-onda"}};
+    // The wave at its widest, the dissolve half way.
+    const auto Pronto = [&](E Estagio) {
+        return [&f, Estagio] {
+            return f.Animacao->Estagio() == Estagio &&
+                   (Estagio != E::Onda || f.Animacao->Amplitude() > 6.9) &&
+                   (Estagio != E::Dissolver || f.Animacao->Contador() % 50 == 0);
+        };
+    };
+    const std::pair<E, const char*> Quadros[] = {{E::Pausa, "fmSobre-logo"},
+                                                 {E::Particulas, "fmSobre-particulas"},
+                                                 {E::Onda, "fmSobre-onda"},
+                                                 {E::Dissolver, "fmSobre-dissolve"}};
     int Ticks = 0;
     for (const auto& [Estagio, Nome] : Quadros) {
-        while (f.Animacao->Estagio() != Estagio && Ticks++ < 20000)
+        const auto Chegou = Pronto(Estagio);
+        // The blocks half way home.
+        int Particulas = 0;
+        while (!(Chegou() && (Estagio != E::Particulas || ++Particulas > 60)) && Ticks++ < 20000)
             f.Timer1Timer();
         ASSERT_EQ(f.Animacao->Estagio(), Estagio);
         CapturaTela(f, QString::fromLatin1(Nome));
