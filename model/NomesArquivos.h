@@ -46,6 +46,8 @@ inline constexpr QStringView ExtensaoDeclaracao = u".dec";
 inline constexpr QStringView ExtensaoRecibo = u".rec";
 inline constexpr QStringView ExtensaoCopiaSeguranca = u".cmp";
 inline constexpr QStringView ExtensaoCopiaBanco = u".dbk";
+// The package of the automatic backup made when the program ends.
+inline constexpr QStringView NomeCopiaAutomatica = u"copsegauto.cmp";
 
 // "Velt2007" + identifier + year + ".FDB": the database of one declaration.
 QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano);

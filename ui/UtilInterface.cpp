@@ -112,6 +112,10 @@ void DefineJanelaPrincipal(QWidget* Janela) {
     JanelaPrincipal() = Janela;
 }
 
+QWidget* ObtemJanelaPrincipal() {
+    return JanelaPrincipal();
+}
+
 QString MontaTituloPrograma(const QString& Nome) {
     if (Nome.isEmpty())
         return NomePrograma.toString() + QStringLiteral(" - ") + VersaoPrograma.toString();

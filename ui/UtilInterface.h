@@ -24,8 +24,10 @@ bool AbrePaginaAjuda(qint32 Contexto);
 // the message.
 void InstalaAjuda();
 
-// The window whose caption AtualizaTituloPrograma sets.
+// The window whose caption AtualizaTituloPrograma sets, and over which the dialogs are placed.
 void DefineJanelaPrincipal(QWidget* Janela);
+// That window; null when none was given or it is gone.
+QWidget* ObtemJanelaPrincipal();
 // "Velt 2007 - <Nome>    - Versão 1.3", or "Velt 2007 - Versão 1.3" without a name.
 QString MontaTituloPrograma(const QString& Nome);
 // Sets the main window's caption and the application's name to that title.

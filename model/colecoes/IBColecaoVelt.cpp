@@ -428,7 +428,7 @@ void TColecaoVelt::LeRegistro(TObjetoColecao Objeto, TConsultaFb* DataSet) {
     // The collections of another declaration read another file.
     if (!MesmoCaminho(Antes, Nome))
         Velt->LiberaColecoes();
-    if (ArquivoExiste(ObtemPastaDados(), Nome)) {
+    if (LeituraResumos && ArquivoExiste(ObtemPastaDados(), Nome)) {
         Velt->CarregaResumos();
     } else {
         Velt->GetResumo()->Zera();

@@ -78,6 +78,11 @@ public:
 
     const TVelt* GetVeltTrabalho() const { return VeltTrabalho.get(); }
 
+    // Whether reading a row also reads its summaries from the declaration's own database (by
+    // default it does). A pass that needs only the catalog's columns, the backup's, turns it off:
+    // it then attaches no declaration database at all.
+    void DefineLeituraResumos(bool Valor) { LeituraResumos = Valor; }
+
 private:
     bool Localiza(TVelt& Velt, bool PelaChave);
     bool LocalizaExata(const TVelt& Velt);
@@ -101,4 +106,5 @@ private:
     std::unique_ptr<TErros> ErrosTrabalho;
     std::unique_ptr<TVelt> VeltTrabalho;
     std::unique_ptr<TProcedimentoFb> ProcedimentoDeclaracao;
+    bool LeituraResumos = true;
 };

@@ -6,10 +6,15 @@
 #include "TransacaoFb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 // "Database already opened with engine instance, incompatible with current"
@@ -156,6 +161,16 @@ TBancoFb* TBancoFb::ConexaoDoArquivo(const QString& Arquivo) {
 bool TBancoFb::ArquivoEmUso(const QString& Arquivo, const QString& Usuario, const QString& Senha) {
     if (!QFileInfo::exists(Arquivo))
         return false;
+    // The engine keeps an exclusive lock on every file it has attached: when that lock can be
+    // taken, no engine has the file, and the attach below (far slower) has nothing to find. Taken
+    // by someone, it may still be this process's own engine, which only the attach tells apart.
+    const int Descritor = ::open(QFile::encodeName(Arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (Descritor >= 0) {
+        const bool Livre = ::flock(Descritor, LOCK_EX | LOCK_NB) == 0;
+        ::close(Descritor); // lets the lock go with the descriptor
+        if (Livre)
+            return false;
+    }
     TBancoFb Teste(Arquivo);
     Teste.SetUsuario(Usuario);
     Teste.SetSenha(Senha);

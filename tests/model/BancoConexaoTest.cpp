@@ -8,33 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-// Started with VELT_TESTE_SEGURA_BANCO, the test program only holds that database attached until
-// its standard input closes: it is the other process of the "file in use" test.
-const bool ModoAuxiliar = [] {
-    const QByteArray Arquivo = qgetenv("VELT_TESTE_SEGURA_BANCO");
-    if (Arquivo.isEmpty())
-        return false;
-    int Resultado = 0;
-    try {
-        TBancoFb b(QFile::decodeName(Arquivo));
-        b.Conecta();
-        std::puts("pronto");
-        std::fflush(stdout);
-        char Resto[64];
-        while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
-        }
-        b.Desconecta();
-    } catch (const EBancoFb& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        Resultado = 1;
-    }
-    std::exit(Resultado);
-}();
-
-} // namespace
-
 using TBancoConexao = TBancoTeste;
 
 TEST_F(TBancoConexao, CriaComDialeto3Win1252ETamanhoDePagina) {

@@ -1,0 +1,113 @@
+#include "FAbreDeclaracao.h"
+
+#include "ControleVelt.h"
+#include "DigitacaoLista.h"
+#include "Erros.h"
+#include "IBColecaoVelt.h"
+#include "InstanciaUnica.h"
+#include "PosicaoJanelas.h"
+#include "UtilInterface.h"
+#include "Velt.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFoAbreDeclaracao* FoAbreDeclaracao = nullptr;
+
+TFoAbreDeclaracao::TFoAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
+    : QDialog(Dono), Velt(Velt), ColecaoVelt(ColecaoVelt) {
+    setObjectName(QStringLiteral("FoAbreDeclaracao"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DefineContextoAjuda(this, ContextoAjuda);
+    resize(600, 330);
+
+    DBGrDeclaracao = new QTableView(this);
+    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
+    DBGrDeclaracao->setToolTip(QStringLiteral("Selecione a declaração que deseja abrir"));
+    OKBtn = new QPushButton(QStringLiteral("&OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("&Cancelar"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    DefineResultadoModal(CancelBtn, mrCancel);
+    HelpBtn = new QPushButton(QStringLiteral("&Ajuda"), this);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    auto* Botoes = new QHBoxLayout;
+    Botoes->addStretch();
+    Botoes->addWidget(OKBtn);
+    Botoes->addWidget(CancelBtn);
+    Botoes->addWidget(HelpBtn);
+    auto* Principal = new QVBoxLayout(this);
+    Principal->addWidget(DBGrDeclaracao);
+    Principal->addLayout(Botoes);
+
+    Lista.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
+                         {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
+                         {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
+    Lista.Associa(DBGrDeclaracao);
+    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+
+    Digitacao = new TDigitacaoLista(Lista.Linhas(), this);
+    Digitacao->Ativa = [this] { return DBGrDeclaracao->isEnabled(); };
+    Digitacao->AoLocalizar = [this](int l) { Lista.SetLinhaAtual(l); };
+    Digitacao->Grade = DBGrDeclaracao;
+    Digitacao->Observa(this);
+
+    connect(DBGrDeclaracao, &QTableView::doubleClicked, this,
+            [this] { ExecutaProtegido([this] { OKBtnClick(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { ExecutaProtegido([this] { OKBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { AbrePaginaAjuda(ContextoAjuda); });
+}
+
+TFoAbreDeclaracao::~TFoAbreDeclaracao() = default;
+
+bool TFoAbreDeclaracao::AbreLista() {
+    return Lista.Abre(
+        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
+         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+}
+
+void TFoAbreDeclaracao::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    if (Evento->spontaneous())
+        return;
+    PosicionaDialogo(*this, TPosicaoDialogo::Dialogo);
+    Lista.SetLinhaAtual(0);
+    DBGrDeclaracao->setFocus();
+}
+
+void TFoAbreDeclaracao::OKBtnClick() {
+    const int Linha = Lista.LinhaAtual();
+    if (Linha < 0)
+        return;
+    try {
+        Velt.SetVeltDK({});
+        Velt.GetDeclarante()->SetNiSemDV(Lista.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed());
+        Velt.SetAnoRetencao(Lista.Valor(Linha, QStringLiteral("AN_RETENCA")));
+    } catch (const TErro& Erro) {
+        Erro.Exibe();
+        return;
+    }
+    // A declaration whose file is gone has been reported: the user may choose another.
+    if (!ColecaoVelt.CarregaDeclaracao(Velt))
+        return;
+    accept();
+}
+
+bool ExecutaAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, const QString& Titulo) {
+    if (FoAbreDeclaracao)
+        return false;
+    TFoAbreDeclaracao Dialogo(Velt, ColecaoVelt, ObtemJanelaPrincipal());
+    const TInstanciaUnica<TFoAbreDeclaracao> Instancia(FoAbreDeclaracao, &Dialogo);
+    Dialogo.setWindowTitle(Titulo);
+    Velt.Limpa();
+    Velt.SetVeltDK({});
+    // A list that cannot be opened has been reported by the database layer; it shows empty.
+    Dialogo.AbreLista();
+    return Dialogo.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+// The pictures of the dialogs and of the about box, drawn by the program itself.
+
+// The start dialog's three choices (32 x 32): an open folder, a new sheet, a sheet with an arrow in.
+QPixmap ImagemAbrir();
+QPixmap ImagemNova();
+QPixmap ImagemImporta();
+// The tips window's picture: a lamp.
+QPixmap ImagemDicas();
+
+// The about box's two pictures (164 x 130, 24-bit): the country's colours, and the agency's logo,
+// whose letters are navy (0, 0, 128).
+inline constexpr int LarguraImagemSobre = 164;
+inline constexpr int AlturaImagemSobre = 130;
+QImage ImagemBrasil();
+QImage ImagemLogo();

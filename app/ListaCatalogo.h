@@ -1,0 +1,67 @@
+#pragma once
+
+#include "VeltLookupCombo.h"
+
+#include <QIdentityProxyModel>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QTableView;
+class TConjuntoFb;
+class TTransacaoFb;
+
+// The grid's face of a list of declarations: titles centred in blue and, for a check-box column
+// named SELECTED, the row's selection in the grid shown as its check mark.
+class TModeloCatalogo : public QIdentityProxyModel {
+public:
+    explicit TModeloCatalogo(QObject* Parent = nullptr) : QIdentityProxyModel(Parent) {}
+    QTableView* Grade = nullptr; // whose selection the check marks show
+    int ColunaSelecao = -1;
+
+    QVariant data(const QModelIndex& Indice, int Papel) const override;
+    QVariant headerData(int Secao, Qt::Orientation Orientacao, int Papel) const override;
+};
+
+// The list of declarations of a dialog: its own query and transaction on the catalog connection
+// (read committed, no waiting), read whole into rows with the formatted identifier CPF_CNPJ, and
+// shown in a grid with row selection and no editing.
+class TListaCatalogo {
+public:
+    TListaCatalogo();
+    ~TListaCatalogo();
+    TListaCatalogo(const TListaCatalogo&) = delete;
+    TListaCatalogo& operator=(const TListaCatalogo&) = delete;
+
+    // The columns the grid shows; the others stay hidden.
+    void DefineColunas(std::vector<TColunaLookup> Colunas);
+    void Associa(QTableView* Grade);
+    // Opens the query on the catalog and reads its rows; false when it could not be opened (the
+    // database layer has told the user).
+    bool Abre(const QStringList& Sql);
+    void Fecha();
+    bool EstaAberta() const;
+
+    TLinhasLookup& Linhas() { return *FLinhas; }
+    const TLinhasLookup& Linhas() const { return *FLinhas; }
+    TTransacaoFb& Transacao() { return *FTransacao; }
+    TConjuntoFb& Consulta() { return *FConsulta; }
+    TModeloCatalogo& Modelo() { return *FModelo; }
+
+    // The grid's current row (-1 for none), and moving it.
+    int LinhaAtual() const;
+    void SetLinhaAtual(int Linha);
+    QString Valor(int Linha, const QString& Campo) const { return FLinhas->Valor(Linha, Campo); }
+
+    // NR_PF_PJ with its check digits, formatted as a CPF or a CNPJ.
+    static QString CpfCnpj(const QString& NrPfPj);
+
+private:
+    std::unique_ptr<TTransacaoFb> FTransacao;
+    std::unique_ptr<TConjuntoFb> FConsulta;
+    std::unique_ptr<TLinhasLookup> FLinhas;
+    std::unique_ptr<TModeloCatalogo> FModelo;
+    QTableView* FGrade = nullptr;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the tests of the catalog dialogs share: the real catalog and template, a declaration and a
+// catalog collection of the main window's kind, declarations entered in the catalog, and a way to
+// act inside a modal dialog once it is shown and active.
+
+#include "AplicacaoTeste.h"
+#include "ColecoesBancoTeste.h"
+#include "DeclaracoesRelatorio.h"
+#include "IBColecaoVelt.h"
+#include "Velt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Runs Acao on the modal dialog of that object name once it is shown and active; nothing when
+// none opens within a generous while.
+inline void QuandoAbrir(const QString& Nome, std::function<void(QDialog& Dialogo)> Acao) {
+    auto* Timer = new QTimer;
+    Timer->setInterval(0);
+    auto Tentativas = std::make_shared<int>(0);
+    QObject::connect(Timer, &QTimer::timeout, [=] {
+        if (++*Tentativas > 200000) {
+            Timer->stop();
+            Timer->deleteLater();
+            return;
+        }
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != Nome || !d->isVisible())
+            return;
+        if (!d->isActiveWindow()) {
+            d->activateWindow();
+            return;
+        }
+        Timer->stop();
+        Timer->deleteLater();
+        Acao(*d);
+    });
+    Timer->start();
+}
+
+// The test of a dialog over the real catalog: the declarations entered through TDeclaracoesRelatorio,
+// the dialog's own declaration and the catalog collection that the main window would hand it.
+class TDialogoCatalogoTeste : public TColecoesBancoTeste {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        TColecoesBancoTeste::SetUp();
+        Bases = std::make_unique<TDeclaracoesRelatorio>();
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(&Erros);
+    }
+    void TearDown() override {
+        Colecao.reset();
+        Velt.reset();
+        Bases.reset();
+        TColecoesBancoTeste::TearDown();
+    }
+    // The main window's catalog collection, made once the declarations are in.
+    TColecaoVelt& ColecaoVelt() {
+        if (!Colecao)
+            Colecao = std::make_unique<TColecaoVelt>();
+        return *Colecao;
+    }
+    std::unique_ptr<TDeclaracoesRelatorio> Bases;
+    TErros Erros;
+    std::unique_ptr<TVelt> Velt;
+    std::unique_ptr<TColecaoVelt> Colecao;
+};

@@ -1,0 +1,213 @@
+// The automatic backup over the real catalog and the real packing library: what the package holds
+// and in what order, the folder of the setting, a missing or held declaration file, a pack that
+// fails or is cancelled, the remembered folder written only after success, nothing left waiting.
+
+#include "ArquivoIni.h"
+#include "CapturaTela.h"
+#include "DialogosTeste.h"
+#include "Dll.h"
+#include "FCopSegAuto.h"
+#include "Identificadores.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "ProcessoSeguraBanco.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Cpfs[] = {Cpf(QStringLiteral("123456789")), Cpf(QStringLiteral("111444777")),
+                        Cpf(QStringLiteral("222333444"))};
+
+// The names of a ZIP package's entries, in the order of its central directory.
+QStringList Entradas(const QString& Pacote) {
+    QFile f(Pacote);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    const qsizetype Fim = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (Fim < 0)
+        return {};
+    const auto U16 = [&](qsizetype i) { return int(uchar(b[i])) | int(uchar(b[i + 1])) << 8; };
+    const auto U32 = [&](qsizetype i) { return qint64(U16(i)) | qint64(U16(i + 2)) << 16; };
+    const int Qtde = U16(Fim + 10);
+    qsizetype p = U32(Fim + 16);
+    QStringList Nomes;
+    for (int i = 0; i < Qtde && p + 46 <= b.size(); ++i) {
+        const int Nome = U16(p + 28), Extra = U16(p + 30), Comentario = U16(p + 32);
+        Nomes << QString::fromUtf8(b.mid(p + 46, Nome));
+        p += 46 + Nome + Extra + Comentario;
+    }
+    return Nomes;
+}
+
+QByteArray Conteudo(const QString& Arquivo) {
+    QFile f(Arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FormCopSegAutoTest : public TDialogoCatalogoTeste {
+protected:
+    void SetUp() override {
+        TDialogoCatalogoTeste::SetUp();
+        FConfigAnterior = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
+        for (int i = 0; i < 3; ++i)
+            Bases->Nova(Cpfs[i], QStringLiteral("PESSOA ") + QChar(u'A' + i));
+        // At the end of the program no declaration is open.
+        Bases.reset();
+        TColecao::LiberaBancos();
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", FConfigAnterior);
+        TDialogoCatalogoTeste::TearDown();
+    }
+    QString PastaPadrao() const { return Pasta.Arquivo(QStringLiteral("CopSeg")); }
+    QString Pacote(const QString& Pasta_) const { return Pasta_ + QStringLiteral("/copsegauto.cmp"); }
+    static QString Declaracao(const QString& Ni) { return NomeBancoDeclaracao(Ni, QStringLiteral("2006")); }
+    // The files the package must hold, catalog first.
+    QStringList Esperadas() const {
+        return {NomeBancoCatalogo.toString(), Declaracao(Cpfs[0]), Declaracao(Cpfs[1]), Declaracao(Cpfs[2])};
+    }
+    void PacoteAntigo(const QString& Pasta_) const {
+        QDir().mkpath(Pasta_);
+        QFile f(Pacote(Pasta_));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTIGO");
+    }
+
+private:
+    QByteArray FConfigAnterior;
+};
+
+} // namespace
+
+TEST_F(FormCopSegAutoTest, PrimeiraCopiaVaiParaCopSegComTodosOsBancosEmOrdem) {
+    QString Rotulo;
+    QTimer::singleShot(0, [&] {
+        if (FormCopSegAuto) {
+            Rotulo = FormCopSegAuto->LbDiretorio->text();
+            CapturaTela(*FormCopSegAuto, QStringLiteral("FormCopSegAuto-gravando"));
+        }
+    });
+    EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Gravada);
+    EXPECT_EQ(Rotulo, QStringLiteral("Gravando em ") + QDir::toNativeSeparators(PastaPadrao()) +
+                          QStringLiteral("..."));
+    ASSERT_TRUE(QFileInfo::exists(Pacote(PastaPadrao())));
+    EXPECT_FALSE(QFileInfo::exists(Pacote(PastaPadrao()) + QStringLiteral(".tmp")));
+    EXPECT_EQ(Entradas(Pacote(PastaPadrao())), Esperadas());
+    // What comes out is what went in.
+    QTemporaryDir Saida;
+    ASSERT_EQ(Descomprimir(QFile::encodeName(Pacote(PastaPadrao())).constData(),
+                           QFile::encodeName(Saida.path()).constData(), nullptr),
+              1);
+    for (const QString& Nome : Esperadas())
+        EXPECT_EQ(Conteudo(Saida.filePath(Nome)), Conteudo(BancosTeste::ArquivoDados(Nome)))
+            << Nome.toStdString();
+    EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), {}), QDir::toNativeSeparators(PastaPadrao()));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_EQ(FormCopSegAuto, nullptr);
+}
+
+TEST_F(FormCopSegAutoTest, PastaDaConfiguracaoECriadaComAsDeCima) {
+    const QString Outra = Pasta.Arquivo(QStringLiteral("copias/de/seguranca"));
+    TArquivoIni::GravaValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsDefault"),
+                            Outra + u'/');
+    PacoteAntigo(Outra);
+    EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Gravada);
+    EXPECT_EQ(Entradas(Pacote(Outra)), Esperadas());
+    EXPECT_FALSE(QFileInfo::exists(PastaPadrao()));
+    EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), {}), QDir::toNativeSeparators(Outra));
+}
+
+// A declaration file missing or held by another program: no package is made, the previous one
+// stays, the user is told (a backup that lacks a declaration is no backup), and nothing waits in
+// the library for the next pack.
+TEST_F(FormCopSegAutoTest, ArquivoAusenteOuSeguroFalhaSemTocarNoPacoteAnterior) {
+    for (bool Seguro : {false, true}) {
+        SCOPED_TRACE(Seguro ? "seguro" : "ausente");
+        Mensagens.Limpa();
+        PacoteAntigo(PastaPadrao());
+        const QString Arquivo = BancosTeste::ArquivoDados(Declaracao(Cpfs[1]));
+        const QString Guardado = Arquivo + QStringLiteral(".guardado");
+        std::unique_ptr<TProcessoSeguraBanco> Outro;
+        if (Seguro) {
+            Outro = std::make_unique<TProcessoSeguraBanco>(Arquivo);
+            ASSERT_TRUE(Outro->Pronto()) << Outro->Erros().toStdString();
+        } else {
+            ASSERT_TRUE(QFile::rename(Arquivo, Guardado));
+        }
+        EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Falhou);
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto, "A cópia de segurança automática falhou.");
+        EXPECT_EQ(Conteudo(Pacote(PastaPadrao())), "ANTIGO");
+        EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
+        if (Outro)
+            EXPECT_EQ(Outro->Libera(), 0);
+        else
+            ASSERT_TRUE(QFile::rename(Guardado, Arquivo));
+        TColecao::LiberaBancos();
+        // The next backup holds the four files once each.
+        EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Gravada);
+        EXPECT_EQ(Entradas(Pacote(PastaPadrao())), Esperadas());
+        TColecao::LiberaBancos();
+        ASSERT_TRUE(GravaRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")));
+    }
+}
+
+TEST_F(FormCopSegAutoTest, PacoteQueFalhaOuECanceladoDeixaOAnterior) {
+    struct Caso {
+        const char* Nome;
+        std::function<void()> Arma;
+        TFormCopSegAuto::TResultado Resultado;
+        std::size_t Mensagens;
+    };
+    bool Clicou = false;
+    QTimer Cancela;
+    Cancela.setInterval(0);
+    QObject::connect(&Cancela, &QTimer::timeout, [&] {
+        if (FormCopSegAuto && FormCopSegAuto->GaugeTotal->value() > 0) {
+            FormCopSegAuto->BotaoCancelar->click();
+            Clicou = true;
+            Cancela.stop();
+        }
+    });
+    const Caso Casos[] = {
+        {"falha", [] { TesteFalhaProximoPacote(); }, TFormCopSegAuto::TResultado::Falhou, 1},
+        {"cancelado pela biblioteca", [] { TesteCancelaEm(30); }, TFormCopSegAuto::TResultado::Cancelada, 0},
+        {"botão Cancelar", [&] { Cancela.start(); }, TFormCopSegAuto::TResultado::Cancelada, 0},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Mensagens.Limpa();
+        PacoteAntigo(PastaPadrao());
+        c.Arma();
+        EXPECT_EQ(ExecutaCopiaAutomatica(), c.Resultado);
+        EXPECT_EQ(Mensagens.Quantidade(), c.Mensagens);
+        EXPECT_EQ(Conteudo(Pacote(PastaPadrao())), "ANTIGO");
+        EXPECT_FALSE(QFileInfo::exists(Pacote(PastaPadrao()) + QStringLiteral(".tmp")));
+        EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
+        TColecao::LiberaBancos();
+    }
+    EXPECT_TRUE(Clicou);
+}
+
+// The old package cannot be replaced (here a folder holds its name): the user is told, the new
+// package stays under its temporary name, and the folder is not remembered.
+TEST_F(FormCopSegAutoTest, PacoteQueNaoPodeSerSubstituidoFicaComONomeTemporario) {
+    Pasta.Grava(QStringLiteral("CopSeg/copsegauto.cmp/ocupado"), "x");
+    EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Falhou);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, "A cópia de segurança automática falhou.");
+    EXPECT_EQ(Entradas(Pacote(PastaPadrao()) + QStringLiteral(".tmp")), Esperadas());
+    EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
+}
