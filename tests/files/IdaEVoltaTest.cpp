@@ -212,7 +212,7 @@ protected:
         QString Caminho;
         bool Cancelado = false;
         TArquivoVelt Arquivo;
-        const int Resultado = Arquivo.Gera(Caminho, Cancelado, v, *Catalogo, nullptr, nullptr,
+        const int Resultado = Arquivo.Gera(Caminho, &Cancelado, v, *Catalogo, nullptr, nullptr,
                                            {v.GetAnoRetencao() + v.GetDeclarante()->GetNiSemDV()}, u'C', {},
                                            {}, QStringLiteral("DF"), {}, false, 0);
         EXPECT_EQ(Resultado, 0);
