@@ -37,6 +37,9 @@ inline constexpr QStringView ExtensaoCopiaBanco = u".dbk";
 QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano);
 // The same for the declaration: its declarant's identifier with the check digits, its year.
 QString NomeBancoDeclaracao(const TVelt& Velt);
+// Whether Nome (a bare file name, in any case) has the form of a declaration's own database:
+// never the catalog, the template or a name that the identifier and year of no declaration give.
+bool EhNomeDeDeclaracao(const QString& Nome);
 
 // Pasta/Nome without a doubled separator (an empty Pasta is the root).
 QString JuntaCaminho(const QString& Pasta, const QString& Nome);
