@@ -14,6 +14,9 @@ inline constexpr QStringView NomePastaDados = u"DADOS";
 inline constexpr QStringView NomePastaTemp = u"TEMP";
 inline constexpr QStringView NomePastaErroImp = u"ErroImp";
 inline constexpr QStringView NomePastaCopiaSeguranca = u"CopSeg";
+// In TEMP: the journal of a replacement of database files and the files it set aside.
+inline constexpr QStringView NomeDiarioSubstituicao = u"Substituicao.jnl";
+inline constexpr QStringView NomePastaAnterior = u"Anterior";
 
 inline constexpr QStringView NomeBancoCatalogo = u"Velt.FDB";
 inline constexpr QStringView NomeBancoModelo = u"VELT2007PD.FDB";
