@@ -406,6 +406,152 @@ TLeitura LeDiario(TPlano& Plano, bool& Confirmado, QString& Fora) {
     return TLeitura::Valido;
 }
 
+// The plan of a replacement from what the caller asked: the message of a refusal, empty when the
+// plan holds. Nothing is touched.
+QString MontaPlano(const QStringList& Retirados, const std::vector<TSubstituicaoArquivos::TNovo>& Pedidos,
+                   TPlano& Plano) {
+    if (Plano.DadosCanonico.isEmpty())
+        return QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados));
+    if (!Plano.PastasProprias())
+        return QStringLiteral("A pasta %1 não é uma pasta comum da pasta de dados.").arg(Exibido(Plano.Temp));
+
+    struct stat Pasta;
+    if (stat(Nativo(Plano.Dados).constData(), &Pasta) != 0)
+        return QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados));
+    const QStringList Presentes =
+        QDir(Plano.Dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QSet<QString> Separados;
+    const auto Separa = [&](const QString& Nome) -> QString {
+        for (const QString& p : Presentes) {
+            if (p.compare(Nome, Qt::CaseInsensitive) != 0 || Separados.contains(p))
+                continue;
+            if (Tipo(Plano.NoDados(p)) == TTipoEntrada::Outra)
+                return QStringLiteral("%1 não é um arquivo comum.").arg(Exibido(Plano.NoDados(p)));
+            Separados.insert(p);
+            Plano.Anteriores << p;
+        }
+        return {};
+    };
+    const auto NomeInvalido = [](const QString& Nome) {
+        return QStringLiteral("O nome de arquivo %1 é inválido.").arg(Nome);
+    };
+    for (const QString& r : Retirados) {
+        if (!EhNomeSimples(r))
+            return NomeInvalido(r);
+        if (QString Motivo = Separa(r); !Motivo.isEmpty())
+            return Motivo;
+    }
+    QSet<QString> Nomes;
+    QSet<QString> Origens;
+    const QString TempRelativo =
+        QDir(Plano.DadosCanonico)
+            .relativeFilePath(QFileInfo::exists(Plano.Temp) ? QFileInfo(Plano.Temp).canonicalFilePath()
+                                                            : Plano.Temp);
+    for (const TSubstituicaoArquivos::TNovo& n : Pedidos) {
+        if (!EhNomeSimples(n.Nome))
+            return NomeInvalido(n.Nome);
+        if (Nomes.contains(n.Nome.toUpper()))
+            return QStringLiteral("O arquivo %1 foi indicado mais de uma vez.").arg(n.Nome);
+        Nomes.insert(n.Nome.toUpper());
+        if (Tipo(n.Origem) != TTipoEntrada::Arquivo)
+            return QStringLiteral("O arquivo %1 não foi encontrado ou não é um arquivo comum.")
+                .arg(Exibido(n.Origem));
+        // Named from the data folder, through the real path of its folder: a rename never leaves
+        // the data folder's file system, and the journal stays valid if the program folder moves.
+        const QFileInfo Info(n.Origem);
+        const QString Real =
+            JuntaCaminho(QFileInfo(Info.absolutePath()).canonicalFilePath(), Info.fileName());
+        const QString Relativo = QDir(Plano.DadosCanonico).relativeFilePath(Real);
+        struct stat st;
+        if (!Dentro(Real, Plano.DadosCanonico) || !EhCaminhoRelativo(Relativo) ||
+            stat(Nativo(Real).constData(), &st) != 0 || st.st_dev != Pasta.st_dev)
+            return QStringLiteral("O arquivo %1 não está na pasta de dados %2.")
+                .arg(Exibido(n.Origem), Exibido(Plano.Dados));
+        // The replacement's own files are never part of it.
+        if (Relativo.startsWith(TempRelativo + u'/', Qt::CaseInsensitive) &&
+            (Relativo.mid(TempRelativo.size() + 1)
+                 .startsWith(NomePastaAnterior.toString() + u'/', Qt::CaseInsensitive) ||
+             Relativo.mid(TempRelativo.size() + 1)
+                 .startsWith(NomeDiarioSubstituicao.toString(), Qt::CaseInsensitive)))
+            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
+                .arg(Exibido(n.Origem));
+        if (Origens.contains(Relativo))
+            return QStringLiteral("O arquivo %1 foi indicado mais de uma vez.").arg(Exibido(n.Origem));
+        Origens.insert(Relativo);
+        if (QString Motivo = Separa(n.Nome); !Motivo.isEmpty())
+            return Motivo;
+        Plano.Novos.push_back({n.Nome, Relativo});
+    }
+    // A file that goes cannot also be one that comes.
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        if (Separados.contains(n.Origem))
+            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
+                .arg(Exibido(Plano.OrigemDe(n)));
+    }
+    // A file that goes cannot also be one that comes.
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        if (Separados.contains(n.Origem))
+            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
+                .arg(Exibido(Plano.OrigemDe(n)));
+    }
+    return {};
+}
+
+// Everything checked that can be before a file moves, then the journal written: the message of a
+// refusal, empty when the moves may start.
+QString Prepara(const TPlano& Plano) {
+    for (const QString& a : Plano.Anteriores) {
+        if (Existe(Plano.NoAnterior(a)))
+            return QStringLiteral("A pasta %1 já contém um arquivo %2 de outra substituição.")
+                .arg(Exibido(Plano.Anterior), a);
+    }
+    QStringList Atuais;
+    for (const QString& a : Plano.Anteriores)
+        Atuais << Plano.NoDados(a);
+    for (const TPlano::TNovo& n : Plano.Novos)
+        Atuais << Plano.OrigemDe(n);
+    if (const QString Ocupado = ArquivoOcupado(Atuais); !Ocupado.isEmpty())
+        return Ocupado;
+    // What the new files hold is on disk before they count as the data.
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        if (!Sincroniza(Plano.OrigemDe(n)))
+            return QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                .arg(Exibido(Plano.OrigemDe(n)), TextoErro(errno));
+    }
+    if (!QDir().mkpath(Plano.Anterior) || !Sincroniza(Plano.Dados) || !Sincroniza(Plano.Temp))
+        return QStringLiteral("Não foi possível criar a pasta %1.").arg(Exibido(Plano.Anterior));
+
+    if (QString Erro; !GravaDiario(Plano, EstadoIniciada, Erro)) {
+        rmdir(Nativo(Plano.Anterior).constData());
+        return QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+    }
+    return {};
+}
+
+// The moves, each side synced: the message of a failure, empty when the new set is in.
+QString Aplica(const TPlano& Plano) {
+    QSet<QString> Pastas{Plano.Dados, Plano.Anterior};
+    for (const QString& a : Plano.Anteriores) {
+        if (const int e = Move(Plano.NoDados(a), Plano.NoAnterior(a)))
+            return TextoMovimento(Plano.NoDados(a), Plano.NoAnterior(a), e);
+        Ponto(TPontoTeste::ArquivoSeparado);
+    }
+    Ponto(TPontoTeste::AnterioresSeparados);
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        const QString Origem = Plano.OrigemDe(n);
+        if (const int e = Move(Origem, Plano.NoDados(n.Nome)))
+            return TextoMovimento(Origem, Plano.NoDados(n.Nome), e);
+        Pastas.insert(PastaDe(Origem));
+        Ponto(TPontoTeste::ArquivoTrazido);
+    }
+    for (const QString& p : Pastas) {
+        if (!Sincroniza(p))
+            return QStringLiteral("Não foi possível gravar a pasta %1: %2.")
+                .arg(Exibido(p), TextoErro(errno));
+    }
+    return {};
+}
+
 } // namespace
 
 void TSubstituicaoArquivos::DefineGanchoTeste(TGanchoTeste Gancho) {
@@ -446,154 +592,34 @@ bool TSubstituicaoArquivos::Executa() {
                                "recuperada; faça esta de novo."));
         }
     }
-    if (Plano.DadosCanonico.isEmpty())
-        return Recusa(QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados)));
-    if (!Plano.PastasProprias())
-        return Recusa(
-            QStringLiteral("A pasta %1 não é uma pasta comum da pasta de dados.").arg(Exibido(Plano.Temp)));
-
-    struct stat Pasta;
-    if (stat(Nativo(Plano.Dados).constData(), &Pasta) != 0)
-        return Recusa(QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados)));
-    const QStringList Presentes =
-        QDir(Plano.Dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    QSet<QString> Separados;
-    const auto Separa = [&](const QString& Nome) -> bool {
-        for (const QString& p : Presentes) {
-            if (p.compare(Nome, Qt::CaseInsensitive) != 0 || Separados.contains(p))
-                continue;
-            if (Tipo(Plano.NoDados(p)) == TTipoEntrada::Outra)
-                return Recusa(QStringLiteral("%1 não é um arquivo comum.").arg(Exibido(Plano.NoDados(p))));
-            Separados.insert(p);
-            Plano.Anteriores << p;
-        }
-        return true;
-    };
-    const auto NomeInvalido = [&](const QString& Nome) {
-        return Recusa(QStringLiteral("O nome de arquivo %1 é inválido.").arg(Nome));
-    };
-    for (const QString& r : FRetirados) {
-        if (!EhNomeSimples(r))
-            return NomeInvalido(r);
-        if (!Separa(r))
-            return false;
-    }
-    QSet<QString> Nomes;
-    QSet<QString> Origens;
-    const QString TempRelativo =
-        QDir(Plano.DadosCanonico)
-            .relativeFilePath(QFileInfo::exists(Plano.Temp) ? QFileInfo(Plano.Temp).canonicalFilePath()
-                                                            : Plano.Temp);
-    for (const TNovo& n : FNovos) {
-        if (!EhNomeSimples(n.Nome))
-            return NomeInvalido(n.Nome);
-        if (Nomes.contains(n.Nome.toUpper()))
-            return Recusa(QStringLiteral("O arquivo %1 foi indicado mais de uma vez.").arg(n.Nome));
-        Nomes.insert(n.Nome.toUpper());
-        if (Tipo(n.Origem) != TTipoEntrada::Arquivo)
-            return Recusa(QStringLiteral("O arquivo %1 não foi encontrado ou não é um arquivo comum.")
-                              .arg(Exibido(n.Origem)));
-        // Named from the data folder, through the real path of its folder: a rename never leaves
-        // the data folder's file system, and the journal stays valid if the program folder moves.
-        const QFileInfo Info(n.Origem);
-        const QString Real =
-            JuntaCaminho(QFileInfo(Info.absolutePath()).canonicalFilePath(), Info.fileName());
-        const QString Relativo = QDir(Plano.DadosCanonico).relativeFilePath(Real);
-        struct stat st;
-        if (!Dentro(Real, Plano.DadosCanonico) || !EhCaminhoRelativo(Relativo) ||
-            stat(Nativo(Real).constData(), &st) != 0 || st.st_dev != Pasta.st_dev)
-            return Recusa(QStringLiteral("O arquivo %1 não está na pasta de dados %2.")
-                              .arg(Exibido(n.Origem), Exibido(Plano.Dados)));
-        // The replacement's own files are never part of it.
-        if (Relativo.startsWith(TempRelativo + u'/', Qt::CaseInsensitive) &&
-            (Relativo.mid(TempRelativo.size() + 1)
-                 .startsWith(NomePastaAnterior.toString() + u'/', Qt::CaseInsensitive) ||
-             Relativo.mid(TempRelativo.size() + 1)
-                 .startsWith(NomeDiarioSubstituicao.toString(), Qt::CaseInsensitive)))
-            return Recusa(QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
-                              .arg(Exibido(n.Origem)));
-        if (Origens.contains(Relativo))
-            return Recusa(
-                QStringLiteral("O arquivo %1 foi indicado mais de uma vez.").arg(Exibido(n.Origem)));
-        Origens.insert(Relativo);
-        if (!Separa(n.Nome))
-            return false;
-        Plano.Novos.push_back({n.Nome, Relativo});
-    }
-    // A file that goes cannot also be one that comes.
-    for (const TPlano::TNovo& n : Plano.Novos) {
-        if (Separados.contains(n.Origem))
-            return Recusa(QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
-                              .arg(Exibido(Plano.OrigemDe(n))));
-    }
+    if (const QString Motivo = MontaPlano(FRetirados, FNovos, Plano); !Motivo.isEmpty())
+        return Recusa(Motivo);
     if (Plano.Anteriores.isEmpty() && Plano.Novos.empty())
         return true;
-
-    for (const QString& a : Plano.Anteriores) {
-        if (Existe(Plano.NoAnterior(a)))
-            return Recusa(QStringLiteral("A pasta %1 já contém um arquivo %2 de outra substituição.")
-                              .arg(Exibido(Plano.Anterior), a));
-    }
-    QStringList Atuais;
-    for (const QString& a : Plano.Anteriores)
-        Atuais << Plano.NoDados(a);
-    for (const TPlano::TNovo& n : Plano.Novos)
-        Atuais << Plano.OrigemDe(n);
-    if (const QString Ocupado = ArquivoOcupado(Atuais); !Ocupado.isEmpty())
-        return Recusa(Ocupado);
-    // What the new files hold is on disk before they count as the data.
-    for (const TPlano::TNovo& n : Plano.Novos) {
-        if (!Sincroniza(Plano.OrigemDe(n)))
-            return Recusa(QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                              .arg(Exibido(Plano.OrigemDe(n)), TextoErro(errno)));
-    }
-    if (!QDir().mkpath(Plano.Anterior) || !Sincroniza(Plano.Dados) || !Sincroniza(Plano.Temp))
-        return Recusa(QStringLiteral("Não foi possível criar a pasta %1.").arg(Exibido(Plano.Anterior)));
-
-    QString Erro;
-    if (!GravaDiario(Plano, EstadoIniciada, Erro)) {
-        rmdir(Nativo(Plano.Anterior).constData());
-        return Recusa(
-            QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro));
-    }
+    if (const QString Motivo = Prepara(Plano); !Motivo.isEmpty())
+        return Recusa(Motivo);
     Ponto(TPontoTeste::DiarioGravado);
 
     // Until the journal says committed, any failure puts the old set back.
-    const auto Volta = [&](const QString& Motivo) {
-        QString ErroVolta;
-        if (Desfaz(Plano, ErroVolta))
+    QString Motivo = Aplica(Plano);
+    QString Erro;
+    if (Motivo.isEmpty()) {
+        Ponto(TPontoTeste::NovosTrazidos);
+        if (!GravaDiario(Plano, EstadoConfirmada, Erro))
+            Motivo =
+                QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+    }
+    if (!Motivo.isEmpty()) {
+        if (Desfaz(Plano, Erro))
             FMensagem = Motivo + QStringLiteral(" Os arquivos anteriores foram mantidos.");
         else
             FMensagem =
-                Motivo + u' ' + ErroVolta +
+                Motivo + u' ' + Erro +
                 QStringLiteral(" Os arquivos anteriores serão restaurados quando o programa for iniciado "
                                "de novo.");
         Exibe(FMensagem);
         return false;
-    };
-    QSet<QString> Pastas{Plano.Dados, Plano.Anterior};
-    for (const QString& a : Plano.Anteriores) {
-        if (const int e = Move(Plano.NoDados(a), Plano.NoAnterior(a)))
-            return Volta(TextoMovimento(Plano.NoDados(a), Plano.NoAnterior(a), e));
-        Ponto(TPontoTeste::ArquivoSeparado);
     }
-    Ponto(TPontoTeste::AnterioresSeparados);
-    for (const TPlano::TNovo& n : Plano.Novos) {
-        const QString Origem = Plano.OrigemDe(n);
-        if (const int e = Move(Origem, Plano.NoDados(n.Nome)))
-            return Volta(TextoMovimento(Origem, Plano.NoDados(n.Nome), e));
-        Pastas.insert(PastaDe(Origem));
-        Ponto(TPontoTeste::ArquivoTrazido);
-    }
-    for (const QString& p : Pastas) {
-        if (!Sincroniza(p))
-            return Volta(
-                QStringLiteral("Não foi possível gravar a pasta %1: %2.").arg(Exibido(p), TextoErro(errno)));
-    }
-    Ponto(TPontoTeste::NovosTrazidos);
-    if (!GravaDiario(Plano, EstadoConfirmada, Erro))
-        return Volta(
-            QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro));
     Ponto(TPontoTeste::Confirmado);
     // The new set is in; what is left over goes at the next start if it cannot go now.
     Conclui(Plano, Erro);

@@ -45,11 +45,12 @@ public:
     using TGanchoTeste = std::function<void(TPontoTeste)>;
     static void DefineGanchoTeste(TGanchoTeste Gancho);
 
-private:
     struct TNovo {
         QString Origem;
         QString Nome;
     };
+
+private:
     QStringList FRetirados;
     std::vector<TNovo> FNovos;
     QString FMensagem;
