@@ -191,17 +191,17 @@ struct TPlano {
     }
 
     // The work folders are real folders of the data folder: a link there would move the old set
-    // somewhere else.
-    bool PastasProprias() const {
+    // somewhere else. The first that is not, empty when both are (or do not exist yet).
+    QString PastaImpropria() const {
         for (const QString& Pasta : {Temp, Anterior}) {
             const TTipoEntrada t = Tipo(Pasta);
             if (t == TTipoEntrada::Nenhuma)
                 continue;
             if (t != TTipoEntrada::Outra || !QFileInfo(Pasta).isDir() ||
                 !Dentro(QFileInfo(Pasta).canonicalFilePath(), DadosCanonico))
-                return false;
+                return Pasta;
         }
-        return true;
+        return {};
     }
 };
 
@@ -353,7 +353,7 @@ enum class TLeitura { Valido, Danificado, Fora };
 
 // The journal as this program writes it, every name checked before any of it is acted on.
 TLeitura LeDiario(TPlano& Plano, bool& Confirmado, QString& Fora) {
-    if (Tipo(Plano.Diario) != TTipoEntrada::Arquivo || !Plano.PastasProprias())
+    if (Tipo(Plano.Diario) != TTipoEntrada::Arquivo || !Plano.PastaImpropria().isEmpty())
         return TLeitura::Danificado;
     QFile Arquivo(Plano.Diario);
     if (Arquivo.size() > TamanhoMaximoDiario || !Arquivo.open(QIODevice::ReadOnly))
@@ -412,8 +412,8 @@ QString MontaPlano(const QStringList& Retirados, const std::vector<TSubstituicao
                    TPlano& Plano) {
     if (Plano.DadosCanonico.isEmpty())
         return QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados));
-    if (!Plano.PastasProprias())
-        return QStringLiteral("A pasta %1 não é uma pasta comum da pasta de dados.").arg(Exibido(Plano.Temp));
+    if (const QString Impropria = Plano.PastaImpropria(); !Impropria.isEmpty())
+        return QStringLiteral("A pasta %1 não é uma pasta comum da pasta de dados.").arg(Exibido(Impropria));
 
     struct stat Pasta;
     if (stat(Nativo(Plano.Dados).constData(), &Pasta) != 0)

@@ -172,6 +172,30 @@ TEST_F(TSubstituicao, ParadaEmCadaPassoDeixaOAntigoOuONovoDepoisDaRecuperacao) {
     }
 }
 
+TEST_F(TSubstituicao, DiarioDizOEstadoEUmaLinhaPorArquivo) {
+    QByteArray Iniciado;
+    TSubstituicaoArquivos::DefineGanchoTeste([&](TPonto p) {
+        if (p == TPonto::DiarioGravado)
+            Iniciado = Pasta.Le("DADOS/TEMP/Substituicao.jnl");
+        if (p == TPonto::Confirmado)
+            throw TParada();
+    });
+    EXPECT_THROW(Restauracao().Executa(), TParada);
+    // In name order: the catalog, then B's CNPJ before A's CPF.
+    QByteArray Arquivos = "ANTERIOR\tVelt.FDB\n";
+    for (const QString& n : {DeclaracaoB, DeclaracaoA})
+        Arquivos += "ANTERIOR\t" + n.toUtf8() + "\n";
+    Arquivos += "NOVO\tVELT.FDB\tTEMP/Restauracao/VELT.FDB\n";
+    for (const QString& n : {DeclaracaoA, DeclaracaoC})
+        Arquivos += "NOVO\t" + n.toUtf8() + "\tTEMP/Restauracao/" + n.toUtf8() + "\n";
+    Arquivos += "FIM\n";
+    EXPECT_EQ(Iniciado, "INICIADA\n" + Arquivos);
+    EXPECT_EQ(Pasta.Le("DADOS/TEMP/Substituicao.jnl"), "CONFIRMADA\n" + Arquivos);
+    // The old files wait, whole, until the journal goes.
+    for (const QString& Nome : {QStringLiteral("Velt.FDB"), DeclaracaoA, DeclaracaoB})
+        EXPECT_EQ(Soma(Pasta.Le("DADOS/TEMP/Anterior/" + Nome)), Antigo[Nome]) << Nome;
+}
+
 TEST_F(TSubstituicao, RecuperacaoInterrompidaTerminaNaVezSeguinte) {
     // Stopped with everything moved but not committed: the recovery puts six files back.
     for (int Parada = 0; Parada < 6; ++Parada) {
@@ -387,6 +411,14 @@ TEST_F(TSubstituicao, PedidosRecusadosNaoMudamNada) {
              s.Retira("Velt.FDB");
          },
          "de outra substituição"},
+        {"pasta dos separados que leva para fora",
+         [](TPastaTemporaria& p, TSubstituicaoArquivos&) {
+             QDir().mkpath(p.Arquivo("fora"));
+             ASSERT_EQ(symlink(QFile::encodeName(p.Arquivo("fora")).constData(),
+                               QFile::encodeName(p.Arquivo("DADOS/TEMP/Anterior")).constData()),
+                       0);
+         },
+         "Anterior não é uma pasta comum"},
         {"pasta em lugar do arquivo",
          [](TPastaTemporaria& p, TSubstituicaoArquivos& s) {
              QDir().mkpath(p.Arquivo("DADOS/" + DeclaracaoC));
