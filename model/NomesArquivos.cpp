@@ -55,6 +55,16 @@ QString NomeBancoDeclaracao(const TVelt& Velt) {
     return NomeBancoDeclaracao(Velt.GetDeclarante()->GetNi(), Velt.GetAnoRetencao());
 }
 
+bool EhNomeDeDeclaracao(const QString& Nome) {
+    // A CPF or a CNPJ with its check digits, then the four digits of the year.
+    static const QRegularExpression Forma(
+        QStringLiteral("^%1(\\d{11}|\\d{14})\\d{4}%2$")
+            .arg(QRegularExpression::escape(PrefixoBancoDeclaracao.toString()),
+                 QRegularExpression::escape(ExtensaoBanco.toString())),
+        QRegularExpression::CaseInsensitiveOption);
+    return Forma.match(Nome).hasMatch();
+}
+
 QString JuntaCaminho(const QString& Pasta, const QString& Nome) {
     if (Pasta.endsWith(u'/'))
         return Pasta + Nome;

@@ -15,6 +15,9 @@ inline constexpr QStringView NomePastaDados = u"DADOS";
 inline constexpr QStringView NomePastaTemp = u"TEMP";
 inline constexpr QStringView NomePastaErroImp = u"ErroImp";
 inline constexpr QStringView NomePastaCopiaSeguranca = u"CopSeg";
+// In TEMP: the journal of a replacement of database files and the files it set aside.
+inline constexpr QStringView NomeDiarioSubstituicao = u"Substituicao.jnl";
+inline constexpr QStringView NomePastaAnterior = u"Anterior";
 
 inline constexpr QStringView NomeBancoCatalogo = u"Velt.FDB";
 inline constexpr QStringView NomeBancoModelo = u"VELT2007PD.FDB";
@@ -53,6 +56,9 @@ inline constexpr QStringView NomeCopiaAutomatica = u"copsegauto.cmp";
 QString NomeBancoDeclaracao(const QString& Identificador, const QString& Ano);
 // The same for the declaration: its declarant's identifier with the check digits, its year.
 QString NomeBancoDeclaracao(const TVelt& Velt);
+// Whether Nome (a bare file name, in any case) has the form of a declaration's own database:
+// never the catalog, the template or a name that the identifier and year of no declaration give.
+bool EhNomeDeDeclaracao(const QString& Nome);
 
 // Pasta/Nome without a doubled separator (an empty Pasta is the root).
 QString JuntaCaminho(const QString& Pasta, const QString& Nome);

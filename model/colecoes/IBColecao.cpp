@@ -184,6 +184,22 @@ QString TColecao::SenhaBanco() {
                                    QStringLiteral("qodwinfal"));
 }
 
+bool TColecao::VersaoCompativel(TBancoFb& Banco, TTransacaoFb* Transacao) {
+    if (!Banco.EstaConectado())
+        return false;
+    try {
+        const TTransacaoDaTarefa Tarefa(&Banco, Transacao);
+        TConsultaFb Consulta(Tarefa.get(), QStringLiteral("SELECT * FROM VERSAO"));
+        int Versao = -1;
+        return LeVersao(Consulta, Versao);
+    } catch (const EBancoFb&) {
+        return false;
+    } catch (const EUsoIndevidoFb&) {
+        // A version table without those columns: a database of some other program.
+        return false;
+    }
+}
+
 bool& TColecao::ErroDaColecao() const {
     return ColecaoDoCatalogo ? ErroBancoPrincipal : ErroBancoDeclaracao;
 }

@@ -88,6 +88,11 @@ public:
     // The database password: setting Senha of section Banco in Velt2007.ini, by default the one
     // the databases were delivered with. It goes to the engine only.
     static QString SenhaBanco();
+    // Whether the database that Banco (the caller's own connection) is attached to says the year
+    // and a version this program works with, as the check of the program's connections reads it;
+    // it shows nothing, sets no flag and upgrades nothing, for a file that is not yet one of the
+    // program's (a package being restored). Transacao: the caller's on Banco, else one of its own.
+    static bool VersaoCompativel(TBancoFb& Banco, TTransacaoFb* Transacao = nullptr);
 
     virtual void ReabreConsulta(TConsultaFb* DataSet, int Sentido) = 0;
     // Commit, commit retaining, rollback and rollback retaining of TransacaoDeclaracao when it is

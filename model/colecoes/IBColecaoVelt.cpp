@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -60,17 +59,6 @@ void SoltaArquivo(const QString& Caminho) {
         }
         Banco->SetArquivo({});
     }
-}
-
-// The only names a declaration's own database can have: never the catalog, the template or a
-// name that the identifier and year of no declaration give.
-bool EhNomeDeDeclaracao(const QString& Nome) {
-    static const QRegularExpression Forma(
-        QStringLiteral("^%1(\\d{11}|\\d{14})\\d{4}%2$")
-            .arg(QRegularExpression::escape(PrefixoBancoDeclaracao.toString()),
-                 QRegularExpression::escape(ExtensaoBanco.toString())),
-        QRegularExpression::CaseInsensitiveOption);
-    return Forma.match(Nome).hasMatch();
 }
 
 void ExibeArquivoRecusado(const QString& Texto) {

@@ -1176,6 +1176,10 @@ int32_t AdicionaArquivo(const char* Arquivo) {
     });
 }
 
+void LimpaListaArquivos(void) {
+    TomaPendentes();
+}
+
 int32_t Comprimir(const char* Pacote, TProgressoCompressao Progresso) {
     return Protegido([&]() -> int32_t { return Empacota(Pacote, Progresso); });
 }

@@ -25,6 +25,10 @@ typedef void (*TProgressoCompressao)(int32_t Percentual);
    plain file or a file of the same name (without case) is already waiting. */
 VELTCMP07_API int32_t AdicionaArquivo(const char* Arquivo);
 
+/* Forgets every waiting file, so that a list left by a run that never packed goes into no later
+   pack. Does nothing while a pack runs: that pack has already taken its list. */
+VELTCMP07_API void LimpaListaArquivos(void);
+
 /* Packs the waiting files into a package: 1 written, 2 cancelled, 0 failed. */
 VELTCMP07_API int32_t Comprimir(const char* Pacote, TProgressoCompressao Progresso);
 

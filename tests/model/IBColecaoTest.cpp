@@ -153,6 +153,49 @@ const TCasoVersao CasosVersao[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, TVersaoBanco,
                          ::testing::Combine(::testing::ValuesIn(CasosVersao), ::testing::Bool()), NomeDoCaso);
 
+// The check of a file on a connection of the caller's (a package being restored): the same verdict,
+// but silent, no flag and no upgrade, with or without the caller's transaction.
+TEST_F(TColecaoTeste, VersaoCompativelNaConexaoDoChamadorNaoMostraNemMarcaNemAtualiza) {
+    for (const TCasoVersao& Caso : CasosVersao) {
+        for (const bool ComTransacao : {false, true}) {
+            SCOPED_TRACE(std::string(Caso.Nome) + (ComTransacao ? " com transação" : " sem transação"));
+            const QString Arquivo = Pasta.Arquivo(QStringLiteral("DADOS/TEMP/Pacote/Velt.FDB"));
+            CriaBanco(Arquivo, Caso.Versao);
+            {
+                TBancoFb Banco(Arquivo);
+                Banco.SetSenha(TColecao::SenhaBanco());
+                std::unique_ptr<TTransacaoFb> Transacao;
+                if (ComTransacao)
+                    NovaTransacao(Transacao)->SetBanco(&Banco);
+                EXPECT_EQ(TColecao::VersaoCompativel(Banco, Transacao.get()), false) << "not connected";
+                Banco.Conecta();
+                EXPECT_EQ(TColecao::VersaoCompativel(Banco, Transacao.get()), Caso.Aceito);
+                EXPECT_TRUE(Banco.EstaConectado());
+            }
+            EXPECT_EQ(Mensagens.Quantidade(), 0u);
+            EXPECT_FALSE(ErroBancoPrincipal);
+            EXPECT_FALSE(ErroBancoDeclaracao);
+            EXPECT_EQ(TColecao::ObtemBancoDeclaracao(), nullptr);
+            if (Caso.Versao.TemTabela) {
+                EXPECT_EQ(Valor(Arquivo, "SELECT VERSAO FROM VERSAO"), QString::number(Caso.Versao.Versao));
+            }
+            EXPECT_EQ(Valor(Arquivo,
+                            "SELECT NAT_DECLARANTE FROM CODRET WHERE COD_RETENCAO = '5936' AND ANEXO = '0'"),
+                      "0;1;2");
+        }
+    }
+    // A table of that name that is not the program's.
+    const QString Estranho = Pasta.Arquivo(QStringLiteral("DADOS/TEMP/Pacote/Estranho.FDB"));
+    CriaBanco(Estranho, BancosTeste::SemVersao);
+    Executa(Estranho, "CREATE TABLE VERSAO (NUMERO INTEGER)");
+    Executa(Estranho, "INSERT INTO VERSAO VALUES (130)");
+    TBancoFb Banco(Estranho);
+    Banco.SetSenha(TColecao::SenhaBanco());
+    Banco.Conecta();
+    EXPECT_FALSE(TColecao::VersaoCompativel(Banco));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
 // ---- Opening a declaration database --------------------------------------------------------------
 
 using TBancoDeclaracao = TColecaoTeste;

@@ -92,6 +92,32 @@ TEST(NomesArquivos, NomesCanonicos) {
     EXPECT_EQ(JuntaCaminho("", "b"), u"/b");
 }
 
+TEST(NomesArquivos, NomeDeDeclaracao) {
+    struct TCaso {
+        const char* Nome;
+        bool Declaracao;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {"Velt2007123456789092006.FDB", true},    // a CPF with its check digits
+        {"Velt2007123456780001952006.FDB", true}, // a CNPJ with its check digits
+        {"VELT2007123456789092006.fdb", true},    // any case
+        {"Velt.FDB", false},
+        {"VELT2007PD.FDB", false},
+        {"Velt20071234567892006.FDB", false},     // the CPF without its check digits
+        {"Velt200712345678909206.FDB", false},
+        {"Velt2007123456789092006.FDB.bak", false},
+        {"../Velt2007123456789092006.FDB", false},
+        {"TEMP/Velt2007123456789092006.FDB", false},
+        {"Velt200712345678a092006.FDB", false},
+        {"", false},
+    };
+    // clang-format on
+    for (const TCaso& c : Casos)
+        EXPECT_EQ(EhNomeDeDeclaracao(QString::fromLatin1(c.Nome)), c.Declaracao) << c.Nome;
+    EXPECT_TRUE(EhNomeDeDeclaracao(NomeBancoDeclaracao("12345678909", "2007")));
+}
+
 TEST(NomesArquivos, LocalizaEmQualquerCaixa) {
     TPastaTemporaria Pasta;
     Pasta.Grava("DECLAR.TXT", "1");

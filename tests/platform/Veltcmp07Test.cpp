@@ -335,6 +335,26 @@ TEST_F(Compressao, AdicionaSoArquivosComunsDeNomesDistintos) {
     EXPECT_EQ(Conteudo(Destino()).keys(), QStringList{"c.cmp"});
 }
 
+TEST_F(Compressao, ListaLimpaNaoEntraNoProximoPacote) {
+    Pasta.Grava("DADOS/Velt.FDB", "catalogo");
+    Pasta.Grava("DADOS/abandonado.fdb", "de um assistente cancelado");
+    Pasta.Grava("DADOS/outro.fdb", "outro");
+    LimpaListaArquivos(); // nothing waiting: nothing happens
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("Velt.FDB"))), 1);
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("abandonado.fdb"))), 1);
+    LimpaListaArquivos();
+    EXPECT_EQ(Comprimir(Caminho(Destino("vazio.cmp")), nullptr), 0) << "nothing is waiting any more";
+    EXPECT_TRUE(Conteudo(Destino()).isEmpty());
+
+    // The same name is taken again, as it no longer waits.
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("Velt.FDB"))), 1);
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("outro.fdb"))), 1);
+    ASSERT_EQ(Comprimir(Caminho(Destino("c.cmp")), nullptr), 1);
+    ASSERT_EQ(Descomprimir(Caminho(Destino("c.cmp")), Caminho(Saida()), nullptr), 1);
+    EXPECT_EQ(Conteudo(Saida()),
+              (QMap<QString, QByteArray>{{"Velt.FDB", "catalogo"}, {"outro.fdb", "outro"}}));
+}
+
 TEST_F(Compressao, CaminhoDe376CabeEDe377NaoCabe) {
     // Folders nested until the delivery file's path has exactly the length wanted.
     auto CaminhoDeTamanho = [&](int Tamanho) {

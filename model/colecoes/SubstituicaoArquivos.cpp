@@ -1,0 +1,675 @@
+#include "SubstituicaoArquivos.h"
+
+#include "Erros.h"
+#include "IBColecao.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "db/BancoFb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using TPontoTeste = TSubstituicaoArquivos::TPontoTeste;
+
+const QString EstadoIniciada = QStringLiteral("INICIADA");
+const QString EstadoConfirmada = QStringLiteral("CONFIRMADA");
+const QString MarcaAnterior = QStringLiteral("ANTERIOR");
+const QString MarcaNovo = QStringLiteral("NOVO");
+const QString MarcaFim = QStringLiteral("FIM");
+const QString SufixoProvisorio = QStringLiteral(".tmp");
+// A journal names a few dozen files; anything far larger is not one.
+constexpr qint64 TamanhoMaximoDiario = 1 << 20;
+
+const QString NadaAlterado = QStringLiteral(" Nenhum arquivo foi alterado.");
+
+TSubstituicaoArquivos::TGanchoTeste GanchoTeste;
+
+void Ponto(TPontoTeste Ponto) {
+    if (GanchoTeste)
+        GanchoTeste(Ponto);
+}
+
+QByteArray Nativo(const QString& Caminho) {
+    return QFile::encodeName(Caminho);
+}
+
+QString Exibido(const QString& Caminho) {
+    return QDir::toNativeSeparators(Caminho);
+}
+
+QString TextoErro(int Erro) {
+    return QString::fromLocal8Bit(std::strerror(Erro));
+}
+
+void Exibe(const QString& Texto) {
+    TErro::ExibeMensagem(Texto, mtError, mbOK, 0);
+}
+
+enum class TTipoEntrada { Nenhuma, Arquivo, Ligacao, Outra };
+
+// What the name itself is, never what a link points at.
+TTipoEntrada Tipo(const QString& Caminho) {
+    struct stat st;
+    if (lstat(Nativo(Caminho).constData(), &st) != 0)
+        return TTipoEntrada::Nenhuma;
+    if (S_ISREG(st.st_mode))
+        return TTipoEntrada::Arquivo;
+    return S_ISLNK(st.st_mode) ? TTipoEntrada::Ligacao : TTipoEntrada::Outra;
+}
+
+bool Existe(const QString& Caminho) {
+    return Tipo(Caminho) != TTipoEntrada::Nenhuma;
+}
+
+// What was written to a file, or the names a folder holds, reach the disk.
+bool Sincroniza(const QString& Caminho) {
+    const int fd = open(Nativo(Caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool Sincronizado = fsync(fd) == 0;
+    return close(fd) == 0 && Sincronizado;
+}
+
+// A rename that never replaces a file: 0, or the error.
+int Move(const QString& De, const QString& Para) {
+    const QByteArray a = Nativo(De);
+    const QByteArray b = Nativo(Para);
+    if (renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: nothing but this program writes in the data folder.
+    if (Existe(Para))
+        return EEXIST;
+    return std::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+QString PastaDe(const QString& Caminho) {
+    return QFileInfo(Caminho).absolutePath();
+}
+
+bool TemControle(const QString& Texto) {
+    for (const QChar c : Texto) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// A bare name of a file of a folder, and nothing that leads elsewhere.
+bool EhNomeSimples(const QString& Nome) {
+    return !Nome.isEmpty() && !Nome.contains(u'/') && !Nome.contains(u'\\') && Nome != u"." &&
+           Nome != u".." && !TemControle(Nome);
+}
+
+// A path below the data folder written relative to it, without a way up.
+bool EhCaminhoRelativo(const QString& Caminho) {
+    if (Caminho.isEmpty() || Caminho.startsWith(u'/') || Caminho.contains(u'\\') || TemControle(Caminho))
+        return false;
+    for (const QString& Parte : Caminho.split(u'/')) {
+        if (!EhNomeSimples(Parte))
+            return false;
+    }
+    return true;
+}
+
+bool Dentro(const QString& Canonico, const QString& Pasta) {
+    return Canonico == Pasta || Canonico.startsWith(Pasta + u'/');
+}
+
+// Whether Caminho, followed through every link of the folders that exist on its way, stays in Pasta
+// (canonical). The last name is never followed: only that name moves.
+bool FicaEm(const QString& Pasta, const QString& Caminho) {
+    QString Acima = PastaDe(Caminho);
+    while (!QFileInfo::exists(Acima)) {
+        const QString Seguinte = PastaDe(Acima);
+        if (Seguinte == Acima)
+            return false;
+        Acima = Seguinte;
+    }
+    const QString Canonico = QFileInfo(Acima).canonicalFilePath();
+    return !Canonico.isEmpty() && Dentro(Canonico, Pasta);
+}
+
+// The files of one replacement and where they are.
+struct TPlano {
+    QString Dados;
+    QString DadosCanonico;
+    QString Temp;
+    QString Anterior;
+    QString Diario;
+    // Names in the data folder, as they are on disk.
+    QStringList Anteriores;
+    struct TNovo {
+        QString Nome;
+        QString Origem; // relative to the data folder
+    };
+    std::vector<TNovo> Novos;
+
+    TPlano() {
+        Dados = ObtemPastaDados();
+        DadosCanonico = QFileInfo(Dados).canonicalFilePath();
+        Temp = ObtemPastaTemp();
+        Anterior = CaminhoPasta(Temp, NomePastaAnterior.toString());
+        Diario = JuntaCaminho(Temp, NomeDiarioSubstituicao.toString());
+    }
+
+    QString NoDados(const QString& Nome) const { return JuntaCaminho(Dados, Nome); }
+    QString NoAnterior(const QString& Nome) const { return JuntaCaminho(Anterior, Nome); }
+    QString OrigemDe(const TNovo& Novo) const { return JuntaCaminho(Dados, Novo.Origem); }
+    QString Provisorio() const { return Diario + SufixoProvisorio; }
+
+    QByteArray Texto(const QString& Estado) const {
+        QString t = Estado + u'\n';
+        for (const QString& a : Anteriores)
+            t += MarcaAnterior + u'\t' + a + u'\n';
+        for (const TNovo& n : Novos)
+            t += MarcaNovo + u'\t' + n.Nome + u'\t' + n.Origem + u'\n';
+        return (t + MarcaFim + u'\n').toUtf8();
+    }
+
+    // Every file this replacement touches, where it may be now.
+    QStringList Envolvidos() const {
+        QStringList Caminhos;
+        for (const QString& a : Anteriores)
+            Caminhos << NoDados(a) << NoAnterior(a);
+        for (const TNovo& n : Novos)
+            Caminhos << NoDados(n.Nome) << OrigemDe(n);
+        return Caminhos;
+    }
+
+    // The work folders are real folders of the data folder: a link there would move the old set
+    // somewhere else. The first that is not, empty when both are (or do not exist yet).
+    QString PastaImpropria() const {
+        for (const QString& Pasta : {Temp, Anterior}) {
+            const TTipoEntrada t = Tipo(Pasta);
+            if (t == TTipoEntrada::Nenhuma)
+                continue;
+            if (t != TTipoEntrada::Outra || !QFileInfo(Pasta).isDir() ||
+                !Dentro(QFileInfo(Pasta).canonicalFilePath(), DadosCanonico))
+                return Pasta;
+        }
+        return {};
+    }
+};
+
+// The journal in the state given: a file of its own synced, then put in place by a rename and the
+// folder synced, so that the journal on disk is always one whole version of it.
+bool GravaDiario(const TPlano& Plano, const QString& Estado, QString& Erro) {
+    const QByteArray Conteudo = Plano.Texto(Estado);
+    const QByteArray Provisorio = Nativo(Plano.Provisorio());
+    unlink(Provisorio.constData());
+    const int fd = open(Provisorio.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Erro = TextoErro(errno);
+        return false;
+    }
+    const char* p = Conteudo.constData();
+    qsizetype Resta = Conteudo.size();
+    while (Resta > 0) {
+        const ssize_t n = write(fd, p, std::size_t(Resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            Erro = TextoErro(n < 0 ? errno : ENOSPC);
+            close(fd);
+            unlink(Provisorio.constData());
+            return false;
+        }
+        p += n;
+        Resta -= n;
+    }
+    const bool Sincronizado = fsync(fd) == 0;
+    const int ErroSincronia = errno;
+    if (close(fd) != 0 || !Sincronizado) {
+        Erro = TextoErro(Sincronizado ? errno : ErroSincronia);
+        unlink(Provisorio.constData());
+        return false;
+    }
+    if (std::rename(Provisorio.constData(), Nativo(Plano.Diario).constData()) != 0) {
+        Erro = TextoErro(errno);
+        unlink(Provisorio.constData());
+        return false;
+    }
+    if (!Sincroniza(Plano.Temp)) {
+        Erro = TextoErro(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveDiario(const TPlano& Plano) {
+    if (unlink(Nativo(Plano.Diario).constData()) != 0 && errno != ENOENT)
+        return false;
+    unlink(Nativo(Plano.Provisorio()).constData());
+    return Sincroniza(Plano.Temp);
+}
+
+QString TextoMovimento(const QString& De, const QString& Para, int Erro) {
+    return QStringLiteral("Não foi possível mover o arquivo %1 para %2: %3.")
+        .arg(Exibido(De), Exibido(Para), TextoErro(Erro));
+}
+
+// Puts the old set back: the new files return where they came from, then the set-aside ones come
+// back. It can run again over its own interrupted run: each move is done only while its file is
+// still on the wrong side.
+bool Desfaz(const TPlano& Plano, QString& Erro) {
+    const QSet<QString> Separados(Plano.Anteriores.begin(), Plano.Anteriores.end());
+    QSet<QString> Pastas{Plano.Dados};
+    for (auto n = Plano.Novos.rbegin(); n != Plano.Novos.rend(); ++n) {
+        const QString Destino = Plano.NoDados(n->Nome);
+        if (!Existe(Destino))
+            continue;
+        // The old file of that name never left: what is there is the old one.
+        if (Separados.contains(n->Nome) && !Existe(Plano.NoAnterior(n->Nome)))
+            continue;
+        const QString Origem = Plano.OrigemDe(*n);
+        QDir().mkpath(PastaDe(Origem));
+        if (const int e = Move(Destino, Origem)) {
+            Erro = TextoMovimento(Destino, Origem, e);
+            return false;
+        }
+        Pastas.insert(PastaDe(Origem));
+        Ponto(TPontoTeste::ArquivoDevolvido);
+    }
+    for (const QString& p : Pastas)
+        Sincroniza(p);
+    for (auto a = Plano.Anteriores.rbegin(); a != Plano.Anteriores.rend(); ++a) {
+        const QString Separado = Plano.NoAnterior(*a);
+        if (!Existe(Separado))
+            continue;
+        const QString Destino = Plano.NoDados(*a);
+        if (const int e = Move(Separado, Destino)) {
+            Erro = TextoMovimento(Separado, Destino, e);
+            return false;
+        }
+        Ponto(TPontoTeste::ArquivoDevolvido);
+    }
+    if (!Sincroniza(Plano.Dados) || (Existe(Plano.Anterior) && !Sincroniza(Plano.Anterior))) {
+        Erro = QStringLiteral("Não foi possível gravar a pasta %1: %2.")
+                   .arg(Exibido(Plano.Dados), TextoErro(errno));
+        return false;
+    }
+    rmdir(Nativo(Plano.Anterior).constData());
+    if (!RemoveDiario(Plano)) {
+        Erro = QStringLiteral("Não foi possível apagar o diário %1: %2.")
+                   .arg(Exibido(Plano.Diario), TextoErro(errno));
+        return false;
+    }
+    return true;
+}
+
+// The new set is in for good: the set-aside files go, then the journal.
+bool Conclui(const TPlano& Plano, QString& Erro) {
+    for (const QString& a : Plano.Anteriores) {
+        const QString Separado = Plano.NoAnterior(a);
+        if (unlink(Nativo(Separado).constData()) != 0 && errno != ENOENT) {
+            Erro = QStringLiteral("Não foi possível apagar o arquivo %1: %2.")
+                       .arg(Exibido(Separado), TextoErro(errno));
+            return false;
+        }
+    }
+    // The deletions are on disk before the journal goes: none is left behind without it.
+    if (Existe(Plano.Anterior)) {
+        Sincroniza(Plano.Anterior);
+        rmdir(Nativo(Plano.Anterior).constData());
+    }
+    Ponto(TPontoTeste::AnterioresApagados);
+    if (!RemoveDiario(Plano)) {
+        Erro = QStringLiteral("Não foi possível apagar o diário %1: %2.")
+                   .arg(Exibido(Plano.Diario), TextoErro(errno));
+        return false;
+    }
+    return true;
+}
+
+// The first of the files that this program has attached or another one holds, as a message; empty
+// when none is.
+QString ArquivoOcupado(const QStringList& Caminhos) {
+    for (const QString& c : Caminhos) {
+        if (Tipo(c) != TTipoEntrada::Arquivo)
+            continue;
+        if (TBancoFb::ConexaoDoArquivo(c))
+            return QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Exibido(c));
+        if (TBancoFb::ArquivoEmUso(c, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+            return QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo.").arg(Exibido(c));
+    }
+    return {};
+}
+
+enum class TLeitura { Valido, Danificado, Fora };
+
+// The journal as this program writes it, every name checked before any of it is acted on.
+TLeitura LeDiario(TPlano& Plano, bool& Confirmado, QString& Fora) {
+    if (Tipo(Plano.Diario) != TTipoEntrada::Arquivo || !Plano.PastaImpropria().isEmpty())
+        return TLeitura::Danificado;
+    QFile Arquivo(Plano.Diario);
+    if (Arquivo.size() > TamanhoMaximoDiario || !Arquivo.open(QIODevice::ReadOnly))
+        return TLeitura::Danificado;
+    const QByteArray Bytes = Arquivo.readAll();
+    if (Bytes.contains('\0') || !Bytes.endsWith('\n'))
+        return TLeitura::Danificado;
+    const QString Texto = QString::fromUtf8(Bytes);
+    if (Texto.toUtf8() != Bytes)
+        return TLeitura::Danificado;
+    QStringList Linhas = Texto.split(u'\n');
+    Linhas.removeLast();
+    if (Linhas.size() < 2 || Linhas.last() != MarcaFim)
+        return TLeitura::Danificado;
+    if (Linhas.first() != EstadoIniciada && Linhas.first() != EstadoConfirmada)
+        return TLeitura::Danificado;
+    Confirmado = Linhas.first() == EstadoConfirmada;
+    QSet<QString> Nomes;
+    QSet<QString> Origens;
+    for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
+        const QStringList Campos = Linhas[i].split(u'\t');
+        if (Campos.size() == 2 && Campos[0] == MarcaAnterior && Plano.Novos.empty()) {
+            if (!EhNomeSimples(Campos[1]) || Nomes.contains(Campos[1]))
+                return TLeitura::Danificado;
+            Nomes.insert(Campos[1]);
+            Plano.Anteriores << Campos[1];
+        } else if (Campos.size() == 3 && Campos[0] == MarcaNovo) {
+            const QString& Nome = Campos[1];
+            const QString& Origem = Campos[2];
+            if (!EhNomeSimples(Nome) || Origens.contains(Origem) ||
+                std::any_of(Plano.Novos.begin(), Plano.Novos.end(),
+                            [&](const TPlano::TNovo& n) { return n.Nome == Nome; }))
+                return TLeitura::Danificado;
+            if (!EhCaminhoRelativo(Origem)) {
+                Fora = Origem;
+                return TLeitura::Fora;
+            }
+            Origens.insert(Origem);
+            Plano.Novos.push_back({Nome, Origem});
+        } else {
+            return TLeitura::Danificado;
+        }
+    }
+    for (const QString& c : Plano.Envolvidos()) {
+        if (!FicaEm(Plano.DadosCanonico, c)) {
+            Fora = c;
+            return TLeitura::Fora;
+        }
+    }
+    return TLeitura::Valido;
+}
+
+// The plan of a replacement from what the caller asked: the message of a refusal, empty when the
+// plan holds. Nothing is touched.
+QString MontaPlano(const QStringList& Retirados, const std::vector<TSubstituicaoArquivos::TNovo>& Pedidos,
+                   TPlano& Plano) {
+    if (Plano.DadosCanonico.isEmpty())
+        return QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados));
+    if (const QString Impropria = Plano.PastaImpropria(); !Impropria.isEmpty())
+        return QStringLiteral("A pasta %1 não é uma pasta comum da pasta de dados.").arg(Exibido(Impropria));
+
+    struct stat Pasta;
+    if (stat(Nativo(Plano.Dados).constData(), &Pasta) != 0)
+        return QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados));
+    const QStringList Presentes =
+        QDir(Plano.Dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QSet<QString> Separados;
+    const auto Separa = [&](const QString& Nome) -> QString {
+        for (const QString& p : Presentes) {
+            if (p.compare(Nome, Qt::CaseInsensitive) != 0 || Separados.contains(p))
+                continue;
+            if (Tipo(Plano.NoDados(p)) == TTipoEntrada::Outra)
+                return QStringLiteral("%1 não é um arquivo comum.").arg(Exibido(Plano.NoDados(p)));
+            Separados.insert(p);
+            Plano.Anteriores << p;
+        }
+        return {};
+    };
+    const auto NomeInvalido = [](const QString& Nome) {
+        return QStringLiteral("O nome de arquivo %1 é inválido.").arg(Nome);
+    };
+    for (const QString& r : Retirados) {
+        if (!EhNomeSimples(r))
+            return NomeInvalido(r);
+        if (QString Motivo = Separa(r); !Motivo.isEmpty())
+            return Motivo;
+    }
+    QSet<QString> Nomes;
+    QSet<QString> Origens;
+    const QString TempRelativo =
+        QDir(Plano.DadosCanonico)
+            .relativeFilePath(QFileInfo::exists(Plano.Temp) ? QFileInfo(Plano.Temp).canonicalFilePath()
+                                                            : Plano.Temp);
+    for (const TSubstituicaoArquivos::TNovo& n : Pedidos) {
+        if (!EhNomeSimples(n.Nome))
+            return NomeInvalido(n.Nome);
+        if (Nomes.contains(n.Nome.toUpper()))
+            return QStringLiteral("O arquivo %1 foi indicado mais de uma vez.").arg(n.Nome);
+        Nomes.insert(n.Nome.toUpper());
+        if (Tipo(n.Origem) != TTipoEntrada::Arquivo)
+            return QStringLiteral("O arquivo %1 não foi encontrado ou não é um arquivo comum.")
+                .arg(Exibido(n.Origem));
+        // Named from the data folder, through the real path of its folder: a rename never leaves
+        // the data folder's file system, and the journal stays valid if the program folder moves.
+        const QFileInfo Info(n.Origem);
+        const QString Real =
+            JuntaCaminho(QFileInfo(Info.absolutePath()).canonicalFilePath(), Info.fileName());
+        const QString Relativo = QDir(Plano.DadosCanonico).relativeFilePath(Real);
+        struct stat st;
+        if (!Dentro(Real, Plano.DadosCanonico) || !EhCaminhoRelativo(Relativo) ||
+            stat(Nativo(Real).constData(), &st) != 0 || st.st_dev != Pasta.st_dev)
+            return QStringLiteral("O arquivo %1 não está na pasta de dados %2.")
+                .arg(Exibido(n.Origem), Exibido(Plano.Dados));
+        // The replacement's own files are never part of it.
+        if (Relativo.startsWith(TempRelativo + u'/', Qt::CaseInsensitive) &&
+            (Relativo.mid(TempRelativo.size() + 1)
+                 .startsWith(NomePastaAnterior.toString() + u'/', Qt::CaseInsensitive) ||
+             Relativo.mid(TempRelativo.size() + 1)
+                 .startsWith(NomeDiarioSubstituicao.toString(), Qt::CaseInsensitive)))
+            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
+                .arg(Exibido(n.Origem));
+        if (Origens.contains(Relativo))
+            return QStringLiteral("O arquivo %1 foi indicado mais de uma vez.").arg(Exibido(n.Origem));
+        Origens.insert(Relativo);
+        if (QString Motivo = Separa(n.Nome); !Motivo.isEmpty())
+            return Motivo;
+        Plano.Novos.push_back({n.Nome, Relativo});
+    }
+    // A file that goes cannot also be one that comes.
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        if (Separados.contains(n.Origem))
+            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
+                .arg(Exibido(Plano.OrigemDe(n)));
+    }
+    // A file that goes cannot also be one that comes.
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        if (Separados.contains(n.Origem))
+            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
+                .arg(Exibido(Plano.OrigemDe(n)));
+    }
+    return {};
+}
+
+// Everything checked that can be before a file moves, then the journal written: the message of a
+// refusal, empty when the moves may start.
+QString Prepara(const TPlano& Plano) {
+    for (const QString& a : Plano.Anteriores) {
+        if (Existe(Plano.NoAnterior(a)))
+            return QStringLiteral("A pasta %1 já contém um arquivo %2 de outra substituição.")
+                .arg(Exibido(Plano.Anterior), a);
+    }
+    QStringList Atuais;
+    for (const QString& a : Plano.Anteriores)
+        Atuais << Plano.NoDados(a);
+    for (const TPlano::TNovo& n : Plano.Novos)
+        Atuais << Plano.OrigemDe(n);
+    if (const QString Ocupado = ArquivoOcupado(Atuais); !Ocupado.isEmpty())
+        return Ocupado;
+    // What the new files hold is on disk before they count as the data.
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        if (!Sincroniza(Plano.OrigemDe(n)))
+            return QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
+                .arg(Exibido(Plano.OrigemDe(n)), TextoErro(errno));
+    }
+    if (!QDir().mkpath(Plano.Anterior) || !Sincroniza(Plano.Dados) || !Sincroniza(Plano.Temp))
+        return QStringLiteral("Não foi possível criar a pasta %1.").arg(Exibido(Plano.Anterior));
+
+    if (QString Erro; !GravaDiario(Plano, EstadoIniciada, Erro)) {
+        rmdir(Nativo(Plano.Anterior).constData());
+        return QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+    }
+    return {};
+}
+
+// The moves, each side synced: the message of a failure, empty when the new set is in.
+QString Aplica(const TPlano& Plano) {
+    QSet<QString> Pastas{Plano.Dados, Plano.Anterior};
+    for (const QString& a : Plano.Anteriores) {
+        if (const int e = Move(Plano.NoDados(a), Plano.NoAnterior(a)))
+            return TextoMovimento(Plano.NoDados(a), Plano.NoAnterior(a), e);
+        Ponto(TPontoTeste::ArquivoSeparado);
+    }
+    Ponto(TPontoTeste::AnterioresSeparados);
+    for (const TPlano::TNovo& n : Plano.Novos) {
+        const QString Origem = Plano.OrigemDe(n);
+        if (const int e = Move(Origem, Plano.NoDados(n.Nome)))
+            return TextoMovimento(Origem, Plano.NoDados(n.Nome), e);
+        Pastas.insert(PastaDe(Origem));
+        Ponto(TPontoTeste::ArquivoTrazido);
+    }
+    for (const QString& p : Pastas) {
+        if (!Sincroniza(p))
+            return QStringLiteral("Não foi possível gravar a pasta %1: %2.")
+                .arg(Exibido(p), TextoErro(errno));
+    }
+    return {};
+}
+
+} // namespace
+
+void TSubstituicaoArquivos::DefineGanchoTeste(TGanchoTeste Gancho) {
+    GanchoTeste = std::move(Gancho);
+}
+
+void TSubstituicaoArquivos::Retira(const QString& Nome) {
+    FRetirados << Nome;
+}
+
+void TSubstituicaoArquivos::Traz(const QString& Origem, const QString& Nome) {
+    FNovos.push_back({Origem, Nome});
+}
+
+bool TSubstituicaoArquivos::Executa() {
+    FMensagem.clear();
+    const auto Recusa = [this](const QString& Texto) {
+        FMensagem = Texto + NadaAlterado;
+        Exibe(FMensagem);
+        return false;
+    };
+    TPlano Plano;
+    if (Existe(Plano.Diario)) {
+        // What the caller planned from was the state of an interrupted replacement: it is
+        // recovered, and the caller plans again from what is there now.
+        switch (RecuperaSubstituicaoInterrompida()) {
+        case TResultadoRecuperacao::Recusado:
+        case TResultadoRecuperacao::Falhou:
+            // The recovery has said why.
+            FMensagem =
+                QStringLiteral("Uma substituição de arquivos anterior foi interrompida e não pôde ser "
+                               "recuperada.") +
+                NadaAlterado;
+            return false;
+        default:
+            return Recusa(
+                QStringLiteral("Uma substituição de arquivos anterior tinha sido interrompida e foi "
+                               "recuperada; faça esta de novo."));
+        }
+    }
+    if (const QString Motivo = MontaPlano(FRetirados, FNovos, Plano); !Motivo.isEmpty())
+        return Recusa(Motivo);
+    if (Plano.Anteriores.isEmpty() && Plano.Novos.empty())
+        return true;
+    if (const QString Motivo = Prepara(Plano); !Motivo.isEmpty())
+        return Recusa(Motivo);
+    Ponto(TPontoTeste::DiarioGravado);
+
+    // Until the journal says committed, any failure puts the old set back.
+    QString Motivo = Aplica(Plano);
+    QString Erro;
+    if (Motivo.isEmpty()) {
+        Ponto(TPontoTeste::NovosTrazidos);
+        if (!GravaDiario(Plano, EstadoConfirmada, Erro))
+            Motivo =
+                QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+    }
+    if (!Motivo.isEmpty()) {
+        if (Desfaz(Plano, Erro))
+            FMensagem = Motivo + QStringLiteral(" Os arquivos anteriores foram mantidos.");
+        else
+            FMensagem =
+                Motivo + u' ' + Erro +
+                QStringLiteral(" Os arquivos anteriores serão restaurados quando o programa for iniciado "
+                               "de novo.");
+        Exibe(FMensagem);
+        return false;
+    }
+    Ponto(TPontoTeste::Confirmado);
+    // The new set is in; what is left over goes at the next start if it cannot go now.
+    Conclui(Plano, Erro);
+    return true;
+}
+
+TResultadoRecuperacao RecuperaSubstituicaoInterrompida() {
+    TPlano Plano;
+    if (!Existe(Plano.Diario)) {
+        unlink(Nativo(Plano.Provisorio()).constData());
+        return TResultadoRecuperacao::SemDiario;
+    }
+    bool Confirmado = false;
+    QString Fora;
+    switch (LeDiario(Plano, Confirmado, Fora)) {
+    case TLeitura::Valido:
+        break;
+    case TLeitura::Danificado:
+        Exibe(QStringLiteral("O diário de substituição de arquivos %1 está danificado ou não foi gravado por "
+                             "este programa.")
+                  .arg(Exibido(Plano.Diario)) +
+              NadaAlterado);
+        return TResultadoRecuperacao::Recusado;
+    case TLeitura::Fora:
+        Exibe(QStringLiteral("O diário de substituição de arquivos %1 indica o arquivo %2, fora da pasta de "
+                             "dados %3.")
+                  .arg(Exibido(Plano.Diario), Exibido(Fora), Exibido(Plano.Dados)) +
+              NadaAlterado);
+        return TResultadoRecuperacao::Recusado;
+    }
+    if (Confirmado) {
+        for (const TPlano::TNovo& n : Plano.Novos) {
+            if (!Existe(Plano.NoDados(n.Nome))) {
+                Exibe(
+                    QStringLiteral("O diário de substituição de arquivos %1 indica o arquivo %2, que não "
+                                   "existe. Os arquivos anteriores estão em %3.")
+                        .arg(Exibido(Plano.Diario), Exibido(Plano.NoDados(n.Nome)), Exibido(Plano.Anterior)) +
+                    NadaAlterado);
+                return TResultadoRecuperacao::Recusado;
+            }
+        }
+    }
+    if (const QString Ocupado = ArquivoOcupado(Plano.Envolvidos()); !Ocupado.isEmpty()) {
+        Exibe(Ocupado + NadaAlterado);
+        return TResultadoRecuperacao::Recusado;
+    }
+    QString Erro;
+    if (Confirmado ? Conclui(Plano, Erro) : Desfaz(Plano, Erro))
+        return Confirmado ? TResultadoRecuperacao::NovosConcluidos
+                          : TResultadoRecuperacao::AnterioresDevolvidos;
+    Exibe(Erro + QStringLiteral(" A recuperação será tentada de novo quando o programa for iniciado."));
+    return TResultadoRecuperacao::Falhou;
+}

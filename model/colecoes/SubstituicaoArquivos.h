@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Replaces a set of database files of the data folder by another, so that a stop at any point (a
+// kill, a power cut) leaves the old set or the new one, never a mix. Files only move, by rename
+// within the data folder's file system: nothing is copied, and nothing is deleted before the whole
+// new set is in. A file attached by this program or held by another one is never moved.
+//
+// The journal TEMP/Substituicao.jnl (its state, then one line a file) is written and synced before
+// the first move. The files that go are set aside into TEMP/Anterior, then the new ones come in;
+// once every move is synced the journal is marked committed, the set-aside files are deleted and
+// the journal goes. RecuperaSubstituicaoInterrompida puts the old set back from a journal that was
+// never committed, and finishes a committed one.
+class TSubstituicaoArquivos {
+public:
+    // The file of the data folder named Nome (in any case) goes once the new set is in; nothing
+    // when there is none.
+    void Retira(const QString& Nome);
+    // The file Origem (a plain file inside the data folder, such as one unpacked into a folder of
+    // TEMP) comes in as Nome; every file of that name in any case goes.
+    void Traz(const QString& Origem, const QString& Nome);
+
+    // True when the new set is in. False when it was refused or failed: the reason shown as an
+    // error dialog (and kept in GetMensagem) and the data folder as it was. An interrupted
+    // replacement found first is recovered first.
+    bool Executa();
+    const QString& GetMensagem() const { return FMensagem; }
+
+    // For the tests only, which stop the work at these points; the program never sets it.
+    enum class TPontoTeste {
+        DiarioGravado,       // the journal is on disk, nothing has moved
+        ArquivoSeparado,     // after each file set aside
+        AnterioresSeparados, // every file that goes is set aside
+        ArquivoTrazido,      // after each new file brought in
+        NovosTrazidos,       // every new file is in, not yet committed
+        Confirmado,          // the journal says committed
+        AnterioresApagados,  // the set-aside files are gone, the journal not yet
+        ArquivoDevolvido,    // recovery: after each file put back
+    };
+    using TGanchoTeste = std::function<void(TPontoTeste)>;
+    static void DefineGanchoTeste(TGanchoTeste Gancho);
+
+    struct TNovo {
+        QString Origem;
+        QString Nome;
+    };
+
+private:
+    QStringList FRetirados;
+    std::vector<TNovo> FNovos;
+    QString FMensagem;
+};
+
+enum class TResultadoRecuperacao {
+    SemDiario,            // nothing was interrupted
+    AnterioresDevolvidos, // an uncommitted replacement was undone: the old set is back
+    NovosConcluidos,      // a committed replacement was finished: the new set stays
+    Recusado,             // a damaged or foreign journal, or a file in use: nothing was changed
+    Falhou,               // a move failed: the journal stays, to be tried again
+};
+
+// Run at program start before the catalog is first attached, and when the restore wizard opens.
+// Every refusal and failure is shown as an error dialog.
+TResultadoRecuperacao RecuperaSubstituicaoInterrompida();
