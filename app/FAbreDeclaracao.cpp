@@ -1,5 +1,6 @@
 #include "FAbreDeclaracao.h"
 
+#include "BotoesDialogo.h"
 #include "ControleVelt.h"
 #include "DigitacaoLista.h"
 #include "Erros.h"
@@ -28,22 +29,14 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     DBGrDeclaracao = new QTableView(this);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setToolTip(QStringLiteral("Selecione a declaração que deseja abrir"));
-    OKBtn = new QPushButton(QStringLiteral("&OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    DefineResultadoModal(CancelBtn, mrCancel);
-    HelpBtn = new QPushButton(QStringLiteral("&Ajuda"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch();
-    Botoes->addWidget(OKBtn);
-    Botoes->addWidget(CancelBtn);
-    Botoes->addWidget(HelpBtn);
+    const TBotoesOkCancelar Botoes =
+        CriaBotoesDialogo(this, QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"));
+    OKBtn = Botoes.Ok;
+    CancelBtn = Botoes.Cancelar;
+    HelpBtn = Botoes.Ajuda;
     auto* Principal = new QVBoxLayout(this);
     Principal->addWidget(DBGrDeclaracao);
-    Principal->addLayout(Botoes);
+    Principal->addLayout(Botoes.Linha);
 
     Lista.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
                          {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
@@ -51,11 +44,7 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     Lista.Associa(DBGrDeclaracao);
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
 
-    Digitacao = new TDigitacaoLista(Lista.Linhas(), this);
-    Digitacao->Ativa = [this] { return DBGrDeclaracao->isEnabled(); };
-    Digitacao->AoLocalizar = [this](int l) { Lista.SetLinhaAtual(l); };
-    Digitacao->Grade = DBGrDeclaracao;
-    Digitacao->Observa(this);
+    Digitacao = Lista.CriaDigitacao(this);
 
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this,
             [this] { ExecutaProtegido([this] { OKBtnClick(); }); });

@@ -1,5 +1,6 @@
 #include "FExcluiDeclaracao.h"
 
+#include "BotoesDialogo.h"
 #include "ControleVelt.h"
 #include "Erros.h"
 #include "IBColecaoVelt.h"
@@ -35,22 +36,14 @@ TFoExcluiDeclaracao::TFoExcluiDeclaracao(TColecaoVelt& ColecaoVelt, QWidget* Don
     DBGrContribu->setObjectName(QStringLiteral("DBGrContribu"));
     DBGrContribu->setToolTip(
         QStringLiteral("Clique na caixa de verificação para selecionar as declarações que deseja excluir"));
-    OKBtn = new QPushButton(QStringLiteral("&OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    DefineResultadoModal(CancelBtn, mrCancel);
-    HelpBtn = new QPushButton(QStringLiteral("&Ajuda"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch();
-    Botoes->addWidget(OKBtn);
-    Botoes->addWidget(CancelBtn);
-    Botoes->addWidget(HelpBtn);
+    const TBotoesOkCancelar Botoes =
+        CriaBotoesDialogo(this, QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"));
+    OKBtn = Botoes.Ok;
+    CancelBtn = Botoes.Cancelar;
+    HelpBtn = Botoes.Ajuda;
     auto* Principal = new QVBoxLayout(this);
     Principal->addWidget(DBGrContribu);
-    Principal->addLayout(Botoes);
+    Principal->addLayout(Botoes.Linha);
 
     Lista.Linhas().DefineCalculado(QStringLiteral("SELECTED"),
                                    [](const TLinhasLookup&, int) { return QString(); });

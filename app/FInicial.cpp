@@ -1,6 +1,7 @@
 #include "FInicial.h"
 
 #include "Assistentes.h"
+#include "BotoesDialogo.h"
 #include "ControleVelt.h"
 #include "DigitacaoLista.h"
 #include "Erros.h"
@@ -75,22 +76,14 @@ TFoInicial::TFoInicial(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
     Escolhas->setColumnStretch(1, 1);
     RbAbrir->setChecked(true);
 
-    OKBtn = new QPushButton(QStringLiteral("&OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    DefineResultadoModal(CancelBtn, mrCancel);
-    HelpBtn = new QPushButton(QStringLiteral("&Ajuda"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch();
-    Botoes->addWidget(OKBtn);
-    Botoes->addWidget(CancelBtn);
-    Botoes->addWidget(HelpBtn);
+    const TBotoesOkCancelar Botoes =
+        CriaBotoesDialogo(this, QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"));
+    OKBtn = Botoes.Ok;
+    CancelBtn = Botoes.Cancelar;
+    HelpBtn = Botoes.Ajuda;
     auto* Principal = new QVBoxLayout(this);
     Principal->addLayout(Escolhas);
-    Principal->addLayout(Botoes);
+    Principal->addLayout(Botoes.Linha);
 
     Lista.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 18},
                          {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 40},
@@ -98,11 +91,7 @@ TFoInicial::TFoInicial(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
     Lista.Associa(DBGrContribu);
     DBGrContribu->horizontalHeader()->setStretchLastSection(true);
 
-    Digitacao = new TDigitacaoLista(Lista.Linhas(), this);
-    Digitacao->Ativa = [this] { return DBGrContribu->isEnabled(); };
-    Digitacao->AoLocalizar = [this](int l) { Lista.SetLinhaAtual(l); };
-    Digitacao->Grade = DBGrContribu;
-    Digitacao->Observa(this);
+    Digitacao = Lista.CriaDigitacao(this);
 
     connect(RbAbrir, &QRadioButton::clicked, this, [this] { RbAbrirClick(); });
     connect(RbNova, &QRadioButton::clicked, this, [this] { RbOutraClick(); });

@@ -1,5 +1,6 @@
 #include "FNovaDeclaracao.h"
 
+#include "BotoesDialogo.h"
 #include "ControleVelt.h"
 #include "Erros.h"
 #include "IBColecaoVelt.h"
@@ -68,14 +69,11 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     LbAnoRet->setBuddy(CbAnoRet);
     LbNome->setBuddy(DeNome);
 
-    BbOk = new QPushButton(QStringLiteral("&OK"), this);
-    BbOk->setObjectName(QStringLiteral("BbOk"));
-    BbOk->setDefault(true);
-    BbCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BbCancel->setObjectName(QStringLiteral("BbCancel"));
-    DefineResultadoModal(BbCancel, mrCancel);
-    HelpBtn = new QPushButton(QStringLiteral("&Ajuda"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    const TBotoesOkCancelar Botoes =
+        CriaBotoesDialogo(this, QStringLiteral("BbOk"), QStringLiteral("BbCancel"));
+    BbOk = Botoes.Ok;
+    BbCancel = Botoes.Cancelar;
+    HelpBtn = Botoes.Ajuda;
 
     auto* Campos = new QGridLayout;
     Campos->addWidget(LbCpfCnpj, 0, 0);
@@ -85,15 +83,10 @@ TFoNovaDeclaracao::TFoNovaDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     Campos->addWidget(LbNome, 2, 0, 1, 3);
     Campos->addWidget(DeNome, 3, 0, 1, 3);
     Campos->setColumnStretch(2, 1);
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch();
-    Botoes->addWidget(BbOk);
-    Botoes->addWidget(BbCancel);
-    Botoes->addWidget(HelpBtn);
     auto* Principal = new QVBoxLayout(this);
     Principal->addLayout(Campos);
     Principal->addStretch();
-    Principal->addLayout(Botoes);
+    Principal->addLayout(Botoes.Linha);
     setTabOrder(DeCpfCnpj, CbAnoRet);
     setTabOrder(CbAnoRet, DeNome);
     setTabOrder(DeNome, BbOk);

@@ -1,5 +1,6 @@
 #include "ListaCatalogo.h"
 
+#include "DigitacaoLista.h"
 #include "IBColecao.h"
 #include "Ni.h"
 #include "db/BancoFb.h"
@@ -62,6 +63,15 @@ void TListaCatalogo::DefineColunas(std::vector<TColunaLookup> Colunas) {
         if (Colunas[i].Campo == u"SELECTED")
             FModelo->ColunaSelecao = int(i);
     FLinhas->DefineColunas(std::move(Colunas));
+}
+
+TDigitacaoLista* TListaCatalogo::CriaDigitacao(QWidget* Janela) {
+    auto* Digitacao = new TDigitacaoLista(*FLinhas, Janela);
+    Digitacao->Ativa = [Grade = FGrade] { return Grade->isEnabled(); };
+    Digitacao->AoLocalizar = [this](int l) { SetLinhaAtual(l); };
+    Digitacao->Grade = FGrade;
+    Digitacao->Observa(Janela);
+    return Digitacao;
 }
 
 void TListaCatalogo::Associa(QTableView* Grade) {

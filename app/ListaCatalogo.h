@@ -10,6 +10,8 @@
 #include <vector>
 
 class QTableView;
+class QWidget;
+class TDigitacaoLista;
 class TConjuntoFb;
 class TTransacaoFb;
 
@@ -49,6 +51,10 @@ public:
     TTransacaoFb& Transacao() { return *FTransacao; }
     TConjuntoFb& Consulta() { return *FConsulta; }
     TModeloCatalogo& Modelo() { return *FModelo; }
+
+    // Type-ahead over the rows, for the keys typed anywhere in the window, while the grid is
+    // enabled; it moves the grid's row. Owned by the window.
+    TDigitacaoLista* CriaDigitacao(QWidget* Janela);
 
     // The grid's current row (-1 for none), and moving it.
     int LinhaAtual() const;
