@@ -1,13 +1,10 @@
 #include "ColecoesBancoTeste.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
+#include "ProcessoInterrompido.h"
 #include "VeltItem.h"
 #include "db/BancoFb.h"
 #include "db/ErroBancoFb.h"
-
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,19 +82,8 @@ protected:
     // Runs the work in another process, kills it where it stopped and lets go of the files here.
     void InterrompeEmOutroProcesso(const char* Trabalho) {
         TColecao::LiberaBancos();
-        QProcess Outro;
-        QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-        Ambiente.insert("VELT_TESTE_INTERROMPE_ITENS", Trabalho);
-        Outro.setProcessEnvironment(Ambiente);
-        Outro.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
-                    {"--gtest_filter=ItensInterrompidosAuxiliar.Trabalho"});
-        ASSERT_TRUE(Outro.waitForStarted(30000));
-        bool Parado = false;
-        while (!Parado && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
-            Parado = Outro.readLine().trimmed() == "parado";
-        ASSERT_TRUE(Parado) << Outro.readAllStandardError().toStdString();
-        Outro.kill();
-        ASSERT_TRUE(Outro.waitForFinished(30000));
+        MataOutroProcessoAoParar("VELT_TESTE_INTERROMPE_ITENS", QString::fromLatin1(Trabalho),
+                                 "ItensInterrompidosAuxiliar.Trabalho");
     }
 
     // The stored summary of the declaration against what its stored items give.

@@ -3,6 +3,7 @@
 #include "IBColecao.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoInterrompido.h"
 #include "ProcessoSeguraBanco.h"
 #include "db/BancoFb.h"
 
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <cstdlib>
@@ -300,19 +299,8 @@ TEST_F(TSubstituicao, MortaEmCadaPassoEmOutroProcessoDeixaOAntigoOuONovo) {
     for (std::size_t Parada = 0; Parada < Pontos.size(); ++Parada) {
         SCOPED_TRACE("killed at point " + std::to_string(Parada));
         Refaz();
-        QProcess Outro;
-        QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-        Ambiente.insert("VELT_TESTE_SUBSTITUICAO", QString::number(Parada));
-        Outro.setProcessEnvironment(Ambiente);
-        Outro.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
-                    {"--gtest_filter=SubstituicaoInterrompidaAuxiliar.Trabalho"});
-        ASSERT_TRUE(Outro.waitForStarted(30000));
-        bool Parado = false;
-        while (!Parado && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
-            Parado = Outro.readLine().trimmed() == "parado";
-        ASSERT_TRUE(Parado) << Outro.readAllStandardError().toStdString();
-        Outro.kill();
-        ASSERT_TRUE(Outro.waitForFinished(30000));
+        MataOutroProcessoAoParar("VELT_TESTE_SUBSTITUICAO", QString::number(Parada),
+                                 "SubstituicaoInterrompidaAuxiliar.Trabalho");
 
         const bool Antigo_ = VoltaAoAntigo(Pontos[Parada]);
         EXPECT_EQ(RecuperaSubstituicaoInterrompida(), Antigo_ ? TResultadoRecuperacao::AnterioresDevolvidos
