@@ -59,13 +59,18 @@ inline QStringList TextosPagina(const TArmazemPaginas& Armazem, int Pagina) {
 }
 
 // The stretch a recorded text takes across its line, as the reference device measures it.
+// Trailing blanks of a left-aligned text are not ink: they do not count.
 inline std::pair<qreal, qreal> ExtensaoTexto(const TComandoPagina& c) {
-    const qreal w = MetricaReferencia(c.Fonte).horizontalAdvance(c.Valor);
+    const QFontMetricsF Metrica = MetricaReferencia(c.Fonte);
+    const qreal w = Metrica.horizontalAdvance(c.Valor);
     if (c.Alinhamento & Qt::AlignRight)
         return {c.Area.right() - w, c.Area.right()};
     if (c.Alinhamento & Qt::AlignHCenter)
         return {c.Area.center().x() - w / 2, c.Area.center().x() + w / 2};
-    return {c.Area.left(), c.Area.left() + w};
+    QString Tinta = c.Valor;
+    while (Tinta.endsWith(u' '))
+        Tinta.chop(1);
+    return {c.Area.left(), c.Area.left() + Metrica.horizontalAdvance(Tinta)};
 }
 
 // What a reader of a recorded page stumbles on: a text closer than a blank to the next one on its
