@@ -13,7 +13,16 @@ TFoRelPendencias* FoRelPendencias = nullptr;
 
 namespace {
 
-constexpr qreal LarguraTexto = 680;
+// The texts end at the right margin: 718 is the width inside the margins.
+constexpr qreal LarguraPagina = 718;
+
+// A text of a row; a message longer than the line goes on below, the row growing with it.
+TMemo& TextoLinha(TBanda& Banda, qreal X, qreal Topo, qreal Altura, int Pontos, bool Negrito) {
+    TMemo& m = Banda.Adiciona<TMemo>({X, Topo, LarguraPagina - X, Altura});
+    m.Fonte = FonteRelatorio(Pontos, Negrito);
+    m.AlturaAutomatica = true;
+    return m;
+}
 
 // The picture of the page header: a list being checked.
 QImage FiguraCabecalho() {
@@ -40,10 +49,10 @@ TFrRelPendencias::TFrRelPendencias(QWidget* Pai)
       QriLogo(QRBCabecPagina.Adiciona<TImagemRelatorio>({0, 20, 64, 64})),
       QrlTitulo(AdicionaRotulo(QRBCabecPagina, {0, 40, 718, 30}, QStringLiteral("Verificação de Pendências"),
                                16, true)),
-      QrdbDeclarantes(AdicionaRotulo(QRBand1, {20, 1, LarguraTexto, 16}, {}, 10, true)),
-      QrdbFundos(AdicionaRotulo(QRBand1, {25, 1, LarguraTexto, 16}, {}, 9, true)),
-      QrdbQuadros(AdicionaRotulo(QRBand1, {42, 2, LarguraTexto, 15}, {}, 8, false)),
-      QrdbErros(AdicionaRotulo(QRBand1, {46, 2, LarguraTexto, 15}, {}, 8, false)),
+      QrdbDeclarantes(TextoLinha(QRBand1, 20, 1, 16, 10, true)),
+      QrdbFundos(TextoLinha(QRBand1, 25, 1, 16, 9, true)),
+      QrdbQuadros(TextoLinha(QRBand1, 42, 2, 15, 8, false)),
+      QrdbErros(TextoLinha(QRBand1, 46, 2, 15, 8, false)),
       QriOk(QRBand1.Adiciona<TImagemRelatorio>({20, 2, 13, 13})),
       QrlNumErros(AdicionaRotulo(QRBand2, {120, 10, 60, 16}, {}, 9, false)),
       QrlNumAvisos(AdicionaRotulo(QRBand2, {120, 28, 60, 16}, {}, 9, false)),
@@ -103,7 +112,7 @@ void TFrRelPendencias::QRBand1BeforePrint(bool&) {
         Codigo == CodigoLinha::SecaoComPendencias || Codigo == CodigoLinha::SecaoSemPendencias;
     QriOk.Visivel = Codigo == CodigoLinha::SecaoSemPendencias;
     QrdbErros.Visivel = Codigo == CodigoLinha::Erro || Codigo == CodigoLinha::Aviso;
-    for (TRotulo* r : {&QrdbDeclarantes, &QrdbFundos, &QrdbQuadros})
+    for (TMemo* r : {&QrdbDeclarantes, &QrdbFundos, &QrdbQuadros})
         r->Texto = Texto;
     QrdbErros.Texto = (Linha.GRAVIDADE != 0 ? QStringLiteral("ERRO : ") : QStringLiteral("AVISO: ")) + Texto;
 }

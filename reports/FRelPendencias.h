@@ -20,10 +20,10 @@ public:
     TBanda& QRBand4;
     TImagemRelatorio& QriLogo;
     TRotulo& QrlTitulo;
-    TRotulo& QrdbDeclarantes;
-    TRotulo& QrdbFundos;
-    TRotulo& QrdbQuadros;
-    TRotulo& QrdbErros;
+    TMemo& QrdbDeclarantes;
+    TMemo& QrdbFundos;
+    TMemo& QrdbQuadros;
+    TMemo& QrdbErros;
     TImagemRelatorio& QriOk;
     TRotulo& QrlNumErros;
     TRotulo& QrlNumAvisos;

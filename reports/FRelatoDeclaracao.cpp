@@ -40,7 +40,8 @@ bool TemSuspensos(const TVeltItem& Item) {
 // ---------------------------------------------------------------------------------------------- grid
 
 TGradeMeses::TGradeMeses(TBanda& Banda, qreal Topo, qreal Largura, const std::vector<QString>& Titulos)
-    : FLargura(Largura), FTopo(Topo), FColunaVisivel(Titulos.size(), true) {
+    : FLargura(Largura), FTopo(Topo), FColunaVisivel(Titulos.size(), true),
+      FColunaMostrada(Titulos.size(), true) {
     FMoldura = &Banda.Adiciona<TForma>({});
     FLinhaTitulos = &Banda.Adiciona<TForma>({});
     FLinhaTitulos->Tipo = TForma::LinhaHorizontal;
@@ -108,10 +109,8 @@ void TGradeMeses::DistribuiColunas(const std::vector<std::size_t>& Visiveis) {
 }
 
 void TGradeMeses::MostraColuna(std::size_t Coluna, bool Visivel) {
-    for (TRotulo* v : FValores.at(Coluna))
-        v->Visivel = Visivel && FColunaVisivel[Coluna];
-    if (!FDecimoTerceiro)
-        FValores[Coluna][LinhaDecimoTerceiro]->Visivel = false;
+    FColunaMostrada.at(Coluna) = Visivel;
+    AtualizaVisibilidade();
 }
 
 void TGradeMeses::MostraDecimoTerceiro(bool Visivel) {
@@ -123,10 +122,11 @@ void TGradeMeses::MostraDecimoTerceiro(bool Visivel) {
 
 void TGradeMeses::AtualizaVisibilidade() {
     for (std::size_t c = 0; c < FTitulos.size(); ++c) {
-        FTitulos[c]->Visivel = FColunaVisivel[c];
+        // A hidden column keeps its place but prints no title over empty cells.
+        const bool Mostra = FColunaVisivel[c] && FColunaMostrada[c];
+        FTitulos[c]->Visivel = Mostra;
         for (int l = 0; l < Linhas; ++l)
-            FValores[c][std::size_t(l)]->Visivel =
-                FColunaVisivel[c] && (l != LinhaDecimoTerceiro || FDecimoTerceiro);
+            FValores[c][std::size_t(l)]->Visivel = Mostra && (l != LinhaDecimoTerceiro || FDecimoTerceiro);
     }
 }
 
@@ -488,6 +488,8 @@ void TFoRelatoDeclaracao::SetaValoresVeltItem(TVeltItem& Item) {
     QRLCidade.Texto = Item.Municipio.GetTexto();
     for (TRotulo* r : LinhaProcesso)
         r->Visivel = FComProcesso;
+    for (std::size_t t = 0; t + 1 < LinhaProcesso.size(); t += 2)
+        ValorAposTitulo(*LinhaProcesso[t], *LinhaProcesso[t + 1]);
 
     // From the design values each time: nothing moves further from item to item or annex to annex.
     const bool Decimo = DecimoTerceiroVisivel(Item);

@@ -47,6 +47,8 @@ private:
     qreal FTopo;
     bool FDecimoTerceiro = true;
     std::vector<bool> FColunaVisivel;
+    // The switch of MostraColuna, kept over the next spread of the columns.
+    std::vector<bool> FColunaMostrada;
     std::vector<TRotulo*> FTitulos;
     std::vector<std::array<TRotulo*, Linhas>> FValores;
     std::array<TRotulo*, Linhas> FMeses{};

@@ -22,6 +22,10 @@ constexpr qreal LarguraTitulos = 96;
 constexpr qreal TopoGrade = 4;
 constexpr qreal AlturaLinhaGrade = 15;
 constexpr int Pontos = 8;
+// Thirteen cells of 15 digits do not fit across the page in a readable size: the months print in
+// two blocks, January to July and August to the thirteenth, the columns of both aligned.
+constexpr int MesesPorBloco = 7;
+constexpr qreal AlturaBloco = 4 * AlturaLinhaGrade + 12;
 
 // Where the fields of a beneficiary or total line stand before the shift of its layout, as the
 // declaration file's writers and readers place them.
@@ -40,6 +44,9 @@ constexpr int TamanhoProcesso = 17;
 constexpr int ColunaNiAdvogado = 66;
 constexpr int ColunaNomeAdvogado = 80;
 constexpr int ColunaTipoAdvogadoAntigo = 34;
+constexpr int ColunaTipoAdvogado = 65;
+// A fund line may name its administrator after the fund's name.
+constexpr int ColunaAdministrador = 151;
 
 const QString NiBeneficiario = QStringLiteral("NI do beneficiário (CPF ou CNPJ):   ");
 const QString CaptDeclarante = QStringLiteral("Declarante (CPF ou CNPJ): ");
@@ -63,7 +70,7 @@ TFoRelatoErrosImp::TFoRelatoErrosImp(bool Leiaute2006, const QString& AnoArquivo
     : QWidget(Dono), Leiaute2006(Leiaute2006), AnoArquivo(AnoArquivo),
       QRBand1(QRRelatoErrosImp.Banda(TTipoBanda::CabecalhoPagina, 72)),
       QRBDetalhe(QRRelatoErrosImp.Banda(TTipoBanda::Detalhe, 26)), ChildBand1(QRBDetalhe.Filha(70)),
-      ChildBand2(ChildBand1.Filha(TopoGrade + 4 * AlturaLinhaGrade + 8)),
+      ChildBand2(ChildBand1.Filha(TopoGrade + 2 * AlturaBloco)),
       QRBand2(QRRelatoErrosImp.Banda(TTipoBanda::Sumario, 63)),
       QRBand3(QRRelatoErrosImp.Banda(TTipoBanda::RodapePagina, 20)),
       QRLabel96(AdicionaRotulo(QRBand1, {0, 14, Largura, 24}, {}, 14, true, Qt::AlignHCenter)),
@@ -108,26 +115,32 @@ TFoRelatoErrosImp::TFoRelatoErrosImp(bool Leiaute2006, const QString& AnoArquivo
     for (TRotulo* Caption : {&QRLCaptRegNo, &QRLCaptTipoReg, &QRLCaptDeclar, &QRLCaptCodigo,
                              &QRLCaptTipoBenef, &QRLCaptNiBenef, &QRLCaptNomeBenef})
         Caption->Fonte.setBold(true);
-    const qreal LarguraCelula = (Largura - LarguraTitulos) / 13;
+    const qreal LarguraCelula = (Largura - LarguraTitulos) / MesesPorBloco;
     const char* const Meses[13] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul",
                                    "Ago", "Set", "Out", "Nov", "Dez", "13º"};
     const char* const Linhas[3] = {"Valor 1ª Coluna", "Valor 2ª Coluna", "Valor 3ª Coluna"};
+    for (int b = 0; b < 2; ++b) {
+        const qreal Topo = TopoGrade + b * AlturaBloco;
+        for (int k = 0; k < 3; ++k)
+            TitulosLinhas[b][k] =
+                &AdicionaRotulo(ChildBand2, {2, Topo + (k + 1) * AlturaLinhaGrade, LarguraTitulos - 2, 14},
+                                QString::fromUtf8(Linhas[k]), 7, true);
+        const int Meses_ = b == 0 ? MesesPorBloco : 13 - MesesPorBloco;
+        ChildBand2
+            .Adiciona<TForma>(
+                {0, Topo - 2, LarguraTitulos + Meses_ * LarguraCelula, 4 * AlturaLinhaGrade + 4})
+            .Tipo = TForma::Retangulo;
+    }
     for (int m = 0; m < 13; ++m) {
-        TitulosColunas[m] =
-            &AdicionaRotulo(ChildBand2, {LarguraTitulos + m * LarguraCelula, TopoGrade, LarguraCelula, 14},
-                            QString::fromUtf8(Meses[m]), 7, true, Qt::AlignHCenter);
-    }
-    for (int k = 0; k < 3; ++k) {
-        const qreal Y = TopoGrade + (k + 1) * AlturaLinhaGrade;
-        TitulosLinhas[k] = &AdicionaRotulo(ChildBand2, {2, Y, LarguraTitulos - 2, 14},
-                                           QString::fromUtf8(Linhas[k]), 7, true);
-        for (int m = 0; m < 13; ++m)
+        const qreal Topo = TopoGrade + (m / MesesPorBloco) * AlturaBloco;
+        const qreal X = LarguraTitulos + (m % MesesPorBloco) * LarguraCelula;
+        TitulosColunas[m] = &AdicionaRotulo(ChildBand2, {X, Topo, LarguraCelula, 14},
+                                            QString::fromUtf8(Meses[m]), 7, true, Qt::AlignHCenter);
+        for (int k = 0; k < 3; ++k)
             Celulas[k][m] =
-                &AdicionaRotulo(ChildBand2, {LarguraTitulos + m * LarguraCelula, Y, LarguraCelula, 14}, {}, 6,
-                                false, Qt::AlignHCenter);
+                &AdicionaRotulo(ChildBand2, {X, Topo + (k + 1) * AlturaLinhaGrade, LarguraCelula, 14}, {},
+                                Pontos, false, Qt::AlignHCenter);
     }
-    TForma& Moldura = ChildBand2.Adiciona<TForma>({0, TopoGrade - 2, Largura, 4 * AlturaLinhaGrade + 4});
-    Moldura.Tipo = TForma::Retangulo;
     ChildBand2.AntesImprimir = [this](TBanda&, bool& Imprime) { Imprime = Grade; };
     // A line's message, fields and grid stay on one page.
     QRBDetalhe.AntesImprimir = [this](TBanda& Banda, bool&) {
@@ -223,8 +236,9 @@ bool TFoRelatoErrosImp::QRRelatoErrosImpNeedData() {
 void TFoRelatoErrosImp::VisualizacaoValores(bool Mostra) {
     for (TRotulo* r : {&QRLCaptNiBenef, &QRLDescrNiBenef, &QRLCaptNomeBenef, &QRLDescrNomeBenef})
         r->Visivel = Mostra;
-    for (TRotulo* r : TitulosLinhas)
-        r->Visivel = Mostra;
+    for (auto& Bloco : TitulosLinhas)
+        for (TRotulo* r : Bloco)
+            r->Visivel = Mostra;
     for (TRotulo* r : TitulosColunas)
         r->Visivel = Mostra;
     for (auto& Linha : Celulas)
@@ -314,7 +328,9 @@ void TFoRelatoErrosImp::MontaTipo2(QStringView Linha) {
 
 void TFoRelatoErrosImp::MontaTipo4(QStringView Linha) {
     MontaSemValores(*this, Linha, CaptFundo, Trecho(Linha, ColunaFonte, TamanhoFonte),
-                    QStringLiteral("Nome do Fundo ou Clube: "), Trecho(Linha, ColunaNomeBeneficiario, 60));
+                    QStringLiteral("Nome do Fundo ou Clube: "), Trecho(Linha, ColunaNomeBeneficiario, 60),
+                    QStringLiteral("CNPJ do Declarante(Administrador): "),
+                    Trecho(Linha, ColunaAdministrador, TamanhoFonte));
 }
 
 void TFoRelatoErrosImp::MontaTipo5(QStringView Linha) {
@@ -324,15 +340,19 @@ void TFoRelatoErrosImp::MontaTipo5(QStringView Linha) {
 
 void TFoRelatoErrosImp::MontaTipo7(QStringView Linha) {
     const QString Advogado = QStringLiteral("Advogado/Esc.Advocacia: ");
+    // The kind of the lawyer's identifier ("1" CPF, "2" CNPJ), in both layouts.
+    const QString Tipo = QStringLiteral("CNPJ/CPF do Declarante:");
     if (LeiauteProcesso())
+        // The lawyer is named by identifier and name together: both are what the user must check.
         MontaSemValores(*this, Linha, QStringLiteral("Número do Processo: "),
                         Trecho(Linha, ColunaProcesso, TamanhoProcesso), Advogado,
-                        Trecho(Linha, ColunaNomeAdvogado, 60), CaptAdvogado,
-                        Trecho(Linha, ColunaNiAdvogado, 14));
+                        Trecho(Linha, ColunaNiAdvogado, TamanhoFonte) + u' ' +
+                            Trecho(Linha, ColunaNomeAdvogado, 60),
+                        Tipo, Trecho(Linha, ColunaTipoAdvogado, 1));
     else
-        MontaSemValores(*this, Linha, CaptAdvogado, Trecho(Linha, ColunaFonte, TamanhoFonte), Advogado,
-                        Trecho(Linha, ColunaNomeBeneficiario, 60),
-                        QStringLiteral("Tipo do Advogado/Esc. Advocacia (1 ou 2): "),
+        MontaSemValores(*this, Linha, QStringLiteral("CNPJ do Advogado/Esc. Advocacia: "),
+                        Trecho(Linha, ColunaFonte, TamanhoFonte), Advogado,
+                        Trecho(Linha, ColunaNomeBeneficiario, 60), Tipo,
                         Trecho(Linha, ColunaTipoAdvogadoAntigo, 1));
 }
 

@@ -53,7 +53,8 @@ public:
     TRotulo& QRLCaptNomeBenef;
     TRotulo& QRLDescrNomeBenef;
     // The value grid: the row titles, the column titles and the cells, row by row (month 13 last).
-    TRotulo* TitulosLinhas[3];
+    // The grid prints in two blocks of months, each with its own row titles.
+    TRotulo* TitulosLinhas[2][3];
     TRotulo* TitulosColunas[13];
     TRotulo* Celulas[3][13];
 

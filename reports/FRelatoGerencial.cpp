@@ -20,14 +20,24 @@ namespace {
 constexpr qreal Largura = 698;
 constexpr qreal XValor = 200;
 constexpr qreal XDireita = 360;
-constexpr qreal XValorDireita = 548;
+// Past the widest caption of the right column, "CPF do responsável perante CNPJ:".
+constexpr qreal XValorDireita = 566;
 
 // A title and its value, in one of the two columns of the block.
 TRotulo& Par(TBanda& Banda, qreal Y, bool Direita, const QString& Titulo) {
     const qreal x = Direita ? XDireita : 0;
     const qreal v = Direita ? XValorDireita : XValor;
-    Rotulo(Banda, {x + 8, Y, v - x - 10, 14}, Titulo, 8, true);
-    return Rotulo(Banda, {v, Y, (Direita ? Largura : XDireita) - v - 4, 14}, {}, 8);
+    const TRotulo& Legenda = Rotulo(Banda, {x + 8, Y, v - x - 10, 14}, Titulo, 8, true);
+    TRotulo& Valor = Rotulo(Banda, {v, Y, (Direita ? Largura : XDireita) - v - 4, 14}, {}, 8);
+    ValorAposTitulo(Legenda, Valor);
+    return Valor;
+}
+
+// Money lines up on its last digit, as an accountant reads a column of sums.
+TRotulo& ParMoeda(TBanda& Banda, qreal Y, bool Direita, const QString& Titulo) {
+    TRotulo& Valor = Par(Banda, Y, Direita, Titulo);
+    Valor.Alinhamento = Qt::AlignRight;
+    return Valor;
 }
 
 } // namespace
@@ -69,9 +79,9 @@ TFoRelatoGerencial::TFoRelatoGerencial(QWidget* Dono)
       QRLQtdeBenef(Par(QRBand1, 134, false, QStringLiteral("Qtde. Beneficiários:"))),
       QRLQtdeFundos(Par(QRBand1, 134, true, QStringLiteral("Qtde. Fundos/Clubes:"))),
       QRLQtdeProcessos(Par(QRBand1, 156, true, QStringLiteral("Qtde. Processos:"))),
-      QRLRendimentos(Par(QRBand1, 156, false, QStringLiteral("Rendimentos Tributáveis:"))),
-      QRLDeducoes(Par(QRBand1, 178, false, QStringLiteral("Deduções:"))),
-      QRLImposto(Par(QRBand1, 178, true, QStringLiteral("Imposto Retido na Fonte:"))) {
+      QRLRendimentos(ParMoeda(QRBand1, 156, false, QStringLiteral("Rendimentos Tributáveis:"))),
+      QRLDeducoes(ParMoeda(QRBand1, 178, false, QStringLiteral("Deduções:"))),
+      QRLImposto(ParMoeda(QRBand1, 178, true, QStringLiteral("Imposto Retido na Fonte:"))) {
     IniciaFormRelatorio(*this, QStringLiteral("FoRelatoGerencial"), QRRelatoGerencial,
                         QStringLiteral("QRRelatoGerencial"), QPageLayout::Portrait, 12.7);
     QRRelatoGerencial.Titulo = QStringLiteral("Relatório Gerencial");

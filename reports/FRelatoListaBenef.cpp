@@ -147,6 +147,8 @@ void TFoRelatoListaBenef::SetaValoresVeltItem(TVeltItem& Item, bool Judicial) {
         default:
             break;
         }
+        for (std::size_t t = 0; t + 1 < LinhaProcesso.size(); t += 2)
+            ValorAposTitulo(*LinhaProcesso[t], *LinhaProcesso[t + 1]);
     } else {
         QRBDetalhe.Altura = ComValores ? AlturaJudicial : AlturaLinha;
         MostraLinhaProcesso(false, 0);

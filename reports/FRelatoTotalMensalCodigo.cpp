@@ -23,9 +23,12 @@ TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(QWidget* Dono)
       QRSubDetail1(QRRelatoTotalMensalCodigo.AdicionaSubDetalhe(19)), ChildBand1(QRSubDetail1.Filha(37)),
       QRBFooterSubDetalhe(QRSubDetail1.Rodape(62)),
       QRBand4(QRRelatoTotalMensalCodigo.Banda(TTipoBanda::RodapePagina, 34)),
+      QRBContinuacao(QRRelatoTotalMensalCodigo.Banda(TTipoBanda::CabecalhoColunas, 25)),
       Moldura(QRBCabecPagina, QRBand4, QStringLiteral("Total Mensal por Código"), Largura, GeometriaMensal),
       QRLCodigo(Rotulo(QRBand3, {55, 5, 40, 16}, {}, 9, true)),
       QRLDescricao(Rotulo(QRBand3, {100, 5, Largura - 100, 16}, {}, 9)),
+      QRLCodigoContinuacao(Rotulo(QRBContinuacao, {55, 5, 40, 16}, {}, 9, true)),
+      QRLDescricaoContinuacao(Rotulo(QRBContinuacao, {100, 5, Largura - 100, 16}, {}, 9)),
       QRLMes(Rotulo(QRSubDetail1, {20, 2, 150, 14})),
       QRLRendimento(Rotulo(QRSubDetail1, {300, 2, 160, 14}, {}, 8, false, Qt::AlignRight)),
       QRLDeducao(Rotulo(QRSubDetail1, {500, 2, 160, 14}, {}, 8, false, Qt::AlignRight)),
@@ -44,6 +47,7 @@ TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(QWidget* Dono)
     Moldura.AdicionaColuna(500, 160, QStringLiteral("Deduções"), Qt::AlignRight);
     Moldura.AdicionaColuna(700, 160, QStringLiteral("Imposto Retido"), Qt::AlignRight);
     Rotulo(QRBand3, {0, 5, 55, 16}, QStringLiteral("Código:"), 9, true);
+    Rotulo(QRBContinuacao, {0, 5, 55, 16}, QStringLiteral("Código:"), 9, true);
     QRLTotalCodigo.Texto = QStringLiteral("Total Código");
     QRLTotalCodigo.Fonte.setBold(true);
     QRLTotalCodigo.Fonte.setPointSize(8);
@@ -52,17 +56,25 @@ TFoRelatoTotalMensalCodigo::TFoRelatoTotalMensalCodigo(QWidget* Dono)
     QRRelatoTotalMensalCodigo.NecessitaDados = [this] { return QRRelatoTotalMensalCodigoNeedData(); };
     QRBCabecPagina.AntesImprimir = [this](TBanda&, bool&) { QRBCabecPaginaBeforePrint(); };
     QRBand3.AntesImprimir = [this](TBanda&, bool& Imprime) { QRBand3BeforePrint(Imprime); };
+    QRBand3.DepoisImprimir = [this](TBanda&) { GrupoAberto = true; };
+    QRBContinuacao.AntesImprimir = [this](TBanda&, bool& Imprime) {
+        Imprime = GrupoAberto;
+        QRLCodigoContinuacao.Texto = QRLCodigo.Texto;
+        QRLDescricaoContinuacao.Texto = QRLDescricao.Texto + QStringLiteral(" (continuação)");
+    };
     QRSubDetail1.NecessitaDados = [this] { return QRSubDetail1NeedData(); };
     QRSubDetail1.AntesImprimir = [this](TBanda&, bool& Imprime) { QRSubDetail1BeforePrint(Imprime); };
     QRSubDetail1.DepoisImprimir = [this](TBanda&) { QRSubDetail1AfterPrint(); };
     QRBFooterSubDetalhe.AntesImprimir = [this](TBanda&, bool& Imprime) {
         QRBFooterSubDetalheBeforePrint(Imprime);
     };
+    QRBFooterSubDetalhe.DepoisImprimir = [this](TBanda&) { GrupoAberto = false; };
 }
 
 void TFoRelatoTotalMensalCodigo::QRRelatoTotalMensalCodigoBeforePrint() {
     ImprimeRegistro = true;
     ItensDeclaracaoLidos = false;
+    GrupoAberto = false;
     Mes = 0;
     Acumuladores = {};
     Moldura.Inicia(Execucao.Velt->GetDeclarante()->GetNiFormatado());
@@ -161,7 +173,8 @@ void TFoRelatoTotalMensalCodigo::QRSubDetail1AfterPrint() {
 void TFoRelatoTotalMensalCodigo::HabilitaTotaisJudiciais(bool Habilita) {
     TotaisJudiciais.Mostra(Habilita);
     QRBFooterSubDetalhe.Altura = Habilita ? 62 : 22;
-    QRLTotalCodigo.Geometria = Habilita ? QRectF(4, 14, 41, 30) : QRectF(4, 4, 81, 14);
+    // On one line above the court totals: broken in two, its second word read as their title's.
+    QRLTotalCodigo.Geometria = QRectF(4, 4, 81, 14);
     QRSTotal.Geometria.setHeight(QRBFooterSubDetalhe.Altura);
 }
 

@@ -24,8 +24,11 @@ public:
     TBanda& ChildBand1;
     TBanda& QRBFooterSubDetalhe;
     TBanda& QRBand4;
+    // At the top of a page that a code group goes on to: the group's code line again.
+    TBanda& QRBContinuacao;
     TMolduraListagem Moldura;
     TRotulo &QRLCodigo, &QRLDescricao;
+    TRotulo &QRLCodigoContinuacao, &QRLDescricaoContinuacao;
     TRotulo &QRLMes, &QRLRendimento, &QRLDeducao, &QRLImposto;
     TBlocoJudicial BlocoJudicial;
     TMemo& QRLTotalCodigo;
@@ -54,6 +57,8 @@ public:
     bool ImprimeRegistro = true;
     bool ItensDeclaracaoLidos = false;
     int Mes = 0; // index of the month line, 0 to 13
+    // The current group's code line printed and its total not yet.
+    bool GrupoAberto = false;
     QString CodigoAtual;
     TAcumuladores Acumuladores{};
 

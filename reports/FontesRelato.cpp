@@ -217,6 +217,14 @@ TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto, in
     return r;
 }
 
+void ValorAposTitulo(const TRotulo& Titulo, TRotulo& Valor) {
+    const qreal Fim =
+        Titulo.Geometria.left() + MetricaReferencia(Titulo.Fonte).horizontalAdvance(Titulo.Texto);
+    const qreal Inicio = Fim + MetricaReferencia(Valor.Fonte).horizontalAdvance(u' ');
+    if (Valor.Geometria.left() < Inicio)
+        Valor.Geometria.setLeft(Inicio);
+}
+
 QImage FiguraListagem() {
     return FiguraFolha(QRectF(6, 4, 42, 56), 12, 14, 50, 8, [](QPainter& d) {
         d.setPen(QPen(QColor(150, 110, 0), 2));

@@ -113,6 +113,10 @@ TLinhaAnexo LinhaAnexo(const TAnexoFC& Anexo, const QString& TituloFundo);
 TRotulo& Rotulo(TBanda& Banda, const QRectF& Geometria, const QString& Texto = {}, int Pontos = 8,
                 bool Negrito = false, int Alinhamento = Qt::AlignLeft);
 
+// Moves the value's left edge to a blank after its caption's printed text where the caption would
+// reach it, keeping the value's right edge: a caption never runs into its value.
+void ValorAposTitulo(const TRotulo& Titulo, TRotulo& Valor);
+
 // The page header and the page footer of the landscape listings of a declaration: the picture and
 // the title, the declarant's frame, the annex line, the column titles, and in the footer the
 // declarant, the annex label, the thirteenth-salary note, the date, the page and the version.

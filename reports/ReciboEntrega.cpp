@@ -167,7 +167,7 @@ void TReciboEntrega::LeNotificacao(const QByteArray& Nc) {
     d.UnidadeEmissora = Texto(Nc, 3, 9).trimmed();
     d.MesesAtraso = Numero(Nc, 10, 11);
     d.ImpostoDeclarado = Numero(Nc, 12, 26);
-    d.CalculoMulta = Texto(Nc, 27, 76);
+    d.CalculoMulta = Texto(Nc, 27, 76).trimmed();
     d.Multa = Numero(Nc, 77, 91);
     d.MatriculaEmissor = Texto(Nc, 93, 100).trimmed();
     d.NomeEmissor = Texto(Nc, 101, 160).trimmed();

@@ -39,6 +39,7 @@ protected:
         n.Tipo = Tipo;
         n.Unidade = QStringLiteral("0812300");
         n.MultaCentavos = 50000;
+        n.Calculo = QStringLiteral("2.500,00 x 10 x 2%");
         n.NomeEmissor = QStringLiteral("  JOÃO FISCAL  ");
         n.Vencimento = QDate(2007, 4, 30);
         n.BeneficiariosAnterior = 1200;
@@ -170,6 +171,8 @@ TEST_F(ReciboEntregaTest, TiposDeNotificacao) {
     EXPECT_EQ(d.TipoNotificacao, QStringLiteral("6"));
     EXPECT_EQ(d.UnidadeEmissora, QStringLiteral("0812300"));
     EXPECT_EQ(d.Multa, 50000);
+    // Printed right-aligned beside the other values: the column's padding would move its end.
+    EXPECT_EQ(d.CalculoMulta, QStringLiteral("2.500,00 x 10 x 2%"));
     EXPECT_EQ(d.NomeEmissor, QStringLiteral("JOÃO FISCAL"));
     EXPECT_EQ(d.Vencimento, QStringLiteral("20070430"));
     EXPECT_EQ(d.BeneficiariosAnterior, 1200);

@@ -19,6 +19,8 @@
 namespace {
 
 const QString Longa = QStringLiteral("Mensagem longa ") + QString(110, u'x') + QStringLiteral("FIMCORTADO");
+// 120 characters of wide letters in words, as a long message of the checks reads.
+const QString Larga = QStringLiteral("MMMMMMMMM ").repeated(11) + QStringLiteral("MMMMMMMM W");
 
 void Linha(TFrVeltVerifica& f, const QString& Descricao, qint16 Gravidade = 255) {
     TLinhaVerifica l;
@@ -37,6 +39,7 @@ void PreencheTodas(TFrVeltVerifica& f) {
     Linha(f, CodigoLinha::Erro.toString() + QStringLiteral("Código de retenção inválido."), 1);
     Linha(f, CodigoLinha::Aviso.toString() + QStringLiteral("Beneficiário sem rendimentos."), 0);
     Linha(f, CodigoLinha::Erro.toString() + Longa, 1);
+    Linha(f, CodigoLinha::Erro.toString() + Larga, 1);
     Linha(f, {});
     Linha(f, DescricaoCabecalhoFundo(QStringLiteral("44.555.666/0001-10"), QStringLiteral("FUNDO ALFA")));
     Linha(f, DescricaoCabecalhoProcesso(QStringLiteral("2006.34.00.012345-6"), QString(), true));
@@ -137,6 +140,35 @@ TEST_F(RelPendenciasTest, CadaCodigoNoSeuEstilo) {
     for (const TComandoPagina& c : Destino.Paginas[0].Comandos)
         Ticks += c.Tipo == TComandoPagina::Imagem && c.Area.width() < 20 ? 1 : 0;
     EXPECT_EQ(Ticks, 1);
+}
+
+TEST_F(RelPendenciasTest, MensagemMaisLargaQueALinhaContinuaAbaixoDentroDaMargem) {
+    Linha(Frame, CodigoLinha::Erro.toString() + Larga, 1);
+    Linha(Frame, CodigoLinha::Aviso.toString() + QStringLiteral("Depois da longa."), 0);
+    TFoRelPendencias Host;
+    TFrRelPendencias& r = *Host.FrRelPendencias;
+    r.Linhas = &Frame.CdsVerifica->Linhas();
+    TDestinoGravacao Destino;
+    r.QrpPendencias.Prepara(Destino);
+    ASSERT_EQ(Destino.Paginas.size(), 1u);
+    EXPECT_EQ(TextosColados(Destino, 1, 10 * UnidadesPorMm), QStringList());
+    // Every word of the message, on two lines at the message's indent; the next row below both.
+    QStringList Partes;
+    qreal Base = 0;
+    std::vector<qreal> Topos;
+    for (const TComandoPagina* t : Destino.Textos(1)) {
+        if (t->Valor.startsWith(QStringLiteral("ERRO : ")) || t->Valor.startsWith(u'M') || t->Valor == u"W") {
+            Partes << t->Valor;
+            Topos.push_back(t->Area.top());
+            EXPECT_NEAR(t->Area.left(), 10 * UnidadesPorMm + 46, 0.01);
+        } else if (t->Valor.startsWith(QStringLiteral("AVISO: "))) {
+            Base = t->Area.top();
+        }
+    }
+    EXPECT_EQ(Partes.join(u' '), QStringLiteral("ERRO : ") + Larga);
+    ASSERT_EQ(Topos.size(), 2u);
+    EXPECT_GT(Topos[1], Topos[0]);
+    EXPECT_GT(Base, Topos[1]);
 }
 
 TEST_F(RelPendenciasTest, ListaVaziaImprimeCabecalhoTotaisERodape) {

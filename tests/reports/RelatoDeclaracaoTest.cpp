@@ -174,7 +174,7 @@ TEST_F(RelatoDeclaracaoTest, ImprimeCadaItemComSeusMesesEAnexosEmPaginasProprias
     EXPECT_FALSE(Pagina(5).contains(QStringLiteral("Número do Processo:")));
     EXPECT_FALSE(Pagina(3).contains(
         QStringLiteral("FORNECEDOR LTDA Mês Rendimentos Deduções Imposto Retido Jan 900,00 0,00")));
-    EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-declaracao"), 1, 3).size(), 3);
+    EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-declaracao"), 1, 4).size(), 4);
     EXPECT_EQ(PaginasPdf::Imagens(Arquivo, QStringLiteral("relatorio-processo-declaracao"), 5, 5).size(), 1);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
@@ -277,6 +277,10 @@ TEST_F(RelatoDeclaracaoTest, DecimoTerceiroEDeducoesPeloCodigoAnoEBeneficiario) 
         EXPECT_EQ(Linha(Destino, 1, QStringLiteral("Total")), c.Deducoes
                                                                   ? QStringLiteral("Total 100,00 10,00 5,00")
                                                                   : QStringLiteral("Total 100,00 5,00"));
+        // The title goes with its values.
+        EXPECT_EQ(Linha(Destino, 1, QStringLiteral("Mês")),
+                  c.Deducoes ? QStringLiteral("Mês Rendimentos Deduções Imposto Retido")
+                             : QStringLiteral("Mês Rendimentos Imposto Retido"));
         if (c.DecimoTerceiro) {
             EXPECT_EQ(Linha(Destino, 1, QStringLiteral("13º")),
                       c.Deducoes ? QStringLiteral("13º 70,00 0,00 0,00") : QStringLiteral("13º 70,00 0,00"));
@@ -375,6 +379,9 @@ TEST_F(RelatoDeclaracaoTest, Em2005OsItensDoProcessoTrazemALinhaDoProcessoSemCre
     Grava(v, Destino);
     ASSERT_EQ(Destino.Paginas.size(), 3u);
     EXPECT_EQ(Quantas(Destino, QStringLiteral("Número do Processo:")), 4);
+    // No caption runs into its value, nothing passes the margin.
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(TextosColados(Destino, p, 12.7 * UnidadesPorMm), QStringList()) << p;
     EXPECT_FALSE(TextoGravado(Destino, 1).contains(QStringLiteral("Número do Processo:")));
     // The grid of an item with the process line sits one line lower; the detail is as much higher,
     // the same on every item of every annex.

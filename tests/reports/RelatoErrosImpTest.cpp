@@ -19,6 +19,7 @@
 #include "Pastas.h"
 #include "Preview.h"
 #include "RegistroTipoLinha.h"
+#include "RelatorioTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,7 @@ QString Fundo(int Numero) {
     L.Caractere(9, u'4');
     L.Texto(10, 14, NiFundo);
     L.Texto(43, 60, QStringLiteral("FUNDO DE TESTE"));
+    L.Texto(151, 14, NiDeclarante);
     return L.Texto();
 }
 
@@ -262,8 +264,9 @@ const TCasoTipo CasosTipo[] = {
         {"CaptTipoBenef", "CaptNomeBenef", "NomeBenef"}},
     {"Fundo", "2006", {}, [] { return QStringList{Fundo(2)}; }, 2,
         {{"TipoReg", "4"}, {"CaptDeclar", "CNPJ do Fundo ou Clube:"}, {"Declar", NiFundo},
-         {"CaptCodigo", "Nome do Fundo ou Clube:"}, {"Codigo", "FUNDO DE TESTE"}},
-        {"CaptTipoBenef", "TipoBenef", "CaptNiBenef", "NomeBenef", "2/7"}},
+         {"CaptCodigo", "Nome do Fundo ou Clube:"}, {"Codigo", "FUNDO DE TESTE"},
+         {"CaptTipoBenef", "CNPJ do Declarante(Administrador):"}, {"TipoBenef", NiDeclarante}},
+        {"CaptNiBenef", "NomeBenef", "2/7"}},
     {"BeneficiarioDeFundo", "2006", {}, [] { return QStringList{Beneficiario(u'5', 2, NiFundo, 0)}; }, 2,
         {{"TipoReg", "5"}, {"CaptDeclar", "CNPJ do Fundo ou Clube:"}, {"Declar", NiFundo}, {"Codigo", "0561"},
          {"NiBenef", NiPessoa}, {"1/1", Campo(0)}}, {}},
@@ -272,12 +275,12 @@ const TCasoTipo CasosTipo[] = {
         {"CaptTipoBenef", "NomeBenef"}},
     {"JudicialPorProcesso", "2006", {}, [] { return QStringList{Judicial(2, true)}; }, 2,
         {{"TipoReg", "7"}, {"CaptDeclar", "Número do Processo:"}, {"Declar", Processo},
-         {"CaptCodigo", "Advogado/Esc.Advocacia:"}, {"Codigo", "DOUTOR ADVOGADO"},
-         {"CaptTipoBenef", "CPF/CNPJ do Advogado/Esc. Advocacia:"}, {"TipoBenef", "000" + Cpf("987654321")}}, SemGrade},
+         {"CaptCodigo", "Advogado/Esc.Advocacia:"}, {"Codigo", "000" + Cpf("987654321") + " DOUTOR ADVOGADO"},
+         {"CaptTipoBenef", "CNPJ/CPF do Declarante:"}, {"TipoBenef", "1"}}, SemGrade},
     {"JudicialAntes2006", "2005", {}, [] { return QStringList{Judicial(2, false)}; }, 2,
-        {{"CaptDeclar", "CPF/CNPJ do Advogado/Esc. Advocacia:"}, {"Declar", Escritorio},
+        {{"CaptDeclar", "CNPJ do Advogado/Esc. Advocacia:"}, {"Declar", Escritorio},
          {"CaptCodigo", "Advogado/Esc.Advocacia:"}, {"Codigo", "ESCRITORIO DE ADVOCACIA"},
-         {"CaptTipoBenef", "Tipo do Advogado/Esc. Advocacia (1 ou 2):"}, {"TipoBenef", "2"}}, SemGrade},
+         {"CaptTipoBenef", "CNPJ/CPF do Declarante:"}, {"TipoBenef", "2"}}, SemGrade},
     // The process takes 17 columns and moves the rest three on.
     {"BeneficiarioDoProcesso", "2006", {}, [] { return QStringList{Beneficiario(u'8', 2, Processo, 3)}; }, 2,
         {{"TipoReg", "8"}, {"CaptDeclar", "Número do Processo :"}, {"Declar", Processo}, {"Codigo", "5928"},
@@ -415,10 +418,11 @@ TEST_F(RelatoErrosImpTest, VisualizaEImprime) {
           QStringLiteral("Linha: 10 - "), QStringLiteral("Nome do Declarante: OUTRO NOME"),
           QStringLiteral("Nome do Fundo ou Clube: FUNDO DE TESTE"),
           QStringLiteral("Número do Processo: ") + Processo,
-          QStringLiteral("Advogado/Esc.Advocacia: DOUTOR ADVOGADO"), QStringLiteral("Valor 1ª Coluna"),
-          QStringLiteral("13º"), QStringLiteral("0000000000ABC00"), Campo(38), QStringLiteral("Instruções:"),
-          QStringLiteral("reimportar toda a Velt."), QStringLiteral("Versão 1.3"),
-          QStringLiteral("Página 2")})
+          QStringLiteral("Advogado/Esc.Advocacia: 000") + Cpf(QStringLiteral("987654321")) +
+              QStringLiteral(" DOUTOR ADVOGADO"),
+          QStringLiteral("Valor 1ª Coluna"), QStringLiteral("13º"), QStringLiteral("0000000000ABC00"),
+          Campo(38), QStringLiteral("Instruções:"), QStringLiteral("reimportar toda a Velt."),
+          QStringLiteral("Versão 1.3"), QStringLiteral("Página 2")})
         EXPECT_TRUE(Texto.contains(t)) << t.toStdString() << "\n" << Texto.toStdString();
     // The name of the lines file, in capitals.
     EXPECT_TRUE(Texto.contains((Nome + QStringLiteral(".txt")).toUpper())) << Texto.toStdString();
@@ -426,6 +430,23 @@ TEST_F(RelatoErrosImpTest, VisualizaEImprime) {
     ASSERT_TRUE(Par.DefineNome(Nome));
     EXPECT_TRUE(QFileInfo::exists(Par.ObtemNomeArquivoMensagens()));
     EXPECT_TRUE(QFileInfo::exists(Par.ObtemNomeArquivoLinhas()));
+}
+
+// On paper: the grid's values in the size of the other fields, no text touching its neighbour nor
+// passing the margin, for every kind of line.
+TEST_F(RelatoErrosImpTest, GradeLegivelSemTextosColados) {
+    const QStringList Linhas{Declarante(QStringLiteral("2006"), QStringLiteral("OUTRO NOME")), Fundo(2),
+                             Judicial(3, true), Beneficiario(u'8', 4, Processo, 3),
+                             Beneficiario(u'2', 5, NiDeclarante, 0, "0000000000ABC00")};
+    auto f = Relatorio(Importa(QStringLiteral("2006"), Linhas));
+    TDestinoGravacao Destino;
+    f->QRRelatoErrosImp.Prepara(Destino);
+    ASSERT_GE(Destino.Paginas.size(), 1u);
+    for (int p = 1; p <= int(Destino.Paginas.size()); ++p)
+        EXPECT_EQ(TextosColados(Destino, p, 12.7 * UnidadesPorMm), QStringList()) << p;
+    for (const auto& Linha : f->Celulas)
+        for (const TRotulo* c : Linha)
+            EXPECT_GE(c->Fonte.pointSizeF(), 8);
 }
 
 // A name that would lead out of the error folder opens nothing; a missing pair asks to retry and,

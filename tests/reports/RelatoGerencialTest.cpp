@@ -3,10 +3,12 @@
 #include "FRelatoGerencial.h"
 
 #include "DeclaracoesRelatorio.h"
+#include "Erros.h"
 #include "IBColecao.h"
 #include "Identificadores.h"
 #include "PaginasPdf.h"
 #include "RelatorioTeste.h"
+#include "Velt.h"
 #include "db/BancoFb.h"
 
 #include <QFileInfo>
@@ -71,8 +73,33 @@ TEST_F(RelatoGerencialTest, UmBlocoPorDeclaracaoDoCatalogo) {
              QStringLiteral("Imposto Retido na Fonte: R$ 18,00"),
              QStringLiteral("Qtde. Beneficiários: 1"),
              QStringLiteral("Versão 1.3"),
+             QStringLiteral("CPF do responsável perante CNPJ: 222.333.444-"),
          })
         EXPECT_TRUE(Texto.contains(Esperado)) << Esperado.toStdString() << "\n" << Texto.toStdString();
     EXPECT_EQ(PaginasPdf::Imagens(Arquivos[0], QStringLiteral("relatorio-gerencial"), 1, 1).size(), 1);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+TEST_F(RelatoGerencialTest, LegendasAfastadasEValoresEmReaisAlinhadosPeloUltimoDigito) {
+    TVelt& Empresa = Bases().Empresa();
+    Empresa.LiberaColecoes();
+    TFoRelatoGerencial Form;
+    Form.ColecaoVelt = Bases().Catalogo.get();
+    Form.Erros = std::make_unique<TErros>();
+    Form.Velt = std::make_unique<TVelt>();
+    Form.Velt->SetErros(Form.Erros.get());
+    TDestinoGravacao Destino;
+    Form.QRRelatoGerencial.Prepara(Destino);
+    ASSERT_EQ(Destino.Paginas.size(), 1u);
+    EXPECT_EQ(TextosColados(Destino, 1, 12.7 * UnidadesPorMm), QStringList());
+    // The sums end on one edge per column, whatever their width.
+    const auto Fim = [&](const QString& Inicio) {
+        for (const TComandoPagina* t : Destino.Textos(1))
+            if (t->Valor.startsWith(Inicio))
+                return ExtensaoTexto(*t).second;
+        ADD_FAILURE() << Inicio.toStdString();
+        return qreal(0);
+    };
+    EXPECT_NEAR(Fim(QStringLiteral("R$ 17.950,00")), Fim(QStringLiteral("R$ 1.200,00")), 0.01);
+    EXPECT_EQ(Form.QRLImposto.Alinhamento, int(Qt::AlignRight));
 }

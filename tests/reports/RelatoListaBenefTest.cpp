@@ -121,6 +121,11 @@ TEST_F(RelatoListaBenefTest, AlturasDaLinhaPeloQueElaMostra) {
     TDestinoGravacao Destino;
     Form.QRRelatoListaBenef.Prepara(Destino);
     ASSERT_EQ(Destino.Paginas.size(), 4u);
+    // No caption runs into its value, nothing passes the margin.
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_EQ(TextosColados(Destino, p, Form.QRRelatoListaBenef.MargensMm.right() * UnidadesPorMm),
+                  QStringList())
+            << p;
     // The declaration's lines by beneficiary (persons by CPF, then companies), each as high as what
     // it shows: 23 a plain line, 62 with the court block.
     const QString Ordem[] = {QStringLiteral("JOSE DA SILVA"), QStringLiteral("MARIA DA SILVA"),

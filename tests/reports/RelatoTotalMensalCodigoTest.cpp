@@ -2,6 +2,7 @@
 
 #include "FRelatoTotalMensalCodigo.h"
 
+#include "Calendario.h"
 #include "DeclaracoesRelatorio.h"
 #include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -73,13 +75,40 @@ TEST_F(RelatoTotalMensalCodigoTest, LinhasFilhasEGeometriaDoCabecalho) {
     TDestinoGravacao Destino;
     Form.QRRelatoTotalMensalCodigo.Prepara(Destino);
     const auto Textos = Todos(Destino);
+    QStringList Meses;
+    for (int m = 1; m <= 12; ++m)
+        Meses << NomeMesPorExtenso(m);
     const auto Conta = [&](const QString& t) {
         return std::count_if(Textos.begin(), Textos.end(),
                              [&](const TTextoPagina& p) { return p.Texto->Valor == t; });
     };
     // Six codes (three of the declaration, one per annex), twelve months each, the thirteenth only
     // for 0561, 0588 and 5936.
-    EXPECT_EQ(Conta(QStringLiteral("Código:")), 6);
+    // One more code line: 0588 goes on to the second page and names its code there again.
+    EXPECT_EQ(Conta(QStringLiteral("Código:")), 7);
+    EXPECT_EQ(Conta(QStringLiteral("Rendimentos do trabalho sem vínculo empregatício (continuação)")), 1);
+    // Every page's first month line or total under a code line of that page.
+    for (int p = 1; p <= int(Destino.Paginas.size()); ++p) {
+        SCOPED_TRACE(p);
+        qreal PrimeiraLinha = 1e9;
+        qreal PrimeiroCodigo = 1e9;
+        for (const TTextoPagina& t : Textos) {
+            if (t.Pagina != p)
+                continue;
+            const QString& v = t.Texto->Valor;
+            if (v == u"Código:")
+                PrimeiroCodigo = std::min(PrimeiroCodigo, t.Texto->Area.top());
+            else if (v == u"Total Código" || v == u"13º" ||
+                     std::any_of(Meses.begin(), Meses.end(), [&](const QString& m) { return m == v; }))
+                PrimeiraLinha = std::min(PrimeiraLinha, t.Texto->Area.top());
+        }
+        EXPECT_LT(PrimeiroCodigo, PrimeiraLinha);
+    }
+    // "Total Código" on one line, never broken beside the court totals' title.
+    EXPECT_EQ(Conta(QStringLiteral("Total Código")), 6);
+    EXPECT_EQ(Conta(QStringLiteral("Código")), 0);
+    for (int p = 1; p <= int(Destino.Paginas.size()); ++p)
+        EXPECT_EQ(TextosColados(Destino, p, 10 * UnidadesPorMm), QStringList()) << p;
     EXPECT_EQ(Conta(QStringLiteral("Janeiro")), 6);
     EXPECT_EQ(Conta(QStringLiteral("Dezembro")), 6);
     EXPECT_EQ(Conta(QStringLiteral("13º")), 3);

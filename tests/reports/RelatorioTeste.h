@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 // A report of Linhas rows, 48 to a page, "LINHA n" on each and "Página n" at the bottom; its start
@@ -55,4 +56,48 @@ inline QStringList TextosPagina(const TArmazemPaginas& Armazem, int Pagina) {
             Lista << c.Valor;
     }
     return Lista;
+}
+
+// The stretch a recorded text takes across its line, as the reference device measures it.
+// Trailing blanks of a left-aligned text are not ink: they do not count.
+inline std::pair<qreal, qreal> ExtensaoTexto(const TComandoPagina& c) {
+    const QFontMetricsF Metrica = MetricaReferencia(c.Fonte);
+    const qreal w = Metrica.horizontalAdvance(c.Valor);
+    if (c.Alinhamento & Qt::AlignRight)
+        return {c.Area.right() - w, c.Area.right()};
+    if (c.Alinhamento & Qt::AlignHCenter)
+        return {c.Area.center().x() - w / 2, c.Area.center().x() + w / 2};
+    QString Tinta = c.Valor;
+    while (Tinta.endsWith(u' '))
+        Tinta.chop(1);
+    return {c.Area.left(), c.Area.left() + Metrica.horizontalAdvance(Tinta)};
+}
+
+// What a reader of a recorded page stumbles on: a text closer than a blank to the next one on its
+// line, or a text past the right margin (Margem design units from the page's edge); empty when the
+// page reads cleanly.
+inline QStringList TextosColados(const TDestinoGravacao& Destino, int Pagina, qreal Margem) {
+    QStringList Falhas;
+    const auto Textos = Destino.Textos(Pagina);
+    const qreal Direita = Destino.Paginas.at(std::size_t(Pagina - 1)).Tamanho.width() - Margem;
+    for (const TComandoPagina* a : Textos) {
+        if (a->Valor.trimmed().isEmpty())
+            continue;
+        const auto [InicioA, FimA] = ExtensaoTexto(*a);
+        if (FimA > Direita + 0.5)
+            Falhas << QStringLiteral("past the margin: ") + a->Valor;
+        for (const TComandoPagina* b : Textos) {
+            if (b == a || b->Valor.trimmed().isEmpty())
+                continue;
+            const qreal Comum =
+                std::min(a->Area.bottom(), b->Area.bottom()) - std::max(a->Area.top(), b->Area.top());
+            if (Comum < std::min(a->Area.height(), b->Area.height()) / 2)
+                continue;
+            const auto [InicioB, FimB] = ExtensaoTexto(*b);
+            const qreal Branco = MetricaReferencia(a->Fonte).horizontalAdvance(u' ') * 0.8;
+            if (InicioB >= InicioA && InicioB < FimA + Branco)
+                Falhas << a->Valor + QStringLiteral(" | ") + b->Valor;
+        }
+    }
+    return Falhas;
 }
