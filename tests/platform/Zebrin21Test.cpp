@@ -194,6 +194,16 @@ TEST(ConfiguracaoTransmissaoTest, BibliotecaSoDeUmaPastaSegura) {
     EXPECT_NE(QDir::currentPath(), QFileInfo(Programa).canonicalFilePath());
 }
 
+// The program's own code linked into the library stays inside it: a copy of the settings reader or
+// of the receipt writer exported from it could stand in for the program's own.
+TEST_F(Zebrin21Test, ExportaSoSuaInterface) {
+    for (const char* Nome : {"EnviarDeclaracaoEx", "TesteForcaCodigo", "TesteLimpa"})
+        EXPECT_TRUE(Transmissao->Biblioteca->resolve(Nome)) << Nome;
+    for (const char* Nome : {"_ZN11TArquivoIniC1E7QString", "_Z10ParaCp1252RK7QString",
+                             "_Z19LinhasReciboEntregaRK17TParametrosRecibo"})
+        EXPECT_FALSE(Transmissao->Biblioteca->resolve(Nome)) << Nome;
+}
+
 // The version that the set-up installs is one both users of pon-tex.ini take: the receipt check
 // finds its library in the same folder.
 TEST_F(Zebrin21Test, VerificadorDoReciboVemDaMesmaPasta) {
