@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Whether the entry is of the kind asked for: a folder, or a regular file (links followed).
@@ -63,6 +65,11 @@ bool EhNomeDeDeclaracao(const QString& Nome) {
                  QRegularExpression::escape(ExtensaoBanco.toString())),
         QRegularExpression::CaseInsensitiveOption);
     return Forma.match(Nome).hasMatch();
+}
+
+QString ArquivoReciboEntrega(const QString& ArquivoEntrega) {
+    return LocalizaCaminho(ArquivoEntrega.chopped(std::min<qsizetype>(3, ArquivoEntrega.size())) +
+                           ExtensaoRecibo.mid(1).toString());
 }
 
 QString JuntaCaminho(const QString& Pasta, const QString& Nome) {

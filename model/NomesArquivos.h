@@ -44,6 +44,9 @@ inline constexpr QStringView NomeArquivoComprovantesNaoImpressos = u"ImprComp.er
 // What the transmission program leaves: the receipt-check library and its settings file.
 inline constexpr QStringView NomeBibliotecaVerificadorRecibo = u"libkorvid32.so";
 inline constexpr QStringView NomeConfiguracaoTransmissao = u"pon-tex.ini";
+// The transmission program's library, which takes delivery files, and its progress library.
+inline constexpr QStringView NomeBibliotecaTransmissao = u"libzebrin21.so";
+inline constexpr QStringView NomeBibliotecaProgressoTransmissao = u"libveltnet07.so";
 
 inline constexpr QStringView ExtensaoDeclaracao = u".dec";
 inline constexpr QStringView ExtensaoRecibo = u".rec";
@@ -59,6 +62,10 @@ QString NomeBancoDeclaracao(const TVelt& Velt);
 // Whether Nome (a bare file name, in any case) has the form of a declaration's own database:
 // never the catalog, the template or a name that the identifier and year of no declaration give.
 bool EhNomeDeDeclaracao(const QString& Nome);
+
+// The receipt file of a delivery file: its name with "rec" in place of its last three characters,
+// found in any case. The transmission program writes it there; the receipt check reads it.
+QString ArquivoReciboEntrega(const QString& ArquivoEntrega);
 
 // Pasta/Nome without a doubled separator (an empty Pasta is the root).
 QString JuntaCaminho(const QString& Pasta, const QString& Nome);

@@ -7,20 +7,17 @@
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProgramaTransmissao.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLibrary>
-#include <QStandardPaths>
 
 #include <memory>
 
 namespace {
 
-constexpr QStringView SecaoTransmissao = u"Pon-Tex";
-constexpr int VersaoTransmissao = 2007;
+constexpr int AnoTransmissao = 2007;
 // A receipt is four short lines: anything much larger is no receipt, and is not read into memory.
 constexpr qint64 TamanhoMaximoRecibo = 64 * 1024;
 
@@ -46,12 +43,6 @@ QByteArray CrcCorrido(const QByteArray& Corrido) {
     return QByteArray::number(quint64(~quint32(Registro))).rightJustified(10, '0');
 }
 
-// A library that others may replace is as good as missing.
-bool SoDonoGrava(const QString& Caminho) {
-    const QFileInfo Info(Caminho);
-    return Info.exists() && !(Info.permissions() & (QFile::WriteGroup | QFile::WriteOther));
-}
-
 struct TBibliotecaCarregada {
     std::unique_ptr<QLibrary> Biblioteca;
     TFuncaoVerificaRecibo VA5 = nullptr;
@@ -62,18 +53,10 @@ TBibliotecaCarregada& Carregada() {
     return b;
 }
 
-// Loads the library of the folder by its absolute path; false when there is none to load.
+// Loads the library of the folder; false when there is none to load.
 bool CarregaDe(const QString& Pasta) {
-    if (Pasta.isEmpty() || QDir::isRelativePath(Pasta))
-        return false;
-    const QString Arquivo = LocalizaArquivo(Pasta, NomeBibliotecaVerificadorRecibo.toString());
-    if (Arquivo.isEmpty())
-        return false;
-    const QFileInfo Info(Arquivo);
-    if (!SoDonoGrava(Info.canonicalFilePath()) || !SoDonoGrava(Info.canonicalPath()))
-        return false;
-    auto Biblioteca = std::make_unique<QLibrary>(Info.canonicalFilePath());
-    if (!Biblioteca->load())
+    auto Biblioteca = CarregaBibliotecaSegura(Pasta, NomeBibliotecaVerificadorRecibo.toString());
+    if (!Biblioteca)
         return false;
     TBibliotecaCarregada& b = Carregada();
     b.VA5 = reinterpret_cast<TFuncaoVerificaRecibo>(Biblioteca->resolve("VA5"));
@@ -81,24 +64,16 @@ bool CarregaDe(const QString& Pasta) {
     return true;
 }
 
-// The folder the transmission program names for its libraries, when it is the 2007 one.
+// The folder the transmission program names for its libraries, when it is the 2007 one: the
+// first four characters of its version are the year, whatever follows them.
 QString PastaTransmissao() {
-    const QString Configuracao =
-        LocalizaArquivo(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                        NomeConfiguracaoTransmissao.toString());
-    if (Configuracao.isEmpty())
+    const TConfiguracaoTransmissao Configuracao = LeConfiguracaoTransmissao();
+    if (!Configuracao.Existe)
         return {};
-    const TArquivoIni Ini(Configuracao);
-    const QString Versao =
-        Ini.LeTexto(SecaoTransmissao.toString(), QStringLiteral("Versao"), QStringLiteral("0"));
-    bool Ok = false;
-    const QString Ano = Versao.left(4);
-    if (Ano.size() != 4 || Ano.toInt(&Ok) != VersaoTransmissao || !Ok)
+    const QString Ano = Configuracao.Versao.left(4);
+    if (Ano.size() != 4 || Ano != QString::number(AnoTransmissao))
         return {};
-    for (QChar c : Ano)
-        if (!c.isDigit())
-            return {};
-    return Ini.LeTexto(SecaoTransmissao.toString(), QStringLiteral("Path"), {});
+    return Configuracao.Pasta;
 }
 
 } // namespace
@@ -130,11 +105,6 @@ void DescarregaVerificadorRecibo() {
         b.Biblioteca->unload();
     b.Biblioteca.reset();
     b.VA5 = nullptr;
-}
-
-QString ArquivoReciboEntrega(const QString& ArquivoEntrega) {
-    return LocalizaCaminho(ArquivoEntrega.chopped(std::min<qsizetype>(3, ArquivoEntrega.size())) +
-                           ExtensaoRecibo.mid(1).toString());
 }
 
 void TReciboEntrega::Limpa() {

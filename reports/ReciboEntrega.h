@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NomesArquivos.h" // ArquivoReciboEntrega
+
 #include <QByteArray>
 #include <QString>
 
@@ -62,10 +64,6 @@ struct TVerificadorRecibo {
 TVerificadorRecibo CarregaVerificadorRecibo();
 // Unloads it, so that the next call looks again. For tests; the program never calls it.
 void DescarregaVerificadorRecibo();
-
-// The receipt file of a delivery file: its name with "rec" in place of its last three characters,
-// found in any case.
-QString ArquivoReciboEntrega(const QString& ArquivoEntrega);
 
 // The check of one delivery receipt against the receipt work file of its declaration.
 class TReciboEntrega {
