@@ -214,11 +214,13 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     Agrupa(p, {RBTotaisCodigo, RBListaBenef, RBGerencial, RBTotalMensalCodigo}, RBListaBenef);
     auto* Exemplo = new QFrame(p);
     Exemplo->setFrameShape(QFrame::Box);
-    Exemplo->setGeometry(390, 44, 236, 140);
-    for (int i = 0; i < 2; ++i)
-        LbDescricao2[i] = Rotulo(Exemplo, {}, {6, 4 + i * 18, 224, 18});
+    Exemplo->setGeometry(370, 44, 258, 140);
+    for (int i = 0; i < 2; ++i) {
+        LbDescricao2[i] = Rotulo(Exemplo, {}, {6, 4 + i * 18, 248, 18});
+        LbDescricao2[i]->setWordWrap(false);
+    }
     for (int i = 0; i < 4; ++i) {
-        LbColuna2[i] = Rotulo(Exemplo, {}, {6 + i * 56, 48, 56, 18});
+        LbColuna2[i] = Rotulo(Exemplo, {}, {6 + i * 62, 48, 62, 18});
         LbColuna2[i]->setStyleSheet(QStringLiteral("font-size: 7pt; color: navy;"));
     }
     for (int i = 0; i < 3; ++i)
@@ -230,9 +232,11 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     Agrupa(p, {RBSintetico, RBAnalitico}, RBSintetico);
     Exemplo = new QFrame(p);
     Exemplo->setFrameShape(QFrame::Box);
-    Exemplo->setGeometry(390, 44, 236, 140);
-    for (int i = 0; i < 2; ++i)
-        LbDescricao3[i] = Rotulo(Exemplo, {}, {6, 4 + i * 18, 224, 18});
+    Exemplo->setGeometry(370, 44, 258, 140);
+    for (int i = 0; i < 2; ++i) {
+        LbDescricao3[i] = Rotulo(Exemplo, {}, {6, 4 + i * 18, 248, 18});
+        LbDescricao3[i]->setWordWrap(false);
+    }
     for (int i = 0; i < 3; ++i) {
         LbExemplo3[i] = Rotulo(Exemplo, {}, {6, 60 + i * 20, 224, 18});
         LbExemplo3[i]->setWordWrap(false);
@@ -265,6 +269,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
                               {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 60},
                               {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
     IBQryVelts.Associa(DBGrDeclaracao);
+    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 
     p = CriaPagina(8, {}, int(TFigura::Nenhuma));
@@ -276,6 +281,9 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     FrPesquisaDeclaracoes1 = new TFrPesquisaDeclaracoes(p);
     FrPesquisaDeclaracoes1->setObjectName(QStringLiteral("FrPesquisaDeclaracoes1"));
     FrPesquisaDeclaracoes1->setGeometry(8, 32, LarguraJanela - 16, AlturaJanela - AlturaBotoes - 36);
+    // Its two-line result must not be squeezed by the grid under it in a frame of fixed size.
+    FrPesquisaDeclaracoes1->LbMens->setMinimumHeight(
+        2 * FrPesquisaDeclaracoes1->LbMens->fontMetrics().lineSpacing() + 4);
     connect(RBJahTransmitidas, &QRadioButton::clicked, this,
             [this] { ExecutaProtegido([this] { PesquisaRecibos(); }); });
     connect(RBNaoTransmitidas, &QRadioButton::clicked, this,

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ TFoAssistRelatorios& Assistente(QDialog& d) {
 
 // Plays a path: a choice's name clicks it, ">" is Avançar, "C" Concluir, "L<n>" moves the list of
 // declarations to row n, "B" searches the beneficiaries and takes the first. A wizard still open
-// afterwards is cancelled, so a wrong path shows as a wrong code.
-void Executa(TFoAssistRelatorios& f, const QStringList& Passos) {
+// afterwards is cancelled (unless the test goes on), so a wrong path shows as a wrong code.
+void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = true) {
     for (const QString& p : Passos) {
         if (p == u">") {
             f.BtnAvancar->click();
@@ -64,8 +65,15 @@ void Executa(TFoAssistRelatorios& f, const QStringList& Passos) {
         }
         if (!f.isVisible())
             return;
+        // Each page's picture once, as a path first reaches it.
+        static QSet<int> Capturadas{1, 6, 7, 8, 10};
+        if (!Capturadas.contains(f.PaginaAtual)) {
+            Capturadas.insert(f.PaginaAtual);
+            CapturaTela(f, QStringLiteral("FoAssistRelatorios-%1").arg(f.PaginaAtual));
+        }
     }
-    f.CancelBtn->click();
+    if (Cancela)
+        f.CancelBtn->click();
 }
 
 class FoAssistRelatoriosTest : public TDialogoCatalogoTeste {
@@ -212,4 +220,223 @@ TEST_F(FoAssistRelatoriosTest, CadaCaminhoPelasPaginasDaSeuCodigo) {
         }
     }
     EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+TEST_F(FoAssistRelatoriosTest, OpcoesHabilitadasPelaDeclaracaoCatalogoEJanelas) {
+    struct TCaso {
+        const char* Nome;
+        bool Catalogo;          // the catalog holds declarations
+        QString AnoAberta;      // the company open in that year; none when empty
+        bool PaginaComprovante; // the main window shows its statement page
+        bool Pendencias;
+        // Declaração, Recibo, Comprovante, Verificação, Demais, Gerencial
+        std::array<bool, 6> Habilitadas;
+        const char* Marcada;
+    };
+    const TCaso Casos[] = {
+        {"catálogo vazio", false, {}, true, false, {false, true, false, false, false, true}, "RBRecibo"},
+        {"vazio com pendências", false, {}, true, true, {false, true, false, true, false, true}, "RBRecibo"},
+        {"nenhuma aberta", true, {}, false, false, {true, true, true, false, true, true}, "RBDeclaracao"},
+        {"aberta de 2005",
+         true,
+         QStringLiteral("2005"),
+         true,
+         true,
+         {true, true, false, true, true, false},
+         "RBDeclaracao"},
+        {"aberta sem a página",
+         true,
+         QStringLiteral("2006"),
+         false,
+         false,
+         {true, true, false, false, true, false},
+         "RBDeclaracao"},
+        {"aberta de 2006",
+         true,
+         QStringLiteral("2006"),
+         true,
+         false,
+         {true, true, true, false, true, false},
+         "RBDeclaracao"},
+    };
+    const char* Nomes[] = {"RBDeclaracao",  "RBRecibo",           "RBComprovante",
+                           "RBVerificacao", "RBDemaisRelatorios", "RBGerencial"};
+    TFoPendencias Janela;
+    for (const TCaso& c : Casos) {
+        if (c.Catalogo && ColecaoVelt().EstaVazia()) {
+            Bases->Empresa(QStringLiteral("2005"));
+            Bases->Empresa();
+            Colecao.reset();
+        }
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(&Erros);
+        if (!c.AnoAberta.isEmpty())
+            Abre(CnpjEmpresa, c.AnoAberta);
+        FoPendencias = c.Pendencias ? &Janela : nullptr;
+        DefineComprovanteExibido([&c] { return c.PaginaComprovante; });
+        Roda([&](TFoAssistRelatorios& f) {
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(f.findChild<QRadioButton*>(QString::fromLatin1(Nomes[i]))->isEnabled(),
+                          c.Habilitadas[i])
+                    << c.Nome << " " << Nomes[i];
+            EXPECT_TRUE(f.findChild<QRadioButton*>(QString::fromLatin1(c.Marcada))->isChecked()) << c.Nome;
+            // The welcome page: only Avançar and Cancelar.
+            EXPECT_TRUE(f.BtnAvancar->isEnabled());
+            EXPECT_FALSE(f.BtnOK->isEnabled());
+            EXPECT_FALSE(f.BtnRetornar->isEnabled());
+            if (!c.Catalogo) {
+                CapturaTela(f, QStringLiteral("FoAssistRelatorios-1"));
+                f.BtnAvancar->click();
+                CapturaTela(f, QStringLiteral("FoAssistRelatorios-6"));
+            }
+        });
+    }
+}
+
+TEST_F(FoAssistRelatoriosTest, OpcoesGravadasNoOkENoCancelarVoltamNaProximaVez) {
+    DuasDeclaracoes();
+    // An OK with the management report, analytic totals kept from an earlier choice.
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  Executa(f, {">", "RBDemaisRelatorios", ">", "RBGerencial", ">", "RBImprimir", "C"});
+              }),
+              8);
+    const TArquivoIni Ini = Opcoes();
+    EXPECT_EQ(Ini.LeTexto("Relatorio", "Tipo", {}), QStringLiteral("Gerencial"));
+    EXPECT_EQ(Ini.LeTexto("Relatorio", "Impressao", {}), QStringLiteral("Imprimir"));
+    EXPECT_EQ(Ini.LeTexto("Relatorio", "Base", {}), QStringLiteral("Demais"));
+    EXPECT_EQ(Ini.LeTexto("Relatorio", "Detalhamento", {}), QStringLiteral("Sintetico"));
+    EXPECT_EQ(Ini.LeTexto("Beneficiarios", "Ordenacao", {}), QStringLiteral("Alfabetica"));
+    EXPECT_EQ(Ini.LeTexto("Comprovante", "Beneficiarios", {}), QStringLiteral("Todos"));
+
+    // A Cancel writes too: analytic totals and one statement.
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  EXPECT_TRUE(f.RBGerencial->isChecked());
+                  EXPECT_TRUE(f.RBImprimir->isChecked());
+                  // The printout always starts at its design default.
+                  EXPECT_TRUE(f.RBDeclaracao->isChecked());
+                  EXPECT_EQ(f.LbDescricao2[1]->text(), QStringLiteral("todas as declarações"));
+                  f.RBTotaisCodigo->click();
+                  f.RBAnalitico->click();
+                  f.RBUmBeneficiario->click();
+                  f.RBOrdemCPF->setChecked(true);
+                  f.CancelBtn->click();
+              }),
+              0);
+    EXPECT_EQ(Opcoes().LeTexto("Relatorio", "Detalhamento", {}), QStringLiteral("Analitico"));
+    EXPECT_EQ(Opcoes().LeTexto("Comprovante", "Beneficiarios", {}), QStringLiteral("Um"));
+
+    // A stored management report with a declaration open comes back as the beneficiary list, the
+    // analytic detail kept; the close box is a Cancel.
+    ASSERT_TRUE(Opcoes().GravaTexto("Relatorio", "Tipo", "Gerencial"));
+    Abre(CnpjEmpresa);
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  EXPECT_FALSE(f.RBGerencial->isChecked());
+                  EXPECT_TRUE(f.RBListaBenef->isChecked());
+                  EXPECT_TRUE(f.RBAnalitico->isChecked());
+                  EXPECT_TRUE(f.RBUmBeneficiario->isChecked());
+                  EXPECT_TRUE(f.RBOrdemCPF->isChecked());
+                  EXPECT_EQ(f.LbExemplo3[1]->text(), QStringLiteral("     Ana"));
+                  f.close();
+              }),
+              0);
+    EXPECT_EQ(Opcoes().LeTexto("Relatorio", "Tipo", {}), QStringLiteral("ListaBeneficiario"));
+    EXPECT_EQ(Opcoes().LeTexto("Beneficiarios", "Ordenacao", {}), QStringLiteral("CPF"));
+    EXPECT_EQ(Opcoes().LeTexto("Relatorio", "Base", {}), QStringLiteral("Declaracao"));
+}
+
+TEST_F(FoAssistRelatoriosTest, RecibosAchadosNasUnidades) {
+    DuasDeclaracoes();
+    // No file on the drives: the page stays without a way on.
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  Executa(f, {">", "RBRecibo", ">", ">"}, false);
+                  EXPECT_EQ(f.PaginaAtual, 8);
+                  EXPECT_FALSE(f.BtnAvancar->isEnabled());
+                  EXPECT_FALSE(f.BtnOK->isEnabled());
+                  EXPECT_TRUE(f.BtnRetornar->isEnabled());
+                  EXPECT_TRUE(f.RBJahTransmitidas->isEnabled());
+              }),
+              0);
+    EXPECT_TRUE(Lista.isEmpty());
+
+    // A file written but not transmitted is not offered among the transmitted ones.
+    GravaEntrega(false);
+    const QString Transmitida = GravaEntrega(true);
+    EXPECT_EQ(Roda([&](TFoAssistRelatorios& f) {
+                  Executa(f, {">", "RBRecibo", ">", ">"}, false);
+                  ASSERT_EQ(f.PaginaAtual, 8);
+                  ASSERT_EQ(f.FrPesquisaDeclaracoes1->CdsGeradas->rowCount(), 1);
+                  f.FrPesquisaDeclaracoes1->DbgGeradas->selectRow(0);
+                  EXPECT_TRUE(f.BtnAvancar->isEnabled());
+                  CapturaTela(f, QStringLiteral("FoAssistRelatorios-8"));
+                  f.BtnAvancar->click();
+                  ASSERT_EQ(f.PaginaAtual, 5);
+                  // The receipts only print.
+                  EXPECT_FALSE(f.RBVisualizar->isEnabled());
+                  EXPECT_TRUE(f.RBImprimir->isChecked());
+                  f.BtnOK->click();
+              }),
+              12);
+    EXPECT_EQ(Visitadas, (QList<int>{1, 6, 12, 8, 5}));
+    EXPECT_EQ(Lista, QStringList{Transmitida});
+}
+
+TEST_F(FoAssistRelatoriosTest, PaginaSemEscolhaAvisaMesmoComPendenciasAbertas) {
+    DuasDeclaracoes();
+    TFoPendencias Janela;
+    for (bool Pendencias : {false, true}) {
+        FoPendencias = Pendencias ? &Janela : nullptr;
+        DefineGanchoPendenciasAbertas([Pendencias] { return Pendencias; });
+        Mensagens.Limpa();
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(&Erros);
+        Roda([](TFoAssistRelatorios& f) {
+            Executa(f, {">", ">"}, false);
+            ASSERT_EQ(f.PaginaAtual, 7);
+            f.DBGrDeclaracao->clearSelection();
+            f.DBGrDeclaracao->setCurrentIndex({});
+            f.BtnAvancar->click();
+            EXPECT_EQ(f.PaginaAtual, 7);
+        });
+        ASSERT_EQ(Mensagens.Quantidade(), 1u) << Pendencias;
+        EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Nenhuma declaração foi selecionada"));
+        EXPECT_EQ(Mensagens.Ultima().Tipo, mtInformation);
+
+        Abre(CnpjEmpresa);
+        Roda([](TFoAssistRelatorios& f) {
+            Executa(f, {">", "RBComprovante", ">", "RBUmBeneficiario", ">"}, false);
+            ASSERT_EQ(f.PaginaAtual, 10);
+            CapturaTela(f, QStringLiteral("FoAssistRelatorios-10"));
+            f.BtnAvancar->click();
+            EXPECT_EQ(f.PaginaAtual, 10);
+        });
+        ASSERT_EQ(Mensagens.Quantidade(), 2u) << Pendencias;
+        EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Nenhum beneficiário foi selecionado"));
+    }
+    DefineGanchoPendenciasAbertas(nullptr);
+}
+
+TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
+    DuasDeclaracoes();
+    Roda([](TFoAssistRelatorios& f) {
+        Executa(f, {">", ">"}, false);
+        ASSERT_EQ(f.PaginaAtual, 7);
+        CapturaTela(f, QStringLiteral("FoAssistRelatorios-7"));
+        qint64 Agora = 0;
+        f.Digitacao->Relogio = [&Agora] { return Agora; };
+        const struct {
+            const char* Texto;
+            int Linha;
+        } Casos[] = {{"1122", 1}, {"1234", 0}, {"11.222", 1}, {"999", 1}};
+        for (const auto& c : Casos) {
+            for (const char* t = c.Texto; *t; ++t)
+                f.Digitacao->Tecla(QString(QChar::fromLatin1(*t)));
+            // Within the pause nothing moves yet.
+            f.Digitacao->Verifica();
+            Agora += TDigitacaoLista::PausaMs + 1;
+            f.Digitacao->Verifica();
+            EXPECT_EQ(f.IBQryVelts.LinhaAtual(), c.Linha) << c.Texto;
+            EXPECT_TRUE(f.Digitacao->TextoDigitado.isEmpty());
+        }
+        f.Digitacao->Relogio = nullptr;
+    });
 }
