@@ -351,11 +351,15 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     AdicionaEstado(std::make_unique<TEstadoRelatorios13>(this));
     AdicionaEstado(std::make_unique<TEstadoRelatorios14>(this));
 
-    // The type-ahead of the declaration list counts only on its page; the pause is measured on a
-    // monotonic clock, so a change of the time of day cannot end or stretch it.
+    // The type-ahead moves the declaration list only on its page (keys typed elsewhere end their
+    // pause unused); the pause is measured on a monotonic clock, so a change of the time of day
+    // cannot end or stretch it.
     Digitacao = IBQryVelts.CriaDigitacao(this);
     Digitacao->Relogio = [this] { return FRelogio.elapsed(); };
-    Digitacao->Ativa = [this] { return PaginaAtual == 7 && DBGrDeclaracao->isEnabled(); };
+    Digitacao->AoLocalizar = [this](int Linha) {
+        if (PaginaAtual == 7)
+            IBQryVelts.SetLinhaAtual(Linha);
+    };
 
     RBTotaisCodigoClick();
     RBListaBenefClick();

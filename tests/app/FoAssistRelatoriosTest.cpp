@@ -440,3 +440,30 @@ TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
         f.Digitacao->Relogio = nullptr;
     });
 }
+
+TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
+    Bases->Empresa(QStringLiteral("2005"));
+    // Statements are offered for the current year on: the list is empty and there is no way on.
+    Roda([](TFoAssistRelatorios& f) {
+        Executa(f, {">", "RBComprovante", ">"}, false);
+        ASSERT_EQ(f.PaginaAtual, 7);
+        EXPECT_EQ(f.IBQryVelts.Linhas().EstaVazia(), true);
+        EXPECT_FALSE(f.BtnAvancar->isEnabled());
+        EXPECT_FALSE(f.BtnOK->isEnabled());
+        f.FrPesquisarVeltGridDblClick();
+        EXPECT_EQ(f.PaginaAtual, 7);
+    });
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+
+    // Every year for the full listing: a double click on the row goes on.
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  Executa(f, {">", ">"}, false);
+                  ASSERT_EQ(f.PaginaAtual, 7);
+                  const QModelIndex Linha = f.DBGrDeclaracao->model()->index(0, 1);
+                  emit f.DBGrDeclaracao->doubleClicked(Linha);
+                  EXPECT_EQ(f.PaginaAtual, 5);
+                  f.BtnOK->click();
+              }),
+              10);
+    EXPECT_EQ(Velt->GetAnoRetencao(), QStringLiteral("2005"));
+}
