@@ -3,9 +3,16 @@
 #include "ArquivoIni.h"
 #include "DigitacaoLista.h"
 #include "Erros.h"
+#include "FImprComprovante.h"
 #include "FPendencias.h"
 #include "FPesquisaDeclaracoes.h"
 #include "FPesquisarVelt.h"
+#include "FRelatoBenefPorCodigo.h"
+#include "FRelatoDeclaracao.h"
+#include "FRelatoGerencial.h"
+#include "FRelatoListaBenef.h"
+#include "FRelatoRecibo.h"
+#include "FRelatoTotalMensalCodigo.h"
 #include "IBColecaoVelt.h"
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
@@ -25,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 
 TFoAssistRelatorios* FoAssistRelatorios = nullptr;
@@ -825,4 +833,94 @@ quint8 ExecutaAssistRelatorios(QStringList& Lista, TVelt& Velt, TColecaoVelt& Co
     Form.FrPesquisaDeclaracoes1->LimpaSelecao();
     Form.GravaDadosIni();
     return Codigo;
+}
+
+void ExecutaRelatorioEscolhido(quint8 Codigo, const QStringList& Lista, TVelt& Velt,
+                               TColecaoVelt& ColecaoVelt, const QString& NiBeneficiario) {
+    using R = TResultadoRelatorio;
+    enum class TRelatorio {
+        TotaisSintetico,
+        TotaisAnalitico,
+        Lista,
+        Gerencial,
+        Declaracao,
+        Comprovantes,
+        Pendencias,
+        ComprovanteBeneficiario,
+        TotalMensal
+    };
+    struct TLinha {
+        R Codigo;
+        TRelatorio Relatorio;
+        bool Visualizar;
+    };
+    // clang-format off
+    static const TLinha Tabela[] = {
+        {R::TotaisSinteticoVisualizar, TRelatorio::TotaisSintetico, true},
+        {R::TotaisSinteticoImprimir, TRelatorio::TotaisSintetico, false},
+        {R::TotaisAnaliticoVisualizar, TRelatorio::TotaisAnalitico, true},
+        {R::TotaisAnaliticoImprimir, TRelatorio::TotaisAnalitico, false},
+        {R::ListaBeneficiariosVisualizar, TRelatorio::Lista, true},
+        {R::ListaBeneficiariosImprimir, TRelatorio::Lista, false},
+        {R::GerencialVisualizar, TRelatorio::Gerencial, true},
+        {R::GerencialImprimir, TRelatorio::Gerencial, false},
+        {R::DeclaracaoVisualizar, TRelatorio::Declaracao, true},
+        {R::DeclaracaoImprimir, TRelatorio::Declaracao, false},
+        {R::ComprovantesVisualizar, TRelatorio::Comprovantes, true},
+        {R::ComprovantesImprimir, TRelatorio::Comprovantes, false},
+        {R::PendenciasVisualizar, TRelatorio::Pendencias, true},
+        {R::PendenciasImprimir, TRelatorio::Pendencias, false},
+        {R::ComprovanteBeneficiarioVisualizar, TRelatorio::ComprovanteBeneficiario, true},
+        {R::ComprovanteBeneficiarioImprimir, TRelatorio::ComprovanteBeneficiario, false},
+        {R::TotalMensalVisualizar, TRelatorio::TotalMensal, true},
+        {R::TotalMensalImprimir, TRelatorio::TotalMensal, false},
+    };
+    // clang-format on
+    if (Codigo == quint8(R::Recibos)) {
+        ImprimeRecibos(Lista, false, {});
+        // The receipts' work file is of this run only.
+        ApagaArquivo(ObtemPastaDados(), NomeArquivoRecibo.toString());
+        return;
+    }
+    const auto Linha = std::find_if(std::begin(Tabela), std::end(Tabela),
+                                    [Codigo](const TLinha& l) { return quint8(l.Codigo) == Codigo; });
+    if (Linha == std::end(Tabela))
+        return;
+    const bool Visualizar = Linha->Visualizar;
+    switch (Linha->Relatorio) {
+    case TRelatorio::TotaisSintetico:
+    case TRelatorio::TotaisAnalitico:
+        ImprimeTotaisPorCodigo(Velt, ColecaoVelt, Visualizar,
+                               Linha->Relatorio == TRelatorio::TotaisAnalitico);
+        break;
+    case TRelatorio::Lista:
+        ImprimeListaBeneficiarios(Velt, ColecaoVelt, Visualizar);
+        break;
+    case TRelatorio::Gerencial:
+        ImprimeRelatorioGerencial(ColecaoVelt, Visualizar);
+        break;
+    case TRelatorio::Declaracao:
+        ImprimeDeclaracao(Velt, ColecaoVelt, Visualizar);
+        break;
+    case TRelatorio::Comprovantes: {
+        // Without beneficiaries there is no statement to issue.
+        const TResumo* Resumo = Velt.GetResumoTotal();
+        if (Resumo && Resumo->TotBenef.GetValorComSinal() > 0)
+            ImprimeComprovantes(Velt, {}, Visualizar);
+        break;
+    }
+    case TRelatorio::ComprovanteBeneficiario:
+        ImprimeComprovantes(Velt, NiBeneficiario, Visualizar);
+        break;
+    case TRelatorio::Pendencias:
+        // The list printed is the pendency window's own; gone meanwhile, nothing is printed.
+        if (FoPendencias) {
+            FoPendencias->FrVeltVerifica->Visualizar = Visualizar;
+            FoPendencias->FrVeltVerifica->BbImprimirClick();
+        }
+        break;
+    case TRelatorio::TotalMensal:
+        ImprimeTotalMensalPorCodigo(Velt, ColecaoVelt, Visualizar);
+        break;
+    }
 }

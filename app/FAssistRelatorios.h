@@ -157,3 +157,8 @@ void DefineComprovanteExibido(std::function<bool()> Consulta);
 // files chosen for their receipts, NiBeneficiario the beneficiary chosen for one statement.
 quint8 ExecutaAssistRelatorios(QStringList& Lista, TVelt& Velt, TColecaoVelt& ColecaoVelt,
                                QString& NiBeneficiario);
+
+// Runs what the wizard's code asks for (the print command's work once the wizard has returned);
+// an unknown code runs nothing.
+void ExecutaRelatorioEscolhido(quint8 Codigo, const QStringList& Lista, TVelt& Velt,
+                               TColecaoVelt& ColecaoVelt, const QString& NiBeneficiario);

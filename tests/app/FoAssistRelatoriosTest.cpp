@@ -11,12 +11,14 @@
 #include "FPesquisaDeclaracoes.h"
 #include "FPesquisarVelt.h"
 #include "Identificadores.h"
+#include "ImpressoraPdfTeste.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "Unidades.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -466,4 +468,57 @@ TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
               }),
               10);
     EXPECT_EQ(Velt->GetAnoRetencao(), QStringLiteral("2005"));
+}
+
+TEST_F(FoAssistRelatoriosTest, CodigoLevaOsRelatoriosAImpressora) {
+    DuasDeclaracoes();
+    const TSoImpressoraPdf Pdf(Unidade.Arquivo(QStringLiteral("pdf")));
+    struct TCaso {
+        const char* Declarante; // the declaration reported on
+        quint8 Codigo;
+        const char* Titulo; // in the PDF's name; none for nothing printed
+    };
+    const TCaso Casos[] = {
+        {"empresa", 2, "Relatório Sintético de Totais por Código"},
+        {"empresa", 4, "Relatório Analítico de Totais por Código"},
+        {"empresa", 6, "Relatório com Lista de Beneficiários"},
+        {"empresa", 8, "Relatório Gerencial"},
+        {"empresa", 15, "Comprovantes de Rendimentos"},
+        {"empresa", 21, "Total Mensal por Código"},
+        {"pessoa", 11, "Declaração Completa"},
+        // No statement for a declaration without beneficiaries; unknown codes run nothing.
+        {"pessoa", 15, nullptr},
+        {"empresa", 9, nullptr},
+        {"empresa", 13, nullptr},
+        {"empresa", 0, nullptr},
+    };
+    for (const TCaso& c : Casos) {
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(&Erros);
+        Abre(QString::fromLatin1(c.Declarante) == u"empresa" ? CnpjEmpresa : CpfSemBeneficiario);
+        const qsizetype Antes = Pdf.Arquivos().size();
+        ExecutaRelatorioEscolhido(c.Codigo, {}, *Velt, ColecaoVelt(), {});
+        const QStringList Depois = Pdf.Arquivos();
+        if (!c.Titulo) {
+            EXPECT_EQ(Depois.size(), Antes) << int(c.Codigo);
+            continue;
+        }
+        ASSERT_EQ(Depois.size(), Antes + 1) << int(c.Codigo);
+        EXPECT_TRUE(QFileInfo(Depois.last()).fileName().contains(QString::fromUtf8(c.Titulo)))
+            << int(c.Codigo) << " " << Depois.last().toStdString();
+    }
+}
+
+TEST_F(FoAssistRelatoriosTest, RecibosApagamOArquivoDeTrabalho) {
+    const TSoImpressoraPdf Pdf(Unidade.Arquivo(QStringLiteral("pdf")));
+    const QString Trabalho = JuntaCaminho(ObtemPastaDados(), NomeArquivoRecibo.toString());
+    for (quint8 Codigo : {quint8(12), quint8(0)}) {
+        QFile f(Trabalho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Recibo]\r\n");
+        f.close();
+        ExecutaRelatorioEscolhido(Codigo, {GravaEntrega(true)}, *Velt, ColecaoVelt(), {});
+        // Only the receipts' run clears it.
+        EXPECT_EQ(QFileInfo::exists(Trabalho), Codigo != 12) << int(Codigo);
+    }
 }
