@@ -79,10 +79,11 @@ public:
     virtual bool ExecutaPagina(int Pagina) = 0;
     virtual void SetFalhaEstadoAtual(bool Valor);
 
-    void BtnAvancarClick();
-    void BtnOKClick();
-    void BtnRetornarClick();
-    void CancelBtnClick();
+    // A wizard may run its own work before the framework's.
+    virtual void BtnAvancarClick();
+    virtual void BtnOKClick();
+    virtual void BtnRetornarClick();
+    virtual void CancelBtnClick();
 
     // Shows the window modally (unless it was closed already) and returns mrOk or mrCancel.
     int ExecutaModal();
