@@ -77,12 +77,21 @@ QGridLayout* Grade(QWidget* Aba) {
     return static_cast<QGridLayout*>(Aba->layout());
 }
 
+// A field the user cannot change shows the button face, so that it does not look editable.
+void PintaSomenteLeitura(QWidget* Edit) {
+    QPalette Cores = Edit->palette();
+    Cores.setColor(QPalette::Base, Cores.color(QPalette::Button));
+    Edit->setPalette(Cores);
+}
+
 // A value line of a tab: its label and its edit, money showing "0,00" when empty.
 TVeltEdit* NovoValor(QWidget* Aba, const QString& Rotulo, bool SomenteLeitura = false) {
     auto* Edit = new TVeltEdit(Aba);
     Edit->TipoDeDado = TTipoDeDado::Numerico;
     Edit->AutoAvanco = true;
     Edit->setReadOnly(SomenteLeitura);
+    if (SomenteLeitura)
+        PintaSomenteLeitura(Edit);
     Edit->setAlignment(Qt::AlignRight);
     Edit->setMaximumWidth(150);
     auto* Texto = new QLabel(Rotulo, Aba);
@@ -128,7 +137,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     for (TVeltEdit* Edit : {edtNiBenef, edtNomeBenef}) {
         Edit->setReadOnly(true);
         Edit->setFocusPolicy(Qt::NoFocus);
-        Edit->setBackgroundRole(QPalette::Button);
+        PintaSomenteLeitura(Edit);
     }
     edtNiBenef->setMaximumWidth(160);
     Identificacao->addWidget(lblCPF, 0, 0);
@@ -253,8 +262,12 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     lblCompVazio4 = NovoTexto(ComprovanteVazio,
                               QStringLiteral("que está indisponível em virtude da natureza do declarante."));
     int Linha = 0;
-    for (QLabel* Texto : {lblCompVazio1, lblCompVazio2, lblCompVazio3, lblCompVazio4, StaticText2})
-        Grade(ComprovanteVazio)->addWidget(Texto, Linha++, 0, Qt::AlignHCenter);
+    // Each text is one line of its own: wrapped inside an aligned cell they overlapped.
+    for (QLabel* Texto : {lblCompVazio1, lblCompVazio2, lblCompVazio3, lblCompVazio4, StaticText2}) {
+        Texto->setWordWrap(false);
+        Texto->setAlignment(Qt::AlignHCenter);
+        Grade(ComprovanteVazio)->addWidget(Texto, Linha++, 0);
+    }
     Grade(ComprovanteVazio)->setRowStretch(Linha, 1);
 
     for (QWidget* Aba : {RendTributaveis, RendIsentos, TribExclusiva})

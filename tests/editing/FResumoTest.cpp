@@ -1,5 +1,6 @@
 #include "FResumo.h"
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ControleVelt.h"
 #include "DeclaracoesPaginas.h"
@@ -12,6 +13,8 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -139,8 +142,20 @@ TEST_F(TFrResumoTeste, QuadrosEColunasJudiciais) {
         Mostra(true, true);
         EXPECT_EQ(Frame.GbSubJud->isVisible(), Judiciais);
         EXPECT_EQ(Frame.GbCompensacao->isVisible(), Judiciais);
-        EXPECT_EQ(Frame.GbGravacao->y(), Judiciais ? 188 : 61);
-        EXPECT_EQ(Frame.GbCodigos->y(), Judiciais ? 250 : 123);
+        const QGroupBox* Acima = Judiciais ? Frame.GbSubJud : Frame.GbTotais;
+        EXPECT_GT(Frame.GbGravacao->y(), Acima->geometry().bottom());
+        EXPECT_GT(Frame.GbCodigos->y(), Frame.GbGravacao->geometry().bottom());
+        // Every box holds its edits whole, at their normal height, below its title.
+        for (const QGroupBox* Quadro :
+             {Frame.GbTotais, Frame.GbCompensacao, Frame.GbSubJud, Frame.GbGravacao}) {
+            if (!Quadro->isVisible())
+                continue;
+            EXPECT_EQ(ForaDoQuadro(*Quadro), QString());
+            for (const QLineEdit* Edit : Quadro->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+                EXPECT_EQ(TextoNaoCabe(*Edit), QString()) << Quadro->title().toStdString();
+            for (const QLabel* Texto : Quadro->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                EXPECT_EQ(TextoNaoCabe(*Texto), QString());
+        }
         EXPECT_EQ(Frame.GbCodigos->geometry().bottom() + 1, Frame.TsGeral->height() - 10);
         for (int c = TFrResumo::ColTotAnoAtu; c <= TFrResumo::ColTotDepSubjud; ++c)
             EXPECT_EQ(Frame.DbgDiscriminado->isColumnHidden(c), !Judiciais) << c;
