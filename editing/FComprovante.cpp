@@ -4,6 +4,7 @@
 #include "Erros.h"
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoComprovante.h"
+#include "Icones.h"
 #include "Mensagens.h"
 #include "Ni.h"
 #include "UtilInterface.h"
@@ -109,8 +110,10 @@ QLabel* NovoTexto(QWidget* Pai, const QString& Texto) {
     return Rotulo;
 }
 
-QPushButton* NovoBotao(QWidget* Pai, const char* Nome, const QString& Dica, const QString& Texto) {
-    auto* Botao = new QPushButton(Texto, Pai);
+QPushButton* NovoBotao(QWidget* Pai, const char* Nome, const QString& Dica, TIcone Imagem) {
+    auto* Botao = new QPushButton(Pai);
+    Botao->setIcon(Icone(Imagem));
+    Botao->setIconSize(QSize(16, 16));
     Botao->setObjectName(QString::fromUtf8(Nome));
     Botao->setToolTip(Dica);
     Botao->setAutoDefault(false);
@@ -146,11 +149,11 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     Identificacao->addWidget(lblNomePJ, 0, 1);
     Identificacao->addWidget(edtNiBenef, 1, 0);
     Identificacao->addWidget(edtNomeBenef, 1, 1);
-    BbFirst = NovoBotao(Panel2, "BbFirst", QStringLiteral("Primeiro registro"), QStringLiteral("|<"));
-    BbPrior = NovoBotao(Panel2, "BbPrior", QStringLiteral("Registro anterior"), QStringLiteral("<"));
-    BbNext = NovoBotao(Panel2, "BbNext", QStringLiteral("Próximo registro"), QStringLiteral(">"));
-    BbLast = NovoBotao(Panel2, "BbLast", QStringLiteral("Último registro"), QStringLiteral(">|"));
-    BbCancel = NovoBotao(Panel2, "BbCancel", QStringLiteral("Desfaz preenchimento"), QStringLiteral("X"));
+    BbFirst = NovoBotao(Panel2, "BbFirst", QStringLiteral("Primeiro registro"), TIcone::Primeiro);
+    BbPrior = NovoBotao(Panel2, "BbPrior", QStringLiteral("Registro anterior"), TIcone::Anterior);
+    BbNext = NovoBotao(Panel2, "BbNext", QStringLiteral("Próximo registro"), TIcone::Proximo);
+    BbLast = NovoBotao(Panel2, "BbLast", QStringLiteral("Último registro"), TIcone::Ultimo);
+    BbCancel = NovoBotao(Panel2, "BbCancel", QStringLiteral("Desfaz preenchimento"), TIcone::Desfaz);
     auto* Botoes = new QHBoxLayout;
     for (QPushButton* Botao : {BbFirst, BbPrior, BbNext, BbLast, BbCancel}) {
         Botao->setFixedWidth(32);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
 namespace {
@@ -58,6 +59,19 @@ QString TextoNaoCabe(const QWidget& Widget) {
         const int Precisa = Edit->minimumSizeHint().height();
         if (Edit->height() < Precisa)
             return Falta(Widget, Edit->text(), {Edit->width(), Precisa});
+        // The text whole inside the frame, clear of what the margins keep (a button over the edit).
+        QStyleOptionFrame Opcao;
+        Opcao.initFrom(Edit);
+        Opcao.rect = Edit->rect();
+        Opcao.lineWidth =
+            Edit->hasFrame() ? Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Opcao, Edit) : 0;
+        const QRect Area = Edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &Opcao, Edit)
+                               .marginsRemoved(Edit->textMargins());
+        const int Largura = QFontMetrics(Edit->font()).horizontalAdvance(Edit->displayText());
+        // Two pixels of the edit's own margin on each side.
+        if (Largura > Area.width() - 4)
+            return Falta(Widget, Edit->text(), {Largura + Edit->width() - Area.width() + 4, Edit->height()});
         return {};
     }
     if (const auto* Botao = qobject_cast<const QAbstractButton*>(&Widget)) {
