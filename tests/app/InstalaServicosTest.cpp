@@ -65,6 +65,7 @@ TEST(InstalaServicos, NenhumGanchoFicaNoPadrao) {
     // The model sees the pendency window as soon as there is one, however it was made.
     EXPECT_FALSE(PendenciasAbertas());
     FoPendencias = new TFoPendencias;
+    FoPendencias->show();
     EXPECT_TRUE(PendenciasAbertas());
     delete FoPendencias;
     FoPendencias = nullptr;
