@@ -169,6 +169,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
 
     PageControl1 = new TVeltPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->EstiloBotoes();
     Layout->addWidget(PageControl1, 1);
 
     RendTributaveis = NovaAba(PageControl1, "RendTributaveis", QStringLiteral("Re&ndimentos Tributáveis"));

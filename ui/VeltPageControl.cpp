@@ -1,5 +1,7 @@
 #include "VeltPageControl.h"
 
+#include <QRegularExpression>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -92,4 +94,28 @@ int TVeltPageControl::ProximaVisivel(bool Avanca) const {
             return I;
     }
     return -1;
+}
+
+QSize TVeltTabBar::tabSizeHint(int Indice) const {
+    QSize Tamanho = QTabBar::tabSizeHint(Indice);
+    if (!Compactas)
+        return Tamanho;
+    QString Texto = tabText(Indice);
+    Texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const int Figura = tabIcon(Indice).isNull() ? 0 : iconSize().width() + 4;
+    // The caption, the picture and the button's padding, border and margin of the style below.
+    Tamanho.setWidth(fontMetrics().horizontalAdvance(Texto) + Figura + 2 * 3 + 2 + 1 + 3);
+    return Tamanho;
+}
+
+void TVeltPageControl::EstiloBotoes() {
+    static_cast<TVeltTabBar*>(tabBar())->Compactas = true;
+    tabBar()->setExpanding(false);
+    tabBar()->setElideMode(Qt::ElideNone);
+    tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 3px; margin: 1px 1px 2px 0px; border: 1px solid palette(mid);"
+        " border-radius: 2px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(light); border-color: palette(dark); }"
+        "QTabBar::tab:hover { border-color: palette(highlight); }"
+        "QTabBar::tab:disabled { color: palette(mid); }"));
 }
