@@ -301,6 +301,19 @@ void TFrResumo::PosicionaQuadros() {
     GbCodigos->setGeometry(8, Topo, Largura, std::max(40, TsGeral->height() - 10 - Topo));
 }
 
+void TFrResumo::AjustaColunasDiscriminado() {
+    // Every identifier, process number, total and name read whole, under a whole title; the grid
+    // scrolls only when the window is narrower than the columns.
+    const int LarguraLetra = DbgDiscriminado->fontMetrics().averageCharWidth();
+    for (int c = 0; c < QtdeColunas; ++c) {
+        if (DbgDiscriminado->isColumnHidden(c))
+            continue;
+        DbgDiscriminado->resizeColumnToContents(c);
+        const int Minima = ColunasDiscriminado[c].Largura * LarguraLetra / 2;
+        DbgDiscriminado->setColumnWidth(c, std::max(DbgDiscriminado->columnWidth(c) + 6, Minima));
+    }
+}
+
 void TFrResumo::resizeEvent(QResizeEvent* Evento) {
     QFrame::resizeEvent(Evento);
     PosicionaQuadros();
@@ -334,8 +347,10 @@ void TFrResumo::FrameEnter() {
         });
     }
     DbgDiscriminado->setRowCount(0);
-    if (PorFonte)
+    if (PorFonte) {
         LeDiscriminado();
+        AjustaColunasDiscriminado();
+    }
     LeCodigos();
     DbgDiscriminado->show();
     wwDBGrid2->setEnabled(true);

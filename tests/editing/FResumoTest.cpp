@@ -60,6 +60,21 @@ protected:
             Tipos.push_back(Celula(i, TFrResumo::ColTipoFonte));
         return Tipos;
     }
+    // Every shown column holds its title's lines and its values whole.
+    void ConfereColunasInteiras() const {
+        const QTableWidget& Grade = *Frame.DbgDiscriminado;
+        const QFontMetrics Titulos(Grade.horizontalHeader()->font());
+        const QFontMetrics Valores(Grade.font());
+        for (int c = 0; c < Grade.columnCount(); ++c) {
+            if (Grade.isColumnHidden(c))
+                continue;
+            const int Largura = Grade.columnWidth(c) - 4;
+            for (const QString& Linha : Grade.horizontalHeaderItem(c)->text().split(u'\n'))
+                EXPECT_LE(Titulos.horizontalAdvance(Linha), Largura) << Linha.toStdString();
+            for (int l = 0; l < Grade.rowCount(); ++l)
+                EXPECT_LE(Valores.horizontalAdvance(Celula(l, c)), Largura) << Celula(l, c).toStdString();
+        }
+    }
     void TearDown() override {
         Frame.Finaliza();
         TPaginasTeste::TearDown();
@@ -162,6 +177,7 @@ TEST_F(TFrResumoTeste, QuadrosEColunasJudiciais) {
         EXPECT_EQ(Frame.DeTotRendSubJud->text(), Judiciais ? "500,00" : "0,00");
         CapturaTela(Frame, Judiciais ? "FrResumo-judiciais" : "FrResumo-geral");
         Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
+        ConfereColunasInteiras();
         CapturaTela(Frame, Judiciais ? "FrResumo-discriminado-judiciais" : "FrResumo-discriminado");
     }
 }
@@ -215,6 +231,7 @@ TEST_F(TFrResumoTeste, TituloDaFontePeloAno) {
         EXPECT_EQ(Frame.DbgDiscriminado->rowCount(), 3);
         if (QString::fromUtf8(c.Ano) == u"2004") {
             Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
+            ConfereColunasInteiras();
             CapturaTela(Frame, "FrResumo-discriminado-2004");
         }
     }
