@@ -463,6 +463,8 @@ void TFrComprovante::RefazTela() {
 void TFrComprovante::TextosIn4() {
     const TTextosIn4& Textos = TextosDaNatureza(Velt ? Velt->GetNatDeclarante() : 0);
     PageControl1->setTabText(PageControl1->indexOf(InfComplementaresIN4), QString::fromUtf8(Textos.Aba));
+    // Shortened when the row is narrow: the hint holds the whole caption.
+    PageControl1->setTabToolTip(PageControl1->indexOf(InfComplementaresIN4), QString::fromUtf8(Textos.Aba));
     lblInfComplementaresIN4->setText(QString::fromUtf8(Textos.Rotulo));
     edtInfComplIN4->setToolTip(QString::fromUtf8(Textos.Rotulo));
     lblObsIN4->setText(QString::fromUtf8(Textos.Observacao));

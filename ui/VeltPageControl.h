@@ -22,6 +22,7 @@ protected:
     QSize tabSizeHint(int Indice) const override;
 
 private:
+    int LarguraNatural(int Indice) const;
     TVeltPageControl* Dono;
 };
 
@@ -57,6 +58,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
 
 private:
     void AoMudar(int Indice);

@@ -205,6 +205,16 @@ TEST_F(TFrComprovanteTeste, AbasPorBeneficiario) {
     EXPECT_EQ(Frame->PageControl1->tabText(Frame->PageControl1->indexOf(Frame->InfComplementares)),
               "Informações Complementares - IRPJ");
     EXPECT_EQ(ObtemContextoAjuda(Frame->edtInfComplIN4), 14039);
+    // Every tab in sight: only the long caption gives way, whole in its hint.
+    QApplication::processEvents();
+    const QTabBar* Barra = Frame->PageControl1->tabBar();
+    for (int i = 0; i < Barra->count(); ++i)
+        if (Barra->isTabVisible(i)) {
+            EXPECT_TRUE(Barra->rect().contains(Barra->tabRect(i))) << Barra->tabText(i).toStdString();
+        }
+    EXPECT_GE(Barra->tabRect(Frame->PageControl1->indexOf(Frame->NaturezaPJ)).width(),
+              Barra->fontMetrics().horizontalAdvance(QStringLiteral("Natureza do Rendimento")));
+    EXPECT_EQ(Barra->tabToolTip(In4), "Inf. Complementares - Contribuições da Lei Nº 10.833/2003, Art. 30");
     CapturaTela(Janela, "FrComprovante-empresa");
     Vai(Cpf(Davi));
     CapturaTela(Janela, "FrComprovante-vazio");
