@@ -2,7 +2,8 @@
 
 // Installs every hook through which the libraries reach one another and the user (the message
 // dialog, help, the declaration's collections and their code source, the pendency window and its
-// printing, click confirmation). The program calls it once its application object exists, and so
-// does every test application, so that nothing falls back silently to a stand-in (a declaration
-// without collections, messages on the console). Calling it again changes nothing.
+// printing, click confirmation) and the Portuguese (Brazil) locale of Qt's own texts. The program calls it
+// once its application object exists, and so does every test application, so that nothing falls back silently
+// to a stand-in (a declaration without collections, messages on the console). Calling it again changes
+// nothing.
 void InstalaServicos();

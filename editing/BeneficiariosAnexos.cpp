@@ -9,6 +9,7 @@
 #include "IBColecaoAnexo.h"
 #include "IBColecaoCodigoRetencao.h"
 #include "IBColecaoVeltItem.h"
+#include "Icones.h"
 #include "Ni.h"
 #include "VeltCustomEdit.h"
 #include "VeltItem.h"
@@ -18,18 +19,23 @@
 #include "db/TransacaoFb.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
 constexpr qint32 AjudaFundo = 50100;
 constexpr qint32 AjudaJudicial = 50500;
 
-QPushButton* BotaoAnexo(QWidget* Pai, const char* Nome, const QString& Texto, const QString& Dica) {
-    auto* B = new QPushButton(Texto, Pai);
+QPushButton* BotaoAnexo(QWidget* Pai, const char* Nome, TIcone Imagem, const QString& Dica) {
+    auto* B = new QPushButton(Pai);
+    B->setIcon(Icone(Imagem));
+    B->setIconSize(QSize(16, 16));
     B->setObjectName(QLatin1String(Nome));
     B->setToolTip(Dica);
     B->setFixedSize(28, 24);
@@ -52,7 +58,13 @@ void TFrBeneficiarios::MontaPainelAnexo() {
     L->setContentsMargins(0, 0, 0, 0);
     DblcFundos = new TVeltLookupCombo(PnIdentificacaoFundo);
     DblcFundos->setObjectName(QStringLiteral("DblcFundos"));
-    DblcFundos->setFixedWidth(150);
+    {
+        // Wide enough for its longest value, a 17-digit process or a formatted CNPJ, beside its arrow.
+        const QFontMetrics Medida(DblcFundos->font());
+        const int Texto = std::max(Medida.horizontalAdvance(QString(17, u'0')),
+                                   Medida.horizontalAdvance(QStringLiteral("00.000.000/0000-00")));
+        DblcFundos->setFixedWidth(std::max(150, Texto + DblcFundos->sizeHint().height() + 16));
+    }
     DblcFundos->TamanhoMaximo = 14;
     DblcFundos->CampoChave = QStringLiteral("FONTE_DK");
     DblcFundos->CampoExibicao = QStringLiteral("CPF_CNPJ");
@@ -82,12 +94,12 @@ void TFrBeneficiarios::MontaPainelAnexo() {
     lblNomeEmpresa = new QLabel(QStringLiteral("Nome Empresarial do Fundo ou Clube de Investimento"),
                                 PnIdentificacaoFundo);
     lblNomeEmpresa->setBuddy(DeNomeFundo);
-    BbAddFundo = BotaoAnexo(PnIdentificacaoFundo, "BbAddFundo", QStringLiteral("+"),
+    BbAddFundo = BotaoAnexo(PnIdentificacaoFundo, "BbAddFundo", TIcone::Inclui,
                             QStringLiteral("Inclui novo Fundo ou Clube"));
-    BbDeleteFundo = BotaoAnexo(PnIdentificacaoFundo, "BbDeleteFundo", QStringLiteral("-"),
+    BbDeleteFundo = BotaoAnexo(PnIdentificacaoFundo, "BbDeleteFundo", TIcone::Exclui,
                                QStringLiteral("Exclui o Fundo ou Clube"));
     BbDesfazerFundo =
-        BotaoAnexo(PnIdentificacaoFundo, "BbDesfazerFundo", QStringLiteral("x"),
+        BotaoAnexo(PnIdentificacaoFundo, "BbDesfazerFundo", TIcone::Desfaz,
                    QStringLiteral("Desfaz as últimas alterações no Campo Nome do Fundo ou Clube"));
     DefineResultadoModal(BbDesfazerFundo, mrCancel);
     connect(BbAddFundo, &QPushButton::clicked, this, &TFrBeneficiarios::BbAddFundoClick);
@@ -135,9 +147,9 @@ void TFrBeneficiarios::MontaPainelAnexo() {
     DeNomeAdvogado->setMaxLength(60);
     for (QWidget* W : {static_cast<QWidget*>(DeCpfCnpjAdvogado), static_cast<QWidget*>(DeNomeAdvogado)})
         W->setProperty("ContextoAjuda", AjudaJudicial);
-    BbDeleteAdv = BotaoAnexo(PnAdvogado, "BbDeleteAdv", QStringLiteral("-"),
+    BbDeleteAdv = BotaoAnexo(PnAdvogado, "BbDeleteAdv", TIcone::Exclui,
                              QStringLiteral("Exclui o Advogado do Processo atual."));
-    BbDesfazerAdv = BotaoAnexo(PnAdvogado, "BbDesfazerAdv", QStringLiteral("x"),
+    BbDesfazerAdv = BotaoAnexo(PnAdvogado, "BbDesfazerAdv", TIcone::Desfaz,
                                QStringLiteral("Desfaz as últimas alterações no Campo Advogado do Processo"));
     DefineResultadoModal(BbDesfazerAdv, mrCancel);
     connect(BbDeleteAdv, &QPushButton::clicked, this, &TFrBeneficiarios::BbDeleteAdvClick);

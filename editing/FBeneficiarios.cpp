@@ -7,6 +7,7 @@
 #include "IBColecao.h"
 #include "IBColecaoCodigoRetencao.h"
 #include "IBColecaoVeltItem.h"
+#include "Icones.h"
 #include "Naturezas.h"
 #include "Ni.h"
 #include "UtilInterface.h"
@@ -61,9 +62,11 @@ QWidget* Painel(QWidget* Pai, const char* Nome) {
     return P;
 }
 
-QPushButton* Botao(QWidget* Pai, const char* Nome, const QString& Texto, const QString& Dica) {
-    auto* B = new QPushButton(Texto, Pai);
+QPushButton* Botao(QWidget* Pai, const char* Nome, TIcone Imagem, const QString& Dica) {
+    auto* B = new QPushButton(Pai);
     B->setObjectName(QLatin1String(Nome));
+    B->setIcon(Icone(Imagem));
+    B->setIconSize(QSize(16, 16));
     B->setToolTip(Dica);
     B->setFixedSize(28, 24);
     B->setProperty("ContextoAjuda", AjudaChave);
@@ -188,15 +191,13 @@ void TFrBeneficiarios::MontaTela() {
 
     auto* Botoes = new QHBoxLayout;
     Botoes->setSpacing(1);
-    BbFirst =
-        Botao(PnChaveVeltItem, "BbFirst", QStringLiteral("|<"), QStringLiteral("Primeiro beneficiário"));
-    BbPrior = Botao(PnChaveVeltItem, "BbPrior", QStringLiteral("<"), QStringLiteral("Beneficiário anterior"));
-    BbNext = Botao(PnChaveVeltItem, "BbNext", QStringLiteral(">"), QStringLiteral("Próximo beneficiário"));
-    BbLast = Botao(PnChaveVeltItem, "BbLast", QStringLiteral(">|"), QStringLiteral("Último beneficiário"));
-    BbAdd = Botao(PnChaveVeltItem, "BbAdd", QStringLiteral("+"), QStringLiteral("Inclui beneficiário"));
-    BbDelete =
-        Botao(PnChaveVeltItem, "BbDelete", QStringLiteral("-"), QStringLiteral("Exclui o beneficiário"));
-    BbDesfazer = Botao(PnChaveVeltItem, "BbDesfazer", QStringLiteral("x"),
+    BbFirst = Botao(PnChaveVeltItem, "BbFirst", TIcone::Primeiro, QStringLiteral("Primeiro beneficiário"));
+    BbPrior = Botao(PnChaveVeltItem, "BbPrior", TIcone::Anterior, QStringLiteral("Beneficiário anterior"));
+    BbNext = Botao(PnChaveVeltItem, "BbNext", TIcone::Proximo, QStringLiteral("Próximo beneficiário"));
+    BbLast = Botao(PnChaveVeltItem, "BbLast", TIcone::Ultimo, QStringLiteral("Último beneficiário"));
+    BbAdd = Botao(PnChaveVeltItem, "BbAdd", TIcone::Inclui, QStringLiteral("Inclui beneficiário"));
+    BbDelete = Botao(PnChaveVeltItem, "BbDelete", TIcone::Exclui, QStringLiteral("Exclui o beneficiário"));
+    BbDesfazer = Botao(PnChaveVeltItem, "BbDesfazer", TIcone::Desfaz,
                        QStringLiteral("Desfaz as últimas alterações do beneficiário"));
     DefineResultadoModal(BbDelete, mrCancel);
     DefineResultadoModal(BbDesfazer, mrCancel);

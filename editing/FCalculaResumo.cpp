@@ -41,6 +41,8 @@ TFoCalculaResumo::TFoCalculaResumo(QWidget* Dono) : QDialog(Dono) {
     Gauge->setRange(0, 100);
     Gauge->setValue(0);
     Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    // A style sheet draws the percentage where the alignment says, top left by default.
+    Gauge->setAlignment(Qt::AlignCenter);
     BbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BbCancelar->setObjectName(QStringLiteral("BbCancelar"));
     BbCancelar->setGeometry(154, 52, 75, 25);

@@ -4,6 +4,7 @@
 #include "Erros.h"
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoComprovante.h"
+#include "Icones.h"
 #include "Mensagens.h"
 #include "Ni.h"
 #include "UtilInterface.h"
@@ -77,12 +78,21 @@ QGridLayout* Grade(QWidget* Aba) {
     return static_cast<QGridLayout*>(Aba->layout());
 }
 
+// A field the user cannot change shows the button face, so that it does not look editable.
+void PintaSomenteLeitura(QWidget* Edit) {
+    QPalette Cores = Edit->palette();
+    Cores.setColor(QPalette::Base, Cores.color(QPalette::Button));
+    Edit->setPalette(Cores);
+}
+
 // A value line of a tab: its label and its edit, money showing "0,00" when empty.
 TVeltEdit* NovoValor(QWidget* Aba, const QString& Rotulo, bool SomenteLeitura = false) {
     auto* Edit = new TVeltEdit(Aba);
     Edit->TipoDeDado = TTipoDeDado::Numerico;
     Edit->AutoAvanco = true;
     Edit->setReadOnly(SomenteLeitura);
+    if (SomenteLeitura)
+        PintaSomenteLeitura(Edit);
     Edit->setAlignment(Qt::AlignRight);
     Edit->setMaximumWidth(150);
     auto* Texto = new QLabel(Rotulo, Aba);
@@ -100,8 +110,10 @@ QLabel* NovoTexto(QWidget* Pai, const QString& Texto) {
     return Rotulo;
 }
 
-QPushButton* NovoBotao(QWidget* Pai, const char* Nome, const QString& Dica, const QString& Texto) {
-    auto* Botao = new QPushButton(Texto, Pai);
+QPushButton* NovoBotao(QWidget* Pai, const char* Nome, const QString& Dica, TIcone Imagem) {
+    auto* Botao = new QPushButton(Pai);
+    Botao->setIcon(Icone(Imagem));
+    Botao->setIconSize(QSize(16, 16));
     Botao->setObjectName(QString::fromUtf8(Nome));
     Botao->setToolTip(Dica);
     Botao->setAutoDefault(false);
@@ -128,7 +140,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     for (TVeltEdit* Edit : {edtNiBenef, edtNomeBenef}) {
         Edit->setReadOnly(true);
         Edit->setFocusPolicy(Qt::NoFocus);
-        Edit->setBackgroundRole(QPalette::Button);
+        PintaSomenteLeitura(Edit);
     }
     edtNiBenef->setMaximumWidth(160);
     Identificacao->addWidget(lblCPF, 0, 0);
@@ -137,11 +149,11 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     Identificacao->addWidget(lblNomePJ, 0, 1);
     Identificacao->addWidget(edtNiBenef, 1, 0);
     Identificacao->addWidget(edtNomeBenef, 1, 1);
-    BbFirst = NovoBotao(Panel2, "BbFirst", QStringLiteral("Primeiro registro"), QStringLiteral("|<"));
-    BbPrior = NovoBotao(Panel2, "BbPrior", QStringLiteral("Registro anterior"), QStringLiteral("<"));
-    BbNext = NovoBotao(Panel2, "BbNext", QStringLiteral("Próximo registro"), QStringLiteral(">"));
-    BbLast = NovoBotao(Panel2, "BbLast", QStringLiteral("Último registro"), QStringLiteral(">|"));
-    BbCancel = NovoBotao(Panel2, "BbCancel", QStringLiteral("Desfaz preenchimento"), QStringLiteral("X"));
+    BbFirst = NovoBotao(Panel2, "BbFirst", QStringLiteral("Primeiro registro"), TIcone::Primeiro);
+    BbPrior = NovoBotao(Panel2, "BbPrior", QStringLiteral("Registro anterior"), TIcone::Anterior);
+    BbNext = NovoBotao(Panel2, "BbNext", QStringLiteral("Próximo registro"), TIcone::Proximo);
+    BbLast = NovoBotao(Panel2, "BbLast", QStringLiteral("Último registro"), TIcone::Ultimo);
+    BbCancel = NovoBotao(Panel2, "BbCancel", QStringLiteral("Desfaz preenchimento"), TIcone::Desfaz);
     auto* Botoes = new QHBoxLayout;
     for (QPushButton* Botao : {BbFirst, BbPrior, BbNext, BbLast, BbCancel}) {
         Botao->setFixedWidth(32);
@@ -157,6 +169,7 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
 
     PageControl1 = new TVeltPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->EstiloBotoes();
     Layout->addWidget(PageControl1, 1);
 
     RendTributaveis = NovaAba(PageControl1, "RendTributaveis", QStringLiteral("Re&ndimentos Tributáveis"));
@@ -253,8 +266,12 @@ TFrComprovante::TFrComprovante(QWidget* Parent) : QFrame(Parent) {
     lblCompVazio4 = NovoTexto(ComprovanteVazio,
                               QStringLiteral("que está indisponível em virtude da natureza do declarante."));
     int Linha = 0;
-    for (QLabel* Texto : {lblCompVazio1, lblCompVazio2, lblCompVazio3, lblCompVazio4, StaticText2})
-        Grade(ComprovanteVazio)->addWidget(Texto, Linha++, 0, Qt::AlignHCenter);
+    // Each text is one line of its own: wrapped inside an aligned cell they overlapped.
+    for (QLabel* Texto : {lblCompVazio1, lblCompVazio2, lblCompVazio3, lblCompVazio4, StaticText2}) {
+        Texto->setWordWrap(false);
+        Texto->setAlignment(Qt::AlignHCenter);
+        Grade(ComprovanteVazio)->addWidget(Texto, Linha++, 0);
+    }
     Grade(ComprovanteVazio)->setRowStretch(Linha, 1);
 
     for (QWidget* Aba : {RendTributaveis, RendIsentos, TribExclusiva})
@@ -446,6 +463,8 @@ void TFrComprovante::RefazTela() {
 void TFrComprovante::TextosIn4() {
     const TTextosIn4& Textos = TextosDaNatureza(Velt ? Velt->GetNatDeclarante() : 0);
     PageControl1->setTabText(PageControl1->indexOf(InfComplementaresIN4), QString::fromUtf8(Textos.Aba));
+    // Shortened when the row is narrow: the hint holds the whole caption.
+    PageControl1->setTabToolTip(PageControl1->indexOf(InfComplementaresIN4), QString::fromUtf8(Textos.Aba));
     lblInfComplementaresIN4->setText(QString::fromUtf8(Textos.Rotulo));
     edtInfComplIN4->setToolTip(QString::fromUtf8(Textos.Rotulo));
     lblObsIN4->setText(QString::fromUtf8(Textos.Observacao));

@@ -106,6 +106,7 @@ TFrDeclaracao::TFrDeclaracao(QWidget* Parent) : QFrame(Parent) {
     PaginasDeclaracao->setObjectName(QStringLiteral("PaginasDeclaracao"));
     PaginasDeclaracao->tabBar()->setCursor(Qt::PointingHandCursor);
     PaginasDeclaracao->setIconSize(QSize(12, 15));
+    PaginasDeclaracao->EstiloBotoes();
     DefineContextoAjuda(PaginasDeclaracao, 12000);
     Layout->addWidget(PaginasDeclaracao);
 

@@ -241,14 +241,15 @@ void TFrInformacoesVelt::CriaControles() {
     PnExtincao = Painel(GbSitEspecial, 8, 22, 116, 30);
     RbSimEncerramento = Radio(PnExtincao, QStringLiteral("Sim"), 4, 6);
     RbNaoEncerramento = Radio(PnExtincao, QStringLiteral("Não"), 58, 6);
-    Panel1 = Painel(GbSitEspecial, 130, 14, 130, 44);
+    // Below the box's title, as low as the company's shorter box allows.
+    Panel1 = Painel(GbSitEspecial, 130, 18, 130, 40);
     LbDataEvento = Rotulo(Panel1, QStringLiteral("Data do Evento"), 0, 0);
     EdDataEvento = new TVeltDateEdit(Panel1);
-    EdDataEvento->setGeometry(0, 18, 120, 22);
-    PnTipoEvento = Painel(GbSitEspecial, 268, 14, 220, 44);
+    EdDataEvento->setGeometry(0, 17, 120, 22);
+    PnTipoEvento = Painel(GbSitEspecial, 268, 18, 220, 40);
     LbTipoEvento = Rotulo(PnTipoEvento, QStringLiteral("Tipo do Evento"), 0, 0);
     CbTipoEvento = new QComboBox(PnTipoEvento);
-    CbTipoEvento->setGeometry(0, 18, 210, 22);
+    CbTipoEvento->setGeometry(0, 17, 210, 22);
     CbTipoEvento->addItems({QStringLiteral(" "), QStringLiteral("Encerramento de Espólio"),
                             QStringLiteral("Saída definitiva do país")});
 

@@ -124,7 +124,8 @@ void ExibePendencias(TVelt* Velt, TFrVeltVerifica::TAoLocalizar AoLocalizar, QWi
 }
 
 void InstalaGanchoPendencias() {
-    DefineGanchoPendenciasAbertas([] { return FoPendencias != nullptr; });
+    // Hidden while the user fixes the field it pointed at, the window must let that field speak.
+    DefineGanchoPendenciasAbertas([] { return FoPendencias != nullptr && FoPendencias->isVisible(); });
 }
 
 void LiberaPendencias() {

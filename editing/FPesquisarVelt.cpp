@@ -447,11 +447,14 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
     CbCriteriosCPFCNPJ->addItems({QStringLiteral("Completo"), QStringLiteral("Parte incial do CPF"),
                                   QStringLiteral("Parte inicial do CNPJ"), QStringLiteral("Somente PF"),
                                   QStringLiteral("Somente PJ")});
-    // The window is 595 pixels wide: long histories and criteria must not widen it.
-    for (QComboBox* c : {DbcbNome, DbcbCPFCNPJ, CbCriteriosNome, CbCriteriosCPFCNPJ}) {
+    // The window is 595 pixels wide: long histories must not widen it, and every criterion is read
+    // whole.
+    for (QComboBox* c : {DbcbNome, DbcbCPFCNPJ}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(c->isEditable() ? 12 : 18);
+        c->setMinimumContentsLength(6);
     }
+    for (QComboBox* c : {CbCriteriosNome, CbCriteriosCPFCNPJ})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(CbCriteriosCPFCNPJ, &QComboBox::activated, this, &TFrPesquisarVelt::CriteriosNiMudou);
 
     PnCodigo = new QFrame(this);
@@ -481,6 +484,7 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
     LayoutCodigo->setContentsMargins(0, 0, 0, 0);
     LayoutCodigo->addWidget(new QLabel(QStringLiteral("Código"), PnCodigo));
     LayoutCodigo->addWidget(DblcCodRet, 1);
+    LayoutCodigo->addStretch(1);
 
     CdsPesquisa = new TCdsPesquisa(this);
     DbgVeltItem = new QTableView(this);
@@ -529,14 +533,16 @@ TFrPesquisarVelt::TFrPesquisarVelt(QWidget* Pai) : QFrame(Pai) {
     Barra->addWidget(BtPosicionar);
     Barra->addWidget(LbInstrucao, 1);
     auto* Grade = new QGridLayout;
-    Grade->addWidget(new QLabel(QStringLiteral("Nome/Nome Empresarial"), this), 0, 0);
-    Grade->addWidget(DbcbNome, 0, 1);
-    Grade->addWidget(CbCriteriosNome, 0, 2);
-    Grade->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), this), 1, 0);
-    Grade->addWidget(DbcbCPFCNPJ, 1, 1);
-    Grade->addWidget(CbCriteriosCPFCNPJ, 1, 2);
-    Grade->addWidget(PnCodigo, 2, 0, 1, 2);
-    Grade->setColumnStretch(1, 1);
+    // Captions above their fields leave the longest criterion the width it needs.
+    Grade->addWidget(new QLabel(QStringLiteral("Nome/Nome Empresarial"), this), 0, 0, 1, 2);
+    Grade->addWidget(DbcbNome, 1, 0);
+    Grade->addWidget(CbCriteriosNome, 1, 1);
+    Grade->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), this), 2, 0, 1, 2);
+    Grade->addWidget(DbcbCPFCNPJ, 3, 0);
+    Grade->addWidget(CbCriteriosCPFCNPJ, 3, 1);
+    Grade->addWidget(PnCodigo, 4, 0, 1, 2);
+    Grade->setVerticalSpacing(2);
+    Grade->setColumnStretch(0, 1);
     auto* Layout = new QVBoxLayout(this);
     Layout->addLayout(Barra);
     Layout->addLayout(Grade);

@@ -285,17 +285,33 @@ void TFrResumo::MostraDataGera() {
 
 void TFrResumo::PosicionaQuadros() {
     const int Largura = TsGeral->width() - 16;
-    GbTotais->setGeometry(8, 0, Largura, 57);
-    GbCompensacao->setGeometry(8, 61, Largura, 59);
-    GbSubJud->setGeometry(8, 124, Largura, 60);
     GbCompensacao->setVisible(ComJudiciais);
     GbCompensacao->setEnabled(ComJudiciais);
     GbSubJud->setVisible(ComJudiciais);
     GbSubJud->setEnabled(ComJudiciais);
-    const int TopoGravacao = ComJudiciais ? 188 : 61;
-    const int TopoCodigos = ComJudiciais ? 250 : 123;
-    GbGravacao->setGeometry(8, TopoGravacao, Largura, 58);
-    GbCodigos->setGeometry(8, TopoCodigos, Largura, std::max(40, TsGeral->height() - 10 - TopoCodigos));
+    // Each box as tall as its title, labels and edits need; the codes take what is left.
+    int Topo = 0;
+    for (QGroupBox* Quadro : {GbTotais, GbCompensacao, GbSubJud, GbGravacao}) {
+        if (Quadro->isHidden())
+            continue;
+        const int Altura = Quadro->minimumSizeHint().height();
+        Quadro->setGeometry(8, Topo, Largura, Altura);
+        Topo += Altura + 4;
+    }
+    GbCodigos->setGeometry(8, Topo, Largura, std::max(40, TsGeral->height() - 10 - Topo));
+}
+
+void TFrResumo::AjustaColunasDiscriminado() {
+    // Every identifier, process number, total and name read whole, under a whole title; the grid
+    // scrolls only when the window is narrower than the columns.
+    const int LarguraLetra = DbgDiscriminado->fontMetrics().averageCharWidth();
+    for (int c = 0; c < QtdeColunas; ++c) {
+        if (DbgDiscriminado->isColumnHidden(c))
+            continue;
+        DbgDiscriminado->resizeColumnToContents(c);
+        const int Minima = ColunasDiscriminado[c].Largura * LarguraLetra / 2;
+        DbgDiscriminado->setColumnWidth(c, std::max(DbgDiscriminado->columnWidth(c) + 6, Minima));
+    }
 }
 
 void TFrResumo::resizeEvent(QResizeEvent* Evento) {
@@ -331,8 +347,10 @@ void TFrResumo::FrameEnter() {
         });
     }
     DbgDiscriminado->setRowCount(0);
-    if (PorFonte)
+    if (PorFonte) {
         LeDiscriminado();
+        AjustaColunasDiscriminado();
+    }
     LeCodigos();
     DbgDiscriminado->show();
     wwDBGrid2->setEnabled(true);

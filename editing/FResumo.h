@@ -105,6 +105,7 @@ protected:
 private:
     void MostraDataGera();
     void PosicionaQuadros();
+    void AjustaColunasDiscriminado();
     void LeCodigos();
     void LeDiscriminado();
     // The ten total edits, in the order of the summary's values.

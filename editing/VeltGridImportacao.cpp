@@ -1,6 +1,9 @@
 #include "VeltGridImportacao.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 // ------------------------------------------------------------------------------------ TVeltGridTextos
 
@@ -37,6 +40,16 @@ void TVeltGridTextos::LimpaTabela() {
     viewport()->update();
 }
 
+void TVeltGridTextos::AjustaLargurasAosTitulos() {
+    // The title row is drawn bold at 9 points, with 3 pixels on each side.
+    QFont Fonte = font();
+    Fonte.setBold(true);
+    Fonte.setPointSize(9);
+    const QFontMetrics Medida(Fonte);
+    for (int C = 0; C < FColunas; ++C)
+        SetColWidths(C, std::max(ColWidths(C), Medida.horizontalAdvance(Titulo(C)) + 8));
+}
+
 void TVeltGridTextos::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCelula Estado, const QRect& R) {
     const QString Texto = ObtemTextoCelula(ACol, ARow);
     if (ARow == 0)
@@ -51,6 +64,7 @@ void TVeltGridTextos::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCel
 
 TVeltGridImpCompr::TVeltGridImpCompr(QWidget* Parent) : TVeltGridTextos(QtdeCampos, 21, Parent) {
     SetRowCount(2);
+    AjustaLargurasAosTitulos();
     SelecionaCelula(0, 1);
 }
 
@@ -94,6 +108,7 @@ TVeltGridImpDecl::TVeltGridImpDecl(QWidget* Parent) : TVeltGridTextos(ColunasDec
     const int Larguras[PrimeiraColunaMensal] = {50, 25, 86, 32, 37, 86, 180};
     for (int C = 0; C < PrimeiraColunaMensal; ++C)
         SetColWidths(C, Larguras[C]);
+    AjustaLargurasAosTitulos();
     SelecionaCelula(0, 1);
 }
 

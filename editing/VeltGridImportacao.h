@@ -22,6 +22,8 @@ protected:
     virtual int Alinhamento(int ACol) const = 0;
     // Empties rows 1 to the last of the table.
     void LimpaTabela();
+    // Widens every column whose title, in the title row's font, would be cut.
+    void AjustaLargurasAosTitulos();
     int LinhasTabela() const { return FLinhasTabela; }
 
 private:

@@ -684,6 +684,7 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
     if (!f.Inicia(Velt, Beneficiario, Visualizar))
         return;
     bool FalhaImpressora = false;
+    bool FalhaGravacao = false;
     if (Visualizar) {
         ExibeVisualizacao(f.QRImprComprovante);
     } else {
@@ -691,6 +692,7 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
         do {
             if (!ImprimeTrabalho(f.QRImprComprovante)) {
                 FalhaImpressora = true;
+                FalhaGravacao = f.QRImprComprovante.FalhaGravacao();
                 break;
             }
             f.NovoConjunto = 1;
@@ -702,7 +704,7 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
     const QString NiDeclarante = Velt.GetDeclarante()->GetNiFormatado();
     Form.reset();
     if (FalhaImpressora) {
-        ExibeFalhaImpressora();
+        ExibeFalhaImpressora(FalhaGravacao);
         return;
     }
     if (QtdeNaoImpressos > 0)

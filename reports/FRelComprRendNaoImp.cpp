@@ -119,6 +119,6 @@ void ImprimeNaoImpressos(const QString& NiDeclarante, bool Visualizar, int Quant
         return;
     Form.Quantidade = Quantidade;
     if (!ExecutaRelatorio(Form.QuickRep1, Visualizar, Form.Conecta))
-        ExibeFalhaImpressora();
+        ExibeFalhaImpressora(Form.QuickRep1.FalhaGravacao());
     Form.Arquivo.Fecha();
 }

@@ -146,7 +146,7 @@ void ImprimePendencias(bool Visualizar, const TLinhasVerifica& Linhas, int NumEr
         ~TLibera() { FoRelPendencias = nullptr; }
     } Libera;
     if (!ExecutaRelatorio(Frame.QrpPendencias, Visualizar, Frame.Conecta))
-        ExibeFalhaImpressora();
+        ExibeFalhaImpressora(Frame.QrpPendencias.FalhaGravacao());
 }
 
 void InstalaImprimePendencias() {

@@ -847,7 +847,7 @@ void ImprimeRecibos(const QStringList& Arquivos, bool AposGeracao, const QString
         QPrinter Impressora(QPrinter::HighResolution);
         PreparaImpressora(Impressora, f.QRRelatoRecibo.Titulo);
         if (!f.QRRelatoRecibo.Imprime(Impressora))
-            ExibeFalhaImpressora();
+            ExibeFalhaImpressora(f.QRRelatoRecibo.FalhaGravacao());
         else if (d.HaNotificacao)
             f.ImprimeDarf();
         f.Recibo.reset();

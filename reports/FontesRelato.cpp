@@ -363,7 +363,7 @@ void TExecucaoDeclaracao::Libera() {
 
 void ExecutaRelatorioDeclaracao(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta) {
     if (!ExecutaRelatorio(Relatorio, Visualizar, Conecta))
-        ExibeFalhaImpressora();
+        ExibeFalhaImpressora(Relatorio.FalhaGravacao());
 }
 
 TValoresJudiciais ValoresJudiciaisAnuais(const TVeltItem& Item) {

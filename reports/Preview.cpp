@@ -1,5 +1,6 @@
 #include "Preview.h"
 #include "Erros.h"
+#include "Icones.h"
 #include "Relatorio.h"
 #include "UtilImpressora.h"
 #include "VisualizadorPaginas.h"
@@ -83,6 +84,8 @@ TFoPreview::TFoPreview(QWidget* Dono)
     Botao(LastPage, "LastPage", QStringLiteral("Última Página"), QStyle::SP_MediaSkipForward);
     Barra->addSeparator();
     Botao(Print, "Print", QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton);
+    // The style has no printer picture: a save icon here would read as "save to a file".
+    Print->setIcon(Icone(TIcone::Imprime));
     Print->setText(QStringLiteral("Imprimir"));
     Print->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Print->setEnabled(false);
@@ -161,6 +164,8 @@ void TFoPreview::Timer1Timer() {
         connect(Relatorio, &TRelatorio::Progresso, this, &TFoPreview::MostraProgresso);
     Relatorio->Prepara();
     disconnect(Progresso);
+    // The percentage belongs to the preparation only; left behind it would read as the zoom.
+    PainelProgresso->clear();
     Print->setEnabled(true);
     if (QRPreview->Paginas() == 0) {
         // A report without pages never stays on screen.
@@ -287,6 +292,8 @@ void TFoPreview::ProximasPaginasClick() {
         Progresso = connect(Relatorio, &TRelatorio::Progresso, this, &TFoPreview::MostraProgresso);
     Rotina();
     disconnect(Progresso);
+    // The percentage belongs to the preparation only; left behind it would read as the zoom.
+    PainelProgresso->clear();
     Print->setEnabled(true);
     AtualizaStatusPagina();
 }

@@ -171,9 +171,11 @@ bool VerificaImpressora() {
     return true;
 }
 
-void ExibeFalhaImpressora() {
+void ExibeFalhaImpressora(bool Gravacao) {
     // Reports run from the pendency window as well, which holds other messages back.
-    ExibeMensagemSempre(QString::fromUtf8(EErroImpressora().what()), mtError, mbOK, 0);
+    ExibeMensagemSempre(Gravacao ? QStringLiteral("Não foi possível imprimir o relatório.")
+                                 : QString::fromUtf8(EErroImpressora().what()),
+                        mtError, mbOK, 0);
 }
 
 int CodigoPapelWindows(const QPageSize& Papel) {

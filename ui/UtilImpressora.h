@@ -52,8 +52,9 @@ bool ImpressoraIndisponivel();
 // print may fail, then true. Its messages show even while the pendency window is open.
 bool VerificaImpressora();
 // The one message of a print that could not be sent to the printer ("Não foi possível abrir a
-// impressora."); it shows even while the pendency window is open.
-void ExibeFalhaImpressora();
+// impressora."), or, after the printer was opened, of one not written whole ("Não foi possível
+// imprimir o relatório.", a file on a full disk); it shows even while the pendency window is open.
+void ExibeFalhaImpressora(bool Gravacao = false);
 
 // Paper sizes are numbered by the Windows paper codes (1 letter, 9 A4, 20 envelope #10, ...).
 // The code of a paper, 0 when it has none.

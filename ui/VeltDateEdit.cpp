@@ -207,6 +207,7 @@ void TVeltDateEdit::AbreCalendario() {
         FCalendario = new QCalendarWidget;
         FCalendario->setWindowFlags(Qt::Popup);
         FCalendario->setGridVisible(true);
+        FCalendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         FCalendario->installEventFilter(this);
         connect(FCalendario, &QCalendarWidget::activated, this, [this] { FechaCalendario(true); });
         connect(FCalendario, &QCalendarWidget::clicked, this, [this] { FechaCalendario(true); });

@@ -1,5 +1,9 @@
 #include "VeltPageControl.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -92,4 +96,55 @@ int TVeltPageControl::ProximaVisivel(bool Avanca) const {
             return I;
     }
     return -1;
+}
+
+int TVeltTabBar::LarguraNatural(int Indice) const {
+    QString Texto = tabText(Indice);
+    Texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const int Figura = tabIcon(Indice).isNull() ? 0 : iconSize().width() + 4;
+    // The caption, the picture and the button's padding, border and margin of the style below.
+    return fontMetrics().horizontalAdvance(Texto) + Figura + 2 * 3 + 2 + 1 + 3;
+}
+
+QSize TVeltTabBar::tabSizeHint(int Indice) const {
+    QSize Tamanho = QTabBar::tabSizeHint(Indice);
+    if (!Compactas)
+        return Tamanho;
+    Tamanho.setWidth(LarguraNatural(Indice));
+    // When the row is wider than the page control, only the widest tab gives way (its caption
+    // shortened in the middle), so that every other caption stays whole and no arrow is needed.
+    int Soma = 0, Maior = -1, LarguraMaior = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i))
+            continue;
+        const int Largura = LarguraNatural(i);
+        Soma += Largura;
+        if (Largura > LarguraMaior) {
+            LarguraMaior = Largura;
+            Maior = i;
+        }
+    }
+    const int Disponivel = Dono->width() - 4;
+    if (Indice == Maior && Soma > Disponivel)
+        Tamanho.setWidth(std::max(LarguraMaior - (Soma - Disponivel), 60));
+    return Tamanho;
+}
+
+void TVeltPageControl::EstiloBotoes() {
+    static_cast<TVeltTabBar*>(tabBar())->Compactas = true;
+    tabBar()->setExpanding(false);
+    tabBar()->setElideMode(Qt::ElideMiddle);
+    tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 3px; margin: 1px 1px 2px 0px; border: 1px solid palette(mid);"
+        " border-radius: 2px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(light); border-color: palette(dark); }"
+        "QTabBar::tab:hover { border-color: palette(highlight); }"
+        "QTabBar::tab:disabled { color: palette(mid); }"));
+}
+
+void TVeltPageControl::resizeEvent(QResizeEvent* Evento) {
+    // The compact tabs' widths follow the page control's: the strip lays them out again.
+    if (static_cast<TVeltTabBar*>(tabBar())->Compactas)
+        tabBar()->setElideMode(tabBar()->elideMode());
+    QTabWidget::resizeEvent(Evento);
 }

@@ -14,10 +14,15 @@ class TVeltTabBar : public QTabBar {
 public:
     explicit TVeltTabBar(TVeltPageControl* Dono);
 
+    // Tabs only as wide as their picture and caption (the button style of the page control).
+    bool Compactas = false;
+
 protected:
     bool event(QEvent* Evento) override;
+    QSize tabSizeHint(int Indice) const override;
 
 private:
+    int LarguraNatural(int Indice) const;
     TVeltPageControl* Dono;
 };
 
@@ -43,12 +48,17 @@ public:
     // The visible page after (Avanca) or before the active one, cycling; -1 when there is none other.
     int ProximaVisivel(bool Avanca) const;
 
+    // Tabs drawn as flat buttons side by side, each only as wide as its caption, so that a row of
+    // many pages shows every caption without scrolling.
+    void EstiloBotoes();
+
     // Runs a change the user asked for: held back, vetoed or carried out with its events. Mudanca
     // changes the index with the signals of the tab strip blocked.
     void MudaPeloUsuario(const std::function<void()>& Mudanca);
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
 
 private:
     void AoMudar(int Indice);

@@ -224,6 +224,7 @@ void TDestinoImpressora::AdicionaPagina(TPaginaRelatorio&& Pagina) {
             FFalhou = true;
             return;
         }
+        FAberta = true;
     } else {
         FImpressora.newPage();
     }

@@ -99,12 +99,15 @@ public:
     int Impressas() const { return FImpressas; }
     // The printer could not be opened, or the job was not written whole (a file on a full disk).
     bool Falhou() const { return FFalhou; }
+    // Whether the printer was opened: a failure after it is one of writing.
+    bool Aberta() const { return FAberta; }
 
 private:
     QPrinter& FImpressora;
     std::unique_ptr<QPainter> FPintor;
     int FImpressas = 0;
     bool FFalhou = false;
+    bool FAberta = false;
 };
 
 // Keeps the pages and the calls of a pass, for tests of layouts.

@@ -422,6 +422,8 @@ TFimPassagem TRelatorio::Prepara() {
 bool TRelatorio::Imprime(QPrinter& Impressora) {
     TDestinoImpressora Destino(Impressora);
     Prepara(Destino);
+    Destino.Termina();
+    FFalhaGravacao = Destino.Falhou() && Destino.Aberta();
     return !Destino.Falhou();
 }
 

@@ -233,8 +233,10 @@ public:
     TFimPassagem Prepara(IDestinoPaginas& Destino);
     // A pass into a new page store of the report (the former one is freed).
     TFimPassagem Prepara();
-    // A pass streamed onto the printer; false when the printer could not be opened.
+    // A pass streamed onto the printer; false when the printer could not be opened or the job was
+    // not written whole (then FalhaGravacao).
     bool Imprime(QPrinter& Impressora);
+    bool FalhaGravacao() const { return FFalhaGravacao; }
     TArmazemPaginas* Armazem() const { return FArmazem.get(); }
     void LiberaArmazem();
 
@@ -277,6 +279,7 @@ private:
     std::vector<std::unique_ptr<TSubDetalhe>> FSubDetalhes;
     std::vector<std::unique_ptr<TBanda>> FBandasLivres;
     std::unique_ptr<TArmazemPaginas> FArmazem;
+    bool FFalhaGravacao = false;
     int FQuantidadeLinhas = -1;
     int FLinha = -1;
     bool FRegistroUnico = false;

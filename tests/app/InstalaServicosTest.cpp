@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,12 @@ TEST(InstalaServicos, NenhumGanchoFicaNoPadrao) {
     EXPECT_EQ(*Imprime.target<TImprime>(), &ImprimePendencias);
 
     EXPECT_TRUE(ConfirmacaoPorCliqueInstalada());
+    EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR")) << "calendário em inglês";
 
     // The model sees the pendency window as soon as there is one, however it was made.
     EXPECT_FALSE(PendenciasAbertas());
     FoPendencias = new TFoPendencias;
+    FoPendencias->show();
     EXPECT_TRUE(PendenciasAbertas());
     delete FoPendencias;
     FoPendencias = nullptr;

@@ -4,6 +4,7 @@
 #include "FBeneficiarios.h"
 #include "AnexoFC.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
 #include "Erros.h"
@@ -527,6 +528,7 @@ TEST_F(FBeneficiariosTest, NovoFundoGravadoComResumoZeradoEDepoisSeusItens) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u)
         << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
     EXPECT_EQ(Consulta("SELECT E_FONTE_DK FROM VELT_ITENS"), Chave);
+    EXPECT_EQ(TextoNaoCabe(*Frame->DblcFundos), QString());
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-fundo"));
 }
 
@@ -692,6 +694,17 @@ TEST_F(FBeneficiariosTest, NumeroDoProcessoCompletadoComZeros) {
     QTest::keyClicks(Frame->DblcFundos, "777");
     EXPECT_TRUE(Frame->PodeSair());
     EXPECT_EQ(Frame->GetAnexoAtual()->GetDeclarante()->GetNi(), "00000000000000777");
+    // The whole number clear of the arrow, and pictures on the buttons.
+    Frame->DblcFundos->setText(QStringLiteral("12345678901234567"));
+    EXPECT_EQ(TextoNaoCabe(*Frame->DblcFundos), QString());
+    for (const QPushButton* Botao :
+         {Frame->BbFirst, Frame->BbPrior, Frame->BbNext, Frame->BbLast, Frame->BbAdd, Frame->BbDelete,
+          Frame->BbDesfazer, Frame->BbAddFundo, Frame->BbDeleteFundo, Frame->BbDesfazerFundo,
+          Frame->BbDeleteAdv, Frame->BbDesfazerAdv}) {
+        EXPECT_TRUE(Botao->text().isEmpty()) << Botao->objectName().toStdString();
+        EXPECT_FALSE(Botao->icon().isNull()) << Botao->objectName().toStdString();
+        EXPECT_FALSE(Botao->toolTip().isEmpty()) << Botao->objectName().toStdString();
+    }
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-processo"));
 }
 

@@ -4,6 +4,7 @@
 #include "DeclaracoesPaginas.h"
 #include "Velt.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -142,6 +143,9 @@ TEST_F(TCalculaResumo, SegundoPedidoComODialogoAbertoDevolveZero) {
 TEST(FoCalculaResumo, GaugeCresceAlemDoMaximoERepintaPorPercentual) {
     AplicacaoTeste();
     TFoCalculaResumo Dialogo;
+    // The percentage reads in the middle of the bar, not in its corner.
+    EXPECT_EQ(Dialogo.Gauge->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(Dialogo.Gauge->alignment() & Qt::AlignVertical_Mask, Qt::AlignVCenter);
     Dialogo.IniciaGauge(10);
     for (int i = 0; i < 1000; ++i)
         Dialogo.AvancaGauge();

@@ -1,5 +1,6 @@
 #include "FComprovante.h"
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "Comprovante.h"
 #include "DeclaracoesPaginas.h"
@@ -11,6 +12,7 @@
 #include "VeltItem.h"
 #include "VeltPageControl.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -203,9 +205,48 @@ TEST_F(TFrComprovanteTeste, AbasPorBeneficiario) {
     EXPECT_EQ(Frame->PageControl1->tabText(Frame->PageControl1->indexOf(Frame->InfComplementares)),
               "Informações Complementares - IRPJ");
     EXPECT_EQ(ObtemContextoAjuda(Frame->edtInfComplIN4), 14039);
+    // Every tab in sight: only the long caption gives way, whole in its hint.
+    QApplication::processEvents();
+    const QTabBar* Barra = Frame->PageControl1->tabBar();
+    for (int i = 0; i < Barra->count(); ++i)
+        if (Barra->isTabVisible(i)) {
+            EXPECT_TRUE(Barra->rect().contains(Barra->tabRect(i))) << Barra->tabText(i).toStdString();
+        }
+    EXPECT_GE(Barra->tabRect(Frame->PageControl1->indexOf(Frame->NaturezaPJ)).width(),
+              Barra->fontMetrics().horizontalAdvance(QStringLiteral("Natureza do Rendimento")));
+    EXPECT_EQ(Barra->tabToolTip(In4), "Inf. Complementares - Contribuições da Lei Nº 10.833/2003, Art. 30");
     CapturaTela(Janela, "FrComprovante-empresa");
     Vai(Cpf(Davi));
     CapturaTela(Janela, "FrComprovante-vazio");
+}
+
+// The fund texts of the empty statement are each one whole line, one under the other.
+TEST_F(TFrComprovanteTeste, TextosDoComprovanteVazioCabemSemSobrepor) {
+    Vai(Cpf(Davi));
+    QApplication::processEvents();
+    const QList<QLabel*> Textos{Frame->lblCompVazio3, Frame->lblCompVazio4, Frame->StaticText2};
+    for (QLabel* Texto : Textos) {
+        ASSERT_TRUE(Texto->isVisible()) << Texto->text().toStdString();
+        EXPECT_EQ(TextoNaoCabe(*Texto), QString());
+    }
+    for (qsizetype i = 0; i < Textos.size(); ++i)
+        for (qsizetype j = i + 1; j < Textos.size(); ++j)
+            EXPECT_EQ(Sobrepostos(*Textos[i], *Textos[j]), QString());
+    CapturaTela(Janela, "FrComprovante-vazio-fundo");
+}
+
+// What the user cannot change shows the button face: the beneficiary and the computed lines.
+TEST_F(TFrComprovanteTeste, CamposSomenteLeituraTemACorDoBotao) {
+    const auto Fundo = [](const QWidget* W) { return W->palette().color(QPalette::Base); };
+    const QColor Botao = Frame->palette().color(QPalette::Button);
+    ASSERT_NE(Botao, Frame->palette().color(QPalette::Base));
+    for (const QWidget* W :
+         {static_cast<QWidget*>(Frame->edtNiBenef), static_cast<QWidget*>(Frame->edtNomeBenef),
+          static_cast<QWidget*>(Frame->edtTotRend), static_cast<QWidget*>(Frame->edtImpostoRetido),
+          static_cast<QWidget*>(Frame->edtDecimoTerceiro), static_cast<QWidget*>(Frame->edtExclusivaOutros)})
+        EXPECT_EQ(Fundo(W), Botao) << W->objectName().toStdString();
+    EXPECT_NE(Fundo(Frame->edtPrevOficial), Botao);
+    CapturaTela(Janela, "FrComprovante-somente-leitura");
 }
 
 // Enter walks the taxable tab and carries on into the exempt one, where a value above the year's

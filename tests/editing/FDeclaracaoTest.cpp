@@ -11,12 +11,14 @@
 #include "VeltCustomEdit.h"
 #include "VeltPageControl.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,16 @@ TEST_F(TFrDeclaracaoTeste, PaginasOpcionaisELegendas) {
     EXPECT_EQ(Paginas->tabText(Paginas->indexOf(Principal.Frame->TsAdvogado)), "&Just. Trab./Fed");
     EXPECT_FALSE(Principal.Frame->PnEspaco->isHidden());
     EXPECT_TRUE(Principal.Frame->FrResumo->GetFundos());
+    // Every caption shows whole in the window's width, without scroll arrows.
+    QApplication::processEvents();
+    const QTabBar* Barra = Paginas->tabBar();
+    for (int i = 0; i < Paginas->count(); ++i)
+        if (Paginas->isTabVisible(i)) {
+            EXPECT_TRUE(Barra->rect().contains(Barra->tabRect(i))) << Paginas->tabText(i).toStdString();
+        }
+    EXPECT_LE(Barra->geometry().right(), Paginas->width());
+    for (const QToolButton* Seta : Barra->findChildren<QToolButton*>())
+        EXPECT_FALSE(Seta->isVisible());
     CapturaTela(Principal.Janela, "FrDeclaracao-opcionais");
 
     Principal.Mudancas = 0;

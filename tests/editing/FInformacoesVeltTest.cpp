@@ -5,6 +5,7 @@
 #include "FInformacoesVelt.h"
 #include "AplicacaoTeste.h"
 #include "BancosTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
 #include "HospedeiroTeste.h"
@@ -16,6 +17,8 @@
 #include "VigiaDestruicao.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -627,6 +630,17 @@ TEST_F(FInformacoesVeltTest, LayoutByDeclarantKindAndYear) {
         EXPECT_EQ(Fr->GbSitEspecial->x(), Fr->GbRetificadora->geometry().right() + 13);
         if (!Pessoa) {
             EXPECT_EQ(Fr->GbRetificadora->x(), Fr->GbResponsavelCnpj->geometry().right() + 13);
+        }
+        // The event's captions and fields sit below the box's title, whole.
+        for (const QGroupBox* Quadro : {Fr->GbSitEspecial, Fr->GbRetificadora, Fr->GbResponsavelCnpj})
+            if (Quadro->isVisible()) {
+                EXPECT_EQ(ForaDoQuadro(*Quadro), QString());
+            }
+        EXPECT_EQ(TextoNaoCabe(*Fr->LbDataEvento), QString());
+        EXPECT_EQ(Sobrepostos(*Fr->LbDataEvento, *Fr->EdDataEvento), QString());
+        if (Pessoa) {
+            EXPECT_EQ(TextoNaoCabe(*Fr->LbTipoEvento), QString());
+            EXPECT_EQ(Sobrepostos(*Fr->LbTipoEvento, *Fr->CbTipoEvento), QString());
         }
         if (Caso.Ano == u"2004")
             CapturaTela(*Host, QStringLiteral("FrInformacoesVelt-empresa-2004"));

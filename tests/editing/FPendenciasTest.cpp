@@ -70,6 +70,16 @@ TEST_F(FPendenciasTest, VerificaADeclaracaoAbertaEFechaDepois) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
     EXPECT_FALSE(CapturaTela(*FoPendencias, QStringLiteral("pendencias-janela")).isEmpty());
+    // Hidden (as "Localizar" does) the window lets the fields' messages through...
+    FoPendencias->hide();
+    EXPECT_FALSE(PendenciasAbertas());
+    TErro::ExibeMensagem(QStringLiteral("y"), mtError, mbOK, 0);
+    EXPECT_EQ(Mensagens.Quantidade(), 1u);
+    // ...and the next verification brings it back, quiet again.
+    ExibePendencias(&d.Velt, {}, &Principal);
+    EXPECT_TRUE(FoPendencias->isVisible());
+    EXPECT_TRUE(PendenciasAbertas());
+    ASSERT_TRUE(EsperaAte([&] { return f.Concluida; }));
     FoPendencias->close();
     EXPECT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
     EXPECT_FALSE(PendenciasAbertas());

@@ -4,6 +4,7 @@
 #include "FPesquisarVelt.h"
 #include "AplicacaoTeste.h"
 #include "ArquivoIni.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesVerifica.h"
 #include "FPesquisar.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -443,6 +445,21 @@ TEST_F(FPesquisarVeltTest, CampoDoCpfCnpjSoAceitaDigitosEFormataAoSair) {
     EXPECT_EQ(Mensagens.Ultima().Tipo, mtInformation);
     Frame.DbgVeltItem->setFocus();
     CapturaTela(Frame, QStringLiteral("FrPesquisarVelt-resultado"));
+    // Every criterion reads whole in the window's width.
+    for (QComboBox* Criterios : {Frame.CbCriteriosNome, Frame.CbCriteriosCPFCNPJ}) {
+        const int Atual = Criterios->currentIndex();
+        for (int i = 0; i < Criterios->count(); ++i) {
+            const QSignalBlocker Bloqueio(Criterios);
+            Criterios->setCurrentIndex(i);
+            EXPECT_EQ(TextoNaoCabe(*Criterios), QString());
+        }
+        const QSignalBlocker Bloqueio(Criterios);
+        Criterios->setCurrentIndex(Atual);
+    }
+    const int Nome = Frame.CbCriteriosNome->currentIndex();
+    Frame.CbCriteriosNome->setCurrentIndex(3);
+    CapturaTela(Frame, QStringLiteral("FrPesquisarVelt-criterio-longo"));
+    Frame.CbCriteriosNome->setCurrentIndex(Nome);
     QTest::keyClick(&Frame, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(Frame.DbcbCPFCNPJ->currentText().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "FResumo.h"
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ControleVelt.h"
 #include "DeclaracoesPaginas.h"
@@ -12,6 +13,8 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +59,21 @@ protected:
         for (int i = 0; i < Frame.DbgDiscriminado->rowCount(); ++i)
             Tipos.push_back(Celula(i, TFrResumo::ColTipoFonte));
         return Tipos;
+    }
+    // Every shown column holds its title's lines and its values whole.
+    void ConfereColunasInteiras() const {
+        const QTableWidget& Grade = *Frame.DbgDiscriminado;
+        const QFontMetrics Titulos(Grade.horizontalHeader()->font());
+        const QFontMetrics Valores(Grade.font());
+        for (int c = 0; c < Grade.columnCount(); ++c) {
+            if (Grade.isColumnHidden(c))
+                continue;
+            const int Largura = Grade.columnWidth(c) - 4;
+            for (const QString& Linha : Grade.horizontalHeaderItem(c)->text().split(u'\n'))
+                EXPECT_LE(Titulos.horizontalAdvance(Linha), Largura) << Linha.toStdString();
+            for (int l = 0; l < Grade.rowCount(); ++l)
+                EXPECT_LE(Valores.horizontalAdvance(Celula(l, c)), Largura) << Celula(l, c).toStdString();
+        }
     }
     void TearDown() override {
         Frame.Finaliza();
@@ -139,14 +157,27 @@ TEST_F(TFrResumoTeste, QuadrosEColunasJudiciais) {
         Mostra(true, true);
         EXPECT_EQ(Frame.GbSubJud->isVisible(), Judiciais);
         EXPECT_EQ(Frame.GbCompensacao->isVisible(), Judiciais);
-        EXPECT_EQ(Frame.GbGravacao->y(), Judiciais ? 188 : 61);
-        EXPECT_EQ(Frame.GbCodigos->y(), Judiciais ? 250 : 123);
+        const QGroupBox* Acima = Judiciais ? Frame.GbSubJud : Frame.GbTotais;
+        EXPECT_GT(Frame.GbGravacao->y(), Acima->geometry().bottom());
+        EXPECT_GT(Frame.GbCodigos->y(), Frame.GbGravacao->geometry().bottom());
+        // Every box holds its edits whole, at their normal height, below its title.
+        for (const QGroupBox* Quadro :
+             {Frame.GbTotais, Frame.GbCompensacao, Frame.GbSubJud, Frame.GbGravacao}) {
+            if (!Quadro->isVisible())
+                continue;
+            EXPECT_EQ(ForaDoQuadro(*Quadro), QString());
+            for (const QLineEdit* Edit : Quadro->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+                EXPECT_EQ(TextoNaoCabe(*Edit), QString()) << Quadro->title().toStdString();
+            for (const QLabel* Texto : Quadro->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                EXPECT_EQ(TextoNaoCabe(*Texto), QString());
+        }
         EXPECT_EQ(Frame.GbCodigos->geometry().bottom() + 1, Frame.TsGeral->height() - 10);
         for (int c = TFrResumo::ColTotAnoAtu; c <= TFrResumo::ColTotDepSubjud; ++c)
             EXPECT_EQ(Frame.DbgDiscriminado->isColumnHidden(c), !Judiciais) << c;
         EXPECT_EQ(Frame.DeTotRendSubJud->text(), Judiciais ? "500,00" : "0,00");
         CapturaTela(Frame, Judiciais ? "FrResumo-judiciais" : "FrResumo-geral");
         Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
+        ConfereColunasInteiras();
         CapturaTela(Frame, Judiciais ? "FrResumo-discriminado-judiciais" : "FrResumo-discriminado");
     }
 }
@@ -200,6 +231,7 @@ TEST_F(TFrResumoTeste, TituloDaFontePeloAno) {
         EXPECT_EQ(Frame.DbgDiscriminado->rowCount(), 3);
         if (QString::fromUtf8(c.Ano) == u"2004") {
             Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
+            ConfereColunasInteiras();
             CapturaTela(Frame, "FrResumo-discriminado-2004");
         }
     }

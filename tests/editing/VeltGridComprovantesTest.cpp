@@ -215,21 +215,34 @@ TEST(VeltGridImportacao, TitulosTextosELimites) {
     Compr.resize(590, 200);
     // The user widens a column by dragging its edge in the title row; elsewhere a drag does nothing.
     Compr.show();
+    const int Largura1 = Compr.ColWidths(1);
+    const int Largura2 = Compr.ColWidths(2);
     const QRect Titulo = Compr.RetanguloCelula(1, 0);
     const QPoint Borda(Titulo.right() + 1, Titulo.center().y());
     QTest::mousePress(Compr.viewport(), Qt::LeftButton, {}, Borda);
     QTest::mouseMove(Compr.viewport(), Borda + QPoint(30, 0));
     QTest::mouseRelease(Compr.viewport(), Qt::LeftButton, {}, Borda + QPoint(30, 0));
-    EXPECT_EQ(Compr.ColWidths(1), 64 + 30);
+    EXPECT_EQ(Compr.ColWidths(1), Largura1 + 30);
     const QRect Celula = Compr.RetanguloCelula(2, 3);
     QTest::mousePress(Compr.viewport(), Qt::LeftButton, {}, QPoint(Celula.right() + 1, Celula.center().y()));
     QTest::mouseMove(Compr.viewport(), QPoint(Celula.right() + 31, Celula.center().y()));
     QTest::mouseRelease(Compr.viewport(), Qt::LeftButton, {},
                         QPoint(Celula.right() + 31, Celula.center().y()));
-    EXPECT_EQ(Compr.ColWidths(2), 64);
+    EXPECT_EQ(Compr.ColWidths(2), Largura2);
     CapturaTela(Compr, "VeltGridImpCompr-linhas");
     Decl.resize(590, 200);
     Decl.GravaTextoCelula(0, 1, "1");
     Decl.GravaTextoCelula(6, 1, "JOSÉ DA SILVA");
     CapturaTela(Decl, "VeltGridImpDecl-linhas");
+    // Every title whole in its column, in the title row's bold 9 points.
+    QFont Fonte = Compr.font();
+    Fonte.setBold(true);
+    Fonte.setPointSize(9);
+    const QFontMetrics Medida(Fonte);
+    for (const TVeltGridTextos* Grade :
+         {static_cast<TVeltGridTextos*>(&Compr), static_cast<TVeltGridTextos*>(&Decl)})
+        for (int C = 0; C < Grade->ColCount(); ++C) {
+            const QString Texto = Grade->ObtemTextoCelula(C, 0);
+            EXPECT_LE(Medida.horizontalAdvance(Texto) + 6, Grade->ColWidths(C)) << Texto.toStdString();
+        }
 }

@@ -360,8 +360,21 @@ TEST(Bandas, TrabalhoNumDiscoCheioFalha) {
     Impressora.setOutputFormat(QPrinter::PdfFormat);
     Impressora.setOutputFileName(QStringLiteral("/dev/full"));
     EXPECT_FALSE(t.Relatorio.Imprime(Impressora));
+    // Opened and then cut short: a failure of writing, not of opening.
+    EXPECT_TRUE(t.Relatorio.FalhaGravacao());
     ASSERT_EQ(t.Relatorio.Prepara(), TFimPassagem::Completa);
     EXPECT_FALSE(t.Relatorio.Armazem()->Imprime(Impressora, 1, 2));
+}
+
+// A printer that cannot be opened (a file in a folder that does not exist) is no failure of writing.
+TEST(Bandas, ImpressoraQueNaoAbreNaoEhFalhaDeGravacao) {
+    TPastaTemporaria Pasta;
+    TRelatorioTeste t(LinhasPorPagina);
+    QPrinter Impressora(QPrinter::HighResolution);
+    Impressora.setOutputFormat(QPrinter::PdfFormat);
+    Impressora.setOutputFileName(Pasta.Arquivo(QStringLiteral("nao/existe/relatorio.pdf")));
+    EXPECT_FALSE(t.Relatorio.Imprime(Impressora));
+    EXPECT_FALSE(t.Relatorio.FalhaGravacao());
 }
 
 TEST(Bandas, CadeiasReligadasEntreRegistros) {

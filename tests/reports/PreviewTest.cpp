@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -73,7 +74,12 @@ TEST_F(PreviewTest, EstadosStatusETeclas) {
         EXPECT_TRUE(p.ZoomToWidth->isChecked());
         EXPECT_FALSE(p.ZoomFit->isChecked());
         EXPECT_FALSE(p.ProximasPaginas->isEnabled());
-        EXPECT_EQ(p.PainelProgresso->text(), QStringLiteral("100%"));
+        // The preparation's percentage is gone once the pages are ready: it would read as the zoom.
+        EXPECT_EQ(p.PainelProgresso->text(), QString());
+        // A printer on the print button, not the style's save picture.
+        const QImage Impressao = p.Print->icon().pixmap(20, 20).toImage();
+        EXPECT_FALSE(Impressao.isNull());
+        EXPECT_NE(Impressao, p.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(20, 20).toImage());
         EXPECT_EQ(p.QRPreview->Zoom(), TVisualizadorPaginas::LarguraPagina);
         ConfereEstado(p, QStringLiteral("Página 1/3"), {false, false, true, true});
         p.NextPage->click();

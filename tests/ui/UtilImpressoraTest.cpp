@@ -190,5 +190,10 @@ TEST(UtilImpressora, VerificaImpressoraAntesDeImprimir) {
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
     EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Não foi possível abrir a impressora."));
     EXPECT_EQ(Mensagens.Ultima().Tipo, mtError);
+    // A job cut short after the printer opened says so, not that the printer would not open.
+    ExibeFalhaImpressora(true);
+    ASSERT_EQ(Mensagens.Quantidade(), 2u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Não foi possível imprimir o relatório."));
+    EXPECT_EQ(Mensagens.Ultima().Tipo, mtError);
     DefineGanchoPendenciasAbertas({});
 }

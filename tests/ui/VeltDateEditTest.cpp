@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,23 @@ TEST(VeltDateEdit, CalendarChoiceIsAUserChange) {
     // Opening and closing the calendar is no leave of the field.
     EXPECT_EQ(f.Saidas, 0);
     EXPECT_EQ(QApplication::focusWidget(), f.Data);
+}
+
+// The picker speaks the user's language (set at start) and shows no week numbers, which the
+// forms never ask for.
+TEST(VeltDateEdit, CalendarIsInPortugueseWithoutWeekNumbers) {
+    Formulario f;
+    f.Data->SetData(QDate(2006, 8, 15));
+    f.Data->AbreCalendario();
+    ASSERT_TRUE(f.Data->CalendarioAberto());
+    QCalendarWidget& Calendario = *f.Data->Calendario();
+    EXPECT_EQ(Calendario.verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    auto* Mes = Calendario.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(Mes, nullptr);
+    EXPECT_EQ(Mes->text().toLower(), QStringLiteral("agosto"));
+    EXPECT_EQ(Calendario.locale().dayName(1, QLocale::ShortFormat).left(3).toLower(), QStringLiteral("seg"));
+    CapturaTela(Calendario, QStringLiteral("VeltDateEdit-calendario-agosto"));
+    f.Data->FechaCalendario(false);
 }
 
 // A field destroyed with its calendar open runs none of its handlers: the page that set them may be
