@@ -26,8 +26,8 @@ using TExecutaAssistImportacao = std::function<bool(TImportacao& Importacao, TCo
 
 // The generation wizard: Arquivos gets the receipt work files written; true when a file was
 // transmitted and its delivery receipt is to be printed.
-using TExecutaAssistGeracao = std::function<bool(QStringList& Arquivos, const QString& NomeArquivo,
-                                                 TVelt& Velt, TColecaoVelt& ColecaoVelt)>;
+using TExecutaAssistGeracao =
+    std::function<bool(QStringList& Arquivos, QString& NomeArquivo, TVelt& Velt, TColecaoVelt& ColecaoVelt)>;
 // The reports wizard: the code of the report chosen (0 for none); NiBeneficiario the beneficiary
 // of a single income statement.
 using TExecutaAssistRelatorios = std::function<int(QStringList& Arquivos, TVelt& Velt,

@@ -9,14 +9,22 @@
 #include "FCalcula.h"
 #include "FCalculaResumo.h"
 #include "FExcluiDeclaracao.h"
+#include "FImprComprovante.h"
 #include "FInformacoesVelt.h"
 #include "FNovaDeclaracao.h"
 #include "FNovidade.h"
 #include "FPendencias.h"
 #include "FPesquisar.h"
+#include "FRelatoBenefPorCodigo.h"
+#include "FRelatoDeclaracao.h"
+#include "FRelatoGerencial.h"
+#include "FRelatoListaBenef.h"
+#include "FRelatoRecibo.h"
+#include "FRelatoTotalMensalCodigo.h"
 #include "IBColecaoVelt.h"
 #include "Imagens.h"
 #include "Mensagens.h"
+#include "NomesArquivos.h"
 #include "Pastas.h"
 #include "Responsavel.h"
 #include "Resumo.h"
@@ -26,6 +34,7 @@
 #include "Velt.h"
 #include "VeltCustomEdit.h"
 #include "VeltPageControl.h"
+#include "VeltVerifica.h"
 #include "VorHint.h"
 #include "db/BancoFb.h"
 
@@ -43,6 +52,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -799,15 +809,64 @@ void TVelt2007::MiImprimirClick() {
     Trabalho.SetErros(&ErrosTrabalho);
     if (DeclaracaoAberta)
         GetVelt().CopiaPara(Trabalho);
+    // Without a printer the check says so, and the wizard is not offered.
     if (ObtemImpressoraPadrao().isEmpty()) {
-        TErro(184).Exibe();
+        VerificaImpressora();
         return;
     }
     if (!PodeAbrirForm(this, QStringLiteral("FoAssistRelatorios")) || !VerificaImpressora())
         return;
     QStringList Arquivos;
     QString NiBeneficiario;
-    Relatorios(Arquivos, Trabalho, GetColecaoVelt(), NiBeneficiario);
+    const int Codigo = Relatorios(Arquivos, Trabalho, GetColecaoVelt(), NiBeneficiario);
+    ImprimeRelatorioEscolhido(Codigo, Arquivos, Trabalho, NiBeneficiario);
+}
+
+void TVelt2007::ImprimeRelatorioEscolhido(int Codigo, const QStringList& Arquivos, TVelt& Trabalho,
+                                          const QString& NiBeneficiario) {
+    TColecaoVelt& Catalogo = GetColecaoVelt();
+    const bool ComBeneficiarios = Trabalho.GetResumoTotal()->TotBenef.GetValorComSinal() > 0;
+    // Odd codes below 10 and even ones from 10 on preview; the others print.
+    struct TRelatorio {
+        int Previa;
+        int Impressao;
+        std::function<void(bool Visualizar)> Executa;
+    };
+    const TRelatorio Tabela[] = {
+        {1, 2, [&](bool v) { ImprimeTotaisPorCodigo(Trabalho, Catalogo, v, false); }},
+        {3, 4, [&](bool v) { ImprimeTotaisPorCodigo(Trabalho, Catalogo, v, true); }},
+        {5, 6, [&](bool v) { ImprimeListaBeneficiarios(Trabalho, Catalogo, v); }},
+        {7, 8, [&](bool v) { ImprimeRelatorioGerencial(Catalogo, v); }},
+        {10, 11, [&](bool v) { ImprimeDeclaracao(Trabalho, Catalogo, v); }},
+        {14, 15,
+         [&](bool v) {
+             if (ComBeneficiarios)
+                 ImprimeComprovantes(Trabalho, {}, v);
+         }},
+        {18, 19,
+         [&](bool v) {
+             if (ComBeneficiarios)
+                 ImprimeComprovantes(Trabalho, NiBeneficiario, v);
+         }},
+        {16, 17,
+         [&](bool v) {
+             if (!FoPendencias)
+                 return;
+             FoPendencias->FrVeltVerifica->Visualizar = v;
+             FoPendencias->FrVeltVerifica->BbImprimirClick();
+         }},
+        {20, 21, [&](bool v) { ImprimeTotalMensalPorCodigo(Trabalho, Catalogo, v); }},
+    };
+    if (Codigo == 12) {
+        ImprimeRecibos(Arquivos, false, {});
+        ApagaArquivo(ObtemPastaDados(), NomeArquivoRecibo.toString());
+        return;
+    }
+    for (const TRelatorio& r : Tabela)
+        if (Codigo == r.Previa || Codigo == r.Impressao) {
+            r.Executa(Codigo == r.Previa);
+            return;
+        }
 }
 
 void TVelt2007::MiConfigurarImpressoraClick() {
@@ -854,10 +913,17 @@ void TVelt2007::MiGravarKvsClick() {
     }
     if (!PodeAbrirForm(this, QStringLiteral("FoAssistGeracao")))
         return;
-    QStringList Arquivos{ObtemPastaDados() + QStringLiteral("/Recibo.ini")};
-    Gera(Arquivos, {}, GetVelt(), GetColecaoVelt());
-    for (const QString& Nome : {QStringLiteral("Recibo.ini"), QStringLiteral("Declar.txt")})
-        QFile::remove(ObtemPastaDados() + u'/' + Nome);
+    QStringList Arquivos{ObtemPastaDados() + u'/' + NomeArquivoRecibo.toString()};
+    // The work files of the run go whatever it did.
+    struct TLimpa {
+        ~TLimpa() {
+            ApagaArquivo(ObtemPastaDados(), NomeArquivoRecibo.toString());
+            ApagaArquivo(ObtemPastaDados(), NomeArquivoDeclaracao.toString());
+        }
+    } Limpa;
+    QString Gerado;
+    if (Gera(Arquivos, Gerado, GetVelt(), GetColecaoVelt()) && VerificaImpressora())
+        ImprimeRecibos(Arquivos, true, Gerado);
 }
 
 void TVelt2007::MiTransmitirviaInternetClick() {

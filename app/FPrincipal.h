@@ -115,6 +115,9 @@ private:
     void CriaAcoes();
     void CriaMenus();
     void AjustaTamanhoMinimo();
+    // The report of a code of the reports wizard, over the work copy of the declaration.
+    void ImprimeRelatorioEscolhido(int Codigo, const QStringList& Arquivos, TVelt& Trabalho,
+                                   const QString& NiBeneficiario);
     void AbrePaginaSite(const QString& Caminho, bool Seguro);
     // Closes the pendency and search windows as the gate does; false when the pendency window
     // refused.

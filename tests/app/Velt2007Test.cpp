@@ -15,6 +15,7 @@
 #include "FPrincipal.h"
 #include "GravadorMensagens.h"
 #include "Identificadores.h"
+#include "ImpressoraPdfTeste.h"
 #include "Mensagens.h"
 #include "Pastas.h"
 #include "UtilInterface.h"
@@ -58,7 +59,7 @@ protected:
         a.ExecutaAssistImportacao = [this](TImportacao&, TColecaoVelt&) {
             return Rodou("Importacao"), false;
         };
-        a.ExecutaAssistGeracao = [this](QStringList&, const QString&, TVelt&, TColecaoVelt&) {
+        a.ExecutaAssistGeracao = [this](QStringList&, QString&, TVelt&, TColecaoVelt&) {
             return Rodou("Geracao"), false;
         };
         a.ExibeAssistTransmissao = [this](QWidget*) { Rodou("Transmissao"); };
@@ -292,7 +293,7 @@ TEST_F(TVelt2007Teste, RestauracaoReabreOCatalogoMesmoDepoisDeUmaFalha) {
 TEST_F(TVelt2007Teste, GravacaoParaEntregaApagaOsArquivosDeTrabalho) {
     Bases->Nova(CpfAna, QStringLiteral("ANA PESSOA"));
     QStringList Recebidos;
-    Assistentes().ExecutaAssistGeracao = [&](QStringList& Arquivos, const QString& NomeArquivo, TVelt& v,
+    Assistentes().ExecutaAssistGeracao = [&](QStringList& Arquivos, QString& NomeArquivo, TVelt& v,
                                              TColecaoVelt&) {
         Recebidos = Arquivos;
         EXPECT_TRUE(NomeArquivo.isEmpty());
@@ -398,4 +399,58 @@ TEST_F(TVelt2007Teste, SairPergunta) {
     Gravador.Responde(mrYes);
     EXPECT_TRUE(Janela->close());
     EXPECT_FALSE(PrincipalOcupado);
+}
+
+TEST_F(TVelt2007Teste, CodigoDosRelatoriosEscolheOQueSeImprime) {
+    struct TCaso {
+        int Codigo;
+        int Linha; // the declaration opened first: 0 the person without items, 1 the company
+        int Arquivos;
+    };
+    const TCaso Casos[] = {
+        {6, 1, 1},              // beneficiary list, printed
+        {8, 0, 1},              // management report, the catalog only
+        {15, 1, 1},             // income statements of every beneficiary
+        {14, 0, 0},             // ... of none: nothing, not even a message
+        {19, 0, 0}, {17, 1, 0}, // the pendency report only while that window is open
+        {9, 1, 0},  {13, 1, 0},
+    };
+    Bases->Nova(CpfAna, QStringLiteral("ANA PESSOA"));
+    Bases->Empresa();
+    TSoImpressoraPdf Impressora(ObtemPastaPrograma() + QStringLiteral("/pdf"));
+    CriaJanela();
+    for (const TCaso& c : Casos) {
+        AbrePeloMenu(c.Linha);
+        ASSERT_TRUE(Janela->DeclaracaoAberta) << c.Codigo;
+        int Pedidos = 0;
+        Assistentes().ExecutaAssistRelatorios = [&](QStringList&, TVelt& v, TColecaoVelt&, QString& Ni) {
+            ++Pedidos;
+            // A copy, not the open declaration itself.
+            EXPECT_NE(&v, &Janela->GetVelt());
+            EXPECT_EQ(v.GetDeclarante()->GetNi(), Janela->GetVelt().GetDeclarante()->GetNi());
+            Ni = CpfAna;
+            return c.Codigo;
+        };
+        const qsizetype Antes = Impressora.Arquivos().size();
+        TGravadorMensagens Gravador;
+        Janela->Acao(QStringLiteral("MiImprimir"))->trigger();
+        EXPECT_EQ(Pedidos, 1) << c.Codigo;
+        EXPECT_EQ(Impressora.Arquivos().size() - Antes, c.Arquivos) << c.Codigo;
+        EXPECT_EQ(Gravador.Quantidade(), 0u) << c.Codigo;
+        EXPECT_FALSE(PrincipalOcupado);
+        ASSERT_TRUE(Janela->FecharDeclaracao());
+    }
+}
+
+TEST_F(TVelt2007Teste, SemImpressoraNaoHaRelatorio) {
+    DefineFonteImpressoras([] { return TListaImpressoras{}; });
+    CriaJanela();
+    TGravadorMensagens Gravador;
+    Janela->Acao(QStringLiteral("MiImprimir"))->trigger();
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    DefineFonteImpressoras({});
+    EXPECT_EQ(Execucoes["Relatorios"], 0);
+    ASSERT_EQ(Gravador.Quantidade(), 2u);
+    EXPECT_TRUE(Gravador.Mensagens()[0].Texto.startsWith(TextoMensagem(184)));
+    EXPECT_EQ(Gravador.Mensagens()[1].Texto, TextoMensagem(185));
 }
