@@ -17,12 +17,16 @@
 #include "Identificadores.h"
 #include "ImpressoraPdfTeste.h"
 #include "Mensagens.h"
+#include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoSeguraBanco.h"
 #include "UtilInterface.h"
 #include "VeltPageControl.h"
+#include "db/BancoFb.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -453,4 +457,39 @@ TEST_F(TVelt2007Teste, SemImpressoraNaoHaRelatorio) {
     ASSERT_EQ(Gravador.Quantidade(), 2u);
     EXPECT_TRUE(Gravador.Mensagens()[0].Texto.startsWith(TextoMensagem(184)));
     EXPECT_EQ(Gravador.Mensagens()[1].Texto, TextoMensagem(185));
+}
+
+TEST_F(TVelt2007Teste, MudancaDoDeclaranteNaoMoveArquivoSeguroPorOutroPrograma) {
+    const QString Matriz = Cnpj(QStringLiteral("11222333"));
+    const QString Filial = Cnpj(QStringLiteral("11222333"), QStringLiteral("0002"));
+    const QString NomeAntigo = NomeBancoDeclaracao(Matriz, QStringLiteral("2006"));
+    const QString NomeNovo = NomeBancoDeclaracao(Filial, QStringLiteral("2006"));
+    Bases->Nova(Matriz, QStringLiteral("EMPRESA MATRIZ LTDA"));
+    // The other program starts before this one attaches anything, so it inherits no lock of ours.
+    TColecao::LiberaBancos();
+    TProcessoSeguraBanco OutroPrograma(BancosTeste::ArquivoDados(NomeAntigo));
+    ASSERT_TRUE(OutroPrograma.Pronto()) << OutroPrograma.Erros();
+    // The wizard gave the declaration a new establishment: its file is to take the new name.
+    Assistentes().ExibeAssistAlteracao = [&](QWidget*, TColecaoVelt&, TVelt& v) {
+        v.Arquivo = NomeNovo;
+        v.ArquivoAnterior = NomeAntigo;
+        v.ArquivoAlterado = true;
+    };
+    CriaJanela();
+    TGravadorMensagens Gravador;
+    Janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    ASSERT_EQ(Gravador.Quantidade(), 1u);
+    EXPECT_TRUE(Gravador.Ultima().Texto.contains(QStringLiteral("outro aplicativo")));
+    EXPECT_TRUE(QFileInfo::exists(BancosTeste::ArquivoDados(NomeAntigo)));
+    EXPECT_FALSE(QFileInfo::exists(BancosTeste::ArquivoDados(NomeNovo)));
+    EXPECT_FALSE(PrincipalOcupado);
+    EXPECT_TRUE(Habilitada("MiAbrir"));
+
+    // Once it is let go, the same change goes through.
+    OutroPrograma.Libera();
+    Gravador.Limpa();
+    Janela->Acao(QStringLiteral("ActAltera"))->trigger();
+    EXPECT_EQ(Gravador.Quantidade(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(BancosTeste::ArquivoDados(NomeAntigo)));
+    EXPECT_TRUE(QFileInfo::exists(BancosTeste::ArquivoDados(NomeNovo)));
 }
