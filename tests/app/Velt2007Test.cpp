@@ -3,6 +3,7 @@
 // the catalog dialogs, the busy flag, the check marks kept in the settings file, and the wizards
 // that other parts install, here scripted.
 
+#include "AplicacaoVelt.h"
 #include "ArquivoIni.h"
 #include "Assistentes.h"
 #include "CapturaTela.h"
@@ -492,4 +493,26 @@ TEST_F(TVelt2007Teste, MudancaDoDeclaranteNaoMoveArquivoSeguroPorOutroPrograma) 
     EXPECT_EQ(Gravador.Quantidade(), 0u);
     EXPECT_FALSE(QFileInfo::exists(BancosTeste::ArquivoDados(NomeAntigo)));
     EXPECT_TRUE(QFileInfo::exists(BancosTeste::ArquivoDados(NomeNovo)));
+}
+
+TEST(TVelt2007Aplicacao, ExcecaoQueChegaAoLacoViraACaixaDeErro) {
+    // A handler that lets its exception out.
+    class TLanca : public QObject {
+    public:
+        bool event(QEvent* Evento) override {
+            if (Evento->type() == QEvent::User)
+                throw std::runtime_error("o disco encheu");
+            return QObject::event(Evento);
+        }
+    };
+    AplicacaoTeste();
+    ASSERT_NE(dynamic_cast<TAplicacaoVelt*>(QCoreApplication::instance()), nullptr);
+    TLanca Objeto;
+    TGravadorMensagens Gravador;
+    QEvent Evento(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&Objeto, &Evento));
+    ASSERT_EQ(Gravador.Quantidade(), 1u);
+    EXPECT_EQ(Gravador.Ultima().Texto, "o disco encheu");
+    EXPECT_EQ(Gravador.Ultima().Tipo, mtError);
+    EXPECT_EQ(Gravador.Ultima().Botoes, TBotoesDialogo(mbOK));
 }
