@@ -219,6 +219,20 @@ TEST_F(TVelt2007Teste, AnoEPaginasOpcionaisSeguemADeclaracao) {
     }
 }
 
+TEST_F(TVelt2007Teste, NaturezaDeUsoRestritoEscondeOComprovante) {
+    TVelt& v = Bases->Nova(Cnpj(QStringLiteral("12345678")), QStringLiteral("EMPRESA LTDA"));
+    v.SetNatDeclarante(8); // the file code of nature 7
+    Bases->Salva(v);
+    CriaJanela();
+    AbrePeloMenu();
+    ASSERT_TRUE(Janela->DeclaracaoAberta);
+    ASSERT_EQ(Janela->GetVelt().GetNatureza()->GetCodigo(), 7);
+    EXPECT_FALSE(PaginaVisivel(Janela->FrDeclaracao->TsComprovante));
+    EXPECT_FALSE(Visivel("MiSincronizar"));
+    EXPECT_FALSE(Janela->SeparadorSincronizar->isVisible());
+    EXPECT_TRUE(Habilitada("MiVerificarPendencias"));
+}
+
 TEST_F(TVelt2007Teste, FecharEExcluirPeloMenu) {
     Bases->Nova(CpfAna, QStringLiteral("ANA PESSOA"));
     Bases->Nova(CpfBeto, QStringLiteral("BETO PESSOA"));
