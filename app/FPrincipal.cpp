@@ -59,6 +59,24 @@
 bool PrincipalOcupado = false;
 TVelt2007* Velt2007 = nullptr;
 
+namespace {
+
+TExecutaDialogoImpressao& ExecutaDialogoImpressao() {
+    static TExecutaDialogoImpressao Funcao;
+    if (!Funcao)
+        Funcao = [](QPrinter& Impressora, QWidget* Dono) {
+            QPrintDialog Dialogo(&Impressora, Dono);
+            return Dialogo.exec() == QDialog::Accepted;
+        };
+    return Funcao;
+}
+
+} // namespace
+
+void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao) {
+    ExecutaDialogoImpressao() = std::move(Funcao);
+}
+
 TPrincipalOcupado::TPrincipalOcupado() : FObtido(!PrincipalOcupado) {
     PrincipalOcupado = true;
 }
@@ -687,10 +705,15 @@ void TVelt2007::atualizaMenus() {
         FrDeclaracao->MostraFichaComprovante(MostraFicha);
         MostraMenuSincronizar(MostraFicha);
         Sincronizar->setEnabled(MostraFicha);
+    } else if (e == TEstado::Restrito) {
+        // Without a catalog there is no version to speak of: the plain name stays.
+        setWindowTitle(QStringLiteral("Velt 2007"));
+        LbAnoRet->clear();
+        MostraMenuSincronizar(false);
     } else {
         ::AtualizaTituloPrograma({});
         LbAnoRet->clear();
-        MostraMenuSincronizar(e != TEstado::Restrito);
+        MostraMenuSincronizar(true);
     }
     Panel1->setVisible(!LbAnoRet->text().isEmpty());
     ProcessaMensagensPendentes();
@@ -879,8 +902,16 @@ void TVelt2007::MiConfigurarImpressoraClick() {
         return;
     }
     QPrinter Impressora;
-    QPrintDialog Dialogo(&Impressora, this);
-    if (Dialogo.exec() == QDialog::Accepted)
+    const QString Atual = ObtemImpressoraAtual();
+    if (Atual == NomeImpressoraPdf)
+        Impressora.setOutputFormat(QPrinter::PdfFormat);
+    else
+        Impressora.setPrinterName(Atual);
+    if (!ExecutaDialogoImpressao()(Impressora, this))
+        return;
+    if (Impressora.outputFormat() == QPrinter::PdfFormat)
+        DefineImpressoraAtual(NomeImpressoraPdf.toString());
+    else if (!Impressora.printerName().isEmpty())
         DefineImpressoraAtual(Impressora.printerName());
 }
 

@@ -6,12 +6,14 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class TColecaoVelt;
 class TErros;
@@ -129,6 +131,11 @@ private:
     std::unique_ptr<TColecaoVelt> ColecaoVelt;
     bool ComprovanteMostrado = false;
 };
+
+// What shows the printer setup dialog over Dono; true when it was confirmed. Tests answer it (an
+// empty function puts the system's dialog back).
+using TExecutaDialogoImpressao = std::function<bool(QPrinter& Impressora, QWidget* Dono)>;
+void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao);
 
 // The main window while it exists.
 extern TVelt2007* Velt2007;

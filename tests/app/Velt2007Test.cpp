@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
@@ -140,7 +141,7 @@ TEST_F(TVelt2007Teste, CadaEstadoHabilitaSeusComandos) {
         {"vazio", "10001100000011111111", "Velt 2007 - Versão 1.3", ""},
         {"fechada", "11101110001111111111", "Velt 2007 - Versão 1.3", ""},
         {"aberta", "11111111111111111111", "Velt 2007 - ANA PESSOA    - Versão 1.3", "Ano-Calendário: 2006"},
-        {"restrito", "00000000000000111111", "Velt 2007 - Versão 1.3", ""},
+        {"restrito", "00000000000000111111", "Velt 2007", ""},
     };
     CriaJanela();
     for (const TCaso& c : Casos) {
@@ -213,7 +214,7 @@ TEST_F(TVelt2007Teste, AnoEPaginasOpcionaisSeguemADeclaracao) {
         EXPECT_EQ(Visivel("MiSincronizar"), Caso->Comprovante) << Caso->Ano;
         EXPECT_EQ(PaginaVisivel(f.TsFundos), Caso->Fundos != 0) << Caso->Ano;
         EXPECT_EQ(PaginaVisivel(f.TsAdvogado), Caso->Justica != 0) << Caso->Ano;
-        if (Linha == 0)
+        if (Caso->Ano == u"2004")
             CapturaTela(*Janela, QStringLiteral("Velt2007-aberta-") + Caso->Ano);
         ASSERT_TRUE(Janela->FecharDeclaracao());
     }
@@ -529,4 +530,25 @@ TEST(TVelt2007Aplicacao, ExcecaoQueChegaAoLacoViraACaixaDeErro) {
     EXPECT_EQ(Gravador.Ultima().Texto, "o disco encheu");
     EXPECT_EQ(Gravador.Ultima().Tipo, mtError);
     EXPECT_EQ(Gravador.Ultima().Botoes, TBotoesDialogo(mbOK));
+}
+
+TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraEscolheAAtual) {
+    TSoImpressoraPdf Impressora(ObtemPastaPrograma() + QStringLiteral("/pdf"));
+    int Vezes = 0;
+    DefineExecutaDialogoImpressao([&](QPrinter& p, QWidget* Dono) {
+        ++Vezes;
+        EXPECT_EQ(Dono, Janela.get());
+        // The dialog opens on the printer in use.
+        EXPECT_EQ(p.outputFormat(), QPrinter::PdfFormat);
+        return Vezes == 1;
+    });
+    CriaJanela();
+    TGravadorMensagens Gravador;
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    DefineExecutaDialogoImpressao({});
+    EXPECT_EQ(Vezes, 2);
+    EXPECT_EQ(ObtemImpressoraAtual(), NomeImpressoraPdf);
+    EXPECT_EQ(Gravador.Quantidade(), 0u);
+    EXPECT_FALSE(PrincipalOcupado);
 }
