@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QWidget;
 class TColecaoVelt;
+class TVelt;
 
 // The wizards and windows that the dialogs of this library open but that live elsewhere: one table
 // of slots, filled at start-up by whoever builds them. An empty slot is a command that is not there.
@@ -21,8 +24,30 @@ struct TImportacao {
 // Runs the import wizard over the catalog; true when something was imported.
 using TExecutaAssistImportacao = std::function<bool(TImportacao& Importacao, TColecaoVelt& ColecaoVelt)>;
 
+// The generation wizard: Arquivos gets the receipt work files written; true when a file was
+// transmitted and its delivery receipt is to be printed.
+using TExecutaAssistGeracao =
+    std::function<bool(QStringList& Arquivos, QString& NomeArquivo, TVelt& Velt, TColecaoVelt& ColecaoVelt)>;
+// The reports wizard: the code of the report chosen (0 for none); NiBeneficiario the beneficiary
+// of a single income statement.
+using TExecutaAssistRelatorios = std::function<int(QStringList& Arquivos, TVelt& Velt,
+                                                   TColecaoVelt& ColecaoVelt, QString& NiBeneficiario)>;
+// A wizard shown modally over the main window.
+using TExibeAssistente = std::function<void(QWidget* Dono)>;
+// The declarant-change wizard, over the catalog and the main window's declaration.
+using TExibeAssistAlteracao = std::function<void(QWidget* Dono, TColecaoVelt& ColecaoVelt, TVelt& Velt)>;
+// The repair dialog over the catalog.
+using TExibeRepararBanco = std::function<void(TColecaoVelt& ColecaoVelt)>;
+
 struct TAssistentes {
     TExecutaAssistImportacao ExecutaAssistImportacao;
+    TExecutaAssistGeracao ExecutaAssistGeracao;
+    TExibeAssistente ExibeAssistTransmissao;
+    TExecutaAssistRelatorios ExecutaAssistRelatorios;
+    TExibeAssistente ExibeAssistCopSeg;
+    TExibeAssistente ExibeAssistRestauracao;
+    TExibeAssistAlteracao ExibeAssistAlteracao;
+    TExibeRepararBanco ExibeRepararBanco;
 };
 
 // The one table of the program.

@@ -208,6 +208,12 @@ int TArquivoIni::LeInteiro(const QString& Secao, const QString& Chave, int Padra
     return Ok ? Valor : Padrao;
 }
 
+bool TArquivoIni::LeBooleano(const QString& Secao, const QString& Chave, bool Padrao) const {
+    bool Ok = false;
+    const int Valor = LeTexto(Secao, Chave, QString()).toInt(&Ok);
+    return Ok ? Valor != 0 : Padrao;
+}
+
 bool TArquivoIni::ExisteSecao(const QString& Secao) const {
     return TConteudoIni(LocalizaCaminho(FCaminho)).Secao(Secao).has_value();
 }
@@ -227,6 +233,10 @@ bool TArquivoIni::GravaTexto(const QString& Secao, const QString& Chave, const Q
 
 bool TArquivoIni::GravaInteiro(const QString& Secao, const QString& Chave, int Valor) {
     return GravaTexto(Secao, Chave, QString::number(Valor));
+}
+
+bool TArquivoIni::GravaBooleano(const QString& Secao, const QString& Chave, bool Valor) {
+    return GravaTexto(Secao, Chave, Valor ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool TArquivoIni::ApagaChave(const QString& Secao, const QString& Chave) {

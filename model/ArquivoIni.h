@@ -20,6 +20,8 @@ public:
     QString LeTexto(const QString& Secao, const QString& Chave, const QString& Padrao) const;
     // The value as a decimal integer; Padrao when missing or not a number.
     int LeInteiro(const QString& Secao, const QString& Chave, int Padrao) const;
+    // Any integer other than 0 is true; Padrao when missing or not a number.
+    bool LeBooleano(const QString& Secao, const QString& Chave, bool Padrao) const;
     bool ExisteSecao(const QString& Secao) const;
     // The keys of the section, in file order.
     QStringList LeChaves(const QString& Secao) const;
@@ -30,6 +32,8 @@ public:
     // ";") is refused with false and nothing is written.
     bool GravaTexto(const QString& Secao, const QString& Chave, const QString& Valor);
     bool GravaInteiro(const QString& Secao, const QString& Chave, int Valor);
+    // Written "1" or "0".
+    bool GravaBooleano(const QString& Secao, const QString& Chave, bool Valor);
     bool ApagaChave(const QString& Secao, const QString& Chave);
     bool ApagaSecao(const QString& Secao);
 

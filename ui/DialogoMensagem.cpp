@@ -67,7 +67,9 @@ QString TituloDialogo(int Tipo) {
     case mtConfirmation:
         return QStringLiteral("Confirmação");
     default:
-        return QApplication::applicationDisplayName();
+        if (const QWidget* Janela = ObtemJanelaPrincipal())
+            return Janela->windowTitle();
+        return QStringLiteral("Velt 2007");
     }
 }
 

@@ -125,11 +125,9 @@ QString MontaTituloPrograma(const QString& Nome) {
 }
 
 void AtualizaTituloPrograma(const QString& Nome) {
-    const QString Titulo = MontaTituloPrograma(Nome);
-    // The name first: a caption that holds it gets nothing appended by the platform.
-    QGuiApplication::setApplicationDisplayName(Titulo);
+    // Only the caption: X11 would append an application display name to every window's title.
     if (QWidget* Janela = JanelaPrincipal())
-        Janela->setWindowTitle(Titulo);
+        Janela->setWindowTitle(MontaTituloPrograma(Nome));
 }
 
 void DispensaModelagemTexto(QWidget* Controle) {

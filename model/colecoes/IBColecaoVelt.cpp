@@ -661,6 +661,14 @@ bool TColecaoVelt::RenomeiaArquivoDeclaracao(TVelt& Velt) {
         ExibeDestinoExistente(Velt.Arquivo);
         return false;
     }
+    // Linux would rename a file another program has open under its feet.
+    if (TBancoFb::ArquivoEmUso(Anterior, QStringLiteral("SYSDBA"), SenhaBanco())) {
+        ExibeArquivoRecusado(
+            QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. Nenhum arquivo "
+                           "foi alterado.")
+                .arg(QDir::toNativeSeparators(Anterior)));
+        return false;
+    }
     SoltaArquivo(Anterior);
     if (!QFile::rename(Anterior, JuntaCaminho(Pasta, Velt.Arquivo)))
         return false;

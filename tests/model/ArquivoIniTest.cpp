@@ -167,3 +167,23 @@ TEST_F(ArquivoIniTest, RegistroNaPastaDeConfiguracao) {
     else
         qunsetenv("XDG_CONFIG_HOME");
 }
+
+TEST_F(ArquivoIniTest, BooleanosGravadosComoUmEZeroELidosComoInteiro) {
+    Pasta.Grava("Teste.ini", "[Geral]\r\nDois=2\r\nZero=0\r\nMenos=-1\r\nTexto=True\r\nVazio=\r\n");
+    TArquivoIni Ini(Caminho);
+    struct Caso {
+        QString Chave;
+        bool Padrao;
+        bool Esperado;
+    };
+    const Caso Casos[] = {
+        {"Dois", false, true}, {"Zero", true, false}, {"Menos", false, true}, {"Texto", false, false},
+        {"Texto", true, true}, {"Vazio", true, true}, {"Falta", true, true},  {"Falta", false, false},
+    };
+    for (const Caso& c : Casos)
+        EXPECT_EQ(Ini.LeBooleano("Geral", c.Chave, c.Padrao), c.Esperado) << c.Chave.toStdString();
+    ASSERT_TRUE(Ini.GravaBooleano("Geral", "Ligado", true));
+    ASSERT_TRUE(Ini.GravaBooleano("Geral", "Desligado", false));
+    EXPECT_EQ(Ini.LeTexto("Geral", "Ligado", {}), u"1");
+    EXPECT_EQ(Ini.LeTexto("Geral", "Desligado", {}), u"0");
+}

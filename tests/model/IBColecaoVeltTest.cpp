@@ -409,6 +409,20 @@ TEST_F(TColecaoCatalogo, MudancaDeFilialLevaOArquivoAoNovoNome) {
     EXPECT_EQ(d.Velt.ArquivoAnterior, Antigo);
     EXPECT_FALSE(QFileInfo::exists(ArquivoDados(Novo)));
 
+    // Held by another program, the file keeps its name (Linux would let the rename through).
+    Desconecta();
+    {
+        TProcessoSeguraBanco OutroPrograma(ArquivoDados(Antigo));
+        ASSERT_TRUE(OutroPrograma.Pronto()) << OutroPrograma.Erros();
+        Mensagens.Limpa();
+        EXPECT_FALSE(Catalogo.RenomeiaArquivoDeclaracao(d.Velt));
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(Mensagens.Ultima().Texto.contains("outro aplicativo")) << Mensagens.Ultima().Texto;
+        EXPECT_TRUE(d.Velt.ArquivoAlterado);
+        EXPECT_TRUE(QFileInfo::exists(ArquivoDados(Antigo)));
+        EXPECT_FALSE(QFileInfo::exists(ArquivoDados(Novo)));
+        Mensagens.Limpa();
+    }
     ASSERT_TRUE(Catalogo.RenomeiaArquivoDeclaracao(d.Velt));
     EXPECT_FALSE(d.Velt.ArquivoAlterado);
     EXPECT_FALSE(QFileInfo::exists(ArquivoDados(Antigo)));

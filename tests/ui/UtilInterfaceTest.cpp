@@ -109,11 +109,16 @@ TEST(UtilInterface, TituloDoPrograma) {
     DefineJanelaPrincipal(&Janela);
     AtualizaTituloPrograma("EMPRESA LTDA");
     EXPECT_EQ(Janela.windowTitle(), QString("Velt 2007 - EMPRESA LTDA    - Versão 1.3"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), Janela.windowTitle());
+    // A message without a type of its own takes the main window's caption.
+    EXPECT_EQ(TituloDialogo(mtCustom), Janela.windowTitle());
     AtualizaTituloPrograma("");
     EXPECT_EQ(Janela.windowTitle(), QString("Velt 2007 - Versão 1.3"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Velt 2007 - Versão 1.3");
+    EXPECT_EQ(TituloDialogo(mtCustom), u"Velt 2007 - Versão 1.3");
+    // Never the application's display name, which X11 appends to every title.
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty() ||
+                QGuiApplication::applicationDisplayName() == QGuiApplication::applicationName());
     DefineJanelaPrincipal(nullptr);
+    EXPECT_EQ(TituloDialogo(mtCustom), u"Velt 2007");
 }
 
 TEST(UtilInterface, FocoNoPrimeiroBotaoQuePodeRecebeLo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AplicacaoVelt.h"
 #include "Erros.h"
 #include "InstalaServicos.h"
 
@@ -7,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-// The one application object of the widget tests, whichever test asks first, started as the
-// program starts. It is never destroyed: at exit Qt's own globals may already be gone.
+// The one application object of the widget tests, the program's own, whichever test asks first,
+// started as the program starts. It is never destroyed: at exit Qt's own globals may already be gone.
 inline QApplication& AplicacaoTeste() {
     static int argc = 1;
     static char Nome[] = "testes";
     static char* argv[] = {Nome, nullptr};
     static QApplication* App = [] {
-        auto* Aplicacao = new QApplication(argc, argv);
+        auto* Aplicacao = new TAplicacaoVelt(argc, argv);
         InstalaServicos();
         // A message no test answers goes to the console: a modal dialog would wait for ever.
         DefineExibeMensagem(nullptr);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// The program's application object: an exception that a handler lets out stops at the event
+// boundary as the plain error box (OK only), and the program goes on.
+class TAplicacaoVelt : public QApplication {
+public:
+    TAplicacaoVelt(int& argc, char** argv);
+
+    bool notify(QObject* Receptor, QEvent* Evento) override;
+};

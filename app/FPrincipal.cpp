@@ -1,0 +1,1100 @@
+#include "FPrincipal.h"
+
+#include "ArquivoIni.h"
+#include "Assistentes.h"
+#include "ControleVelt.h"
+#include "Erros.h"
+#include "EventosPendentes.h"
+#include "FAbreDeclaracao.h"
+#include "FCalcula.h"
+#include "FCalculaResumo.h"
+#include "FExcluiDeclaracao.h"
+#include "FImprComprovante.h"
+#include "FInformacoesVelt.h"
+#include "FNovaDeclaracao.h"
+#include "FNovidade.h"
+#include "FPendencias.h"
+#include "FPesquisar.h"
+#include "FRelatoBenefPorCodigo.h"
+#include "FRelatoDeclaracao.h"
+#include "FRelatoGerencial.h"
+#include "FRelatoListaBenef.h"
+#include "FRelatoRecibo.h"
+#include "FRelatoTotalMensalCodigo.h"
+#include "IBColecaoVelt.h"
+#include "Imagens.h"
+#include "Mensagens.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "Responsavel.h"
+#include "Resumo.h"
+#include "Sobreu.h"
+#include "UtilImpressora.h"
+#include "UtilInterface.h"
+#include "Velt.h"
+#include "VeltCustomEdit.h"
+#include "VeltPageControl.h"
+#include "VeltVerifica.h"
+#include "VorHint.h"
+#include "db/BancoFb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+bool PrincipalOcupado = false;
+TVelt2007* Velt2007 = nullptr;
+
+namespace {
+
+TExecutaDialogoImpressao& ExecutaDialogoImpressao() {
+    static TExecutaDialogoImpressao Funcao;
+    if (!Funcao)
+        Funcao = [](QPrinter& Impressora, QWidget* Dono) {
+            QPrintDialog Dialogo(&Impressora, Dono);
+            return Dialogo.exec() == QDialog::Accepted;
+        };
+    return Funcao;
+}
+
+} // namespace
+
+void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao) {
+    ExecutaDialogoImpressao() = std::move(Funcao);
+}
+
+TPrincipalOcupado::TPrincipalOcupado() : FObtido(!PrincipalOcupado) {
+    PrincipalOcupado = true;
+}
+
+TPrincipalOcupado::~TPrincipalOcupado() {
+    if (FObtido)
+        PrincipalOcupado = false;
+}
+
+namespace {
+
+const QString Versao = QStringLiteral("Versão 1.3");
+const QString SecaoGeral = QStringLiteral("Geral");
+const QString ChaveSincronizar = QStringLiteral("SincronizarComprovante");
+const QString SecaoCopia = QStringLiteral("Copia de Seguranca");
+const QString ChaveCopia = QStringLiteral("automatica");
+const QString SecaoApresentacao = QStringLiteral("Apresentacao");
+const QString ChaveApresentacao = QStringLiteral("exibe");
+
+TArquivoIni Configuracao() {
+    return TArquivoIni(ObtemArquivoConfiguracao());
+}
+
+// A check-mark action reads its state from the settings file when the window is made.
+struct TMarca {
+    QString Secao;
+    QString Chave;
+    bool Padrao = false;
+};
+
+struct TDefinicaoAcao {
+    const char* Nome;
+    QString Texto;
+    QKeySequence Atalho;
+    QString Dica;
+    qint32 Contexto; // 0: none
+    void (TVelt2007::*Handler)();
+    std::optional<TMarca> Marca{};
+    // A web page of the agency's site, opened in place of a handler.
+    QString Pagina{};
+    bool Seguro = false;
+};
+
+QKeySequence Ctrl(char Letra) {
+    return QKeySequence(Qt::CTRL | Qt::Key(Letra));
+}
+
+const std::vector<TDefinicaoAcao>& DefinicoesAcoes() {
+    using V = TVelt2007;
+    static const std::vector<TDefinicaoAcao> Tabela = {
+        {"MiNova", "&Nova...", Ctrl('N'), "Nova Declaração", 11005, &V::MiNovaClick},
+        {"MiAbrir", "&Abrir...", Ctrl('A'), "Abrir Declaração", 11010, &V::MiAbrirClick},
+        {"MiFecharDeclaracao", "&Fechar", Ctrl('F'), "Fechar Declaração", 11086, &V::MiFecharDeclaracaoClick},
+        {"MiExcluir", "&Excluir...", {}, "Excluir Declaração", 11020, &V::MiExcluirClick},
+        {"MiImportar", "I&mportar Dados...", Ctrl('I'), "Importar dados para a declaração", 11030,
+         &V::MiImportarClick},
+        {"MiImprimir", "&Imprimir ...", Ctrl('M'), "Imprimir", 12600, &V::MiImprimirClick},
+        {"MiConfigurarImpressora",
+         "&Configurar Impressora ...",
+         {},
+         {},
+         11001,
+         &V::MiConfigurarImpressoraClick},
+        {"MiVerificarPendencias",
+         "&Verificar Pendências ...",
+         Ctrl('E'),
+         {},
+         11050,
+         &V::MiVerificarPendenciasClick},
+        {"MiGravarKvs",
+         "&Gravar Declaração para Entrega à OKV...",
+         Ctrl('G'),
+         {},
+         11060,
+         &V::MiGravarKvsClick},
+        {"MiTransmitirviaInternet",
+         "&Transmitir via Internet ...",
+         Ctrl('T'),
+         {},
+         11040,
+         &V::MiTransmitirviaInternetClick},
+        {"ActExtrato",
+         "Consultar Declarações &Recepcionadas pela OKV ...",
+         {},
+         {},
+         50010,
+         nullptr,
+         {},
+         "/Aplicacoes/KEDRO/velt2003/declarantes.App/default.asp"},
+        {"MiSair", "&Sair do Programa", {}, {}, 11085, &V::MiSairClick},
+        {"MiPesquisar", "&Pesquisar Beneficiário", Ctrl('S'), "Pesquisar beneficiários/código na declaração",
+         11070, &V::MiPesquisarClick},
+        {"MiResumo", "Atualizar o Resumo da &Declaração", {}, {}, 12030, &V::MiResumoClick},
+        {"MiCalculadora", "&Calculadora", Ctrl('L'), {}, 11080, &V::MiCalculadoraClick},
+        {"MiSincronizar",
+         "&Sincronizar o Comprovante de Rendimentos",
+         {},
+         {},
+         16500,
+         &V::MiSincronizarClick,
+         TMarca{SecaoGeral, ChaveSincronizar, true}},
+        {"MiIndexador", "&Reorganizar Tabelas de Dados", {}, {}, 11095, &V::MiIndexadorClick},
+        {"MiGravarCopia", "&Gravar ...", {}, "Gravar cópia de segurança", 11090, &V::MiGravarCopiaClick},
+        {"MiRestaurarCopia", "&Restaurar...", {}, {}, 11091, &V::MiRestaurarCopiaClick},
+        {"MiApresentacao",
+         "&Mostra Apresentação Velt 2007",
+         {},
+         {},
+         50090,
+         &V::MiApresentacaoClick,
+         TMarca{SecaoApresentacao, ChaveApresentacao, true}},
+        {"MiCopiaAuto",
+         "Cópia de Segurança &Automática",
+         {},
+         {},
+         11090,
+         &V::MiCopiaAutoClick,
+         TMarca{SecaoCopia, ChaveCopia, true}},
+        {"MiReparaBancodeDados",
+         "Reparar &Banco de Dados de Declaração",
+         {},
+         {},
+         11095,
+         &V::MiReparaBancodeDadosClick},
+        {"MiConteudo", "&Conteúdo", {}, {}, 10000, nullptr},
+        {"MiManual", "&Instruções de Preenchimento", {}, {}, 12050, nullptr},
+        {"MiAjudaCampo", "&Ajuda Contextual", QKeySequence(Qt::Key_F1), "Ajuda da Velt 2007", 10000,
+         &V::MiAjudaCampoClick},
+        {"UsodoTeclado1", "Uso do &Teclado", {}, {}, 15000, nullptr},
+        {"LeiautedoArquivo1", "&Leiaute do Arquivo", {}, {}, 18000, nullptr},
+        {"Ouehdenovo1", "&Dicas", {}, {}, 102, &V::OuehdenovoClick},
+        {"MiSobre", "&Sobre a Velt 2007", {}, {}, 0, &V::MiSobreClick},
+        {"ActAjudaKVS",
+         "&Legislação no Sítio da OKV",
+         {},
+         {},
+         50020,
+         nullptr,
+         {},
+         "/Legislacao/LegisAssunto/Velt.htm"},
+        {"ActSuporte",
+         "S&uporte Velt 2007",
+         {},
+         {},
+         50030,
+         nullptr,
+         {},
+         "/dvssl/atbhe/falecon/comum/asp/env_msg.asp?id=57",
+         true},
+        {"ActAltera", "A&lteração de Indicação de Matriz do CNPJ", {}, {}, 50080, &V::ActAlteraClick},
+        {"ActPontex", "Pon&tex", {}, {}, 50040, nullptr, {}, "/Pessoafisica/pontex/default.htm"},
+        {"ActPergResp",
+         "Per&guntas e Respostas",
+         {},
+         {},
+         50050,
+         nullptr,
+         {},
+         "/PessoaJuridica/VELT/2006/Perguntas/default.htm"},
+        {"ActManualFonte",
+         "&Manual do Imp. de Renda Retido na Fonte",
+         {},
+         {},
+         50060,
+         nullptr,
+         {},
+         "/PessoaJuridica/VELT/defaultLumbo.htm"},
+        {"ActWQTAnt",
+         "WQ&T de Anos Anteriores",
+         {},
+         {},
+         50070,
+         nullptr,
+         {},
+         "/PessoaJuridica/VELT/ProgVelt1999a2003/Default.htm"},
+        {"ActCertificacao", "&Certificação Digital", {}, {}, 50095, nullptr, {}, "/AtendVirtual/default.htm"},
+    };
+    return Tabela;
+}
+
+// The menus by action name: "-" a separator, a name starting with ">" opens a submenu of that
+// caption and "<" closes it.
+struct TDefinicaoMenu {
+    QString Titulo;
+    QStringList Itens;
+};
+
+const std::vector<TDefinicaoMenu>& DefinicoesMenus() {
+    static const std::vector<TDefinicaoMenu> Tabela = {
+        {"&Declaração",
+         {"MiNova", "MiAbrir", "MiFecharDeclaracao", "MiExcluir", "-", "MiImportar", "-", "MiImprimir",
+          "MiConfigurarImpressora", "-", "MiVerificarPendencias", "MiGravarKvs", "-",
+          "MiTransmitirviaInternet", "-", "MiSair"}},
+        {"&Ferramentas",
+         {"MiPesquisar", "MiResumo", "MiCalculadora", "-", "MiSincronizar", "-", "MiReparaBancodeDados",
+          "MiIndexador", ">Cóp&ia de Segurança", "MiGravarCopia", "MiRestaurarCopia", "<", "-", "MiCopiaAuto",
+          "-", "MiApresentacao", "-", "ActAltera"}},
+        {"Consul&tas na Internet",
+         {"ActExtrato", "ActAjudaKVS", "ActManualFonte", "ActWQTAnt", "ActSuporte", "ActPontex",
+          "ActCertificacao"}},
+        {"&Ajuda",
+         {"MiConteudo", "MiManual", "MiAjudaCampo", "-", "UsodoTeclado1", "LeiautedoArquivo1", "Ouehdenovo1",
+          "ActPergResp", "-", "MiSobre"}},
+    };
+    return Tabela;
+}
+
+const QStringList ItensBarraFerramentas = {"MiNova",
+                                           "MiAbrir",
+                                           "MiFecharDeclaracao",
+                                           "-",
+                                           "MiImportar",
+                                           "-",
+                                           "MiImprimir",
+                                           "-",
+                                           "MiVerificarPendencias",
+                                           "MiGravarKvs",
+                                           "MiTransmitirviaInternet",
+                                           "-",
+                                           "MiPesquisar",
+                                           "MiCalculadora",
+                                           "MiGravarCopia",
+                                           "-",
+                                           "MiAjudaCampo"};
+
+using TEstado = TVelt2007::TEstado;
+
+// Which actions each state enables; actions not listed are always enabled (help, web pages,
+// calculator, printer setup, exit, tips and about, restore and transmission).
+struct TRegraAcao {
+    const char* Nome;
+    bool Restrito, Vazio, Fechada, Aberta;
+};
+constexpr TRegraAcao RegrasAcoes[] = {
+    {"MiNova", false, true, true, true},
+    {"MiImportar", false, true, true, true},
+    {"MiImprimir", false, true, true, true},
+    {"MiAbrir", false, false, true, true},
+    {"MiExcluir", false, false, true, true},
+    {"ActAltera", false, false, true, true},
+    {"MiGravarKvs", false, false, true, true},
+    {"MiReparaBancodeDados", false, false, true, true},
+    {"MiFecharDeclaracao", false, false, false, true},
+    {"MiResumo", false, false, false, true},
+    {"MiVerificarPendencias", false, false, false, true},
+    {"MiPesquisar", false, false, false, true},
+    {"MiSincronizar", false, true, true, true},
+    {"MiCopiaAuto", false, true, true, true},
+    {"MiGravarCopia", false, true, true, true},
+    {"MiApresentacao", true, true, true, true},
+    {"MiCalculadora", true, true, true, true},
+};
+
+bool HabilitadaNoEstado(const TRegraAcao& r, TEstado e) {
+    switch (e) {
+    case TEstado::Restrito:
+        return r.Restrito;
+    case TEstado::Vazio:
+        return r.Vazio;
+    case TEstado::Fechada:
+        return r.Fechada;
+    case TEstado::Aberta:
+        return r.Aberta;
+    }
+    return false;
+}
+
+// The commands of windows that other parts of the program install: disabled while not there.
+struct TAcaoAssistente {
+    const char* Nome;
+    bool (*Instalado)();
+};
+const TAcaoAssistente AcoesAssistentes[] = {
+    {"MiImportar", [] { return bool(Assistentes().ExecutaAssistImportacao); }},
+    {"MiGravarKvs", [] { return bool(Assistentes().ExecutaAssistGeracao); }},
+    {"MiTransmitirviaInternet", [] { return bool(Assistentes().ExibeAssistTransmissao); }},
+    {"MiImprimir", [] { return bool(Assistentes().ExecutaAssistRelatorios); }},
+    {"MiGravarCopia", [] { return bool(Assistentes().ExibeAssistCopSeg); }},
+    {"MiRestaurarCopia", [] { return bool(Assistentes().ExibeAssistRestauracao); }},
+    {"ActAltera", [] { return bool(Assistentes().ExibeAssistAlteracao); }},
+    {"MiReparaBancodeDados", [] { return bool(Assistentes().ExibeRepararBanco); }},
+};
+
+// The group that HabilitaMenus switches.
+const char* const GrupoHabilitaMenus[] = {"MiPesquisar", "MiResumo",       "MiSincronizar", "MiGravarCopia",
+                                          "MiCopiaAuto", "MiApresentacao", "MiCalculadora"};
+
+// The names the restricted mode admits, each after the collections are closed.
+const QStringList AdmitidosRestrito = {"FoIndexa", "FormAssistCopSeg", "FoAssistTransmissao", "FoCalcula"};
+
+void DesconectaBancoDeclaracao() {
+    TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
+    if (!Banco)
+        return;
+    try {
+        Banco->Desconecta();
+        Banco->SetArquivo({});
+    } catch (const std::exception&) {
+        // A connection that will not close cleanly is dropped all the same.
+    }
+}
+
+} // namespace
+
+TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
+    setObjectName(QStringLiteral("TVelt2007"));
+    setWindowTitle(QStringLiteral("Velt 2007"));
+    DefineContextoAjuda(this, 10000);
+    resize(682, 453);
+    QPalette Cores = palette();
+    Cores.setColor(QPalette::Window, QColor(255, 255, 179));
+    setPalette(Cores);
+    setAutoFillBackground(true);
+    Velt2007 = this;
+    DefineJanelaPrincipal(this);
+
+    VorHint = new TVorHint(this);
+    VorHint->setObjectName(QStringLiteral("VorHint"));
+
+    auto* Centro = new QWidget(this);
+    Centro->setObjectName(QStringLiteral("Centro"));
+    auto* Coluna = new QVBoxLayout(Centro);
+    Coluna->setContentsMargins(0, 0, 0, 0);
+    Coluna->setSpacing(0);
+    FrDeclaracao = new TFrDeclaracao(Centro);
+    FrDeclaracao->setObjectName(QStringLiteral("FrDeclaracao"));
+    FrDeclaracao->SetPrincipal(this);
+    FrDeclaracao->hide();
+    FrDeclaracao->setEnabled(false);
+    Coluna->addWidget(FrDeclaracao, 1);
+    Coluna->addStretch(0);
+    Panel1 = new QFrame(Centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* Linha = new QHBoxLayout(Panel1);
+    Linha->setContentsMargins(8, 2, 8, 2);
+    LbAnoRet = new QLabel(Panel1);
+    LbAnoRet->setObjectName(QStringLiteral("LbAnoRet"));
+    QFont Fonte(QStringLiteral("Arial"));
+    Fonte.setPixelSize(15);
+    Fonte.setBold(true);
+    LbAnoRet->setFont(Fonte);
+    LbAnoRet->setStyleSheet(QStringLiteral("color: navy"));
+    Linha->addWidget(LbAnoRet);
+    Linha->addStretch(1);
+    Coluna->addWidget(Panel1);
+    Panel2 = new QFrame(Centro);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameShape(QFrame::HLine);
+    Panel2->setFixedHeight(2);
+    Coluna->addWidget(Panel2);
+    setCentralWidget(Centro);
+
+    CriaAcoes();
+    CriaMenus();
+    AjustaTamanhoMinimo();
+
+    ErroBancoDeclaracao = false;
+    ErroBancoPrincipal = false;
+    DeclaracaoAberta = false;
+    PrincipalOcupado = false;
+    GetColecaoVelt();
+    atualizaMenus();
+}
+
+TVelt2007::~TVelt2007() {
+    if (DeclaracaoAberta && FrDeclaracao->isEnabled())
+        FrDeclaracao->Finaliza();
+    FrDeclaracao->SetVelt(nullptr);
+    FrDeclaracao->SetColecaoVelt(nullptr);
+    LiberaPendencias();
+    LiberaPesquisa();
+    Velt.reset();
+    ColecaoVelt.reset();
+    if (Velt2007 == this)
+        Velt2007 = nullptr;
+}
+
+void TVelt2007::CriaAcoes() {
+    const TArquivoIni Ini = Configuracao();
+    for (const TDefinicaoAcao& d : DefinicoesAcoes()) {
+        auto* a = new QAction(d.Texto, this);
+        a->setObjectName(QLatin1String(d.Nome));
+        a->setShortcut(d.Atalho);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        a->setStatusTip(d.Dica);
+        a->setToolTip(d.Dica.isEmpty() ? QString(d.Texto).remove(u'&') : d.Dica);
+        a->setProperty(PropriedadeContextoAjuda, d.Contexto);
+        if (d.Marca) {
+            a->setCheckable(true);
+            a->setChecked(Ini.LeBooleano(d.Marca->Secao, d.Marca->Chave, d.Marca->Padrao));
+        }
+        if (d.Handler) {
+            auto Handler = d.Handler;
+            connect(a, &QAction::triggered, this,
+                    [this, Handler] { ExecutaProtegido([&] { (this->*Handler)(); }); });
+        } else if (!d.Pagina.isEmpty()) {
+            const QString Pagina = d.Pagina;
+            const bool Seguro = d.Seguro;
+            connect(a, &QAction::triggered, this, [this, Pagina, Seguro] { AbrePaginaSite(Pagina, Seguro); });
+        } else {
+            const qint32 Contexto = d.Contexto;
+            connect(a, &QAction::triggered, this, [Contexto] { AbrePaginaAjuda(Contexto); });
+        }
+        addAction(a);
+        Acoes.insert(QLatin1String(d.Nome), a);
+    }
+    Acao(QStringLiteral("MiIndexador"))->setVisible(false);
+}
+
+void TVelt2007::CriaMenus() {
+    for (const TDefinicaoMenu& m : DefinicoesMenus()) {
+        QMenu* Menu = menuBar()->addMenu(m.Titulo);
+        QMenu* Atual = Menu;
+        for (const QString& Item : m.Itens) {
+            if (Item == u"-") {
+                QAction* Separador = Atual->addSeparator();
+                if (!SeparadorSincronizar && Atual->actions().size() >= 2 &&
+                    Atual->actions().at(Atual->actions().size() - 2) == Acao(QStringLiteral("MiSincronizar")))
+                    SeparadorSincronizar = Separador;
+            } else if (Item.startsWith(u'>')) {
+                Atual = Menu->addMenu(Item.mid(1));
+                Atual->menuAction()->setProperty(PropriedadeContextoAjuda, 11090);
+            } else if (Item == u"<") {
+                Atual = Menu;
+            } else {
+                Atual->addAction(Acao(Item));
+            }
+        }
+    }
+    BarraFerramentas = addToolBar(QStringLiteral("Ferramentas"));
+    BarraFerramentas->setObjectName(QStringLiteral("BarraFerramentas"));
+    BarraFerramentas->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const QString& Item : ItensBarraFerramentas) {
+        if (Item == u"-")
+            BarraFerramentas->addSeparator();
+        else
+            BarraFerramentas->addAction(Acao(Item));
+    }
+    BarraFerramentas->hide();
+}
+
+QAction* TVelt2007::Acao(const QString& Nome) const {
+    return Acoes.value(Nome);
+}
+
+TVelt& TVelt2007::GetVelt() {
+    if (!Velt) {
+        Erros = std::make_unique<TErros>();
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(Erros.get());
+        // The responsible's contacts and the person before the CNPJ may stay blank.
+        TResponsavel& R = *Velt->GetResponsavel();
+        for (TDadoBasico* Dado :
+             {static_cast<TDadoBasico*>(&R.Telefone.DDD), static_cast<TDadoBasico*>(&R.Telefone.Numero),
+              static_cast<TDadoBasico*>(&R.Telefone.Ramal), static_cast<TDadoBasico*>(&R.Email),
+              static_cast<TDadoBasico*>(&R.Fax.DDD), static_cast<TDadoBasico*>(&R.Fax.Numero),
+              static_cast<TDadoBasico*>(&R.Fax.Ramal), static_cast<TDadoBasico*>(Velt->GetRespCnpj())})
+            Dado->PermiteVazio = true;
+    }
+    return *Velt;
+}
+
+TColecaoVelt& TVelt2007::GetColecaoVelt() {
+    if (!ColecaoVelt)
+        ColecaoVelt = std::make_unique<TColecaoVelt>();
+    return *ColecaoVelt;
+}
+
+bool TVelt2007::FechaJanelasFerramentas(const QString& NomeForm) {
+    bool Resultado = true;
+    if (FoPendencias && NomeForm != u"FoPendencias" && NomeForm != u"FoAssistRelatorios")
+        Resultado = FoPendencias->close();
+    if (FoPesquisar && NomeForm != u"FoPesquisar")
+        FoPesquisar->close();
+    return Resultado;
+}
+
+void TVelt2007::AjustaTamanhoMinimo() {
+    if (FrDeclaracao->isVisible()) {
+        // The pages are wider than the empty window: their own minimum holds, and the window grows
+        // to it.
+        setMinimumSize(0, 0);
+        centralWidget()->layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
+    } else {
+        setMinimumSize(674, 453);
+    }
+}
+
+bool TVelt2007::PodeAbrirForm(QObject* /*Sender*/, const QString& NomeForm) {
+    if (ErroBancoPrincipal) {
+        if (!AdmitidosRestrito.contains(NomeForm))
+            return false;
+        FecharColecoes();
+        return true;
+    }
+    if (!DeclaracaoAberta || ErroBancoDeclaracao) {
+        if (NomeForm == u"FoIndexa")
+            FecharColecoes();
+        return true;
+    }
+    bool Resultado = FrDeclaracao->PodeFechar();
+    if (Resultado && !NomeForm.isEmpty()) {
+        Resultado = FechaJanelasFerramentas(NomeForm);
+        if (NomeForm == u"FoIndexa") {
+            FecharDeclaracao();
+            FecharColecoes();
+        }
+    }
+    return Resultado;
+}
+
+bool TVelt2007::AbrirDeclaracao() {
+    if (ErroBancoDeclaracao || ErroBancoPrincipal) {
+        DesconectaBancoDeclaracao();
+        ErroBancoDeclaracao = false;
+        return false;
+    }
+    TVelt& V = GetVelt();
+    if (!V.GetResumoTotal()->OK)
+        CalculaResumo(V, this);
+    DeclaracaoAberta = true;
+    FrDeclaracao->SetVelt(&V);
+    FrDeclaracao->SetColecaoVelt(&GetColecaoVelt());
+    V.GetColecaoItens();
+    FrDeclaracao->setEnabled(true);
+    FrDeclaracao->PaginasDeclaracao->setEnabled(true);
+    FrDeclaracao->Inicializa([this](const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto) {
+        LocalizaItem(AQuemPertence, QuemEh, Objeto);
+    });
+    ComprovanteMostrado = false;
+    atualizaMenus();
+    FrDeclaracao->SetSincronizarComprovante(Acao(QStringLiteral("MiSincronizar"))->isChecked());
+    FrDeclaracao->show();
+    // The pages are wider than the empty window: it grows to hold them.
+    AjustaTamanhoMinimo();
+    QWidget* Nome = FrDeclaracao->FrInformacoesVelt->DeNome;
+    if (Nome->isVisible() && Nome->isEnabled())
+        Nome->setFocus();
+    return true;
+}
+
+bool TVelt2007::FecharDeclaracao() {
+    bool Resultado = true;
+    if (ErroBancoDeclaracao)
+        return true;
+    if (DeclaracaoAberta) {
+        Resultado = FechaJanelasFerramentas({});
+        if (FrDeclaracao->PodeFechar()) {
+            if (FrDeclaracao->isEnabled()) {
+                FrDeclaracao->Finaliza();
+                FrDeclaracao->SetVelt(nullptr);
+                FrDeclaracao->SetColecaoVelt(nullptr);
+                Velt.reset();
+                Erros.reset();
+            }
+            DesconectaBancoDeclaracao();
+            DeclaracaoAberta = false;
+            ComprovanteMostrado = false;
+            AjustaTamanhoMinimo();
+        } else {
+            Resultado = false;
+        }
+    }
+    atualizaMenus();
+    return Resultado;
+}
+
+void TVelt2007::FecharColecoes() {
+    if (DeclaracaoAberta) {
+        // Nothing of the pages may outlive the objects they show.
+        if (FrDeclaracao->isEnabled())
+            FrDeclaracao->Finaliza();
+        DeclaracaoAberta = false;
+    }
+    FrDeclaracao->SetVelt(nullptr);
+    FrDeclaracao->SetColecaoVelt(nullptr);
+    Velt.reset();
+    Erros.reset();
+    ColecaoVelt.reset();
+    TColecao::LiberaBancos();
+    ErroBancoPrincipal = false;
+    ErroBancoDeclaracao = false;
+}
+
+TVelt2007::TEstado TVelt2007::Estado() {
+    if (ErroBancoPrincipal)
+        return TEstado::Restrito;
+    if (DeclaracaoAberta)
+        return TEstado::Aberta;
+    if (GetColecaoVelt().EstaVazia())
+        return ErroBancoPrincipal ? TEstado::Restrito : TEstado::Vazio;
+    return TEstado::Fechada;
+}
+
+void TVelt2007::HabilitaMenus(bool Habilita) {
+    for (const char* Nome : GrupoHabilitaMenus)
+        Acao(QLatin1String(Nome))->setEnabled(Habilita);
+}
+
+void TVelt2007::atualizaMenus() {
+    const TEstado e = Estado();
+    for (const TRegraAcao& r : RegrasAcoes)
+        Acao(QLatin1String(r.Nome))->setEnabled(HabilitadaNoEstado(r, e));
+    for (const TAcaoAssistente& a : AcoesAssistentes)
+        if (!a.Instalado())
+            Acao(QLatin1String(a.Nome))->setEnabled(false);
+
+    QAction* Sincronizar = Acao(QStringLiteral("MiSincronizar"));
+    if (e == TEstado::Aberta) {
+        TVelt& V = GetVelt();
+        ::AtualizaTituloPrograma(V.GetDeclarante()->Nome.GetTexto());
+        LbAnoRet->setText(QStringLiteral("Ano-Calendário: ") + V.GetAnoRetencao());
+        // Years are four-digit texts: the comparison as text is the comparison of the years.
+        const bool Comprovante = V.GetAnoRetencao() >= TVelt::GetAnoCalendarioAtual();
+        if (Comprovante != ComprovanteMostrado || !Comprovante) {
+            FrDeclaracao->MostraComprovante(Comprovante);
+            ComprovanteMostrado = Comprovante;
+        }
+        if (FrDeclaracao->GetFundosVisiveis() != (V.GetInAdmFC() != 0))
+            FrDeclaracao->MostraFundos(V.GetInAdmFC() != 0);
+        if (FrDeclaracao->GetJusticaVisivel() != (V.GetInAdvogado() != 0))
+            FrDeclaracao->MostraJustica(V.GetInAdvogado() != 0);
+        const bool Restrita = V.GetNatureza() && V.GetNatureza()->GetCodigo() == 7;
+        const bool MostraFicha = Comprovante && !Restrita;
+        FrDeclaracao->MostraFichaComprovante(MostraFicha);
+        MostraMenuSincronizar(MostraFicha);
+        Sincronizar->setEnabled(MostraFicha);
+    } else if (e == TEstado::Restrito) {
+        // Without a catalog there is no version to speak of: the plain name stays.
+        setWindowTitle(QStringLiteral("Velt 2007"));
+        LbAnoRet->clear();
+        MostraMenuSincronizar(false);
+    } else {
+        ::AtualizaTituloPrograma({});
+        LbAnoRet->clear();
+        MostraMenuSincronizar(true);
+    }
+    Panel1->setVisible(!LbAnoRet->text().isEmpty());
+    ProcessaMensagensPendentes();
+}
+
+void TVelt2007::MostraMenuSincronizar(bool Visivel) {
+    Acao(QStringLiteral("MiSincronizar"))->setVisible(Visivel);
+    if (SeparadorSincronizar)
+        SeparadorSincronizar->setVisible(Visivel);
+}
+
+void TVelt2007::AtualizaTituloPrograma(const QString& Nome, const QString& /*Filial*/) {
+    ::AtualizaTituloPrograma(Nome);
+}
+
+void TVelt2007::LocalizaItem(const QString& /*AQuemPertence*/, const QString& /*QuemEh*/, quint8 /*Objeto*/) {
+    // Going to the field of a pendency comes with the page routing; until then the page stays.
+}
+
+void TVelt2007::AbrePaginaSite(const QString& Caminho, bool Seguro) {
+    ExecutaPrograma(MontaEnderecoSite(Caminho, Seguro).toString());
+}
+
+void TVelt2007::paintEvent(QPaintEvent* Evento) {
+    QMainWindow::paintEvent(Evento);
+    if (FrDeclaracao->isVisible())
+        return;
+    // The agency's logo in the middle of the empty window, its white in the window's colour.
+    QImage Logo = ImagemLogo().convertToFormat(QImage::Format_ARGB32);
+    const QRgb Fundo = palette().color(QPalette::Window).rgb();
+    for (int y = 0; y < Logo.height(); ++y) {
+        auto* Linha = reinterpret_cast<QRgb*>(Logo.scanLine(y));
+        for (int x = 0; x < Logo.width(); ++x)
+            if ((Linha[x] & 0xFFFFFF) == 0xFFFFFF)
+                Linha[x] = Fundo;
+    }
+    QPainter Pintor(this);
+    Pintor.drawImage((width() - Logo.width()) / 2, (height() - Logo.height()) / 2, Logo);
+}
+
+void TVelt2007::closeEvent(QCloseEvent* Evento) {
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido()) {
+        Evento->ignore();
+        return;
+    }
+    if (TErro::ExibeMensagem(TextoMensagem(41), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
+        !FecharDeclaracao()) {
+        Evento->ignore();
+        return;
+    }
+    Evento->accept();
+}
+
+void TVelt2007::MiNovaClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !PodeAbrirForm(this, QStringLiteral("FoNovaDeclaracao")) || !FecharDeclaracao())
+        return;
+    if (ExecutaNovaDeclaracao(GetVelt(), GetColecaoVelt())) {
+        GetColecaoVelt().Atualiza();
+        AbrirDeclaracao();
+    }
+}
+
+void TVelt2007::MiAbrirClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !PodeAbrirForm(this, QStringLiteral("FoAbreDeclaracao")) || !FecharDeclaracao())
+        return;
+    if (ExecutaAbreDeclaracao(GetVelt(), GetColecaoVelt(), QStringLiteral("Abrir Declaração")))
+        AbrirDeclaracao();
+}
+
+void TVelt2007::MiFecharDeclaracaoClick() {
+    ProcessaMensagensPendentes();
+    if (PodeAbrirForm(this, QStringLiteral("FoFechar")))
+        FecharDeclaracao();
+}
+
+void TVelt2007::MiExcluirClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !PodeAbrirForm(this, QStringLiteral("FoExcluiDeclaracao")))
+        return;
+    if (FecharDeclaracao())
+        ExecutaExcluiDeclaracao(GetColecaoVelt());
+    GetColecaoVelt().Atualiza();
+    atualizaMenus();
+}
+
+void TVelt2007::MiImportarClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    const TExecutaAssistImportacao& Importa = Assistentes().ExecutaAssistImportacao;
+    if (!Ocupado.Obtido() || !Importa || !PodeAbrirForm(this, QStringLiteral("FoAssistImportacao")))
+        return;
+    if (DeclaracaoAberta && !FecharDeclaracao())
+        return;
+    TImportacao Importacao;
+    Importa(Importacao, GetColecaoVelt());
+    if (Importacao.MostraRelatorio)
+        ImprimeErrosDaImportacao(Importacao);
+    GetColecaoVelt().Atualiza();
+    atualizaMenus();
+}
+
+void TVelt2007::MiImprimirClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    const TExecutaAssistRelatorios& Relatorios = Assistentes().ExecutaAssistRelatorios;
+    if (!Ocupado.Obtido() || !Relatorios)
+        return;
+    TErros ErrosTrabalho;
+    TVelt Trabalho;
+    Trabalho.SetErros(&ErrosTrabalho);
+    if (DeclaracaoAberta)
+        GetVelt().CopiaPara(Trabalho);
+    // Without a printer the check says so, and the wizard is not offered.
+    if (ObtemImpressoraPadrao().isEmpty()) {
+        VerificaImpressora();
+        return;
+    }
+    if (!PodeAbrirForm(this, QStringLiteral("FoAssistRelatorios")) || !VerificaImpressora())
+        return;
+    QStringList Arquivos;
+    QString NiBeneficiario;
+    const int Codigo = Relatorios(Arquivos, Trabalho, GetColecaoVelt(), NiBeneficiario);
+    ImprimeRelatorioEscolhido(Codigo, Arquivos, Trabalho, NiBeneficiario);
+}
+
+void TVelt2007::ImprimeRelatorioEscolhido(int Codigo, const QStringList& Arquivos, TVelt& Trabalho,
+                                          const QString& NiBeneficiario) {
+    TColecaoVelt& Catalogo = GetColecaoVelt();
+    const bool ComBeneficiarios = Trabalho.GetResumoTotal()->TotBenef.GetValorComSinal() > 0;
+    // Odd codes below 10 and even ones from 10 on preview; the others print.
+    struct TRelatorio {
+        int Previa;
+        int Impressao;
+        std::function<void(bool Visualizar)> Executa;
+    };
+    const TRelatorio Tabela[] = {
+        {1, 2, [&](bool v) { ImprimeTotaisPorCodigo(Trabalho, Catalogo, v, false); }},
+        {3, 4, [&](bool v) { ImprimeTotaisPorCodigo(Trabalho, Catalogo, v, true); }},
+        {5, 6, [&](bool v) { ImprimeListaBeneficiarios(Trabalho, Catalogo, v); }},
+        {7, 8, [&](bool v) { ImprimeRelatorioGerencial(Catalogo, v); }},
+        {10, 11, [&](bool v) { ImprimeDeclaracao(Trabalho, Catalogo, v); }},
+        {14, 15,
+         [&](bool v) {
+             if (ComBeneficiarios)
+                 ImprimeComprovantes(Trabalho, {}, v);
+         }},
+        {18, 19,
+         [&](bool v) {
+             if (ComBeneficiarios)
+                 ImprimeComprovantes(Trabalho, NiBeneficiario, v);
+         }},
+        {16, 17,
+         [&](bool v) {
+             if (!FoPendencias)
+                 return;
+             FoPendencias->FrVeltVerifica->Visualizar = v;
+             FoPendencias->FrVeltVerifica->BbImprimirClick();
+         }},
+        {20, 21, [&](bool v) { ImprimeTotalMensalPorCodigo(Trabalho, Catalogo, v); }},
+    };
+    if (Codigo == 12) {
+        ImprimeRecibos(Arquivos, false, {});
+        ApagaArquivo(ObtemPastaDados(), NomeArquivoRecibo.toString());
+        return;
+    }
+    for (const TRelatorio& r : Tabela)
+        if (Codigo == r.Previa || Codigo == r.Impressao) {
+            r.Executa(Codigo == r.Previa);
+            return;
+        }
+}
+
+void TVelt2007::MiConfigurarImpressoraClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido())
+        return;
+    if (ObtemImpressoraPadrao().isEmpty()) {
+        TErro::ExibeMensagem(TextoMensagem(185), mtInformation, mbOK, 0);
+        return;
+    }
+    QPrinter Impressora;
+    const QString Atual = ObtemImpressoraAtual();
+    if (Atual == NomeImpressoraPdf)
+        Impressora.setOutputFormat(QPrinter::PdfFormat);
+    else
+        Impressora.setPrinterName(Atual);
+    if (!ExecutaDialogoImpressao()(Impressora, this))
+        return;
+    if (Impressora.outputFormat() == QPrinter::PdfFormat)
+        DefineImpressoraAtual(NomeImpressoraPdf.toString());
+    else if (!Impressora.printerName().isEmpty())
+        DefineImpressoraAtual(Impressora.printerName());
+}
+
+void TVelt2007::MiVerificarPendenciasClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !DeclaracaoAberta || !PodeAbrirForm(this, QStringLiteral("FoPendencias")))
+        return;
+    ExibePendencias(
+        &GetVelt(),
+        [this](const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto) {
+            LocalizaItem(AQuemPertence, QuemEh, Objeto);
+        },
+        this);
+}
+
+void TVelt2007::MiGravarKvsClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    const TExecutaAssistGeracao& Gera = Assistentes().ExecutaAssistGeracao;
+    if (!Ocupado.Obtido() || !Gera)
+        return;
+    if (!DeclaracaoAberta) {
+        if (!PodeAbrirForm(this, QStringLiteral("FoAbreDeclaracao")) || !FecharDeclaracao())
+            return;
+        if (!ExecutaAbreDeclaracao(GetVelt(), GetColecaoVelt(),
+                                   QStringLiteral("Abrir Declaração para Gravação")) ||
+            !PodeAbrirForm(this, QStringLiteral("FoInformacoesVELT")) || !AbrirDeclaracao())
+            return;
+    }
+    if (!PodeAbrirForm(this, QStringLiteral("FoAssistGeracao")))
+        return;
+    QStringList Arquivos{ObtemPastaDados() + u'/' + NomeArquivoRecibo.toString()};
+    // The work files of the run go whatever it did.
+    struct TLimpa {
+        ~TLimpa() {
+            ApagaArquivo(ObtemPastaDados(), NomeArquivoRecibo.toString());
+            ApagaArquivo(ObtemPastaDados(), NomeArquivoDeclaracao.toString());
+        }
+    } Limpa;
+    QString Gerado;
+    if (Gera(Arquivos, Gerado, GetVelt(), GetColecaoVelt()) && VerificaImpressora())
+        ImprimeRecibos(Arquivos, true, Gerado);
+}
+
+void TVelt2007::MiTransmitirviaInternetClick() {
+    ProcessaMensagensPendentes();
+    const TExibeAssistente& Transmite = Assistentes().ExibeAssistTransmissao;
+    if (!Transmite || !PodeAbrirForm(this, QStringLiteral("FoAssistTransmissao")))
+        return;
+    FecharDeclaracao();
+    Transmite(this);
+}
+
+void TVelt2007::MiSairClick() {
+    close();
+}
+
+void TVelt2007::MiPesquisarClick() {
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !DeclaracaoAberta || !PodeAbrirForm(this, QStringLiteral("FoPesquisar")))
+        return;
+    ExibePesquisa(
+        &GetVelt(),
+        [this](const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto) {
+            LocalizaItem(AQuemPertence, QuemEh, Objeto);
+        },
+        this);
+}
+
+void TVelt2007::MiResumoClick() {
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !DeclaracaoAberta || !PodeAbrirForm(this, QStringLiteral("FoCalculaResumo")))
+        return;
+    if (CalculaResumo(GetVelt(), this) == 1)
+        FrDeclaracao->PaginasDeclaracao->SetPaginaAtiva(FrDeclaracao->TsResumo);
+}
+
+void TVelt2007::MiCalculadoraClick() {
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido() || !PodeAbrirForm(this, QStringLiteral("FoCalcula")))
+        return;
+    MostraCalculadora(this);
+}
+
+void TVelt2007::MiSincronizarClick() {
+    const bool Marcado = Acao(QStringLiteral("MiSincronizar"))->isChecked();
+    FrDeclaracao->SetSincronizarComprovante(Marcado);
+    Configuracao().GravaBooleano(SecaoGeral, ChaveSincronizar, Marcado);
+}
+
+void TVelt2007::MiIndexadorClick() {
+    TPrincipalOcupado Ocupado;
+    if (Ocupado.Obtido() && PodeAbrirForm(this, QStringLiteral("FoIndexa")))
+        ErroBancoDeclaracao = false;
+}
+
+void TVelt2007::MiGravarCopiaClick() {
+    ProcessaMensagensPendentes();
+    const TExibeAssistente& Grava = Assistentes().ExibeAssistCopSeg;
+    if (!Grava || !PodeAbrirForm(this, QStringLiteral("FormAssistCopSeg")))
+        return;
+    FecharDeclaracao();
+    FecharColecoes();
+    Grava(this);
+    atualizaMenus();
+}
+
+void TVelt2007::MiRestaurarCopiaClick() {
+    ProcessaMensagensPendentes();
+    const TExibeAssistente& Restaura = Assistentes().ExibeAssistRestauracao;
+    if (!Restaura || !PodeAbrirForm(this, QStringLiteral("FormAssistCopSeg")))
+        return;
+    // Whatever the restore did, the catalog is opened afresh afterwards.
+    struct TReabre {
+        TVelt2007& Janela;
+        ~TReabre() {
+            ErroBancoPrincipal = false;
+            ErroBancoDeclaracao = false;
+            Janela.GetColecaoVelt();
+            Janela.atualizaMenus();
+        }
+    } Reabre{*this};
+    FecharDeclaracao();
+    FecharColecoes();
+    Restaura(this);
+    FecharColecoes();
+}
+
+void TVelt2007::MiApresentacaoClick() {
+    Configuracao().GravaBooleano(SecaoApresentacao, ChaveApresentacao,
+                                 Acao(QStringLiteral("MiApresentacao"))->isChecked());
+}
+
+void TVelt2007::MiCopiaAutoClick() {
+    Configuracao().GravaBooleano(SecaoCopia, ChaveCopia, Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
+}
+
+void TVelt2007::MiReparaBancodeDadosClick() {
+    TPrincipalOcupado Ocupado;
+    const TExibeRepararBanco& Repara = Assistentes().ExibeRepararBanco;
+    if (!Ocupado.Obtido() || !Repara || !PodeAbrirForm(this, QStringLiteral("FoRepararBanco")) ||
+        !FecharDeclaracao())
+        return;
+    FecharColecoes();
+    Repara(GetColecaoVelt());
+    atualizaMenus();
+}
+
+void TVelt2007::MiAjudaCampoClick() {
+    ProcessaMensagensPendentes();
+    if (!QApplication::activeWindow())
+        return;
+    QWidget* Foco = QApplication::focusWidget();
+    AbrePaginaAjuda(Foco ? ObtemContextoAjuda(Foco) : ContextoAjudaPadrao);
+}
+
+void TVelt2007::OuehdenovoClick() {
+    ProcessaMensagensPendentes();
+    TPrincipalOcupado Ocupado;
+    if (Ocupado.Obtido() && PodeAbrirForm(this, QStringLiteral("FoNovidade")))
+        ExibeNovidade();
+}
+
+void TVelt2007::MiSobreClick() {
+    ProcessaMensagensPendentes();
+    ExibeSobre(Versao);
+}
+
+void TVelt2007::ActAlteraClick() {
+    ProcessaMensagensPendentes();
+    const TExibeAssistAlteracao& Altera = Assistentes().ExibeAssistAlteracao;
+    if (!Altera || !PodeAbrirForm(this, QStringLiteral("FoAssistAlteracao")))
+        return;
+    FecharDeclaracao();
+    Altera(this, GetColecaoVelt(), GetVelt());
+    TVelt& V = GetVelt();
+    if (V.ArquivoAlterado) {
+        if (FecharDeclaracao())
+            DesconectaBancoDeclaracao();
+        GetColecaoVelt().RenomeiaArquivoDeclaracao(V);
+    }
+    DesconectaBancoDeclaracao();
+    FecharColecoes();
+    atualizaMenus();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "FDeclaracao.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QToolBar;
+class TColecaoVelt;
+class TErros;
+class TVelt;
+class TVorHint;
+
+// The main window is busy with a command: a guarded command that finds it set does nothing, and
+// the window does not close meanwhile.
+extern bool PrincipalOcupado;
+
+// Holds the busy flag for one guarded command, and clears it however the command ends. Obtido is
+// false when another command had it already: the command then does nothing.
+class TPrincipalOcupado {
+public:
+    TPrincipalOcupado();
+    ~TPrincipalOcupado();
+    TPrincipalOcupado(const TPrincipalOcupado&) = delete;
+    TPrincipalOcupado& operator=(const TPrincipalOcupado&) = delete;
+    bool Obtido() const { return FObtido; }
+
+private:
+    bool FObtido;
+};
+
+// The main window: the catalog collection and the open declaration, the menus of every command,
+// and the declaration pages while a declaration is open.
+class TVelt2007 : public QMainWindow, public IPrincipalPaginas {
+public:
+    // What the window shows, as atualizaMenus decides it.
+    enum class TEstado { Restrito, Vazio, Fechada, Aberta };
+
+    explicit TVelt2007(QWidget* Parent = nullptr);
+    ~TVelt2007() override;
+
+    // The declaration object, created on first use; while none is open, the work object the
+    // dialogs fill.
+    TVelt& GetVelt();
+    // The catalog collection, created on first use (a failure sets ErroBancoPrincipal).
+    TColecaoVelt& GetColecaoVelt();
+    bool DeclaracaoAberta = false;
+
+    // The gate every window passes with its name before it opens; an empty name only commits the
+    // pending edit.
+    bool PodeAbrirForm(QObject* Sender, const QString& NomeForm);
+    bool AbrirDeclaracao();
+    // False when the declaration stays open (or a tool window refused to close).
+    bool FecharDeclaracao();
+    void FecharColecoes();
+    TEstado Estado();
+    void atualizaMenus();
+    void HabilitaMenus(bool Habilita);
+    void LocalizaItem(const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto);
+
+    // The action of that name (every command has one); null for an unknown name.
+    QAction* Acao(const QString& Nome) const;
+
+    // IPrincipalPaginas
+    void MostraMenuSincronizar(bool Visivel) override;
+    void AtualizaTituloPrograma(const QString& Nome, const QString& Filial) override;
+
+    void MiNovaClick();
+    void MiAbrirClick();
+    void MiFecharDeclaracaoClick();
+    void MiExcluirClick();
+    void MiImportarClick();
+    void MiImprimirClick();
+    void MiConfigurarImpressoraClick();
+    void MiVerificarPendenciasClick();
+    void MiGravarKvsClick();
+    void MiTransmitirviaInternetClick();
+    void MiSairClick();
+    void MiPesquisarClick();
+    void MiResumoClick();
+    void MiCalculadoraClick();
+    void MiSincronizarClick();
+    void MiIndexadorClick();
+    void MiGravarCopiaClick();
+    void MiRestaurarCopiaClick();
+    void MiApresentacaoClick();
+    void MiCopiaAutoClick();
+    void MiReparaBancodeDadosClick();
+    void MiAjudaCampoClick();
+    void OuehdenovoClick();
+    void MiSobreClick();
+    void ActAlteraClick();
+
+    TFrDeclaracao* FrDeclaracao;
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QLabel* LbAnoRet;
+    QToolBar* BarraFerramentas;
+    TVorHint* VorHint;
+    // The separator below MiSincronizar, which follows it.
+    QAction* SeparadorSincronizar = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* Evento) override;
+    void closeEvent(QCloseEvent* Evento) override;
+
+private:
+    void CriaAcoes();
+    void CriaMenus();
+    void AjustaTamanhoMinimo();
+    // The report of a code of the reports wizard, over the work copy of the declaration.
+    void ImprimeRelatorioEscolhido(int Codigo, const QStringList& Arquivos, TVelt& Trabalho,
+                                   const QString& NiBeneficiario);
+    void AbrePaginaSite(const QString& Caminho, bool Seguro);
+    // Closes the pendency and search windows as the gate does; false when the pendency window
+    // refused.
+    bool FechaJanelasFerramentas(const QString& NomeForm);
+
+    QHash<QString, QAction*> Acoes;
+    std::unique_ptr<TErros> Erros;
+    std::unique_ptr<TVelt> Velt;
+    std::unique_ptr<TColecaoVelt> ColecaoVelt;
+    bool ComprovanteMostrado = false;
+};
+
+// What shows the printer setup dialog over Dono; true when it was confirmed. Tests answer it (an
+// empty function puts the system's dialog back).
+using TExecutaDialogoImpressao = std::function<bool(QPrinter& Impressora, QWidget* Dono)>;
+void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao);
+
+// The main window while it exists.
+extern TVelt2007* Velt2007;
