@@ -909,9 +909,12 @@ void ExecutaRelatorioEscolhido(quint8 Codigo, const QStringList& Lista, TVelt& V
             ImprimeComprovantes(Velt, {}, Visualizar);
         break;
     }
-    case TRelatorio::ComprovanteBeneficiario:
-        ImprimeComprovantes(Velt, NiBeneficiario, Visualizar);
+    case TRelatorio::ComprovanteBeneficiario: {
+        const TResumo* Resumo = Velt.GetResumoTotal();
+        if (Resumo && Resumo->TotBenef.GetValorComSinal() > 0)
+            ImprimeComprovantes(Velt, NiBeneficiario, Visualizar);
         break;
+    }
     case TRelatorio::Pendencias:
         // The list printed is the pendency window's own; gone meanwhile, nothing is printed.
         if (FoPendencias) {

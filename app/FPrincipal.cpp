@@ -6,6 +6,7 @@
 #include "Erros.h"
 #include "EventosPendentes.h"
 #include "FAbreDeclaracao.h"
+#include "FAssistRelatorios.h"
 #include "FCalcula.h"
 #include "FCalculaResumo.h"
 #include "FExcluiDeclaracao.h"
@@ -385,6 +386,8 @@ TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("TVelt2007"));
     setWindowTitle(QStringLiteral("Velt 2007"));
     DefineContextoAjuda(this, 10000);
+    // The print wizard offers a single statement only while the statement page is shown here.
+    DefineComprovanteExibido([this] { return ComprovanteMostrado; });
     resize(682, 453);
     QPalette Cores = palette();
     Cores.setColor(QPalette::Window, QColor(255, 255, 179));
@@ -442,6 +445,7 @@ TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TVelt2007::~TVelt2007() {
+    DefineComprovanteExibido({});
     if (DeclaracaoAberta && FrDeclaracao->isEnabled())
         FrDeclaracao->Finaliza();
     FrDeclaracao->SetVelt(nullptr);
@@ -847,49 +851,8 @@ void TVelt2007::MiImprimirClick() {
 
 void TVelt2007::ImprimeRelatorioEscolhido(int Codigo, const QStringList& Arquivos, TVelt& Trabalho,
                                           const QString& NiBeneficiario) {
-    TColecaoVelt& Catalogo = GetColecaoVelt();
-    const bool ComBeneficiarios = Trabalho.GetResumoTotal()->TotBenef.GetValorComSinal() > 0;
-    // Odd codes below 10 and even ones from 10 on preview; the others print.
-    struct TRelatorio {
-        int Previa;
-        int Impressao;
-        std::function<void(bool Visualizar)> Executa;
-    };
-    const TRelatorio Tabela[] = {
-        {1, 2, [&](bool v) { ImprimeTotaisPorCodigo(Trabalho, Catalogo, v, false); }},
-        {3, 4, [&](bool v) { ImprimeTotaisPorCodigo(Trabalho, Catalogo, v, true); }},
-        {5, 6, [&](bool v) { ImprimeListaBeneficiarios(Trabalho, Catalogo, v); }},
-        {7, 8, [&](bool v) { ImprimeRelatorioGerencial(Catalogo, v); }},
-        {10, 11, [&](bool v) { ImprimeDeclaracao(Trabalho, Catalogo, v); }},
-        {14, 15,
-         [&](bool v) {
-             if (ComBeneficiarios)
-                 ImprimeComprovantes(Trabalho, {}, v);
-         }},
-        {18, 19,
-         [&](bool v) {
-             if (ComBeneficiarios)
-                 ImprimeComprovantes(Trabalho, NiBeneficiario, v);
-         }},
-        {16, 17,
-         [&](bool v) {
-             if (!FoPendencias)
-                 return;
-             FoPendencias->FrVeltVerifica->Visualizar = v;
-             FoPendencias->FrVeltVerifica->BbImprimirClick();
-         }},
-        {20, 21, [&](bool v) { ImprimeTotalMensalPorCodigo(Trabalho, Catalogo, v); }},
-    };
-    if (Codigo == 12) {
-        ImprimeRecibos(Arquivos, false, {});
-        ApagaArquivo(ObtemPastaDados(), NomeArquivoRecibo.toString());
-        return;
-    }
-    for (const TRelatorio& r : Tabela)
-        if (Codigo == r.Previa || Codigo == r.Impressao) {
-            r.Executa(Codigo == r.Previa);
-            return;
-        }
+    if (Codigo > 0 && Codigo <= 0xFF)
+        ExecutaRelatorioEscolhido(quint8(Codigo), Arquivos, Trabalho, GetColecaoVelt(), NiBeneficiario);
 }
 
 void TVelt2007::MiConfigurarImpressoraClick() {

@@ -1,7 +1,9 @@
 #include "InstalaServicos.h"
 
+#include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
+#include "FAssistRelatorios.h"
 #include "FPendencias.h"
 #include "FRelPendencias.h"
 #include "FabricaColecoesBanco.h"
@@ -19,4 +21,8 @@ void InstalaServicos() {
     InstalaGanchoPendencias();
     InstalaImprimePendencias();
     InstalaConfirmacaoPorClique();
+    Assistentes().ExecutaAssistRelatorios = [](QStringList& Arquivos, TVelt& Velt, TColecaoVelt& ColecaoVelt,
+                                               QString& NiBeneficiario) {
+        return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
+    };
 }
