@@ -1,0 +1,5 @@
+#include "TrabalhadorReparo.h"
+
+std::optional<int> ExecutaTrabalhadorReparoSePedido(int /*argc*/, char** /*argv*/) {
+    return std::nullopt;
+}
