@@ -38,6 +38,8 @@ using TExibeAssistente = std::function<void(QWidget* Dono)>;
 using TExibeAssistAlteracao = std::function<void(QWidget* Dono, TColecaoVelt& ColecaoVelt, TVelt& Velt)>;
 // The repair dialog over the catalog.
 using TExibeRepararBanco = std::function<void(TColecaoVelt& ColecaoVelt)>;
+// Finishes or undoes a replacement of database files that a crash interrupted.
+using TRecuperaSubstituicao = std::function<void()>;
 
 struct TAssistentes {
     TExecutaAssistImportacao ExecutaAssistImportacao;
@@ -48,6 +50,7 @@ struct TAssistentes {
     TExibeAssistente ExibeAssistRestauracao;
     TExibeAssistAlteracao ExibeAssistAlteracao;
     TExibeRepararBanco ExibeRepararBanco;
+    TRecuperaSubstituicao RecuperaSubstituicao;
 };
 
 // The one table of the program.

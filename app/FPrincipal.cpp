@@ -1,6 +1,7 @@
 #include "FPrincipal.h"
 
 #include "ArquivoIni.h"
+#include "ArquivoTexto.h"
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "Erros.h"
@@ -9,9 +10,11 @@
 #include "FAssistRelatorios.h"
 #include "FCalcula.h"
 #include "FCalculaResumo.h"
+#include "FCopSegAuto.h"
 #include "FExcluiDeclaracao.h"
 #include "FImprComprovante.h"
 #include "FInformacoesVelt.h"
+#include "FInicial.h"
 #include "FNovaDeclaracao.h"
 #include "FNovidade.h"
 #include "FPendencias.h"
@@ -27,8 +30,10 @@
 #include "Mensagens.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "PosicaoJanelas.h"
 #include "Responsavel.h"
 #include "Resumo.h"
+#include "RetiraBarraFinal.h"
 #include "Sobreu.h"
 #include "UtilImpressora.h"
 #include "UtilInterface.h"
@@ -38,16 +43,21 @@
 #include "VeltVerifica.h"
 #include "VorHint.h"
 #include "db/BancoFb.h"
+#include "db/ConsultaFb.h"
+#include "db/TransacaoFb.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
@@ -96,6 +106,7 @@ const QString SecaoCopia = QStringLiteral("Copia de Seguranca");
 const QString ChaveCopia = QStringLiteral("automatica");
 const QString SecaoApresentacao = QStringLiteral("Apresentacao");
 const QString ChaveApresentacao = QStringLiteral("exibe");
+const QString ChaveJahMostrou = QStringLiteral("JahMostrou");
 
 TArquivoIni Configuracao() {
     return TArquivoIni(ObtemArquivoConfiguracao());
@@ -106,6 +117,8 @@ struct TMarca {
     QString Secao;
     QString Chave;
     bool Padrao = false;
+    // Read as the text "1" rather than as a number other than 0.
+    bool ComoTexto = false;
 };
 
 struct TDefinicaoAcao {
@@ -188,14 +201,14 @@ const std::vector<TDefinicaoAcao>& DefinicoesAcoes() {
          {},
          50090,
          &V::MiApresentacaoClick,
-         TMarca{SecaoApresentacao, ChaveApresentacao, true}},
+         TMarca{SecaoApresentacao, ChaveApresentacao, true, true}},
         {"MiCopiaAuto",
          "Cópia de Segurança &Automática",
          {},
          {},
          11090,
          &V::MiCopiaAutoClick,
-         TMarca{SecaoCopia, ChaveCopia, true}},
+         TMarca{SecaoCopia, ChaveCopia, true, true}},
         {"MiReparaBancodeDados",
          "Reparar &Banco de Dados de Declaração",
          {},
@@ -368,6 +381,39 @@ const char* const GrupoHabilitaMenus[] = {"MiPesquisar", "MiResumo",       "MiSi
 // The names the restricted mode admits, each after the collections are closed.
 const QStringList AdmitidosRestrito = {"FoIndexa", "FormAssistCopSeg", "FoAssistTransmissao", "FoCalcula"};
 
+// While the exit backup runs, the main window takes no input: the backup window over it keeps its
+// own (disabling the main window would disable the window it owns too).
+class TBloqueioEntradaSaida : public QObject {
+public:
+    explicit TBloqueioEntradaSaida(QWidget* Janela) : FJanela(Janela) { qApp->installEventFilter(this); }
+    ~TBloqueioEntradaSaida() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        switch (Evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        // The window's actions answer their shortcuts themselves.
+        if (auto* Acao = qobject_cast<QAction*>(Objeto))
+            return FJanela && Acao->parent() == FJanela;
+        auto* Controle = qobject_cast<QWidget*>(Objeto);
+        return Controle && FJanela && Controle->window() == FJanela;
+    }
+
+private:
+    QPointer<QWidget> FJanela;
+};
+
 void DesconectaBancoDeclaracao() {
     TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
     if (!Banco)
@@ -432,16 +478,42 @@ TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
     Coluna->addWidget(Panel2);
     setCentralWidget(Centro);
 
+    PreparaProcesso();
+    // The check marks come from the settings file as the actions are made.
     CriaAcoes();
     CriaMenus();
     AjustaTamanhoMinimo();
+    GetColecaoVelt();
+    atualizaMenus();
+    if (!ErroBancoPrincipal && GetColecaoVelt().EstaVazia() && !ErroBancoPrincipal)
+        VerificaExistenciaBancos();
+}
 
+void TVelt2007::PreparaProcesso() {
+    // The embedded engine's configuration names the program folder; nothing here depends on it being
+    // written.
+    {
+        TArquivoTexto Conf;
+        if (Conf.AbreEscrita(
+                CaminhoArquivo(ObtemPastaPrograma(), NomeArquivoConfiguracaoFirebird.toString()))) {
+            Conf.GravaLinha(QStringLiteral("RootDirectory = ") +
+                            QDir::toNativeSeparators(RetiraBarraFinal(ObtemPastaPrograma())));
+            Conf.GravaLinha({});
+            Conf.Fecha();
+        }
+    }
+    if (PontosPorPolegadaTela(this) > 96)
+        TErro::ExibeMensagem(TextoMensagem(187), mtWarning, mbOK, 0);
+    // Dates and numbers are formatted by the program's own code whatever the system's settings say.
     ErroBancoDeclaracao = false;
     ErroBancoPrincipal = false;
     DeclaracaoAberta = false;
     PrincipalOcupado = false;
-    GetColecaoVelt();
-    atualizaMenus();
+}
+
+QSize TVelt2007::TamanhoMinimo(double PontosPorPolegada) {
+    // The window manager adds the title bar and borders to these.
+    return {int(674 * PontosPorPolegada / 96), int(453 * PontosPorPolegada / 96)};
 }
 
 TVelt2007::~TVelt2007() {
@@ -470,7 +542,11 @@ void TVelt2007::CriaAcoes() {
         a->setProperty(PropriedadeContextoAjuda, d.Contexto);
         if (d.Marca) {
             a->setCheckable(true);
-            a->setChecked(Ini.LeBooleano(d.Marca->Secao, d.Marca->Chave, d.Marca->Padrao));
+            a->setChecked(d.Marca->ComoTexto
+                              ? TArquivoIni::BuscaValor(d.Marca->Secao, d.Marca->Chave,
+                                                        d.Marca->Padrao ? QStringLiteral("1") : QString()) ==
+                                    u"1"
+                              : Ini.LeBooleano(d.Marca->Secao, d.Marca->Chave, d.Marca->Padrao));
         }
         if (d.Handler) {
             auto Handler = d.Handler;
@@ -566,7 +642,7 @@ void TVelt2007::AjustaTamanhoMinimo() {
         centralWidget()->layout()->activate();
         resize(size().expandedTo(minimumSizeHint()));
     } else {
-        setMinimumSize(674, 453);
+        setMinimumSize(TamanhoMinimo(PontosPorPolegadaTela(this)));
     }
 }
 
@@ -745,31 +821,239 @@ void TVelt2007::paintEvent(QPaintEvent* Evento) {
     QMainWindow::paintEvent(Evento);
     if (FrDeclaracao->isVisible())
         return;
-    // The agency's logo in the middle of the empty window, its white in the window's colour.
-    QImage Logo = ImagemLogo().convertToFormat(QImage::Format_ARGB32);
-    const QRgb Fundo = palette().color(QPalette::Window).rgb();
-    for (int y = 0; y < Logo.height(); ++y) {
-        auto* Linha = reinterpret_cast<QRgb*>(Logo.scanLine(y));
-        for (int x = 0; x < Logo.width(); ++x)
-            if ((Linha[x] & 0xFFFFFF) == 0xFFFFFF)
-                Linha[x] = Fundo;
+    if (Logo.isNull()) {
+        // The agency's logo in the middle of the empty window, its white in the window's colour.
+        Logo = ImagemLogo().convertToFormat(QImage::Format_ARGB32);
+        const QRgb Fundo = palette().color(QPalette::Window).rgb();
+        for (int y = 0; y < Logo.height(); ++y) {
+            auto* Linha = reinterpret_cast<QRgb*>(Logo.scanLine(y));
+            for (int x = 0; x < Logo.width(); ++x)
+                if ((Linha[x] & 0xFFFFFF) == 0xFFFFFF)
+                    Linha[x] = Fundo;
+        }
     }
     QPainter Pintor(this);
     Pintor.drawImage((width() - Logo.width()) / 2, (height() - Logo.height()) / 2, Logo);
 }
 
+void TVelt2007::resizeEvent(QResizeEvent* Evento) {
+    QMainWindow::resizeEvent(Evento);
+    // The logo stays in the middle.
+    update();
+}
+
 void TVelt2007::closeEvent(QCloseEvent* Evento) {
-    TPrincipalOcupado Ocupado;
-    if (!Ocupado.Obtido()) {
-        Evento->ignore();
-        return;
-    }
-    if (TErro::ExibeMensagem(TextoMensagem(41), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
-        !FecharDeclaracao()) {
-        Evento->ignore();
-        return;
+    {
+        TPrincipalOcupado Ocupado;
+        // The question goes straight to the dialog: with the pendency window open the message
+        // function keeps quiet, and the program could not be left.
+        if (!Ocupado.Obtido() ||
+            ObtemExibeMensagem()(TextoMensagem(41), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
+            !FecharDeclaracao()) {
+            Evento->ignore();
+            return;
+        }
     }
     Evento->accept();
+    FormClose();
+}
+
+void TVelt2007::FormClose() {
+    if (ErroBancoDeclaracao) {
+        // The declaration's database failed: nothing more is written to either database, no
+        // backup is made.
+        if (TBancoFb* Banco = TColecao::ObtemBancoDeclaracao())
+            Banco->DesfazTransacoes();
+        return;
+    }
+    TCursorEspera Espera;
+    // Closing the collections clears the catalog's flag: it is read first.
+    const bool SemCopia = ErroBancoPrincipal || GetColecaoVelt().EstaVazia() ||
+                          !Acao(QStringLiteral("MiCopiaAuto"))->isChecked();
+    FecharColecoes();
+    if (SemCopia)
+        return;
+    // The backup window works over the main window, which takes no input meanwhile.
+    TPrincipalOcupado Ocupado;
+    TBloqueioEntradaSaida Bloqueio(this);
+    ExecutaCopiaAutomatica();
+}
+
+void TVelt2007::AbrirDialogoInicial() {
+    const QString Arquivo = ObtemArquivoConfiguracao();
+    const bool JahMostrou = TArquivoIni(Arquivo).LeBooleano(SecaoGeral, ChaveJahMostrou, false);
+    // Written at once: the first run's windows come once per settings file, even when this run
+    // ends before they are closed.
+    TArquivoIni(Arquivo).GravaBooleano(SecaoGeral, ChaveJahMostrou, true);
+    if (!JahMostrou) {
+        Acao(QStringLiteral("Ouehdenovo1"))->trigger();
+        if (GetColecaoVelt().EstaVazia())
+            VerificaCopiaDeSeguranca();
+    }
+    TPrincipalOcupado Ocupado;
+    if (!Ocupado.Obtido())
+        return;
+    if (PodeAbrirForm(this, QStringLiteral("FoInicial")) && FecharDeclaracao()) {
+        if (ExecutaInicial(GetVelt(), GetColecaoVelt()))
+            AbrirDeclaracao();
+        GetColecaoVelt().Atualiza();
+        atualizaMenus();
+    }
+}
+
+void TVelt2007::VerificaCopiaDeSeguranca() {
+    const QString Pasta = LeRegistroVelt(QStringLiteral("DirCsDefault"), {});
+    if (Pasta.isEmpty())
+        return;
+    const QStringList Pacotes = ListaArquivos(Pasta, QStringLiteral("*") + ExtensaoCopiaSeguranca.toString());
+    if (Pacotes.isEmpty())
+        return;
+    QString Lista;
+    for (const QString& Pacote : Pacotes) {
+        const QFileInfo Info(Pacote);
+        Lista += QStringLiteral("  - ") + Info.fileName() + QStringLiteral(" de ") +
+                 Info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + u'\r';
+    }
+    const QString PastaExibida = QDir::toNativeSeparators(Pasta);
+    const QString Texto =
+        Pacotes.size() == 1
+            ? QStringLiteral("Um arquivo de cópia de segurança foi encontrado no diretório ") + PastaExibida +
+                  QStringLiteral(":\r") + Lista +
+                  QStringLiteral(
+                      "\rSe desejar restaurá-lo utilize a opção Ferramentas/Cópia de Segurança/Restaurar.")
+            : QStringLiteral("Os seguintes arquivos de cópia de segurança foram encontrados no diretório ") +
+                  PastaExibida + QStringLiteral(":\r\r") + Lista +
+                  QStringLiteral("\rSe desejar restaurar algum arquivo utilize a opção Ferramentas/Cópia de "
+                                 "Segurança/Restaurar.");
+    TErro::ExibeMensagem(Texto, mtInformation, mbOK, 0);
+}
+
+namespace {
+
+// What the reading of one database file of the data folder found.
+enum class TLeituraBanco { Incorporado, Incompativel, Ilegivel, NomeDiferente };
+
+TLeituraBanco IncorporaBanco(const QString& Caminho, TVelt& Trabalho, TColecaoVelt& Catalogo) {
+    TBancoFb IBDBBancoNovo(Caminho);
+    IBDBBancoNovo.SetSenha(TColecao::SenhaBanco());
+    if (TBancoFb::ArquivoEmUso(Caminho, IBDBBancoNovo.GetUsuario(), IBDBBancoNovo.GetSenha()))
+        return TLeituraBanco::Ilegivel;
+    TTransacaoFb IBTBancoNovo(&IBDBBancoNovo, {QStringLiteral("read_committed"),
+                                               QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    TConsultaFb IBQBancoNovo(&IBTBancoNovo);
+    TCursorEspera Espera;
+    try {
+        IBDBBancoNovo.Conecta();
+        IBTBancoNovo.Inicia();
+        IBQBancoNovo.SetSql(QStringLiteral("SELECT * FROM VERSAO"));
+        IBQBancoNovo.Abre();
+        if (IBQBancoNovo.EstaVazia())
+            return TLeituraBanco::Ilegivel;
+        const qint64 Ano = IBQBancoNovo.CampoPorNome(QStringLiteral("ANO")).GetInteiro();
+        const qint64 Versao = IBQBancoNovo.CampoPorNome(QStringLiteral("VERSAO")).GetInteiro();
+        IBQBancoNovo.Fecha();
+        if (Ano != 2007 || Versao < 100)
+            return TLeituraBanco::Incompativel;
+        IBQBancoNovo.SetSql(QStringLiteral("SELECT * FROM VELTS"));
+        IBQBancoNovo.Abre();
+        if (IBQBancoNovo.EstaVazia())
+            return TLeituraBanco::Ilegivel;
+        Trabalho.Limpa();
+        TColecaoVelt::LeCabecalho(Trabalho, IBQBancoNovo);
+        IBQBancoNovo.Fecha();
+        IBTBancoNovo.Confirma();
+        IBDBBancoNovo.Desconecta();
+    } catch (const std::exception&) {
+        return TLeituraBanco::Ilegivel;
+    }
+    // The catalog names a declaration's database by its declarant and year: a file under another
+    // name would have the catalog point at a file that is not this one.
+    const QString Nome = QFileInfo(Caminho).fileName();
+    if (NomeBancoDeclaracao(Trabalho).compare(Nome, Qt::CaseInsensitive) != 0)
+        return TLeituraBanco::NomeDiferente;
+    Trabalho.SetVeltDK({});
+    Trabalho.Arquivo = Nome;
+    try {
+        if (!Catalogo.RegistraDeclaracao(Trabalho))
+            return TLeituraBanco::Ilegivel;
+    } catch (const TErro&) {
+        return TLeituraBanco::Ilegivel;
+    }
+    return TLeituraBanco::Incorporado;
+}
+
+} // namespace
+
+void TVelt2007::VerificaExistenciaBancos() {
+    const QString Pasta = ObtemPastaDados();
+    QStringList Arquivos;
+    for (const QString& Caminho : ListaArquivos(Pasta, QStringLiteral("VELT2007???????????????*.FDB"))) {
+        const QString Nome = QFileInfo(Caminho).fileName().toUpper();
+        if (Nome != NomeBancoCatalogo.toString().toUpper() && Nome != NomeBancoModelo.toString().toUpper())
+            Arquivos << Caminho;
+    }
+    if (Arquivos.isEmpty())
+        return;
+    const QString Pergunta =
+        QStringLiteral("Existem ") + QString::number(Arquivos.size()) +
+        QStringLiteral(" arquivos de banco de dados de declaração no diretório de trabalho. "
+                       "Deseja que essas declarações fiquem disponíveis para trabalho ?");
+    if (TErro::ExibeMensagem(Pergunta, mtConfirmation, mbYes | mbNo, 0) == mrNo) {
+        if (TErro::ExibeMensagem(QStringLiteral("Deseja que estes arquivos sejam excluídos ?"),
+                                 mtConfirmation, mbYes | mbNo, 0) == mrYes)
+            for (const QString& Caminho : Arquivos)
+                // A file another program holds stays where it is.
+                if (!TBancoFb::ArquivoEmUso(Caminho, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+                    ApagaArquivo(Caminho);
+        return;
+    }
+
+    TErros ErrosTrabalho;
+    TVelt Trabalho;
+    Trabalho.SetErros(&ErrosTrabalho);
+    enum class TDecisao { Indecisa, Excluir } Decisao = TDecisao::Indecisa;
+    int Incompativeis = 0;
+    QStringList AExcluir;
+    QStringList Mantidos;
+    for (const QString& Caminho : Arquivos) {
+        switch (IncorporaBanco(Caminho, Trabalho, GetColecaoVelt())) {
+        case TLeituraBanco::Incorporado:
+            break;
+        case TLeituraBanco::Incompativel:
+            ++Incompativeis;
+            if (Decisao == TDecisao::Indecisa &&
+                TErro::ExibeMensagem(
+                    QStringLiteral("Deseja que os arquivos com versão do banco de dados incompatível "
+                                   "com esta versão do programa sejam excluídos ?"),
+                    mtConfirmation, mbYes | mbNo, 0) == mrYes)
+                Decisao = TDecisao::Excluir;
+            if (Decisao == TDecisao::Excluir)
+                AExcluir << Caminho;
+            break;
+        case TLeituraBanco::Ilegivel:
+        case TLeituraBanco::NomeDiferente:
+            Mantidos << QFileInfo(Caminho).fileName();
+            break;
+        }
+    }
+    GetColecaoVelt().Atualiza();
+    if (Incompativeis > 0)
+        TErro::ExibeMensagem(
+            QString::number(Incompativeis) +
+                (Incompativeis == 1
+                     ? QStringLiteral(" arquivo não foi incorporado pois versão do banco de dados é "
+                                      "incompatível com esta versão do programa. ")
+                     : QStringLiteral(" arquivos não foram incorporados pois versão do banco de dados "
+                                      "é incompatível com esta versão do programa. ")),
+            mtInformation, mbOK, 0);
+    if (!Mantidos.isEmpty())
+        TErro::ExibeMensagem(
+            QStringLiteral("Não foi possível incorporar estes arquivos de banco de dados, que "
+                           "foram mantidos no diretório de trabalho:\r") +
+                Mantidos.join(u'\r'),
+            mtInformation, mbOK, 0);
+    for (const QString& Caminho : AExcluir)
+        ApagaArquivo(Caminho);
 }
 
 void TVelt2007::MiNovaClick() {

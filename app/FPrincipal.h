@@ -3,6 +3,7 @@
 #include "FDeclaracao.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
@@ -67,6 +68,16 @@ public:
     void HabilitaMenus(bool Habilita);
     void LocalizaItem(const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto);
 
+    // The first run's tips and backup hint, then the start dialog: once the window is shown, while
+    // the catalog is usable.
+    void AbrirDialogoInicial();
+    // Offers to take back into an empty catalog the declaration databases of the data folder.
+    void VerificaExistenciaBancos();
+    // Names the backup packages of the backup folder the installation remembers.
+    void VerificaCopiaDeSeguranca();
+    // The smallest size of the window at the screen's pixels per inch.
+    static QSize TamanhoMinimo(double PontosPorPolegada);
+
     // The action of that name (every command has one); null for an unknown name.
     QAction* Acao(const QString& Nome) const;
 
@@ -111,9 +122,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
 
 private:
+    // What the window does as it is made, before the catalog is read.
+    void PreparaProcesso();
+    // After the exit question was answered Yes: the collections closed and the automatic backup
+    // when it is due.
+    void FormClose();
     void CriaAcoes();
     void CriaMenus();
     void AjustaTamanhoMinimo();
@@ -130,6 +147,8 @@ private:
     std::unique_ptr<TVelt> Velt;
     std::unique_ptr<TColecaoVelt> ColecaoVelt;
     bool ComprovanteMostrado = false;
+    // The logo with its white in the window's colour, made once.
+    QImage Logo;
 };
 
 // What shows the printer setup dialog over Dono; true when it was confirmed. Tests answer it (an

@@ -7,11 +7,21 @@
 #include "FPendencias.h"
 #include "FRelPendencias.h"
 #include "FabricaColecoesBanco.h"
+#include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
 
 #include <QLocale>
 
+namespace {
+bool Instalados = false;
+}
+
+bool ServicosInstalados() {
+    return Instalados;
+}
+
 void InstalaServicos() {
+    Instalados = true;
     // Qt's own texts (month and day names of the date picker) in the user's language; money and
     // dates are formatted by our own code and never through the locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -25,4 +35,5 @@ void InstalaServicos() {
                                                QString& NiBeneficiario) {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
+    Assistentes().RecuperaSubstituicao = [] { RecuperaSubstituicaoInterrompida(); };
 }

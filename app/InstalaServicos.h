@@ -7,3 +7,7 @@
 // to a stand-in (a declaration without collections, messages on the console). Calling it again changes
 // nothing.
 void InstalaServicos();
+
+// Whether InstalaServicos ran in this process: the program installs the services itself only when
+// its caller (a test application) has not.
+bool ServicosInstalados();

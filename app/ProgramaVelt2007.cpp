@@ -1,19 +1,127 @@
 #include "ProgramaVelt2007.h"
 
+#include "ArquivoIni.h"
+#include "Assistentes.h"
 #include "DmGeral.h"
 #include "FPrincipal.h"
+#include "IBColecao.h"
 #include "InstalaServicos.h"
+#include "PosicaoJanelas.h"
+#include "PrevInst.h"
+#include "TFmAvisoTesteU.h"
 
 #include <QApplication>
+#include <QProxyStyle>
+#include <QSocketNotifier>
 
 #include <memory>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The program's hints wait 400 ms before they show.
+class TEstiloVelt : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Controle,
+                  QStyleHintReturn* Retorno) const override {
+        if (Dica == SH_ToolTip_WakeUpDelay)
+            return 400;
+        return QProxyStyle::styleHint(Dica, Opcao, Controle, Retorno);
+    }
+};
+
+// The embedded engine answers SIGTERM and SIGINT by shutting itself down and leaves the process
+// running without a database. The program ends instead, through its normal teardown, which closes
+// every connection: what the user stored is committed, nothing is asked.
+int TuboSinal[2] = {-1, -1};
+
+void AoSinal(int) {
+    const char Byte = 1;
+    [[maybe_unused]] const ssize_t Escritos = write(TuboSinal[1], &Byte, 1);
+}
+
+class TEncerramentoPorSinal {
+public:
+    TEncerramentoPorSinal() {
+        Pedido = false;
+        if (TuboSinal[0] < 0 && pipe2(TuboSinal, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        FAviso = std::make_unique<QSocketNotifier>(TuboSinal[0], QSocketNotifier::Read);
+        QObject::connect(FAviso.get(), &QSocketNotifier::activated, [] {
+            char Bytes[16];
+            while (read(TuboSinal[0], Bytes, sizeof Bytes) > 0) {
+            }
+            Pedido = true;
+            QCoreApplication::exit(0);
+        });
+        struct sigaction Acao {};
+        Acao.sa_handler = AoSinal;
+        sigemptyset(&Acao.sa_mask);
+        Acao.sa_flags = SA_RESTART;
+        for (const int Sinal : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaction(Sinal, &Acao, &FAnteriores[Sinal]);
+            FInstalados.push_back(Sinal);
+        }
+    }
+    ~TEncerramentoPorSinal() {
+        for (const int Sinal : FInstalados)
+            sigaction(Sinal, &FAnteriores[Sinal], nullptr);
+    }
+    TEncerramentoPorSinal(const TEncerramentoPorSinal&) = delete;
+    TEncerramentoPorSinal& operator=(const TEncerramentoPorSinal&) = delete;
+
+    // A signal came: the loops were left and the program ends.
+    static inline bool Pedido = false;
+
+private:
+    std::unique_ptr<QSocketNotifier> FAviso;
+    struct sigaction FAnteriores[NSIG] {};
+    std::vector<int> FInstalados;
+};
+
+} // namespace
 
 int ExecutaVelt2007(QApplication& Aplicacao) {
-    InstalaServicos();
+    TMarcaInstancia Marca;
+    if (VerificaInstanciaAnterior(Marca))
+        return 0;
+
+    QCoreApplication::processEvents();
+    if (!dynamic_cast<TEstiloVelt*>(Aplicacao.style()))
+        Aplicacao.setStyle(new TEstiloVelt);
     auto Dados = std::make_unique<TDmGeral>();
+    if (!ServicosInstalados())
+        InstalaServicos();
+    // An interrupted replacement of database files (a restore, a repair, a declarant change) is
+    // finished or undone before anything reads the databases.
+    if (Assistentes().RecuperaSubstituicao)
+        Assistentes().RecuperaSubstituicao();
+
     auto Janela = std::make_unique<TVelt2007>();
+    Janela->setEnabled(false);
+    // The engine is up once the catalog was attached: the program's own answer to the signals
+    // replaces the engine's from here on.
+    TEncerramentoPorSinal Encerramento;
+
+    if (TArquivoIni::BuscaValor(QStringLiteral("Apresentacao"), QStringLiteral("exibe"),
+                                QStringLiteral("1")) == u"1")
+        ExibeApresentacao(QStringLiteral("Versão 1.3"));
+
+    QCoreApplication::processEvents();
+    CentraNaTela(*Janela);
     Janela->show();
-    Aplicacao.exec();
+    Janela->setEnabled(true);
+    Marca.Escuta(Janela.get());
+    if (!ErroBancoPrincipal)
+        Janela->AbrirDialogoInicial();
+
+    if (!TEncerramentoPorSinal::Pedido && Janela->isVisible())
+        Aplicacao.exec();
     Janela.reset();
     return 0;
 }

@@ -77,6 +77,8 @@ void TFoPendencias::Timer2Timer() {
 void TFoPendencias::closeEvent(QCloseEvent* Evento) {
     FrVeltVerifica->SetaParada(true);
     if (FrVeltVerifica->Concluida) {
+        // A run not yet started never starts: the declaration may be gone before the timer fires.
+        Timer1->stop();
         FrVeltVerifica->Finaliza();
         Evento->accept();
         QWidget::closeEvent(Evento);

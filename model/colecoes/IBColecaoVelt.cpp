@@ -318,13 +318,11 @@ bool TColecaoVelt::VerificaOutroEstabelecimento(const TVelt& Velt) {
 
 // ---- Reading -------------------------------------------------------------------------------------
 
-void TColecaoVelt::LeCatalogo(TVelt& Velt, TConsultaFb& DataSet) {
+void TColecaoVelt::LeCabecalho(TVelt& Velt, TConsultaFb& DataSet) {
     const auto Campo = [&](const char* Nome) { return DataSet.CampoPorNome(QString::fromLatin1(Nome)); };
     const auto Txt = [&](const char* Nome) { return Campo(Nome).GetTexto().trimmed(); };
     const auto Int = [&](const char* Nome) { return Campo(Nome).EhNulo() ? 0 : Campo(Nome).GetInteiro(); };
 
-    ChaveAtual = int(Int("VELT_DK"));
-    Velt.SetVeltDK(Txt("VELT_DK"));
     Velt.SetFonteDK(QStringLiteral("1"));
     Velt.CarregaAnoRetencao(Txt("AN_RETENCA"));
     const QString Retific = Txt("IN_RETIFIC");
@@ -379,6 +377,13 @@ void TColecaoVelt::LeCatalogo(TVelt& Velt, TConsultaFb& DataSet) {
         Responsavel.Email.CarregaEmail(Txt("ED_EMAIL"));
     }
     Velt.CarregaDataGeracao(Campo("DATA_GERA").EhNulo() ? QDateTime() : Campo("DATA_GERA").GetDataHora());
+}
+
+void TColecaoVelt::LeCatalogo(TVelt& Velt, TConsultaFb& DataSet) {
+    const TCampoFb Chave = DataSet.CampoPorNome(QStringLiteral("VELT_DK"));
+    ChaveAtual = Chave.EhNulo() ? 0 : int(Chave.GetInteiro());
+    Velt.SetVeltDK(Chave.GetTexto().trimmed());
+    LeCabecalho(Velt, DataSet);
     // The row's file is the one its declarant and year name: the stored name may come from a
     // restore or another machine and point at any other file (it is corrected on the next save).
     Velt.Arquivo = NomeArquivoDerivado(Velt);

@@ -75,6 +75,11 @@ public:
 
     // The name of a declaration's database, by its declarant and year.
     static QString NomeArquivoDerivado(const TVelt& Velt);
+    // The declaration's header from the current row of a VELTS query, of the catalog or of a
+    // declaration's own database (with the responsible's columns), each column by its name, through
+    // the lenient setters: a value the declaration refuses stays, with its error. The key and the file
+    // are not touched.
+    static void LeCabecalho(TVelt& Velt, TConsultaFb& DataSet);
 
     const TVelt* GetVeltTrabalho() const { return VeltTrabalho.get(); }
 

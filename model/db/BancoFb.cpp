@@ -96,6 +96,18 @@ void TBancoFb::Abre(bool Criacao, int TamanhoPagina) {
     Conectados().push_back(this);
 }
 
+void TBancoFb::DesfazTransacoes() {
+    for (TTransacaoFb* t : std::vector<TTransacaoFb*>(FTransacoes)) {
+        if (!t->EmTransacao())
+            continue;
+        try {
+            t->Termina(false);
+        } catch (const EBancoFb&) {
+            // A transaction the engine has lost is as good as undone.
+        }
+    }
+}
+
 void TBancoFb::Desconecta() {
     if (!EstaConectado())
         return;

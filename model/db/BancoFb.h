@@ -41,6 +41,9 @@ public:
     // Raise EBancoFb with the engine's message.
     void Conecta();
     void Desconecta();
+    // Ends every active transaction of the connection without saving it, so that nothing more is
+    // written to a database found unusable (disconnecting would commit them).
+    void DesfazTransacoes();
     bool EstaConectado() const { return FConexao != nullptr; }
     // Disconnects, takes the new file and connects.
     void Reaponta(const QString& Arquivo);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,20 @@ TEST_F(FPendenciasTest, FecharDuranteUmPercursoLentoEsperaOFim) {
     QKeyEvent Tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&Principal, &Tecla);
     EXPECT_EQ(Recebidas.Teclas, std::vector<int>{Qt::Key_A});
+}
+
+TEST_F(FPendenciasTest, FechadaAntesDoPercursoNaoOComecaDepois) {
+    auto d = std::make_unique<TDeclaracaoVerifica>();
+    ASSERT_TRUE(d->Inclui());
+    ExibePendencias(&d->Velt, {}, nullptr);
+    ASSERT_TRUE(FoPendencias->Timer1->isActive());
+    // The run's timer is due by now, and nothing has let it fire yet.
+    QThread::msleep(150);
+    // Closed, as the main window closes it when the declaration closes: the declaration goes
+    // right after, and the run must not start on it.
+    EXPECT_TRUE(FoPendencias->close());
+    d.reset();
+    EXPECT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
 }
 
 TEST_F(FPendenciasTest, TeclasEngolidasPelaJanela) {

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary program folder for one test: VELT2007_PASTA points at it while the object lives.
+#include <vector>
+
+// A temporary program folder for one test: VELT2007_PASTA points at it while the object lives, and
+// the user's configuration and runtime folders (XDG_CONFIG_HOME, XDG_RUNTIME_DIR) at folders of
+// another temporary folder.
 class TPastaTemporaria {
 public:
     TPastaTemporaria();
@@ -23,4 +27,11 @@ private:
     QTemporaryDir FPasta;
     QByteArray FAnterior;
     bool FHaviaAnterior = false;
+    QTemporaryDir FUsuario;
+    struct TVariavelAnterior {
+        const char* Nome;
+        bool Havia;
+        QByteArray Valor;
+    };
+    std::vector<TVariavelAnterior> FAmbienteAnterior;
 };

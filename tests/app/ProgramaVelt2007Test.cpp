@@ -1,0 +1,353 @@
+// The built program as a user starts it: one copy per user (a second start brings the first to the
+// front and ends), a dead copy's socket, the uninstaller's probe, the end on a signal, a start under a
+// real X display; and, in this process, the mark of the running copy and the presentation.
+
+#include "AplicacaoTeste.h"
+#include "BancosTeste.h"
+#include "CapturaTela.h"
+#include "EnderecoInstancia.h"
+#include "EsperaEventos.h"
+#include "FPrincipal.h"
+#include "GravadorMensagens.h"
+#include "PastaTemporaria.h"
+#include "PrevInst.h"
+#include "ReprodutorFalso.h"
+#include "TFmAvisoTesteU.h"
+#include "UtilInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Started with VELT_TESTE_CAPTURA_XVFB=<png>, the test program only waits, on the X display it was
+// given, until the program's main window and its start dialog are on the screen, then saves the
+// screen to that file: the program itself knows nothing of tests.
+const bool ModoCaptura = [] {
+    const QByteArray Arquivo = qgetenv("VELT_TESTE_CAPTURA_XVFB");
+    if (Arquivo.isEmpty())
+        return false;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int argc = 1;
+    char Nome[] = "captura";
+    char* argv[] = {Nome, nullptr};
+    QGuiApplication Aplicacao(argc, argv);
+    QScreen* Tela = QGuiApplication::primaryScreen();
+    const QString Socket = qEnvironmentVariable("VELT_TESTE_SOCKET");
+    const auto Amarelo = qRgb(255, 255, 179);
+    // The main window's light yellow on the screen, and in its middle something else: the start
+    // dialog over it.
+    const bool Pronta = EsperaAte([&] {
+        if (!QFileInfo::exists(Socket))
+            return false;
+        const QImage Imagem = Tela->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        int Amarelos = 0;
+        for (int y = 0; y < Imagem.height(); y += 8)
+            for (int x = 0; x < Imagem.width(); x += 8)
+                Amarelos += Imagem.pixel(x, y) == Amarelo;
+        const QRgb Meio = Imagem.pixel(Imagem.width() / 2, Imagem.height() / 2);
+        return Amarelos > 200 && Meio != Amarelo && qGray(Meio) > 100;
+    });
+    const bool Gravou = Pronta && Tela->grabWindow(0).save(QFile::decodeName(Arquivo));
+    std::exit(Gravou ? 0 : 1);
+}();
+
+// A user of the program: the program folder, the runtime and settings folders of the user.
+class TUsuarioPrograma : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        BancosTeste::CriaCatalogoDoEsquema();
+        BancosTeste::CriaModeloDoEsquema();
+        // The first run is behind: the start dialog comes at once.
+        Pasta.Grava(QStringLiteral("Velt2007.ini"), "[Geral]\r\nJahMostrou=1\r\n");
+    }
+    QProcessEnvironment Ambiente() const {
+        QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+        a.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return a;
+    }
+    QString Pasta_() const { return PastaInstanciaUnica(false); }
+    QString Socket() const { return Pasta_() + u'/' + QLatin1String(NomeSocketInstancia); }
+    QString Trava() const { return Pasta_() + u'/' + QLatin1String(NomeTravaInstancia); }
+    void Inicia(QProcess& p) const {
+        p.setProcessEnvironment(Ambiente());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+    // The program listens once its window is shown.
+    bool Escutando() const {
+        return EsperaAte([this] {
+            QLocalSocket s;
+            s.connectToServer(Socket());
+            const bool Ok = s.waitForConnected(100);
+            s.abort();
+            return Ok;
+        });
+    }
+    static void Termina(QProcess& p) {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+    }
+
+    TPastaTemporaria Pasta;
+};
+
+} // namespace
+
+TEST_F(TUsuarioPrograma, SegundaCopiaTrazAPrimeiraEAcaba) {
+    QProcess Primeira;
+    Inicia(Primeira);
+    ASSERT_TRUE(Escutando());
+    QProcess Segunda;
+    Inicia(Segunda);
+    ASSERT_TRUE(Segunda.waitForFinished(20000));
+    EXPECT_EQ(Segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Segunda.exitCode(), 0);
+    EXPECT_EQ(Primeira.state(), QProcess::Running);
+
+    // The uninstaller's probe: a connection that says nothing changes nothing.
+    QLocalSocket Sonda;
+    Sonda.connectToServer(Socket());
+    ASSERT_TRUE(Sonda.waitForConnected(1000));
+    Sonda.disconnectFromServer();
+    EXPECT_FALSE(Primeira.waitForFinished(300));
+
+    // A signal ends the program the normal way: nothing of its mark is left.
+    ::kill(pid_t(Primeira.processId()), SIGTERM);
+    ASSERT_TRUE(Primeira.waitForFinished(20000));
+    EXPECT_EQ(Primeira.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Primeira.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Socket()));
+    EXPECT_FALSE(QFileInfo::exists(Trava()));
+}
+
+TEST_F(TUsuarioPrograma, SocketDeUmaCopiaMortaNaoImpedeAProxima) {
+    QProcess Morta;
+    Inicia(Morta);
+    ASSERT_TRUE(Escutando());
+    Morta.kill();
+    ASSERT_TRUE(Morta.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(Socket()));
+
+    QProcess Nova;
+    Inicia(Nova);
+    ASSERT_TRUE(Escutando());
+    EXPECT_EQ(Nova.state(), QProcess::Running);
+    ::kill(pid_t(Nova.processId()), SIGTERM);
+    ASSERT_TRUE(Nova.waitForFinished(20000));
+    EXPECT_EQ(Nova.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Socket()));
+}
+
+TEST_F(TUsuarioPrograma, PartidaNumaTelaDeVerdade) {
+    const QString XvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (XvfbRun.isEmpty())
+        GTEST_SKIP() << "xvfb-run não está instalado";
+    const QString Imagem = QDir(PastaImagens()).filePath(QStringLiteral("Velt2007-xvfb.png"));
+    QFile::remove(Imagem);
+    // The program and the screen grab on one display; the program is then asked to end.
+    const QString Roteiro = QStringLiteral(
+        "\"$VELT\" & p=$!; \"$TESTES\"; c=$?; kill -TERM $p; wait $p; echo \"programa=$? captura=$c\"");
+    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+    a.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    a.insert(QStringLiteral("VELT"), QStringLiteral(VELT_PROGRAMA_VELT2007));
+    a.insert(QStringLiteral("TESTES"), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    a.insert(QStringLiteral("VELT_TESTE_CAPTURA_XVFB"), Imagem);
+    a.insert(QStringLiteral("VELT_TESTE_SOCKET"), Socket());
+    QProcess x;
+    x.setProcessEnvironment(a);
+    x.setProcessChannelMode(QProcess::MergedChannels);
+    x.start(XvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                      QStringLiteral("/bin/sh"), QStringLiteral("-c"), Roteiro});
+    ASSERT_TRUE(x.waitForStarted(10000));
+    const bool Terminou = x.waitForFinished(120000);
+    if (!Terminou)
+        Termina(x);
+    const QString Saida = QString::fromLocal8Bit(x.readAll());
+    ASSERT_TRUE(Terminou) << Saida.toStdString();
+    EXPECT_TRUE(Saida.contains(QStringLiteral("programa=0 captura=0"))) << Saida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Imagem));
+    EXPECT_FALSE(QFileInfo::exists(Socket()));
+    EXPECT_FALSE(QFileInfo::exists(Trava()));
+}
+
+TEST(PrevInst, PedidoDeOutraCopiaTrazAJanelaEASondaNao) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    QWidget Janela;
+    TMarcaInstancia Marca;
+    ASSERT_TRUE(Marca.Dona());
+    EXPECT_FALSE(VerificaInstanciaAnterior(Marca));
+    Marca.Escuta(&Janela);
+
+    // A probe: the window stays hidden.
+    {
+        QLocalSocket Sonda;
+        Sonda.connectToServer(Marca.Pasta() + QStringLiteral("/TVelt2007"));
+        ASSERT_TRUE(Sonda.waitForConnected(1000));
+        Sonda.disconnectFromServer();
+    }
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(Janela.isVisible());
+
+    // A second mark while the first is held: another copy runs, and it asked this one to show.
+    TMarcaInstancia Segunda;
+    EXPECT_FALSE(Segunda.Dona());
+    EXPECT_TRUE(VerificaInstanciaAnterior(Segunda));
+    EXPECT_TRUE(EsperaAte([&] { return Janela.isVisible(); }));
+}
+
+TEST(PrevInst, SemPastaSeguraOProgramaCorreSozinho) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    // A runtime folder others may enter is not used, and neither is a temporary folder that is not
+    // the user's.
+    QTemporaryDir Aberta;
+    QFile::setPermissions(Aberta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QByteArray Anterior = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray TmpAnterior = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Aberta.path()));
+    qputenv("TMPDIR", "/proc");
+    {
+        TMarcaInstancia Marca;
+        EXPECT_FALSE(Marca.Dona());
+        EXPECT_FALSE(VerificaInstanciaAnterior(Marca));
+        QWidget Janela;
+        Marca.Escuta(&Janela);
+        EXPECT_TRUE(
+            QDir(Aberta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    }
+    qputenv("XDG_RUNTIME_DIR", Anterior);
+    qputenv("TMPDIR", TmpAnterior);
+}
+
+namespace {
+
+class FmAvisoTesteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicacaoTeste();
+        TReprodutorFalso::Filmes().clear();
+        TReprodutorFalso::Comando() = {};
+    }
+    void TearDown() override { DefineReprodutorApresentacao({}); }
+    void ComReprodutor() {
+        DefineReprodutorApresentacao([] { return std::make_unique<TReprodutorFalso>(); });
+    }
+    // Acao once the presentation is up, then whatever closes it.
+    void QuandoAparecer(std::function<void(TfmAvisoTeste&)> Acao) {
+        auto* t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, [t, Acao] {
+            if (!fmAvisoTeste || !fmAvisoTeste->isVisible())
+                return;
+            t->stop();
+            t->deleteLater();
+            Acao(*fmAvisoTeste);
+        });
+        t->start();
+    }
+    TPastaTemporaria Pasta;
+};
+
+} // namespace
+
+TEST_F(FmAvisoTesteTest, ReprodutorEFilmeMostramAApresentacaoQueOFilmeFecha) {
+    ComReprodutor();
+    Pasta.Grava(QStringLiteral("velt2007.SWF"), "filme");
+    bool Vista = false;
+    QuandoAparecer([&](TfmAvisoTeste& f) {
+        Vista = true;
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Quadrivo 2007 da Velt - Versão 1.3"));
+        EXPECT_EQ(f.size(), QSize(594, 429));
+        EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(f.btFechar->text(), QStringLiteral("&Fechar animação"));
+        EXPECT_TRUE(f.btFechar->isDefault());
+        EXPECT_FALSE(f.panLinkNovidades->isVisible());
+        EXPECT_FALSE(f.paErros->isVisible());
+        EXPECT_EQ(f.panLinkNovidades->text(), QStringLiteral("Principais novidades da Velt 2007"));
+        CapturaTela(f, QStringLiteral("fmAvisoTeste-apresentacao"));
+        // Other commands of the movie are not for the window.
+        TReprodutorFalso::Comando()(QStringLiteral("QUIT"));
+        TReprodutorFalso::Comando()(QStringLiteral("proximo"));
+        EXPECT_TRUE(f.isVisible());
+        TReprodutorFalso::Comando()(QStringLiteral("quit"));
+    });
+    ExibeApresentacao(QStringLiteral("Versão 1.3"));
+    EXPECT_TRUE(Vista);
+    EXPECT_EQ(TReprodutorFalso::Filmes(), QStringList{Pasta.Arquivo(QStringLiteral("Velt2007.swf"))});
+    EXPECT_FALSE(TReprodutorFalso::Repeticao());
+    EXPECT_TRUE(EsperaAte([] { return fmAvisoTeste == nullptr; }));
+}
+
+TEST_F(FmAvisoTesteTest, BotoesELinksFecham) {
+    ComReprodutor();
+    Pasta.Grava(QStringLiteral("Velt2007.swf"), "filme");
+    // The help page of the frequent errors, opened as any help page is.
+    Pasta.Grava(QStringLiteral("ajuda/17000.html"), "<html></html>");
+    std::vector<QUrl> Ajudas;
+    DefineAbreEndereco([&](const QUrl& u) {
+        Ajudas.push_back(u);
+        return true;
+    });
+    const std::vector<std::function<void(TfmAvisoTeste&)>> Fechos = {
+        [](TfmAvisoTeste& f) { f.btFechar->click(); },
+        [](TfmAvisoTeste& f) { QTest::keyClick(&f, Qt::Key_Escape); },
+        [](TfmAvisoTeste& f) { QTest::keyClick(&f, Qt::Key_Return); },
+        [](TfmAvisoTeste& f) { f.panLinkNovidadesClick(); },
+        [](TfmAvisoTeste& f) { f.paErrosClick(); },
+    };
+    for (const auto& Fecho : Fechos) {
+        QuandoAparecer(Fecho);
+        ExibeApresentacao(QStringLiteral("Versão 1.3"));
+        EXPECT_TRUE(EsperaAte([] { return fmAvisoTeste == nullptr; }));
+    }
+    DefineAbreEndereco({});
+    ASSERT_EQ(Ajudas.size(), 1u);
+    EXPECT_EQ(Ajudas[0], QUrl::fromLocalFile(Pasta.Arquivo(QStringLiteral("ajuda/17000.html"))));
+}
+
+TEST_F(FmAvisoTesteTest, SemReprodutorOuSemFilmeNadaAparece) {
+    struct TCaso {
+        const char* Nome;
+        bool Reprodutor;
+        bool Filme;
+    };
+    for (const TCaso& c : {TCaso{"sem reprodutor", false, true}, TCaso{"sem filme", true, false}}) {
+        SCOPED_TRACE(c.Nome);
+        DefineReprodutorApresentacao({});
+        if (c.Reprodutor)
+            ComReprodutor();
+        QFile::remove(Pasta.Arquivo(QStringLiteral("Velt2007.swf")));
+        if (c.Filme)
+            Pasta.Grava(QStringLiteral("Velt2007.swf"), "filme");
+        ExibeApresentacao(QStringLiteral("Versão 1.3"));
+        EXPECT_EQ(fmAvisoTeste, nullptr);
+        EXPECT_TRUE(TReprodutorFalso::Filmes().isEmpty());
+    }
+}

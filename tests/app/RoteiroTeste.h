@@ -1,0 +1,81 @@
+#pragma once
+
+// Drives the program from the outside while it runs its own loops: each step waits for its
+// condition (a window shown, a state reached), then acts, and the next step waits after it. The
+// windows that were shown modally are recorded by name.
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class TRoteiro : public QObject {
+public:
+    TRoteiro() {
+        FTimer.setInterval(5);
+        connect(&FTimer, &QTimer::timeout, this, [this] { Verifica(); });
+        FTimer.start();
+    }
+
+    // Acao runs (from the event loop, outside this check) once Condicao holds.
+    TRoteiro& Quando(std::function<bool()> Condicao, std::function<void()> Acao, const char* Descricao) {
+        FPassos.push_back({std::move(Condicao), std::move(Acao), Descricao});
+        return *this;
+    }
+
+    bool Concluido() const { return FProximo == FPassos.size(); }
+    // The step that never came.
+    QString Pendente() const {
+        return Concluido() ? QString() : QString::fromUtf8(FPassos[FProximo].Descricao);
+    }
+    // Every modal window seen, by object name, in the order they came.
+    const QStringList& Modais() const { return FModais; }
+    int Vezes(const QString& Nome) const { return int(FModais.count(Nome)); }
+
+    // The modal window of that name, shown and active; null otherwise.
+    static QWidget* Modal(const QString& Nome) {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != Nome || !w->isVisible())
+            return nullptr;
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            return nullptr;
+        }
+        return w;
+    }
+
+private:
+    struct TPasso {
+        std::function<bool()> Condicao;
+        std::function<void()> Acao;
+        const char* Descricao;
+    };
+
+    void Verifica() {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w != FUltimoModal) {
+            FUltimoModal = w;
+            FModais << w->objectName();
+        } else if (!w) {
+            FUltimoModal = nullptr;
+        }
+        if (FAgindo || Concluido() || !FPassos[FProximo].Condicao())
+            return;
+        FAgindo = true;
+        auto Acao = FPassos[FProximo].Acao;
+        ++FProximo;
+        QTimer::singleShot(0, this, [this, Acao] {
+            FAgindo = false;
+            Acao();
+        });
+    }
+
+    QTimer FTimer;
+    std::vector<TPasso> FPassos;
+    std::size_t FProximo = 0;
+    bool FAgindo = false;
+    QWidget* FUltimoModal = nullptr;
+    QStringList FModais;
+};
