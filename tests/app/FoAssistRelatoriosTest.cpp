@@ -90,8 +90,8 @@ QString LegendaNaoCabe(const QPushButton& Botao) {
 }
 
 // What of the page shown a person could not read, each line naming the picture: a text larger than
-// its widget (a button's caption larger than its margins), and widgets of the page, of a box on it or of the
-// button row lying over one another. The page's picture is kept as FoAssistRelatorios-<Nome>.png.
+// its widget (a button's caption larger than its margins), and widgets of the page, of a box on it
+// or of the button row lying over one another. The picture is kept as FoAssistRelatorios-<Nome>.png.
 QStringList ConfereCabe(TFoAssistRelatorios& f, const QString& Nome) {
     CapturaTela(f, QStringLiteral("FoAssistRelatorios-") + Nome);
     QStringList Falhas;
@@ -530,13 +530,18 @@ TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
         f.Digitacao->Relogio = [&Agora] { return Agora; };
         const struct {
             const char* Texto;
+            bool NaGrade; // else on a button: the window sees every key first
             int Linha;
-        } Casos[] = {{"1122", 1}, {"1234", 0}, {"11.222", 1}, {"999", 1}};
+        } Casos[] = {{"1122", true, 1}, {"1234", false, 0}, {"11.222", true, 1}, {"999", true, 1}};
         for (const auto& c : Casos) {
-            for (const char* t = c.Texto; *t; ++t)
-                f.Digitacao->Tecla(QString(QChar::fromLatin1(*t)));
+            const int Antes = f.IBQryVelts.LinhaAtual();
+            QWidget* Foco = c.NaGrade ? static_cast<QWidget*>(f.DBGrDeclaracao) : f.BtnRetornar;
+            Foco->setFocus();
+            QTest::keyClicks(Foco, QString::fromLatin1(c.Texto));
+            EXPECT_EQ(f.Digitacao->TextoDigitado, QString::fromLatin1(c.Texto));
             // Within the pause nothing moves yet.
             f.Digitacao->Verifica();
+            EXPECT_EQ(f.IBQryVelts.LinhaAtual(), Antes) << c.Texto;
             Agora += TDigitacaoLista::PausaMs + 1;
             f.Digitacao->Verifica();
             EXPECT_EQ(f.IBQryVelts.LinhaAtual(), c.Linha) << c.Texto;
@@ -544,6 +549,24 @@ TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
         }
         f.Digitacao->Relogio = nullptr;
     });
+}
+
+TEST_F(FoAssistRelatoriosTest, DeclaracaoSemArquivoAvisaEFicaNaLista) {
+    DuasDeclaracoes();
+    // The person's database gone from the data folder, its catalog row still there.
+    ASSERT_TRUE(QFile::remove(BancosTeste::ArquivoDados(NomeBancoDeclaracao(*Pessoa))));
+    EXPECT_EQ(
+        Roda([this](TFoAssistRelatorios& f) {
+            Executa(f, {">", ">", "L0", ">"}, false);
+            EXPECT_EQ(f.PaginaAtual, 7);
+            ASSERT_EQ(Mensagens.Quantidade(), 1u);
+            EXPECT_TRUE(Mensagens.Ultima().Texto.contains(QStringLiteral("O arquivo não foi encontrado.")))
+                << Mensagens.Ultima().Texto.toStdString();
+            // Another declaration of the list goes on.
+            Executa(f, {"L1", ">", "C"});
+        }),
+        10);
+    EXPECT_EQ(Velt->GetDeclarante()->GetNi(), CnpjEmpresa);
 }
 
 TEST_F(FoAssistRelatoriosTest, UmaJanelaDeCadaVezESoComOCatalogoLegivel) {
