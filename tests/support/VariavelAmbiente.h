@@ -3,14 +3,18 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// An environment variable set for the life of the object and then put back as it was, so that a
-// test's own folders never leak into the next one.
+// Points an environment variable at a value (or removes it) while it lives, then puts it back as it
+// was, so that a test's own folders never leak into the next one.
 class TVariavelAmbiente {
 public:
-    TVariavelAmbiente(const char* Nome, const QByteArray& Valor)
+    TVariavelAmbiente(const char* Nome, const QByteArray* Valor)
         : FNome(Nome), FHavia(qEnvironmentVariableIsSet(Nome)), FAnterior(qgetenv(Nome)) {
-        qputenv(Nome, Valor);
+        if (Valor)
+            qputenv(Nome, *Valor);
+        else
+            qunsetenv(Nome);
     }
+    TVariavelAmbiente(const char* Nome, const QByteArray& Valor) : TVariavelAmbiente(Nome, &Valor) {}
     ~TVariavelAmbiente() {
         if (FHavia)
             qputenv(FNome, FAnterior);
