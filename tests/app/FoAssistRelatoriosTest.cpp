@@ -119,9 +119,10 @@ QStringList ConfereCabe(TFoAssistRelatorios& f, const QString& Nome) {
 
 // Plays a path: a choice's name clicks it, ">" is Avançar, "C" Concluir, "Esc" the Esc key, "L<n>"
 // moves the list of declarations to row n, "S<n>" selects row n of the delivery files found, "B"
-// searches the beneficiaries and takes the first, "?" checks that the page shown fits (its picture
-// named after the page, or after what follows the "?") into NaoCabem. A wizard still open afterwards
-// is cancelled (unless the test goes on), so a wrong path shows as a wrong code.
+// searches the beneficiaries and takes the first, "?<page>" (or "?<page>-<state>") checks that this
+// is the page shown and that it fits, into NaoCabem, its picture named after what follows the "?".
+// A wizard still open afterwards is cancelled (unless the test goes on), so a wrong path shows as a
+// wrong code.
 void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = true,
              QStringList* NaoCabem = nullptr) {
     for (const QString& p : Passos) {
@@ -142,7 +143,9 @@ void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = t
             f.FrPesquisarVelt->DbgVeltItem->setCurrentIndex(f.FrPesquisarVelt->CdsPesquisa->index(0, 1));
         } else if (p.startsWith(u'?')) {
             ASSERT_NE(NaoCabem, nullptr);
-            *NaoCabem << ConfereCabe(f, p.size() > 1 ? p.mid(1) : QString::number(f.PaginaAtual));
+            const QString Nome = p.mid(1);
+            ASSERT_EQ(f.PaginaAtual, Nome.section(u'-', 0, 0).toInt()) << Nome.toStdString();
+            *NaoCabem << ConfereCabe(f, Nome);
         } else {
             auto* b = f.findChild<QRadioButton*>(p);
             ASSERT_NE(b, nullptr) << p.toStdString();
@@ -630,16 +633,20 @@ TEST_F(FoAssistRelatoriosTest, CadaPaginaCabeNaJanela) {
     // Every page the user meets, each choice of the other reports with its example and both details.
     // clang-format off
     const QStringList Caminhos[] = {
-        {"?", ">", "?", "RBDemaisRelatorios", ">", "?", "RBTotaisCodigo", "?2-TotaisCodigo", "RBGerencial",
-         "?2-Gerencial", "RBTotalMensalCodigo", "?2-TotalMensalCodigo", "RBTotaisCodigo", ">", "?", "L1", ">",
-         "?", "RBAnalitico", "?3-Analitico", ">", "?"},
-        {">", "RBComprovante", ">", "L1", ">", "?", "RBUmBeneficiario", ">", "B", "?"},
-        {">", "RBComprovante", ">", "L0", ">", "?"},
-        {">", "RBRecibo", ">", "?", ">", "S0", "?", "RBNaoTransmitidas", "?8-cd"},
+        {"?1", ">", "?6", "RBDemaisRelatorios", ">", "?2", "RBTotaisCodigo", "?2-TotaisCodigo", "RBGerencial",
+         "?2-Gerencial", "RBTotalMensalCodigo", "?2-TotalMensalCodigo", "RBTotaisCodigo", ">", "?7", "L1", ">",
+         "?3", "RBAnalitico", "?3-Analitico", ">", "?5"},
+        {">", "RBComprovante", ">", "L1", ">", "?9", "RBUmBeneficiario", ">", "B", "?10"},
+        {">", "RBComprovante", ">", "L0", ">", "?11"},
+        {">", "RBRecibo", ">", "?12", ">", "S0", "?8", "RBNaoTransmitidas", "?8-cd"},
     };
     // clang-format on
-    for (const QStringList& Passos : Caminhos)
+    for (const QStringList& Passos : Caminhos) {
+        // No declaration open, whatever the path before chose.
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(&Erros);
         Roda([&](TFoAssistRelatorios& f) { Executa(f, Passos, true, &NaoCabem); });
+    }
     EXPECT_EQ(NaoCabem, QStringList()) << NaoCabem.join(u'\n').toStdString();
 }
 
