@@ -605,7 +605,7 @@ TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
         EXPECT_EQ(f.IBQryVelts.Linhas().EstaVazia(), true);
         EXPECT_FALSE(f.BtnAvancar->isEnabled());
         EXPECT_FALSE(f.BtnOK->isEnabled());
-        f.FrPesquisarVeltGridDblClick();
+        emit f.DBGrDeclaracao->doubleClicked({});
         EXPECT_EQ(f.PaginaAtual, 7);
     });
     EXPECT_TRUE(Mensagens.Mensagens().empty());
@@ -621,6 +621,23 @@ TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
               }),
               10);
     EXPECT_EQ(Velt->GetAnoRetencao(), QStringLiteral("2005"));
+
+    // A double click on a beneficiary found takes it and goes on.
+    Bases->Empresa();
+    Colecao.reset();
+    Velt = std::make_unique<TVelt>();
+    Velt->SetErros(&Erros);
+    Abre(CnpjEmpresa);
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  Executa(f, {">", "RBComprovante", ">", "RBUmBeneficiario", ">", "B"}, false);
+                  ASSERT_EQ(f.PaginaAtual, 10);
+                  emit f.FrPesquisarVelt->DbgVeltItem->doubleClicked(
+                      f.FrPesquisarVelt->DbgVeltItem->currentIndex());
+                  EXPECT_EQ(f.PaginaAtual, 5);
+                  f.BtnOK->click();
+              }),
+              18);
+    EXPECT_EQ(Ni, CpfPrimeiroBeneficiario);
 }
 
 TEST_F(FoAssistRelatoriosTest, CadaPaginaCabeNaJanela) {
