@@ -17,6 +17,7 @@
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "PosicaoJanelas.h"
 #include "TratamentoExcecao.h"
 #include "UtilInterface.h"
 #include "Velt.h"
@@ -25,6 +26,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,6 +57,18 @@ const QString TextoSemRecibo =
 // The example first names of the beneficiary list, in alphabetical order.
 const QStringList NomesExemplo{QStringLiteral("Ana"), QStringLiteral("Bruno"), QStringLiteral("Carlos")};
 
+// Over the main window as every wizard stands: centred across it, and above its bottom edge by
+// half the difference of the heights; centred on the screen without one.
+void PosicionaSobrePrincipal(QWidget& Janela) {
+    TGeometriaPrincipal Principal;
+    if (!ObtemGeometriaPrincipal(Principal)) {
+        CentraNaTela(Janela);
+        return;
+    }
+    Janela.move(EsquerdaSobreCliente(Principal, Janela.width()),
+                TopoDialogo(Principal, Janela.height(), PontosPorPolegadaTela(ObtemJanelaPrincipal()), 0));
+}
+
 std::function<bool()>& ConsultaComprovanteExibido() {
     static std::function<bool()> Consulta;
     return Consulta;
@@ -80,10 +94,15 @@ QPixmap Figura(TFigura Tipo) {
     case TFigura::Boas: {
         // An open hand raised in greeting.
         p.setBrush(QColor(250, 210, 170));
-        p.drawRoundedRect(QRectF(42, 80, 60, 64), 16, 16);
         for (int i = 0; i < 4; ++i)
             p.drawRoundedRect(QRectF(44 + i * 14, 36 + (i == 0 || i == 3 ? 10 : 0), 12, 56), 6, 6);
-        p.drawRoundedRect(QRectF(92, 88, 34, 14), 7, 7);
+        // The thumb leans out from the side of the palm, which covers the roots of both.
+        p.save();
+        p.translate(94, 126);
+        p.rotate(-50);
+        p.drawRoundedRect(QRectF(0, -7, 42, 14), 7, 7);
+        p.restore();
+        p.drawRoundedRect(QRectF(42, 80, 60, 64), 16, 16);
         break;
     }
     case TFigura::Formulario:
@@ -228,7 +247,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
         LbDescricao2[i]->setWordWrap(false);
     }
     for (int i = 0; i < 4; ++i) {
-        LbColuna2[i] = Rotulo(Exemplo, {}, {6 + i * 62, 48, 62, 18});
+        LbColuna2[i] = Rotulo(Exemplo, {}, {6, 48, 0, 18});
+        LbColuna2[i]->setWordWrap(false);
         LbColuna2[i]->setStyleSheet(QStringLiteral("font-size: 7pt; color: navy;"));
     }
     for (int i = 0; i < 3; ++i)
@@ -289,9 +309,6 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     FrPesquisaDeclaracoes1 = new TFrPesquisaDeclaracoes(p);
     FrPesquisaDeclaracoes1->setObjectName(QStringLiteral("FrPesquisaDeclaracoes1"));
     FrPesquisaDeclaracoes1->setGeometry(8, 32, LarguraJanela - 16, AlturaJanela - AlturaBotoes - 36);
-    // Its two-line result must not be squeezed by the grid under it in a frame of fixed size.
-    FrPesquisaDeclaracoes1->LbMens->setMinimumHeight(
-        2 * FrPesquisaDeclaracoes1->LbMens->fontMetrics().lineSpacing() + 4);
     connect(RBJahTransmitidas, &QRadioButton::clicked, this,
             [this] { ExecutaProtegido([this] { PesquisaRecibos(); }); });
     connect(RBNaoTransmitidas, &QRadioButton::clicked, this,
@@ -726,6 +743,11 @@ void TFoAssistRelatorios::PesquisaRecibos() {
     FrPesquisaDeclaracoes1->SetModo(RBJahTransmitidas->isChecked() ? 1 : 0);
     FrPesquisaDeclaracoes1->PesquisaCD = true;
     FrPesquisaDeclaracoes1->Pesquisa(ListaRecibos);
+    // The result takes up to three lines at this width: in a frame of fixed size the grid under it
+    // would squeeze them.
+    QLabel* Resultado = FrPesquisaDeclaracoes1->LbMens;
+    FrPesquisaDeclaracoes1->layout()->activate();
+    Resultado->setMinimumHeight(Resultado->heightForWidth(Resultado->width()));
     if (FrPesquisaDeclaracoes1->QtdeSelecionadas == 0) {
         BtnAvancar->setEnabled(false);
         BtnOK->setEnabled(false);
@@ -752,8 +774,16 @@ void TFoAssistRelatorios::ExibeExemplos(const QStringList& Descricao, const QStr
         LbDescricao2[i]->setText(Descricao.value(i));
     for (int i = 0; i < 3; ++i)
         LbExemplo2[i]->setText(Exemplos.value(i));
-    for (int i = 0; i < 4; ++i)
-        LbColuna2[i]->setText(Colunas.value(i));
+    // The column titles side by side, each as wide as its text, as a report's heading reads.
+    int X = 6;
+    for (int i = 0; i < 4; ++i) {
+        QLabel* Coluna = LbColuna2[i];
+        Coluna->setText(Colunas.value(i));
+        Coluna->ensurePolished();
+        const int Largura = Coluna->fontMetrics().horizontalAdvance(Coluna->text()) + 2;
+        Coluna->setGeometry(X, Coluna->y(), Largura, Coluna->height());
+        X += Largura + 12;
+    }
 }
 
 void TFoAssistRelatorios::RBTotaisCodigoClick() {
@@ -819,6 +849,7 @@ quint8 ExecutaAssistRelatorios(QStringList& Lista, TVelt& Velt, TColecaoVelt& Co
     Form.BuscaInformacaoIni();
     Form.IndiceAtual = 1;
     Form.ExecutaEstadoAtual();
+    PosicionaSobrePrincipal(Form);
 
     quint8 Codigo = 0;
     if (Form.ExecutaModal() == mrOk && Form.PaginaAtual != TFoAssistRelatorios::PaginaSemImpressao) {

@@ -1,20 +1,32 @@
 // The print wizard over the real catalog: the paths through its pages and the code each one gives,
-// the choices it offers at start, the options file after OK and Cancel, the receipt files found on
-// the drives, the messages that keep a page and the type-ahead of the declaration list.
+// the choices it offers at start, the options file after OK and Cancel, the delivery files found on
+// the drives, the messages that keep a page, the type-ahead of the declaration list, each page laid
+// out within the window, and every code run through to the PDF printer.
 
 #include "ArquivoIni.h"
+#include "ArquivoVelt.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
+#include "EscritorRecibo.h"
 #include "FAssistRelatorios.h"
 #include "FPendencias.h"
 #include "FPesquisaDeclaracoes.h"
 #include "FPesquisarVelt.h"
+#include "IBColecao.h"
 #include "Identificadores.h"
 #include "ImpressoraPdfTeste.h"
 #include "NomesArquivos.h"
+#include "PaginasPdf.h"
 #include "Pastas.h"
+#include "PosicaoJanelas.h"
+#include "Preview.h"
+#include "ReciboEntrega.h"
+#include "Relatorio.h"
 #include "Unidades.h"
+#include "UtilInterface.h"
+#include "VariavelAmbiente.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +34,23 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
 const QString CpfSemBeneficiario = Cpf(QStringLiteral("123456789"));
 const QString CnpjEmpresa = Cnpj(QStringLiteral("11222333"));
+// The company's beneficiary that the beneficiary search lists first.
+const QString CpfPrimeiroBeneficiario = QStringLiteral("222.333.444-05");
 
 // Folders of the test standing for the drives.
 class TUnidadesTeste : public TUnidades {
@@ -46,20 +66,86 @@ TFoAssistRelatorios& Assistente(QDialog& d) {
     return static_cast<TFoAssistRelatorios&>(d);
 }
 
-// Plays a path: a choice's name clicks it, ">" is Avançar, "C" Concluir, "L<n>" moves the list of
-// declarations to row n, "B" searches the beneficiaries and takes the first. A wizard still open
-// afterwards is cancelled (unless the test goes on), so a wrong path shows as a wrong code.
-void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = true) {
+// Where a push button's caption does not fit inside the margins its style keeps, a line saying so.
+// The style asks 80 pixels of any button with a text whatever the text, and the wizard's buttons
+// keep the framework's 75: it is the caption that must fit.
+QString LegendaNaoCabe(const QPushButton& Botao) {
+    QStyleOptionButton Opcao;
+    Opcao.initFrom(&Botao);
+    const QStyle* Estilo = Botao.style();
+    const int Margem = Estilo->pixelMetric(QStyle::PM_ButtonMargin, &Opcao, &Botao) +
+                       2 * Estilo->pixelMetric(QStyle::PM_DefaultFrameWidth, &Opcao, &Botao);
+    QString Texto = Botao.text();
+    Texto.remove(u'&');
+    const QSize Precisa(Botao.fontMetrics().horizontalAdvance(Texto) + Margem,
+                        Botao.fontMetrics().height() + Margem);
+    if (Precisa.width() <= Botao.width() && Precisa.height() <= Botao.height())
+        return {};
+    return QStringLiteral("%1: \"%2\" precisa de %3x%4 e tem %5x%6")
+        .arg(Botao.objectName(), Texto)
+        .arg(Precisa.width())
+        .arg(Precisa.height())
+        .arg(Botao.width())
+        .arg(Botao.height());
+}
+
+// What of the page shown a person could not read, each line naming the picture: a text larger than
+// its widget (a button's caption larger than its margins), and widgets of the page, of a box on it
+// or of the button row lying over one another. The picture is kept as FoAssistRelatorios-<Nome>.png.
+QStringList ConfereCabe(TFoAssistRelatorios& f, const QString& Nome) {
+    CapturaTela(f, QStringLiteral("FoAssistRelatorios-") + Nome);
+    QStringList Falhas;
+    QWidget* Pagina = f.Paineis[std::size_t(f.PaginaAtual)];
+    for (QWidget* w : Pagina->findChildren<QWidget*>() + f.PnBotoes->findChildren<QWidget*>())
+        if (w->isVisible()) {
+            const auto* Botao = qobject_cast<const QPushButton*>(w);
+            Falhas << (Botao ? LegendaNaoCabe(*Botao) : TextoNaoCabe(*w));
+        }
+    QList<QWidget*> Grupos{Pagina, f.PnBotoes};
+    for (QFrame* q : Pagina->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+        if (q->frameShape() == QFrame::Box)
+            Grupos << q;
+    for (QWidget* g : Grupos) {
+        const QList<QWidget*> Filhos = g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < Filhos.size(); ++i)
+            for (qsizetype j = i + 1; j < Filhos.size(); ++j)
+                Falhas << Sobrepostos(*Filhos[i], *Filhos[j]);
+    }
+    Falhas.removeAll(QString());
+    for (QString& l : Falhas)
+        l.prepend(Nome + QStringLiteral(": "));
+    return Falhas;
+}
+
+// Plays a path: a choice's name clicks it, ">" is Avançar, "C" Concluir, "Esc" the Esc key, "L<n>"
+// moves the list of declarations to row n, "S<n>" selects row n of the delivery files found, "B"
+// searches the beneficiaries and takes the first, "?<page>" (or "?<page>-<state>") checks that this
+// is the page shown and that it fits, into NaoCabem, its picture named after what follows the "?".
+// A wizard still open afterwards is cancelled (unless the test goes on), so a wrong path shows as a
+// wrong code.
+void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = true,
+             QStringList* NaoCabem = nullptr) {
     for (const QString& p : Passos) {
         if (p == u">") {
             f.BtnAvancar->click();
         } else if (p == u"C") {
             f.BtnOK->click();
+        } else if (p == u"Esc") {
+            QTest::keyClick(&f, Qt::Key_Escape);
+            // Cancelar is enabled on every page: Esc always closes.
+            EXPECT_FALSE(f.isVisible());
         } else if (p.startsWith(u'L')) {
             f.IBQryVelts.SetLinhaAtual(p.mid(1).toInt());
+        } else if (p.startsWith(u'S')) {
+            f.FrPesquisaDeclaracoes1->DbgGeradas->selectRow(p.mid(1).toInt());
         } else if (p == u"B") {
             f.FrPesquisarVelt->BtExecutarClick();
             f.FrPesquisarVelt->DbgVeltItem->setCurrentIndex(f.FrPesquisarVelt->CdsPesquisa->index(0, 1));
+        } else if (p.startsWith(u'?')) {
+            ASSERT_NE(NaoCabem, nullptr);
+            const QString Nome = p.mid(1);
+            ASSERT_EQ(f.PaginaAtual, Nome.section(u'-', 0, 0).toInt()) << Nome.toStdString();
+            *NaoCabem << ConfereCabe(f, Nome);
         } else {
             auto* b = f.findChild<QRadioButton*>(p);
             ASSERT_NE(b, nullptr) << p.toStdString();
@@ -67,12 +153,6 @@ void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = t
         }
         if (!f.isVisible())
             return;
-        // Each page's picture once, as a path first reaches it.
-        static QSet<int> Capturadas{1, 6, 7, 8, 10};
-        if (!Capturadas.contains(f.PaginaAtual)) {
-            Capturadas.insert(f.PaginaAtual);
-            CapturaTela(f, QStringLiteral("FoAssistRelatorios-%1").arg(f.PaginaAtual));
-        }
     }
     if (Cancela)
         f.CancelBtn->click();
@@ -82,20 +162,21 @@ class FoAssistRelatoriosTest : public TDialogoCatalogoTeste {
 protected:
     void SetUp() override {
         TDialogoCatalogoTeste::SetUp();
-        QDir().mkpath(Unidade.Arquivo(QStringLiteral("c")));
-        DefineUnidades(std::make_unique<TUnidadesTeste>(
-            QList<TUnidade>{{u'C', Unidade.Arquivo(QStringLiteral("c")), TTipoUnidade::Fixa, false}}));
+        for (const TUnidade& u : Unidades)
+            QDir().mkpath(u.Raiz);
+        DefineUnidades(std::make_unique<TUnidadesTeste>(Unidades));
     }
     void TearDown() override {
         DefineUnidades(nullptr);
         DefineComprovanteExibido(nullptr);
+        DescarregaVerificadorRecibo();
         FoPendencias = nullptr;
         TDialogoCatalogoTeste::TearDown();
     }
     // The person without beneficiaries (row 0 of the list) and the company with them (row 1).
     void DuasDeclaracoes() {
-        Bases->Nova(CpfSemBeneficiario, QStringLiteral("PESSOA SEM BENEFICIARIOS"));
-        Bases->Empresa();
+        Pessoa = &Bases->Nova(CpfSemBeneficiario, QStringLiteral("PESSOA SEM BENEFICIARIOS"));
+        Empresa = &Bases->Empresa();
     }
     // Velt as the main window hands it with that declaration open.
     void Abre(const QString& Ni, const QString& Ano = QStringLiteral("2006")) {
@@ -120,34 +201,49 @@ protected:
         Ni.clear();
         return ExecutaAssistRelatorios(Lista, *Velt, ColecaoVelt(), Ni);
     }
-    // A delivery file of the company on drive C and, when transmitted, its receipt beside it.
-    QString GravaEntrega(bool Transmitida) {
-        const QString Pasta = Unidade.Arquivo(QStringLiteral("c/Declaracoes Gravadas OKV/Velt2007/") +
-                                              CnpjEmpresa + QStringLiteral("/2007"));
-        QDir().mkpath(Pasta);
-        const QString Nome = CnpjEmpresa + QStringLiteral("-VELT-2007-2007-ORIGI-NORMAL");
-        QString h(374, u' ');
-        const auto Poe = [&](int Coluna, const QString& Texto) {
-            h.replace(Coluna - 1, Texto.size(), Texto);
-        };
-        Poe(1, QStringLiteral("VELT    2007"));
-        Poe(13, QStringLiteral("2007"));
-        Poe(17, QStringLiteral("1780"));
-        Poe(21, QStringLiteral("0"));
-        Poe(22, CnpjEmpresa);
-        Poe(36, QStringLiteral("2"));
-        Poe(40, QStringLiteral("EMPRESA DE TESTE LTDA"));
-        Poe(102, QStringLiteral("1234567890"));
-        Poe(124, QStringLiteral("0"));
-        for (const QString& Extensao : Transmitida ? QStringList{".dec", ".rec"} : QStringList{".dec"}) {
-            QFile f(Pasta + u'/' + Nome + Extensao);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(h.toLatin1() + QByteArray("PK\x03\x04 resto do pacote"));
+    // The declaration written for delivery on drive C as the generation writes it, its work files
+    // then removed as the main window removes them; when transmitted, the agency's receipt beside
+    // it, for the declarant and the CRC that the delivery file packs. The file's path comes back.
+    QString GravaEntrega(TVelt& Declaracao, bool Transmitida) {
+        TArquivoVelt Arquivo;
+        QString Caminho;
+        const bool Cancelado = false;
+        const QStringList Declaracoes{Declaracao.GetAnoRetencao() + Declaracao.GetDeclarante()->GetNiSemDV()};
+        EXPECT_EQ(Arquivo.Gera(Caminho, &Cancelado, Declaracao, ColecaoVelt(), nullptr, nullptr, Declaracoes,
+                               u'C', {}, {}, QStringLiteral("DF"), {}, false, 0),
+                  0);
+        const QString Dados = ObtemPastaDados();
+        const QString Crc = TArquivoIni(JuntaCaminho(Dados, NomeArquivoRecibo.toString()))
+                                .LeTexto(QStringLiteral("Declaracao"), QStringLiteral("CRC"), {});
+        EXPECT_FALSE(Crc.isEmpty());
+        ApagaArquivo(Dados, NomeArquivoRecibo.toString());
+        ApagaArquivo(Dados, NomeArquivoDeclaracao.toString());
+        Caminho = QDir::fromNativeSeparators(Caminho);
+        if (Transmitida) {
+            TParametrosRecibo Recibo;
+            Recibo.Ni = Declaracao.GetDeclarante()->GetNi();
+            Recibo.Crc = Crc;
+            Recibo.Recepcao = QDateTime(QDate(2007, 2, 20), QTime(9, 5, 7));
+            EXPECT_TRUE(GravaReciboEntrega(ArquivoReciboEntrega(Caminho), Recibo));
         }
-        return Pasta + u'/' + Nome + QStringLiteral(".dec");
+        return Caminho;
+    }
+    // The receipt check where the program looks for it when no transmission program is installed.
+    void InstalaVerificador() const {
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(VELT_BIBLIOTECA_KORVID32),
+                        JuntaCaminho(ObtemPastaPrograma(), NomeBibliotecaVerificadorRecibo.toString())));
     }
 
-    TPastaTemporaria Unidade;
+    // Drive C, fixed, and drive E, a CD.
+    const QList<TUnidade> Unidades{
+        {u'C', Pasta.Arquivo(QStringLiteral("unidades/c")), TTipoUnidade::Fixa, false},
+        {u'E', Pasta.Arquivo(QStringLiteral("unidades/e")), TTipoUnidade::Cd, false}};
+    // No transmission program of the machine's own user.
+    const TVariavelAmbiente Configuracao{"XDG_CONFIG_HOME",
+                                         QFile::encodeName(Pasta.Arquivo(QStringLiteral("config")))};
+    TVelt* Pessoa = nullptr;
+    TVelt* Empresa = nullptr;
     QStringList Lista;
     QString Ni;
     QList<int> Visitadas;
@@ -190,7 +286,8 @@ TEST_F(FoAssistRelatoriosTest, CadaCaminhoPelasPaginasDaSeuCodigo) {
         {false, false, {">", "RBDemaisRelatorios", ">", "RBListaBenef", ">", "L0", "C"}, 0, {1, 6, 2, 7, 11}},
         {false, false, {">", "RBComprovante", ">", "L0", ">", "C"}, 0, {1, 6, 7, 11}},
         {false, false, {">", "RBRecibo", "C"}, 0, {1, 6, 12, 8}},
-        {true, false, {">", ">", "X"}, 0, {1, 6, 5}},
+        // Esc is Cancelar.
+        {true, false, {">", ">", "Esc"}, 0, {1, 6, 5}},
     };
     // clang-format on
     DuasDeclaracoes();
@@ -204,13 +301,7 @@ TEST_F(FoAssistRelatoriosTest, CadaCaminhoPelasPaginasDaSeuCodigo) {
         FoPendencias = c.Pendencias ? &Janela : nullptr;
         // Each path from the design's choices.
         QFile::remove(Opcoes().Caminho());
-        const quint8 Codigo = Roda([&](TFoAssistRelatorios& f) {
-            if (c.Passos.last() == u"X") {
-                Executa(f, c.Passos.mid(0, c.Passos.size() - 1));
-                return;
-            }
-            Executa(f, c.Passos);
-        });
+        const quint8 Codigo = Roda([&](TFoAssistRelatorios& f) { Executa(f, c.Passos, false); });
         EXPECT_EQ(Codigo, c.Codigo) << Nome.toStdString();
         EXPECT_EQ(Visitadas, c.Paginas) << Nome.toStdString();
         EXPECT_TRUE(Lista.isEmpty()) << Nome.toStdString();
@@ -287,9 +378,8 @@ TEST_F(FoAssistRelatoriosTest, OpcoesHabilitadasPelaDeclaracaoCatalogoEJanelas) 
             EXPECT_FALSE(f.BtnOK->isEnabled());
             EXPECT_FALSE(f.BtnRetornar->isEnabled());
             if (!c.Catalogo) {
-                CapturaTela(f, QStringLiteral("FoAssistRelatorios-1"));
                 f.BtnAvancar->click();
-                CapturaTela(f, QStringLiteral("FoAssistRelatorios-6"));
+                CapturaTela(f, QStringLiteral("FoAssistRelatorios-6-vazio"));
             }
         });
     }
@@ -360,16 +450,34 @@ TEST_F(FoAssistRelatoriosTest, RecibosAchadosNasUnidades) {
               0);
     EXPECT_TRUE(Lista.isEmpty());
 
-    // A file written but not transmitted is not offered among the transmitted ones.
-    GravaEntrega(false);
-    const QString Transmitida = GravaEntrega(true);
+    // On drive C the company's file transmitted and the person's only written, and a copy of the
+    // person's on the root of the CD: transmitted files are looked for on every drive, files not
+    // transmitted on the root of a CD alone.
+    const QString Transmitida = GravaEntrega(*Empresa, true);
+    const QString Gravada = GravaEntrega(*Pessoa, false);
+    const QString NoCd = JuntaCaminho(Unidades[1].Raiz, QFileInfo(Gravada).fileName());
+    ASSERT_TRUE(QFile::copy(Gravada, NoCd));
     EXPECT_EQ(Roda([&](TFoAssistRelatorios& f) {
                   Executa(f, {">", "RBRecibo", ">", ">"}, false);
                   ASSERT_EQ(f.PaginaAtual, 8);
-                  ASSERT_EQ(f.FrPesquisaDeclaracoes1->CdsGeradas->rowCount(), 1);
-                  f.FrPesquisaDeclaracoes1->DbgGeradas->selectRow(0);
+                  TFrPesquisaDeclaracoes& Frame = *f.FrPesquisaDeclaracoes1;
+                  const auto Achados = [&Frame] {
+                      QStringList l;
+                      for (int i = 0; i < Frame.CdsGeradas->rowCount(); ++i)
+                          l << JuntaCaminho(Frame.CdsGeradas->Linha(i).Caminho,
+                                            Frame.CdsGeradas->Linha(i).NomeArquivo);
+                      return l;
+                  };
+                  EXPECT_EQ(Achados(), QStringList{Transmitida});
+                  f.RBNaoTransmitidas->click();
+                  EXPECT_EQ(Achados(), QStringList{NoCd});
+                  // Every search starts with nothing chosen, so no way on.
+                  EXPECT_FALSE(f.BtnAvancar->isEnabled());
+                  EXPECT_TRUE(f.RBJahTransmitidas->isEnabled());
+                  f.RBJahTransmitidas->click();
+                  ASSERT_EQ(Achados(), QStringList{Transmitida});
+                  Frame.DbgGeradas->selectRow(0);
                   EXPECT_TRUE(f.BtnAvancar->isEnabled());
-                  CapturaTela(f, QStringLiteral("FoAssistRelatorios-8"));
                   f.BtnAvancar->click();
                   ASSERT_EQ(f.PaginaAtual, 5);
                   // The receipts only print.
@@ -407,7 +515,6 @@ TEST_F(FoAssistRelatoriosTest, PaginaSemEscolhaAvisaMesmoComPendenciasAbertas) {
         Roda([](TFoAssistRelatorios& f) {
             Executa(f, {">", "RBComprovante", ">", "RBUmBeneficiario", ">"}, false);
             ASSERT_EQ(f.PaginaAtual, 10);
-            CapturaTela(f, QStringLiteral("FoAssistRelatorios-10"));
             f.BtnAvancar->click();
             EXPECT_EQ(f.PaginaAtual, 10);
         });
@@ -422,18 +529,22 @@ TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
     Roda([](TFoAssistRelatorios& f) {
         Executa(f, {">", ">"}, false);
         ASSERT_EQ(f.PaginaAtual, 7);
-        CapturaTela(f, QStringLiteral("FoAssistRelatorios-7"));
         qint64 Agora = 0;
         f.Digitacao->Relogio = [&Agora] { return Agora; };
         const struct {
             const char* Texto;
+            bool NaGrade; // else on a button: the window sees every key first
             int Linha;
-        } Casos[] = {{"1122", 1}, {"1234", 0}, {"11.222", 1}, {"999", 1}};
+        } Casos[] = {{"1122", true, 1}, {"1234", false, 0}, {"11.222", true, 1}, {"999", true, 1}};
         for (const auto& c : Casos) {
-            for (const char* t = c.Texto; *t; ++t)
-                f.Digitacao->Tecla(QString(QChar::fromLatin1(*t)));
+            const int Antes = f.IBQryVelts.LinhaAtual();
+            QWidget* Foco = c.NaGrade ? static_cast<QWidget*>(f.DBGrDeclaracao) : f.BtnRetornar;
+            Foco->setFocus();
+            QTest::keyClicks(Foco, QString::fromLatin1(c.Texto));
+            EXPECT_EQ(f.Digitacao->TextoDigitado, QString::fromLatin1(c.Texto));
             // Within the pause nothing moves yet.
             f.Digitacao->Verifica();
+            EXPECT_EQ(f.IBQryVelts.LinhaAtual(), Antes) << c.Texto;
             Agora += TDigitacaoLista::PausaMs + 1;
             f.Digitacao->Verifica();
             EXPECT_EQ(f.IBQryVelts.LinhaAtual(), c.Linha) << c.Texto;
@@ -441,6 +552,48 @@ TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
         }
         f.Digitacao->Relogio = nullptr;
     });
+}
+
+TEST_F(FoAssistRelatoriosTest, DeclaracaoSemArquivoAvisaEFicaNaLista) {
+    DuasDeclaracoes();
+    // The person's database gone from the data folder, its catalog row still there.
+    ASSERT_TRUE(QFile::remove(BancosTeste::ArquivoDados(NomeBancoDeclaracao(*Pessoa))));
+    EXPECT_EQ(
+        Roda([this](TFoAssistRelatorios& f) {
+            Executa(f, {">", ">", "L0", ">"}, false);
+            EXPECT_EQ(f.PaginaAtual, 7);
+            ASSERT_EQ(Mensagens.Quantidade(), 1u);
+            EXPECT_TRUE(Mensagens.Ultima().Texto.contains(QStringLiteral("O arquivo não foi encontrado.")))
+                << Mensagens.Ultima().Texto.toStdString();
+            // Another declaration of the list goes on.
+            Executa(f, {"L1", ">", "C"});
+        }),
+        10);
+    EXPECT_EQ(Velt->GetDeclarante()->GetNi(), CnpjEmpresa);
+}
+
+TEST_F(FoAssistRelatoriosTest, UmaJanelaDeCadaVezESoComOCatalogoLegivel) {
+    DuasDeclaracoes();
+    // A second request while the wizard is open gives nothing and leaves it as it was.
+    EXPECT_EQ(Roda([this](TFoAssistRelatorios& f) {
+                  QStringList OutraLista;
+                  QString OutroNi;
+                  EXPECT_EQ(ExecutaAssistRelatorios(OutraLista, *Velt, ColecaoVelt(), OutroNi), 0);
+                  EXPECT_EQ(FoAssistRelatorios, &f);
+                  Executa(f, {">", ">", "C"});
+              }),
+              10);
+
+    // An unusable catalog: no window, nothing written.
+    QFile::remove(Opcoes().Caminho());
+    ErroBancoPrincipal = true;
+    bool Aberta = false;
+    const quint8 Codigo = Roda([&Aberta](TFoAssistRelatorios&) { Aberta = true; });
+    ErroBancoPrincipal = false;
+    EXPECT_EQ(Codigo, 0);
+    EXPECT_FALSE(Aberta);
+    EXPECT_EQ(FoAssistRelatorios, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Opcoes().Caminho()));
 }
 
 TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
@@ -452,7 +605,7 @@ TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
         EXPECT_EQ(f.IBQryVelts.Linhas().EstaVazia(), true);
         EXPECT_FALSE(f.BtnAvancar->isEnabled());
         EXPECT_FALSE(f.BtnOK->isEnabled());
-        f.FrPesquisarVeltGridDblClick();
+        emit f.DBGrDeclaracao->doubleClicked({});
         EXPECT_EQ(f.PaginaAtual, 7);
     });
     EXPECT_TRUE(Mensagens.Mensagens().empty());
@@ -468,57 +621,168 @@ TEST_F(FoAssistRelatoriosTest, DuploCliqueAvancaSoComAvancarHabilitado) {
               }),
               10);
     EXPECT_EQ(Velt->GetAnoRetencao(), QStringLiteral("2005"));
+
+    // A double click on a beneficiary found takes it and goes on.
+    Bases->Empresa();
+    Colecao.reset();
+    Velt = std::make_unique<TVelt>();
+    Velt->SetErros(&Erros);
+    Abre(CnpjEmpresa);
+    EXPECT_EQ(Roda([](TFoAssistRelatorios& f) {
+                  Executa(f, {">", "RBComprovante", ">", "RBUmBeneficiario", ">", "B"}, false);
+                  ASSERT_EQ(f.PaginaAtual, 10);
+                  emit f.FrPesquisarVelt->DbgVeltItem->doubleClicked(
+                      f.FrPesquisarVelt->DbgVeltItem->currentIndex());
+                  EXPECT_EQ(f.PaginaAtual, 5);
+                  f.BtnOK->click();
+              }),
+              18);
+    EXPECT_EQ(Ni, CpfPrimeiroBeneficiario);
 }
 
-TEST_F(FoAssistRelatoriosTest, CodigoLevaOsRelatoriosAImpressora) {
+TEST_F(FoAssistRelatoriosTest, CadaPaginaCabeNaJanela) {
     DuasDeclaracoes();
-    const TSoImpressoraPdf Pdf(Unidade.Arquivo(QStringLiteral("pdf")));
-    struct TCaso {
-        const char* Declarante; // the declaration reported on
-        quint8 Codigo;
-        const char* Titulo; // in the PDF's name; none for nothing printed
+    // Delivery files for both lists of page 8: one transmitted, one on a CD.
+    GravaEntrega(*Empresa, true);
+    const QString Gravada = GravaEntrega(*Pessoa, false);
+    ASSERT_TRUE(QFile::rename(Gravada, JuntaCaminho(Unidades[1].Raiz, QFileInfo(Gravada).fileName())));
+    QStringList NaoCabem;
+    // Every page the user meets, each choice of the other reports with its example and both details.
+    // clang-format off
+    const QStringList Caminhos[] = {
+        {"?1", ">", "?6", "RBDemaisRelatorios", ">", "?2", "RBTotaisCodigo", "?2-TotaisCodigo", "RBGerencial",
+         "?2-Gerencial", "RBTotalMensalCodigo", "?2-TotalMensalCodigo", "RBTotaisCodigo", ">", "?7", "L1", ">",
+         "?3", "RBAnalitico", "?3-Analitico", ">", "?5"},
+        {">", "RBComprovante", ">", "L1", ">", "?9", "RBUmBeneficiario", ">", "B", "?10"},
+        {">", "RBComprovante", ">", "L0", ">", "?11"},
+        {">", "RBRecibo", ">", "?12", ">", "S0", "?8", "RBNaoTransmitidas", "?8-cd"},
     };
-    const TCaso Casos[] = {
-        {"empresa", 2, "Relatório Sintético de Totais por Código"},
-        {"empresa", 4, "Relatório Analítico de Totais por Código"},
-        {"empresa", 6, "Relatório com Lista de Beneficiários"},
-        {"empresa", 8, "Relatório Gerencial"},
-        {"empresa", 15, "Comprovantes de Rendimentos"},
-        {"empresa", 21, "Total Mensal por Código"},
-        {"pessoa", 11, "Declaração Completa"},
-        // No statement for a declaration without beneficiaries; unknown codes run nothing.
-        {"pessoa", 15, nullptr},
-        {"empresa", 9, nullptr},
-        {"empresa", 13, nullptr},
-        {"empresa", 0, nullptr},
-    };
-    for (const TCaso& c : Casos) {
+    // clang-format on
+    for (const QStringList& Passos : Caminhos) {
+        // No declaration open, whatever the path before chose.
         Velt = std::make_unique<TVelt>();
         Velt->SetErros(&Erros);
-        Abre(QString::fromLatin1(c.Declarante) == u"empresa" ? CnpjEmpresa : CpfSemBeneficiario);
-        const qsizetype Antes = Pdf.Arquivos().size();
-        ExecutaRelatorioEscolhido(c.Codigo, {}, *Velt, ColecaoVelt(), {});
-        const QStringList Depois = Pdf.Arquivos();
-        if (!c.Titulo) {
-            EXPECT_EQ(Depois.size(), Antes) << int(c.Codigo);
-            continue;
-        }
-        ASSERT_EQ(Depois.size(), Antes + 1) << int(c.Codigo);
-        EXPECT_TRUE(QFileInfo(Depois.last()).fileName().contains(QString::fromUtf8(c.Titulo)))
-            << int(c.Codigo) << " " << Depois.last().toStdString();
+        Roda([&](TFoAssistRelatorios& f) { Executa(f, Passos, true, &NaoCabem); });
     }
+    EXPECT_EQ(NaoCabem, QStringList()) << NaoCabem.join(u'\n').toStdString();
 }
 
-TEST_F(FoAssistRelatoriosTest, RecibosApagamOArquivoDeTrabalho) {
-    const TSoImpressoraPdf Pdf(Unidade.Arquivo(QStringLiteral("pdf")));
+TEST_F(FoAssistRelatoriosTest, AbreSobreAJanelaPrincipal) {
+    DuasDeclaracoes();
+    QWidget Principal;
+    Principal.setGeometry(100, 80, 782, 560);
+    Principal.show();
+    DefineJanelaPrincipal(&Principal);
+    QPoint Posicao;
+    Roda([&](TFoAssistRelatorios& f) { Posicao = f.pos(); });
+    DefineJanelaPrincipal(nullptr);
+    // Centred across the main window's 782 pixels, and above its bottom edge by half the difference
+    // of the heights, 560 - 400.
+    const double Escala = PontosPorPolegadaTela(&Principal) / 96.0;
+    const QRect Moldura = Principal.frameGeometry();
+    EXPECT_EQ(Posicao, QPoint(Moldura.left() + (782 - 640) / 2,
+                              Moldura.bottom() + 1 - 560 + int(std::lround((560 - 400) / 2 * Escala))));
+}
+
+TEST_F(FoAssistRelatoriosTest, CadaCodigoLevaSeuRelatorioAImpressora) {
+    DuasDeclaracoes();
+    InstalaVerificador();
+    const QString Entrega = GravaEntrega(*Empresa, true);
+    // The pendency window after its run over the company's declaration.
+    TFoPendencias Janela;
+    Janela.FrVeltVerifica->Lista = {Empresa->GetAnoRetencao() + Empresa->GetDeclarante()->GetNiSemDV()};
+    int Contador = 0;
+    Janela.FrVeltVerifica->ExecutaVerificacao(Contador);
+    FoPendencias = &Janela;
+    const TSoImpressoraPdf Pdf(Pasta.Arquivo(QStringLiteral("pdf")));
+    // A preview that opens is printed from its button and closed, as the user would.
+    int Visualizacoes = 0;
+    DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+    QTimer Usuario;
+    Usuario.setInterval(20);
+    QObject::connect(&Usuario, &QTimer::timeout, [&] {
+        if (!FoPreview || FoPreview->Fechando || !FoPreview->Print->isEnabled() ||
+            FoPreview->Relatorio->Preparando())
+            return;
+        ++Visualizacoes;
+        FoPreview->PrintClick();
+        FoPreview->ToolButton2Click();
+    });
+    Usuario.start();
+
+    struct TCaso {
+        bool DaEmpresa; // else the person's, without beneficiaries
+        quint8 Codigo;
+        const char* Titulo; // the report's title on its pages; none when nothing is printed
+        bool Visualizacao;  // shown in the preview first
+        QStringList Textos; // more that the pages show; with "!" what they must not
+    };
+    const QStringList NomeEmpresa{QStringLiteral("EMPRESA DE TESTE LTDA")};
+    const QStringList Maria{QStringLiteral("MARIA DA SILVA")};
+    const QStringList Declarantes{QStringLiteral("EMPRESA DE TESTE LTDA"),
+                                  QStringLiteral("PESSOA SEM BENEFICIARIOS")};
+    const QStringList Todos{QStringLiteral("MARIA DA SILVA"), QStringLiteral("JOSE DA SILVA")};
+    const QStringList SoMaria{QStringLiteral("MARIA DA SILVA"), QStringLiteral("!JOSE DA SILVA")};
+    const TCaso Casos[] = {
+        {true, 1, "Relatório Sintético de Totais por Código", true, NomeEmpresa},
+        {true, 2, "Relatório Sintético de Totais por Código", false, NomeEmpresa},
+        {true, 3, "Relatório Analítico de Totais por Código", true, Maria},
+        {true, 4, "Relatório Analítico de Totais por Código", false, Maria},
+        {true, 5, "Relatório com Lista de Beneficiários", true, Maria},
+        {true, 6, "Relatório com Lista de Beneficiários", false, Maria},
+        {true, 7, "Relatório Gerencial", true, Declarantes},
+        {true, 8, "Relatório Gerencial", false, Declarantes},
+        {true, 10, "Declaração Completa", true, NomeEmpresa},
+        {false, 11, "Declaração Completa", false, {QStringLiteral("PESSOA SEM BENEFICIARIOS")}},
+        {true, 12, "RECIBO DE ENTREGA", false, {QStringLiteral("11.222.333/0001-81")}},
+        {true, 14, "COMPROVANTE DE RENDIMENTOS PAGOS", true, Todos},
+        {true, 15, "COMPROVANTE DE RENDIMENTOS PAGOS", false, Todos},
+        {true, 16, "Verificação de Pendências", true, NomeEmpresa},
+        {true, 17, "Verificação de Pendências", false, NomeEmpresa},
+        {true, 18, "COMPROVANTE DE RENDIMENTOS PAGOS", true, SoMaria},
+        {true, 19, "COMPROVANTE DE RENDIMENTOS PAGOS", false, SoMaria},
+        {true, 20, "Total Mensal por Código", true, NomeEmpresa},
+        {true, 21, "Total Mensal por Código", false, NomeEmpresa},
+        // No statement for a declaration without beneficiaries; unknown codes run nothing.
+        {false, 14, nullptr, true, {}},
+        {false, 15, nullptr, false, {}},
+        {false, 18, nullptr, true, {}},
+        {false, 19, nullptr, false, {}},
+        {true, 0, nullptr, false, {}},
+        {true, 9, nullptr, false, {}},
+        {true, 13, nullptr, false, {}},
+        {true, 22, nullptr, false, {}},
+    };
     const QString Trabalho = JuntaCaminho(ObtemPastaDados(), NomeArquivoRecibo.toString());
-    for (quint8 Codigo : {quint8(12), quint8(0)}) {
-        QFile f(Trabalho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Recibo]\r\n");
-        f.close();
-        ExecutaRelatorioEscolhido(Codigo, {GravaEntrega(true)}, *Velt, ColecaoVelt(), {});
-        // Only the receipts' run clears it.
-        EXPECT_EQ(QFileInfo::exists(Trabalho), Codigo != 12) << int(Codigo);
+    for (const TCaso& c : Casos) {
+        const std::string Nome = std::to_string(c.Codigo) + (c.DaEmpresa ? " empresa" : " pessoa");
+        Velt = std::make_unique<TVelt>();
+        Velt->SetErros(&Erros);
+        Abre(c.DaEmpresa ? CnpjEmpresa : CpfSemBeneficiario);
+        // A receipt work file left behind: only the receipts' run clears it.
+        Pasta.Grava(QStringLiteral("DADOS/Recibo.ini"), "[Declarante]\r\n");
+        const qsizetype Antes = Pdf.Arquivos().size();
+        const int VisualizacoesAntes = Visualizacoes;
+        ExecutaRelatorioEscolhido(c.Codigo, {Entrega}, *Velt, ColecaoVelt(), CpfPrimeiroBeneficiario);
+        const QStringList Novos = Pdf.Arquivos().mid(Antes);
+        EXPECT_EQ(QFileInfo::exists(Trabalho), c.Codigo != 12) << Nome;
+        EXPECT_EQ(Visualizacoes - VisualizacoesAntes, c.Titulo && c.Visualizacao ? 1 : 0) << Nome;
+        if (!c.Titulo) {
+            EXPECT_EQ(Novos, QStringList()) << Nome;
+            continue;
+        }
+        ASSERT_EQ(Novos.size(), 1) << Nome;
+        EXPECT_GE(PaginasPdf::Quantidade(Novos[0]), 1) << Nome;
+        const QString Texto = PaginasPdf::Texto(Novos[0]).simplified();
+        for (const QString& t : QStringList{QString::fromUtf8(c.Titulo)} + c.Textos) {
+            if (t.startsWith(u'!'))
+                EXPECT_FALSE(Texto.contains(t.mid(1))) << Nome << " " << t.toStdString();
+            else
+                EXPECT_TRUE(Texto.contains(t)) << Nome << " " << t.toStdString() << "\n"
+                                               << Texto.toStdString();
+        }
     }
+    Usuario.stop();
+    DefineExecutaDialogoImpressao({});
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
