@@ -3,6 +3,7 @@
 // the drives, the messages that keep a page and the type-ahead of the declaration list.
 
 #include "ArquivoIni.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
@@ -72,6 +73,7 @@ void Executa(TFoAssistRelatorios& f, const QStringList& Passos, bool Cancela = t
         if (!Capturadas.contains(f.PaginaAtual)) {
             Capturadas.insert(f.PaginaAtual);
             CapturaTela(f, QStringLiteral("FoAssistRelatorios-%1").arg(f.PaginaAtual));
+            EXPECT_EQ(TextosQueNaoCabem(f), QString());
         }
     }
     if (Cancela)
@@ -288,8 +290,10 @@ TEST_F(FoAssistRelatoriosTest, OpcoesHabilitadasPelaDeclaracaoCatalogoEJanelas) 
             EXPECT_FALSE(f.BtnRetornar->isEnabled());
             if (!c.Catalogo) {
                 CapturaTela(f, QStringLiteral("FoAssistRelatorios-1"));
+                EXPECT_EQ(TextosQueNaoCabem(f), QString());
                 f.BtnAvancar->click();
                 CapturaTela(f, QStringLiteral("FoAssistRelatorios-6"));
+                EXPECT_EQ(TextosQueNaoCabem(f), QString());
             }
         });
     }
@@ -370,6 +374,7 @@ TEST_F(FoAssistRelatoriosTest, RecibosAchadosNasUnidades) {
                   f.FrPesquisaDeclaracoes1->DbgGeradas->selectRow(0);
                   EXPECT_TRUE(f.BtnAvancar->isEnabled());
                   CapturaTela(f, QStringLiteral("FoAssistRelatorios-8"));
+                  EXPECT_EQ(TextosQueNaoCabem(f), QString());
                   f.BtnAvancar->click();
                   ASSERT_EQ(f.PaginaAtual, 5);
                   // The receipts only print.
@@ -408,6 +413,7 @@ TEST_F(FoAssistRelatoriosTest, PaginaSemEscolhaAvisaMesmoComPendenciasAbertas) {
             Executa(f, {">", "RBComprovante", ">", "RBUmBeneficiario", ">"}, false);
             ASSERT_EQ(f.PaginaAtual, 10);
             CapturaTela(f, QStringLiteral("FoAssistRelatorios-10"));
+            EXPECT_EQ(TextosQueNaoCabem(f), QString());
             f.BtnAvancar->click();
             EXPECT_EQ(f.PaginaAtual, 10);
         });
@@ -423,6 +429,7 @@ TEST_F(FoAssistRelatoriosTest, DigitacaoLocalizaPorCpfECnpj) {
         Executa(f, {">", ">"}, false);
         ASSERT_EQ(f.PaginaAtual, 7);
         CapturaTela(f, QStringLiteral("FoAssistRelatorios-7"));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
         qint64 Agora = 0;
         f.Digitacao->Relogio = [&Agora] { return Agora; };
         const struct {
