@@ -223,6 +223,8 @@ void TFrBeneficiarios::MontaTela() {
     auto* Processo = new QGridLayout(PnIdentificacaoProcesso);
     Processo->setContentsMargins(0, 0, 0, 0);
     DeProcesso = Edit(PnIdentificacaoProcesso, "DeProcesso", TTipoDeDado::ApenasNumeros, 17);
+    // Wide enough for the 17 digits of a labour court's process, inside its frame.
+    DeProcesso->setMinimumWidth(DeProcesso->fontMetrics().horizontalAdvance(QString(17, u'0')) + 16);
     DeVara = Edit(PnIdentificacaoProcesso, "DeVara", TTipoDeDado::ApenasNumeros, 3);
     DeMunicipio = Edit(PnIdentificacaoProcesso, "DeMunicipio", TTipoDeDado::AlfaNumerico, 20);
     Label6 = Rotulo(PnIdentificacaoProcesso, QString(), DeMunicipio);

@@ -392,7 +392,7 @@ void TImportacao::LeJudicial() {
     if (Velt.GetLeiaute2006()) {
         const QString Processo = Linhas.Trecho(10, 17).trimmed().toString();
         if (Processo.isEmpty())
-            Falta(81);
+            Falta(81, QStringLiteral("Processo não informado"));
         else if (Processo.count(u'0') == Processo.size())
             Falta(78);
         const QChar TipoAdvogado = Linhas.Caractere(65);
@@ -450,7 +450,7 @@ bool TImportacao::ArmaPelaLinha(bool PelaLinha, int RecusaPessoa, int NaturezaNo
             Declarante.CarregaNi(Ni);
     }
     if (Declarante.GetNi().isEmpty()) {
-        Erro(Linhas.Numero(), QStringLiteral("Registro sem o registro do declarante que o precede"));
+        Rejeita(201);
         return false;
     }
     if (RecusaPessoa != 0 && Declarante.GetTipoNi() == NiCpf) {

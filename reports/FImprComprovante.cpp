@@ -162,12 +162,14 @@ TFoImprComprovante::TFoImprComprovante(QWidget* Dono)
         for (auto c = Lista.begin(); c != Lista.end(); ++c) {
             if (c->X > 0)
                 Regra(Banda, {c->X - 4, 20, 1, 20}, TForma::LinhaVertical);
-            // A caption wider than its column takes two lines.
+            // A caption wider than its column takes two lines in a smaller font; one line keeps clear
+            // of the frame's top line.
             const qreal Fim = std::next(c) == Lista.end() ? Largura : std::next(c)->X - 4;
-            TMemo& Legenda = Banda.Adiciona<TMemo>({c->X, 20, Fim - c->X - 2, 20});
+            const bool DuasLinhas = AlturaTexto(c->Legenda, FonteRelatorio(7, true), Fim - c->X - 2) > 12;
+            TMemo& Legenda = Banda.Adiciona<TMemo>(
+                {c->X, DuasLinhas ? 21.0 : 23.0, Fim - c->X - 2, DuasLinhas ? 19.0 : 17.0});
             Legenda.Texto = c->Legenda;
-            Legenda.Fonte = FonteRelatorio(
-                AlturaTexto(c->Legenda, FonteRelatorio(7, true), Fim - c->X - 2) > 12 ? 6 : 7, true);
+            Legenda.Fonte = FonteRelatorio(DuasLinhas ? 6 : 7, true);
         }
     };
     const std::initializer_list<TColuna> ColunasPJ = {

@@ -223,7 +223,7 @@ TFoRelatoRecibo::TFoRelatoRecibo(QWidget* Dono)
     const struct { const char16_t* Titulo; qreal Y; } Linhas[11] = {
         {u"01. Beneficiários PF  ", 35}, {u"02. Beneficiários PJ  ", 55}, {u"03. Rendimentos Tributáveis  ", 75},
         {u"04. Deduções  ", 95}, {u"05. Imposto Retido  ", 115},
-        {u"06. Compensação Ano-Calendário por Decisão Judicial", 145},
+        {u"06. Compensação Ano-Calendário por Decisão Judicial", 146},
         {u"07. Compensação Anos Anteriores por Decisão Judicial", 160},
         {u"08. Rendimentos Tributáveis  ", 193}, {u"09. Deduções  ", 208}, {u"10. IRRF", 223},
         {u"11. Depósito Judicial", 238}};
@@ -234,11 +234,12 @@ TFoRelatoRecibo::TFoRelatoRecibo(QWidget* Dono)
         if (i >= 5)
             SubJudice.insert(SubJudice.end(), {t, Itens[i]});
     }
-    SubJudice.push_back(Regua(e, 129));
-    SubJudice.push_back(Rotulo(e, 0, 131, 400, QStringLiteral("Compensação Judicial"), 8, true));
-    SubJudice.push_back(Regua(e, 176));
+    // Each heading a little below its rule, so that the rule does not touch its letters.
+    SubJudice.push_back(Regua(e, 128));
+    SubJudice.push_back(Rotulo(e, 0, 132, 400, QStringLiteral("Compensação Judicial"), 8, true));
+    SubJudice.push_back(Regua(e, 175));
     SubJudice.push_back(
-        Rotulo(e, 0, 178, 400, QStringLiteral("Tributação com Exigibilidade Suspensa"), 8, true));
+        Rotulo(e, 0, 179, 400, QStringLiteral("Tributação com Exigibilidade Suspensa"), 8, true));
 
     QRLTitFundo = Rotulo(QRBTitFundo, 0, 10, 500,
                          QStringLiteral("Fundos ou Clubes de Investimentos informados"), 8, true);

@@ -1023,8 +1023,17 @@ void TVeltCustomGrid::EscreveTextoCelula(QPainter& P, const QRect& R, const QStr
     if (Texto.isEmpty())
         return;
     const QFontMetrics M = P.fontMetrics();
+    // A text the cell cannot hold is shortened with an ellipsis, never cut in the middle of a letter
+    // (nor, for a value, left without its first digits). Measuring waits until even the widest
+    // letters could overflow: most cells are far wider than their text.
+    const int Espaco = R.width() - 6;
+    const bool PodeExceder = qsizetype(M.maxWidth()) * Texto.size() > Espaco;
+    QString Encurtado;
+    if (PodeExceder && M.horizontalAdvance(Texto) > Espaco)
+        Encurtado = M.elidedText(Texto, Qt::ElideRight, std::max(Espaco, 0));
+    const QString& Escrito = Encurtado.isEmpty() ? Texto : Encurtado;
     // Only text placed from the right or the middle needs its width.
-    const int Largura = Alinhamento == AlinhaEsquerda ? 0 : M.horizontalAdvance(Texto);
+    const int Largura = Alinhamento == AlinhaEsquerda ? 0 : M.horizontalAdvance(Escrito);
     const int Altura = M.height();
     int X = R.left() + 3;
     if (Alinhamento == AlinhaDireita)
@@ -1033,5 +1042,5 @@ void TVeltCustomGrid::EscreveTextoCelula(QPainter& P, const QRect& R, const QStr
         X = R.left() + (R.width()) / 2 - Largura / 2;
     const int Y = R.top() + R.height() / 2 - Altura / 2;
     // The painter is clipped to the cell already (see paintEvent).
-    P.drawText(X, Y + M.ascent(), Texto);
+    P.drawText(X, Y + M.ascent(), Escrito);
 }

@@ -3,6 +3,7 @@
 // credits panel and its scrolling.
 
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "Imagens.h"
 #include "Sobreu.h"
@@ -135,6 +136,7 @@ TEST_F(FmSobreTest, QuadrosDeCadaEstagio) {
             f.Timer1Timer();
         ASSERT_EQ(f.Animacao->Estagio(), Estagio);
         CapturaTela(f, QString::fromLatin1(Nome));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
     }
     EXPECT_EQ(f.windowTitle(), "Sobre a Velt 2007");
     EXPECT_EQ(f.LbOrgao->text(), "OKV");
@@ -156,6 +158,7 @@ TEST_F(FmSobreTest, CreditosRolamEVoltamAoTopo) {
         f.TimerCreditosTimer();
     EXPECT_EQ(f.LbCreditos->y(), 1 - 10);
     CapturaTela(f, QStringLiteral("fmSobre-creditos"));
+    EXPECT_EQ(TextosQueNaoCabem(f, {f.LbCreditos}), QString());
     int Voltou = 0;
     for (int i = 0; i < Altura + 40 && !Voltou; ++i) {
         f.TimerCreditosTimer();

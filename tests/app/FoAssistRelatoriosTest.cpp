@@ -66,52 +66,11 @@ TFoAssistRelatorios& Assistente(QDialog& d) {
     return static_cast<TFoAssistRelatorios&>(d);
 }
 
-// Where a push button's caption does not fit inside the margins its style keeps, a line saying so.
-// The style asks 80 pixels of any button with a text whatever the text, and the wizard's buttons
-// keep the framework's 75: it is the caption that must fit.
-QString LegendaNaoCabe(const QPushButton& Botao) {
-    QStyleOptionButton Opcao;
-    Opcao.initFrom(&Botao);
-    const QStyle* Estilo = Botao.style();
-    const int Margem = Estilo->pixelMetric(QStyle::PM_ButtonMargin, &Opcao, &Botao) +
-                       2 * Estilo->pixelMetric(QStyle::PM_DefaultFrameWidth, &Opcao, &Botao);
-    QString Texto = Botao.text();
-    Texto.remove(u'&');
-    const QSize Precisa(Botao.fontMetrics().horizontalAdvance(Texto) + Margem,
-                        Botao.fontMetrics().height() + Margem);
-    if (Precisa.width() <= Botao.width() && Precisa.height() <= Botao.height())
-        return {};
-    return QStringLiteral("%1: \"%2\" precisa de %3x%4 e tem %5x%6")
-        .arg(Botao.objectName(), Texto)
-        .arg(Precisa.width())
-        .arg(Precisa.height())
-        .arg(Botao.width())
-        .arg(Botao.height());
-}
-
-// What of the page shown a person could not read, each line naming the picture: a text larger than
-// its widget (a button's caption larger than its margins), and widgets of the page, of a box on it
-// or of the button row lying over one another. The picture is kept as FoAssistRelatorios-<Nome>.png.
+// What of the page shown a person could not read, each line naming the picture: a text cut by its
+// widget or covered by another. The picture is kept as FoAssistRelatorios-<Nome>.png.
 QStringList ConfereCabe(TFoAssistRelatorios& f, const QString& Nome) {
     CapturaTela(f, QStringLiteral("FoAssistRelatorios-") + Nome);
-    QStringList Falhas;
-    QWidget* Pagina = f.Paineis[std::size_t(f.PaginaAtual)];
-    for (QWidget* w : Pagina->findChildren<QWidget*>() + f.PnBotoes->findChildren<QWidget*>())
-        if (w->isVisible()) {
-            const auto* Botao = qobject_cast<const QPushButton*>(w);
-            Falhas << (Botao ? LegendaNaoCabe(*Botao) : TextoNaoCabe(*w));
-        }
-    QList<QWidget*> Grupos{Pagina, f.PnBotoes};
-    for (QFrame* q : Pagina->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
-        if (q->frameShape() == QFrame::Box)
-            Grupos << q;
-    for (QWidget* g : Grupos) {
-        const QList<QWidget*> Filhos = g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (qsizetype i = 0; i < Filhos.size(); ++i)
-            for (qsizetype j = i + 1; j < Filhos.size(); ++j)
-                Falhas << Sobrepostos(*Filhos[i], *Filhos[j]);
-    }
-    Falhas.removeAll(QString());
+    QStringList Falhas = TextosQueNaoCabem(f).split(u'\n', Qt::SkipEmptyParts);
     for (QString& l : Falhas)
         l.prepend(Nome + QStringLiteral(": "));
     return Falhas;

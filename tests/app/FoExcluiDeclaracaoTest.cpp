@@ -2,6 +2,7 @@
 // gone, a declaration whose file another program holds refused while the others go, and the open
 // dialog that shares its list.
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "FAbreDeclaracao.h"
@@ -63,8 +64,10 @@ TEST_F(FoExcluiDeclaracaoTest, PerguntaPelaQuantidadeEApagaLinhasEArquivos) {
             TFoExcluiDeclaracao& f = Exclui(d);
             for (int i : c.Marcadas)
                 f.MarcaLinha(i, false);
-            if (c.Marcadas.size() == 2)
+            if (c.Marcadas.size() == 2) {
                 CapturaTela(f, QStringLiteral("FoExcluiDeclaracao-marcadas"));
+                EXPECT_EQ(TextosQueNaoCabem(f), QString());
+            }
             f.OKBtn->click();
             if (f.isVisible())
                 f.CancelBtn->click();
@@ -92,6 +95,7 @@ TEST_F(FoExcluiDeclaracaoTest, CaixaDeMarcacaoSegueASelecao) {
         return f.Lista.Modelo().index(Linha, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
     };
     CapturaTela(f, QStringLiteral("FoExcluiDeclaracao-lista"));
+    EXPECT_EQ(TextosQueNaoCabem(f), QString());
     f.MarcaLinha(2, false);
     f.MarcaLinha(0, true);
     EXPECT_TRUE(Marcada(0) && Marcada(1) && Marcada(2));
@@ -153,6 +157,7 @@ TEST_F(FoExcluiDeclaracaoTest, AbrirCarregaPorOkOuDuploCliqueComOTituloDado) {
                 QTest::mouseDClick(f.DBGrDeclaracao->viewport(), Qt::LeftButton, {}, Linha.center());
             } else {
                 CapturaTela(f, QStringLiteral("FoAbreDeclaracao-lista"));
+                EXPECT_EQ(TextosQueNaoCabem(f), QString());
                 f.OKBtn->click();
             }
         });

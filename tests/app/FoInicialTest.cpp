@@ -3,6 +3,7 @@
 // and the type-ahead of its list.
 
 #include "Assistentes.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
@@ -67,6 +68,7 @@ TEST_F(FoInicialTest, CatalogoVazioOfereceSoNovaEImportacao) {
         EXPECT_FALSE(f.DBGrContribu->isEnabled());
         EXPECT_EQ(f.windowTitle(), "Velt 2007");
         CapturaTela(f, QStringLiteral("FoInicial-vazio"));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
         f.CancelBtn->click();
     });
     EXPECT_FALSE(ExecutaInicial(*Velt, ColecaoVelt()));
@@ -89,6 +91,7 @@ TEST_F(FoInicialTest, AbrirCarregaADeclaracaoDaLinhaEscolhida) {
         EXPECT_EQ(f.Lista.Modelo().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "CPF/CNPJ");
         f.Lista.SetLinhaAtual(2);
         CapturaTela(f, QStringLiteral("FoInicial-catalogo"));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
         f.OKBtn->click();
     });
     ASSERT_TRUE(ExecutaInicial(*Velt, ColecaoVelt()));
@@ -106,6 +109,7 @@ TEST_F(FoInicialTest, OutraEscolhaApagaAGradeEAbrirAReacende) {
         f.RbNova->click();
         EXPECT_FALSE(f.DBGrContribu->isEnabled());
         CapturaTela(f, QStringLiteral("FoInicial-nova"));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
         f.RbAbrir->click();
         EXPECT_TRUE(f.DBGrContribu->isEnabled());
         f.CancelBtn->click();

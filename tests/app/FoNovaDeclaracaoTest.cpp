@@ -2,6 +2,7 @@
 // leaving and entering them, the year 2007 notices, the company rules that refuse a declaration,
 // and what is created (the catalog row and the database file) or not.
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "FNovaDeclaracao.h"
@@ -64,6 +65,7 @@ TEST_F(FoNovaDeclaracaoTest, EnterAvancaPelosCamposESoEntaoCria) {
         Focos << QApplication::focusWidget()->objectName();
         QTest::keyClicks(f.DeNome, QStringLiteral("ANA PESSOA"));
         CapturaTela(f, QStringLiteral("FoNovaDeclaracao-preenchido"));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
         QTest::keyClick(f.DeNome, Qt::Key_Return);
     });
     ASSERT_TRUE(ExecutaNovaDeclaracao(*Velt, ColecaoVelt()));
@@ -82,6 +84,7 @@ TEST_F(FoNovaDeclaracaoTest, IdentificadorVazioAoSairOuEntrarDa82) {
     QuandoAbrir(QStringLiteral("FoNovaDeclaracao"), [&](QDialog& d) {
         TFoNovaDeclaracao& f = Nova(d);
         CapturaTela(f, QStringLiteral("FoNovaDeclaracao-vazio"));
+        EXPECT_EQ(TextosQueNaoCabem(f), QString());
         QTest::keyClick(f.DeCpfCnpj, Qt::Key_Tab);
         Focos << QApplication::focusWidget()->objectName();
         // A click on the year's list is refused the same way, and the list stays closed.
@@ -183,8 +186,10 @@ TEST_F(FoNovaDeclaracaoTest, RecusasDasRegrasNaoCriamNada) {
             f.BbOk->click();
             FicouAberto = f.isVisible();
             if (FicouAberto) {
-                if (c.Existente == Mesma && !c.Raiz.isEmpty())
+                if (c.Existente == Mesma && !c.Raiz.isEmpty()) {
                     CapturaTela(f, QStringLiteral("FoNovaDeclaracao-recusada"));
+                    EXPECT_EQ(TextosQueNaoCabem(f), QString());
+                }
                 f.BbCancel->click();
             }
         });

@@ -2,6 +2,7 @@
 // at the edges of the screen, a key that closes the window.
 
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "FNovidade.h"
 #include "FormNov.h"
@@ -82,6 +83,7 @@ TEST_F(FoNovidadeTest, PassarPorUmTopicoDestacaEOFundoApaga) {
     EXPECT_EQ(f.TopicoAtual, 3);
     EXPECT_TRUE(Destacado(f, 2));
     CapturaTela(f, QStringLiteral("FoNovidade-destaque"));
+    EXPECT_EQ(TextosQueNaoCabem(f), QString());
     Passa(f.Barras[4], QPoint(2, 2));
     EXPECT_EQ(f.TopicoAtual, 6);
     EXPECT_FALSE(Destacado(f, 2));
@@ -91,6 +93,7 @@ TEST_F(FoNovidadeTest, PassarPorUmTopicoDestacaEOFundoApaga) {
     for (int i = 0; i < TFoNovidade::QtdeTopicos; ++i)
         EXPECT_FALSE(Destacado(f, i)) << i;
     CapturaTela(f, QStringLiteral("FoNovidade"));
+    EXPECT_EQ(TextosQueNaoCabem(f), QString());
 }
 
 TEST_F(FoNovidadeTest, PressionarNoTopicoAbreOPopupComOTexto) {
@@ -109,7 +112,9 @@ TEST_F(FoNovidadeTest, PressionarNoTopicoAbreOPopupComOTexto) {
         EXPECT_GE(f.Popup->QtdeLinhas(), TFoNovidade::Texto(Numero).size());
         if (Numero == 1) {
             CapturaTela(*f.Popup, QStringLiteral("FormN"));
+            EXPECT_EQ(TextosQueNaoCabem(*f.Popup), QString());
             CapturaTela(f, QStringLiteral("FoNovidade-popup"));
+            EXPECT_EQ(TextosQueNaoCabem(f), QString());
         }
     }
     EXPECT_TRUE(TFoNovidade::Texto(4).isEmpty());

@@ -3,6 +3,7 @@
 // fails or is cancelled, the remembered folder written only after success, nothing left waiting.
 
 #include "ArquivoIni.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "Dll.h"
@@ -97,6 +98,7 @@ TEST_F(FormCopSegAutoTest, PrimeiraCopiaVaiParaCopSegComTodosOsBancosEmOrdem) {
         if (FormCopSegAuto) {
             Rotulo = FormCopSegAuto->LbDiretorio->text();
             CapturaTela(*FormCopSegAuto, QStringLiteral("FormCopSegAuto-gravando"));
+            EXPECT_EQ(TextosQueNaoCabem(*FormCopSegAuto), QString());
         }
     });
     EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Gravada);

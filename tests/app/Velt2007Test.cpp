@@ -6,6 +6,7 @@
 #include "AplicacaoVelt.h"
 #include "ArquivoIni.h"
 #include "Assistentes.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "FAbreDeclaracao.h"
@@ -167,6 +168,7 @@ TEST_F(TVelt2007Teste, CadaEstadoHabilitaSeusComandos) {
         EXPECT_EQ(Janela->FrDeclaracao->isVisible(), Estado == "aberta") << Estado;
         EXPECT_EQ(Janela->FrDeclaracao->isEnabled(), Estado == "aberta") << Estado;
         CapturaTela(*Janela, QStringLiteral("Velt2007-") + QLatin1String(c.Estado));
+        EXPECT_EQ(TextosQueNaoCabem(*Janela), QString());
     }
 }
 
@@ -214,8 +216,10 @@ TEST_F(TVelt2007Teste, AnoEPaginasOpcionaisSeguemADeclaracao) {
         EXPECT_EQ(Visivel("MiSincronizar"), Caso->Comprovante) << Caso->Ano;
         EXPECT_EQ(PaginaVisivel(f.TsFundos), Caso->Fundos != 0) << Caso->Ano;
         EXPECT_EQ(PaginaVisivel(f.TsAdvogado), Caso->Justica != 0) << Caso->Ano;
-        if (Caso->Ano == u"2004")
+        if (Caso->Ano == u"2004") {
             CapturaTela(*Janela, QStringLiteral("Velt2007-aberta-") + Caso->Ano);
+            EXPECT_EQ(TextosQueNaoCabem(*Janela), QString());
+        }
         ASSERT_TRUE(Janela->FecharDeclaracao());
     }
 }

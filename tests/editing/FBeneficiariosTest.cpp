@@ -122,6 +122,7 @@ TEST_F(FBeneficiariosTest, ItemDigitadoEGravadoAoSairComOResumo) {
     Frame->GetItem()->SetModificado(true);
     Frame->DgrRendimentos->setFocus(Qt::TabFocusReason);
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-item"));
+    EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
     Sai();
     EXPECT_EQ(Mensagens.Quantidade(), 0u)
         << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
@@ -287,6 +288,7 @@ TEST_F(FBeneficiariosTest, NavegaPorTodasAsJanelasDaColecao) {
     EXPECT_EQ(Frame->DeCpfCnpjBenef->text(), Formatado(Cpf("100000228")));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-navegacao"));
+    EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
 }
 
 // Paging lays the texts out when they are painted: what is painted, and what a key acts on, is the
@@ -474,9 +476,19 @@ TEST_F(FBeneficiariosTest, TelaPorCodigoTipoDeBeneficiarioEAno) {
             Janela->resize(Janela->width() + 8, Janela->height());
             QApplication::processEvents();
         }
-        CapturaTela(
-            *Frame,
-            QStringLiteral("FrBeneficiarios-%1-%2").arg(QLatin1String(c.Ano), QLatin1String(c.Codigo)));
+        const QString Imagem =
+            QStringLiteral("FrBeneficiarios-%1-%2").arg(QLatin1String(c.Ano), QLatin1String(c.Codigo));
+        CapturaTela(*Frame, Imagem);
+        EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
+        if (c.Judiciais && c.Codigo == std::string_view("0561")) {
+            // The court tabs with their grids, as the user opens them.
+            for (const auto& [Aba, Nome] : {std::pair{1, "compensacao"}, std::pair{2, "suspensa"}}) {
+                Frame->PCVeltItem->setCurrentIndex(Aba);
+                CapturaTela(*Frame, Imagem + u'-' + QLatin1String(Nome));
+                EXPECT_EQ(TextosQueNaoCabem(*Frame), QString()) << Nome;
+            }
+            Frame->PCVeltItem->setCurrentIndex(0);
+        }
         Frame->BbDesfazerClick();
     }
 }
@@ -530,6 +542,7 @@ TEST_F(FBeneficiariosTest, NovoFundoGravadoComResumoZeradoEDepoisSeusItens) {
     EXPECT_EQ(Consulta("SELECT E_FONTE_DK FROM VELT_ITENS"), Chave);
     EXPECT_EQ(TextoNaoCabe(*Frame->DblcFundos), QString());
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-fundo"));
+    EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
 }
 
 TEST_F(FBeneficiariosTest, IdentificacaoDoAnexoRecusada) {
@@ -706,6 +719,7 @@ TEST_F(FBeneficiariosTest, NumeroDoProcessoCompletadoComZeros) {
         EXPECT_FALSE(Botao->toolTip().isEmpty()) << Botao->objectName().toStdString();
     }
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-processo"));
+    EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
 }
 
 TEST_F(FBeneficiariosTest, TrocaDeJusticaRecodificaOsItensDoProcesso) {
@@ -796,6 +810,7 @@ TEST_F(FBeneficiariosTest, AdvogadoDoProcessoAceitaCpfOuCnpjERecusaODeclaranteEU
                        "WHERE IN_TIPO = 1"),
               ":");
     CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-advogado"));
+    EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
 }
 
 TEST_F(FBeneficiariosTest, VoltandoAPaginaOItemEhLidoDeNovo) {
@@ -869,6 +884,9 @@ TEST_F(FBeneficiariosTest, NovoItemContinuaOProcessoDoAnterior) {
     EXPECT_EQ(Frame->DeMunicipio->text(), "BRASILIA");
     Digita(Cpf("333444555"));
     Digita("JOAO DE SOUZA");
+    // The lawyer's frame with the item's process, court division and municipality.
+    CapturaTela(*Frame, QStringLiteral("FrBeneficiarios-advogado-2005"));
+    EXPECT_EQ(TextosQueNaoCabem(*Frame), QString());
     Sai();
     EXPECT_EQ(Mensagens.Quantidade(), 0u)
         << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
@@ -878,4 +896,7 @@ TEST_F(FBeneficiariosTest, NovoItemContinuaOProcessoDoAnterior) {
     // Another lawyer's items start without a process.
     Frame->BbAddFundoClick();
     EXPECT_TRUE(Frame->DeProcesso->text().isEmpty());
+    // The longest process, a labour court's 17 digits, reads whole.
+    Frame->DeProcesso->setText(QString(17, u'8'));
+    EXPECT_EQ(TextoNaoCabe(*Frame->DeProcesso), QString());
 }

@@ -1,5 +1,6 @@
 #include "FCalculaResumo.h"
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesPaginas.h"
 #include "Velt.h"
@@ -133,6 +134,7 @@ TEST_F(TCalculaResumo, SegundoPedidoComODialogoAbertoDevolveZero) {
     QTimer::singleShot(0, [&] {
         Segundo = CalculaResumo(Declaracao.Velt);
         CapturaTela(*FoCalculaResumo, "FoCalculaResumo-calculando");
+        EXPECT_EQ(TextosQueNaoCabem(*FoCalculaResumo), QString());
     });
     EXPECT_EQ(CalculaResumo(Declaracao.Velt), 1);
     ASSERT_TRUE(Segundo);

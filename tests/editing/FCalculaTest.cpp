@@ -1,6 +1,7 @@
 #include "FCalcula.h"
 #include "AplicacaoTeste.h"
 #include "CLEDLbl.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
@@ -128,6 +129,7 @@ void Mouse(QWidget* Alvo, QEvent::Type Tipo, const QPoint& Local, Qt::MouseButto
 
 void SalvaImagem(QWidget* Janela, const char* Nome) {
     EXPECT_FALSE(CapturaTela(*Janela, QString::fromLatin1(Nome)).isEmpty());
+    EXPECT_EQ(TextosQueNaoCabem(*Janela), QString());
 }
 
 } // namespace

@@ -104,6 +104,7 @@ TEST_F(TFrComprovanteTeste, NavegacaoGravaOQueFoiDigitado) {
     Digita(Frame->edtDiarias, "12,34");
     Frame->edtIsentoOutros->setFocus();
     CapturaTela(Janela, "FrComprovante-pessoa");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
     Frame->BbNext->click();
     ASSERT_EQ(Ni(), Bia);
     EXPECT_EQ(Frame->edtTotRend->text(), "2.000,00");
@@ -149,6 +150,7 @@ TEST_F(TFrComprovanteTeste, DeducoesDecidemAMudanca) {
             // Asked again, not let through the second time.
             EXPECT_EQ(Mensagens.Quantidade(), 2u);
             CapturaTela(Janela, "FrComprovante-deducoes");
+            EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
             Frame->BbCancel->click();
             EXPECT_EQ(Frame->edtPrevOficial->text(), "0,00");
             Frame->BbNext->click();
@@ -190,6 +192,15 @@ TEST_F(TFrComprovanteTeste, AbasPorBeneficiario) {
         Vai(c.Ni);
         EXPECT_EQ(Abas(), c.Abas);
         EXPECT_EQ(Frame->PageControl1->currentWidget()->objectName(), c.Ativa);
+        // Every other tab of the beneficiary as the user opens it.
+        for (const QString& Nome : c.Abas) {
+            if (Nome == QLatin1String(c.Ativa))
+                continue;
+            ASSERT_TRUE(Frame->PageControl1->SetPaginaAtiva(Frame->findChild<QWidget*>(Nome)));
+            CapturaTela(Janela, QStringLiteral("FrComprovante-") + Nome);
+            EXPECT_EQ(TextosQueNaoCabem(Janela), QString()) << Nome.toStdString();
+        }
+        Frame->PageControl1->SetPaginaAtiva(Frame->findChild<QWidget*>(QLatin1String(c.Ativa)));
         if (c.Abas.count("ComprovanteVazio")) {
             EXPECT_EQ(Frame->lblCompVazio3->isVisibleTo(Frame), c.TextosDeFundo);
             EXPECT_EQ(Frame->lblCompVazio1->isVisibleTo(Frame), !c.TextosDeFundo);
@@ -216,8 +227,10 @@ TEST_F(TFrComprovanteTeste, AbasPorBeneficiario) {
               Barra->fontMetrics().horizontalAdvance(QStringLiteral("Natureza do Rendimento")));
     EXPECT_EQ(Barra->tabToolTip(In4), "Inf. Complementares - Contribuições da Lei Nº 10.833/2003, Art. 30");
     CapturaTela(Janela, "FrComprovante-empresa");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
     Vai(Cpf(Davi));
     CapturaTela(Janela, "FrComprovante-vazio");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
 }
 
 // The fund texts of the empty statement are each one whole line, one under the other.
@@ -233,6 +246,7 @@ TEST_F(TFrComprovanteTeste, TextosDoComprovanteVazioCabemSemSobrepor) {
         for (qsizetype j = i + 1; j < Textos.size(); ++j)
             EXPECT_EQ(Sobrepostos(*Textos[i], *Textos[j]), QString());
     CapturaTela(Janela, "FrComprovante-vazio-fundo");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
 }
 
 // What the user cannot change shows the button face: the beneficiary and the computed lines.
@@ -247,6 +261,7 @@ TEST_F(TFrComprovanteTeste, CamposSomenteLeituraTemACorDoBotao) {
         EXPECT_EQ(Fundo(W), Botao) << W->objectName().toStdString();
     EXPECT_NE(Fundo(Frame->edtPrevOficial), Botao);
     CapturaTela(Janela, "FrComprovante-somente-leitura");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
 }
 
 // Enter walks the taxable tab and carries on into the exempt one, where a value above the year's
@@ -277,6 +292,7 @@ TEST_F(TFrComprovanteTeste, PreenchidoPeloTecladoETetoDos65Anos) {
     EXPECT_EQ(QApplication::focusWidget(), Frame->edt65anos);
     EXPECT_EQ(PF->QuadroIsentos.Mais65.GetValorComSinal(), 0);
     CapturaTela(Janela, "FrComprovante-teto-65");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
 }
 
 // Entering the page drops what the shared transaction held and the list still pages both ways.
@@ -342,6 +358,7 @@ TEST_F(TFrComprovanteTeste, TextosDaLeiPelaNatureza) {
         EXPECT_EQ(ObtemContextoAjuda(Frame->PageControl1), c.Ajuda);
     }
     CapturaTela(Janela, "FrComprovante-art64");
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
 }
 
 // The free texts take no more than their columns hold, typed, broken into lines or pasted; what

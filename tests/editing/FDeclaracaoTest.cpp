@@ -1,5 +1,6 @@
 #include "FDeclaracao.h"
 
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesPaginas.h"
 #include "FCalculaResumo.h"
@@ -125,6 +126,7 @@ TEST_F(TFrDeclaracaoTeste, AbreEFecha) {
     EXPECT_EQ(Principal.Frame->FrInformacoesVelt->DeNome->text(),
               Declaracao.Velt.GetDeclarante()->Nome.GetTexto());
     CapturaTela(Principal.Janela, "FrDeclaracao-aberta");
+    EXPECT_EQ(TextosQueNaoCabem(Principal.Janela), QString());
     EXPECT_TRUE(Principal.Fecha());
     EXPECT_FALSE(Principal.Frame->isVisible());
     EXPECT_FALSE(Principal.Frame->isEnabled());
@@ -153,6 +155,7 @@ TEST_F(TFrDeclaracaoTeste, PaginasOpcionaisELegendas) {
     for (const QToolButton* Seta : Barra->findChildren<QToolButton*>())
         EXPECT_FALSE(Seta->isVisible());
     CapturaTela(Principal.Janela, "FrDeclaracao-opcionais");
+    EXPECT_EQ(TextosQueNaoCabem(Principal.Janela), QString());
 
     Principal.Mudancas = 0;
     Principal.Frame->MostraFundos(false);
@@ -190,6 +193,7 @@ TEST_F(TFrDeclaracaoTeste, CadaFichaComSuaFigura) {
         Figuras.push_back(Figura);
     }
     CapturaTela(*Paginas->tabBar(), "FrDeclaracao-fichas");
+    EXPECT_EQ(TextosQueNaoCabem(*Paginas->tabBar()), QString());
 }
 
 // A company cannot leave the declarant page without a nature; a change of page fires once.
@@ -210,6 +214,7 @@ TEST_F(TFrDeclaracaoTeste, NaturezaVetaAMudancaDePagina) {
     EXPECT_EQ(Principal.Mudancas, 1);
     EXPECT_GT(Principal.Frame->FrResumo->wwDBGrid2->rowCount(), 0);
     CapturaTela(Principal.Janela, "FrDeclaracao-resumo");
+    EXPECT_EQ(TextosQueNaoCabem(Principal.Janela), QString());
 }
 
 // Closing asks the focused field first, then the pages; the statement page's refusal counts.
@@ -294,6 +299,7 @@ TEST_F(TFrDeclaracaoTeste, ResumoVencidoRecalculadoAoEntrar) {
         if (!c.Cancela) {
             EXPECT_EQ(Principal.Frame->FrResumo->DeTotBen->text(), "1");
             CapturaTela(Principal.Janela, "FrDeclaracao-resumo-recalculado");
+            EXPECT_EQ(TextosQueNaoCabem(Principal.Janela), QString());
             // Current now: coming back asks for nothing.
             Principal.Clica(Principal.Frame->TsBeneficiariosVelt);
             Cancela.start();

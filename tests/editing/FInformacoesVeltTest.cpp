@@ -200,6 +200,7 @@ TEST_F(FInformacoesVeltTest, FilledByKeyboardInTabOrderAndStoredInBothDatabasesO
     EXPECT_EQ(Host->Titulo, "NOVA EMPRESA LTDA");
     EXPECT_EQ(Host->Filial, "0001");
     CapturaTela(*Host, QStringLiteral("FrInformacoesVelt-empresa"));
+    EXPECT_EQ(TextosQueNaoCabem(*Host), QString());
 
     // Leaving the page stores the header: read back through connections of their own.
     ASSERT_TRUE(Host->Fecha());
@@ -280,6 +281,7 @@ TEST_F(FInformacoesVeltTest, ResponsibleLookupFindsClearsOrRefusesWithoutWiping)
     Fr->DblcResponsavel->Lista()->setCurrentIndex(
         Fr->DblcResponsavel->Linhas().index(Fr->DblcResponsavel->Linhas().Localiza("NR_PF", "111444777"), 0));
     CapturaTela(*Fr->DblcResponsavel->Lista(), QStringLiteral("FrInformacoesVelt-responsaveis"));
+    EXPECT_EQ(TextosQueNaoCabem(*Fr->DblcResponsavel->Lista()), QString());
     QTest::keyClick(Fr->DblcResponsavel->Lista(), Qt::Key_Return);
     EXPECT_EQ(R.GetNi(), CpfConhecido);
     EXPECT_EQ(R.Nome.GetTexto(), "JOSE DA SILVA");
@@ -529,6 +531,7 @@ TEST_F(FInformacoesVeltTest, RectifyingAndSpecialSituationMessages) {
     Foca(Fr->DeNome);
     EXPECT_EQ(Velt().GetDataEvento(), "15/08/2006");
     CapturaTela(*Host, QStringLiteral("FrInformacoesVelt-pessoa"));
+    EXPECT_EQ(TextosQueNaoCabem(*Host), QString());
     Clica(Fr->RbNaoEncerramento);
     EXPECT_EQ(Velt().GetInEncerra(), 0);
     EXPECT_EQ(Velt().TipoEvento, 0);
@@ -597,10 +600,12 @@ TEST_F(FInformacoesVeltTest, LayoutByDeclarantKindAndYear) {
     const TCaso Casos[] = {
         {CpfDeclarante,  "2006", 16, 85,  false, false, 134, 220, "Esta declaração é de situação especial ?", "CPF"},
         {CpfDeclarante,  "2001", 16, 85,  false, false, 134, 220, "Esta declaração é de situação especial ?", "CPF"},
+        {CpfDeclarante,  "2007", 16, 85,  false, false, 134, 220, "Esta declaração é de situação especial ?", "CPF"},
         {CnpjDeclarante, "2001", 8,  155, true,  false, 180, 256, "Esta declaração é de extinção ?", "CNPJ"},
         {CnpjDeclarante, "2003", 8,  155, true,  false, 180, 256, "Esta declaração é de extinção ?", "CNPJ"},
         {CnpjDeclarante, "2004", 8,  197, true,  true,  209, 275, "Esta declaração é de extinção ?", "CNPJ"},
         {CnpjDeclarante, "2006", 8,  197, true,  true,  209, 275, "Esta declaração é de extinção ?", "CNPJ"},
+        {CnpjDeclarante, "2007", 8,  197, true,  true,  209, 275, "Esta declaração é de extinção ?", "CNPJ"},
     };
     // clang-format on
     for (const TCaso& Caso : Casos) {
@@ -642,8 +647,9 @@ TEST_F(FInformacoesVeltTest, LayoutByDeclarantKindAndYear) {
             EXPECT_EQ(TextoNaoCabe(*Fr->LbTipoEvento), QString());
             EXPECT_EQ(Sobrepostos(*Fr->LbTipoEvento, *Fr->CbTipoEvento), QString());
         }
-        if (Caso.Ano == u"2004")
-            CapturaTela(*Host, QStringLiteral("FrInformacoesVelt-empresa-2004"));
+        CapturaTela(*Host,
+                    QStringLiteral("FrInformacoesVelt-%1-%2").arg(Pessoa ? "pessoa" : "empresa", Caso.Ano));
+        EXPECT_EQ(TextosQueNaoCabem(*Host), QString());
     }
 }
 

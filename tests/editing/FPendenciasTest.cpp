@@ -3,6 +3,7 @@
 
 #include "FPendencias.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesVerifica.h"
 #include "Erros.h"
@@ -71,6 +72,7 @@ TEST_F(FPendenciasTest, VerificaADeclaracaoAbertaEFechaDepois) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
     EXPECT_FALSE(CapturaTela(*FoPendencias, QStringLiteral("pendencias-janela")).isEmpty());
+    EXPECT_EQ(TextosQueNaoCabem(*FoPendencias), QString());
     // Hidden (as "Localizar" does) the window lets the fields' messages through...
     FoPendencias->hide();
     EXPECT_FALSE(PendenciasAbertas());

@@ -3,6 +3,7 @@
 
 #include "FPesquisaDeclaracoes.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "EntradasEspeciais.h"
 #include "GravadorMensagens.h"
@@ -360,6 +361,7 @@ TEST_F(FPesquisaDeclaracoesTest, SelecaoContaAsLinhasEGuardaAOrdem) {
     Fr.MostraNumeroRecibo(true);
     Fr.resize(900, 300);
     CapturaTela(Fr, QStringLiteral("FrPesquisaDeclaracoes-selecao"));
+    EXPECT_EQ(TextosQueNaoCabem(Fr), QString());
 
     Fr.LimpaSelecao();
     EXPECT_EQ(Fr.QtdeSelecionadas, 0);
@@ -393,6 +395,7 @@ TEST_F(FPesquisaDeclaracoesTest, AListaFicaGravadaNaPastaDeDados) {
     EXPECT_EQ(Mensagens.Ultima().Tipo, mtWarning);
     Fr.resize(900, 200);
     CapturaTela(Fr, QStringLiteral("FrPesquisaDeclaracoes-vazia"));
+    EXPECT_EQ(TextosQueNaoCabem(Fr), QString());
 }
 
 // A head holding control characters is listed with them as blanks, and the list saved still

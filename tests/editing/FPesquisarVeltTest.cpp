@@ -386,6 +386,10 @@ TEST_F(FPesquisarVeltTest, PosicionarChamaOLocalizarDoItemEDoComprovante) {
     EXPECT_TRUE(Localizacoes.empty());
     EXPECT_TRUE(Frame.DbgVeltItem->isColumnHidden(TCdsPesquisa::TRIB_TRIBU));
     EXPECT_FALSE(Frame.PnCodigo->isVisibleTo(&Frame));
+    Frame.resize(595, 292);
+    Frame.show();
+    CapturaTela(Frame, QStringLiteral("FrPesquisarVelt-selecao"));
+    EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
 }
 
 TEST_F(FPesquisarVeltTest, OHistoricoGuardaOsDezUltimosNoArquivoDeConfiguracao) {
@@ -445,6 +449,7 @@ TEST_F(FPesquisarVeltTest, CampoDoCpfCnpjSoAceitaDigitosEFormataAoSair) {
     EXPECT_EQ(Mensagens.Ultima().Tipo, mtInformation);
     Frame.DbgVeltItem->setFocus();
     CapturaTela(Frame, QStringLiteral("FrPesquisarVelt-resultado"));
+    EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
     // Every criterion reads whole in the window's width.
     for (QComboBox* Criterios : {Frame.CbCriteriosNome, Frame.CbCriteriosCPFCNPJ}) {
         const int Atual = Criterios->currentIndex();
@@ -459,6 +464,7 @@ TEST_F(FPesquisarVeltTest, CampoDoCpfCnpjSoAceitaDigitosEFormataAoSair) {
     const int Nome = Frame.CbCriteriosNome->currentIndex();
     Frame.CbCriteriosNome->setCurrentIndex(3);
     CapturaTela(Frame, QStringLiteral("FrPesquisarVelt-criterio-longo"));
+    EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
     Frame.CbCriteriosNome->setCurrentIndex(Nome);
     QTest::keyClick(&Frame, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(Frame.DbcbCPFCNPJ->currentText().isEmpty());

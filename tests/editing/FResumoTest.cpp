@@ -176,9 +176,11 @@ TEST_F(TFrResumoTeste, QuadrosEColunasJudiciais) {
             EXPECT_EQ(Frame.DbgDiscriminado->isColumnHidden(c), !Judiciais) << c;
         EXPECT_EQ(Frame.DeTotRendSubJud->text(), Judiciais ? "500,00" : "0,00");
         CapturaTela(Frame, Judiciais ? "FrResumo-judiciais" : "FrResumo-geral");
+        EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
         Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
         ConfereColunasInteiras();
         CapturaTela(Frame, Judiciais ? "FrResumo-discriminado-judiciais" : "FrResumo-discriminado");
+        EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
     }
 }
 
@@ -233,6 +235,7 @@ TEST_F(TFrResumoTeste, TituloDaFontePeloAno) {
             Frame.PgResumo->SetPaginaAtiva(Frame.TsDiscriminado);
             ConfereColunasInteiras();
             CapturaTela(Frame, "FrResumo-discriminado-2004");
+            EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
         }
     }
     Declaracao.Velt.SetAnoRetencao(Ano);
@@ -247,6 +250,7 @@ TEST_F(TFrResumoTeste, DataDeGravacaoVaziaSemBotao) {
     EXPECT_EQ(Frame.DtpDataGera->text(), "");
     EXPECT_FALSE(Botao->isVisible());
     CapturaTela(Frame, "FrResumo-sem-data");
+    EXPECT_EQ(TextosQueNaoCabem(Frame), QString());
 
     Declaracao.Velt.SetDataGeracao(QDateTime(QDate(2007, 3, 15), QTime(10, 30)));
     Frame.FrameEnter();

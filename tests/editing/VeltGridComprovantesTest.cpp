@@ -1,5 +1,6 @@
 #include "VeltGridComprovantes.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "Comprovante.h"
 #include "GravadorMensagens.h"
@@ -86,6 +87,7 @@ TEST(VeltGridComprPJ, LinhasDoComprovanteENatureza) {
     EXPECT_EQ(C.GetRendimentoMensal(2)->GetNatRendimento(), u"Bolsa de estudos");
     EXPECT_EQ(C.GetRendimentoMensal(1)->GetNatRendimento(), u"Trabalho assalariado");
     CapturaTela(Grid, "VeltGridComprPJ-linhas");
+    EXPECT_EQ(TextosQueNaoCabem(Grid), QString());
 }
 
 TEST(VeltGridComprPJ, LarguraDaNatureza) {
@@ -160,6 +162,7 @@ TEST(VeltGridRendParcial, ParcelaCompensavelEditadaEAjustada) {
     EXPECT_EQ(QApplication::clipboard()->text(), u"300,00");
     EXPECT_EQ(Gravador.Quantidade(), 0u);
     CapturaTela(Grid, "VeltGridRendParcial-parcela");
+    EXPECT_EQ(TextosQueNaoCabem(Grid), QString());
 }
 
 TEST(VeltGridImportacao, TitulosTextosELimites) {
@@ -230,10 +233,12 @@ TEST(VeltGridImportacao, TitulosTextosELimites) {
                         QPoint(Celula.right() + 31, Celula.center().y()));
     EXPECT_EQ(Compr.ColWidths(2), Largura2);
     CapturaTela(Compr, "VeltGridImpCompr-linhas");
+    EXPECT_EQ(TextosQueNaoCabem(Compr), QString());
     Decl.resize(590, 200);
     Decl.GravaTextoCelula(0, 1, "1");
     Decl.GravaTextoCelula(6, 1, "JOSÉ DA SILVA");
     CapturaTela(Decl, "VeltGridImpDecl-linhas");
+    EXPECT_EQ(TextosQueNaoCabem(Decl), QString());
     // Every title whole in its column, in the title row's bold 9 points.
     QFont Fonte = Compr.font();
     Fonte.setBold(true);

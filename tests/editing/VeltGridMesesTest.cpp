@@ -1,5 +1,6 @@
 #include "VeltGridMeses.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ControleVelt.h"
 #include "GravadorMensagens.h"
@@ -250,6 +251,7 @@ TEST(VeltGridMeses, CelulaDigitadaGravaAoSairETotalAcompanha) {
     for (const auto& M : Gravador.Mensagens())
         ADD_FAILURE() << M.Texto;
     CapturaTela(F.Janela, "VeltGridRendimentos-digitado");
+    EXPECT_EQ(TextosQueNaoCabem(F.Janela), QString());
 }
 
 TEST(VeltGridMeses, CelulaRecusadaImpedeOFechamento) {
@@ -296,6 +298,7 @@ TEST(VeltGridMeses, CompensacaoAtualizaTotais) {
     EXPECT_EQ(F.Grid->ObtemTextoCelula(2, 13), u"5,00");
     EXPECT_EQ(F.Grid->ObtemTextoCelula(1, 13), u"10,00");
     CapturaTela(*F.Grid, "VeltGridCompensacao-totais");
+    EXPECT_EQ(TextosQueNaoCabem(*F.Grid), QString());
 }
 
 TEST(VeltGridMeses, RegraDosMesesDe2002E2003) {
@@ -495,6 +498,7 @@ TEST(VeltGridMeses, Telas) {
         F.Grid->SelecionaCelula(F.Grid->Col(), 3);
         F.Grid->viewport()->update();
         EXPECT_FALSE(CapturaTela(*F.Grid, QString(Nome(T)) + "-meses").isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(*F.Grid), QString());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "VeltVerifica.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesVerifica.h"
 #include "Erros.h"
@@ -477,5 +478,6 @@ TEST_F(VeltVerificaTest, DesenhoDasLinhasComoAPessoaVe) {
     f->DbgErrosEncontrados->setCurrentIndex(f->CdsVerifica->index(4, 0));
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
     EXPECT_FALSE(CapturaTela(Janela, QStringLiteral("pendencias-lista")).isEmpty());
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
     EXPECT_EQ(f->DbgErrosEncontrados->verticalHeader()->sectionSize(0), 17);
 }

@@ -673,7 +673,7 @@ const TCasoJudicial CasosJudiciais[] = {
     {"SemDepositario", "2006", [](TVelt&) {}, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste)}; },
         [] { return QStringList{"Linha: 2 - " + M(261)}; }, 0, 0},
     {"ProcessoAusente", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, QString())}; },
-        [] { return QStringList{"Linha: 2 - " + M(81)}; }, 0, 0},
+        [] { return QStringList{"Linha: 2 - " + M(81, "Processo não informado")}; }, 0, 0},
     {"ProcessoZerado", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, QString(17, u'0'))}; },
         [] { return QStringList{"Linha: 2 - " + M(78)}; }, 0, 0},
     {"TipoDeAdvogado", "2006", Depositario, [](bool l) { return QStringList{Judicial(2, l, ProcessoTeste, u'X')}; },
@@ -1014,6 +1014,21 @@ TEST_F(ImportaVeltTest, FundoSemDeclaranteArmaADeclaracao) {
     EXPECT_EQ(Contadores.BeneficiariosIncluidos, 1);
     ASSERT_NE(Declaracao.Velt.GetNatureza(), nullptr);
     EXPECT_EQ(Declaracao.Velt.GetNatureza()->GetCodigo(), 3);
+}
+
+// A fund or court record that finds no declarant, neither in a record before it nor in the target, is
+// refused as a file whose declarant record is missing; nothing is set up.
+TEST_F(ImportaVeltTest, AnexoSemDeclaranteAlgum) {
+    Declaracao.Velt.GetDeclarante()->LimpaTudo();
+    Declaracao.Velt.SetInAdmFC(1);
+    Declaracao.Velt.SetInAdvogado(1);
+    for (const QString& Registro : {RegistroFundo(1), Judicial(1, true, ProcessoTeste)}) {
+        ASSERT_EQ(Importa({Registro}), 0);
+        EXPECT_EQ(Erros(QStringLiteral("ErroNoNi")).value(0), "Linha: 1 - " + M(201)) << Registro.left(9);
+        EXPECT_EQ(Contadores.LinhasRejeitadas, 1);
+        EXPECT_EQ(Contadores.DeclaracoesImportadas, 0);
+        EXPECT_EQ(Contadores.AnexosFundoIncluidos + Contadores.AnexosJudiciaisIncluidos, 0);
+    }
 }
 
 // A person's declaration of a special situation comes back from the writer with its event and items.

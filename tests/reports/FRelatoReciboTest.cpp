@@ -120,13 +120,23 @@ protected:
     QString Ultimo;
 };
 
-// A form filled from a work file as a run fills it, for the layout of its passes.
+// A form filled from a work file as a run fills it, for the layout of its passes; with the agency's
+// receipt of the delivery, also its signature, notice and summons.
 struct TReciboPreenchido {
-    explicit TReciboPreenchido(const TAmbienteRecibo& Ambiente, const std::vector<TChaveRecibo>& Chaves) {
+    explicit TReciboPreenchido(const TAmbienteRecibo& Ambiente, const std::vector<TChaveRecibo>& Chaves,
+                               const QString& ReciboDaEntrega = {}) {
         Ambiente.GravaTrabalho(Chaves);
         Form.Recibo = std::make_unique<TArquivoIni>(Ambiente.Trabalho());
         Form.LeListas();
         Form.PreencheRecibo();
+        if (!ReciboDaEntrega.isEmpty()) {
+            EXPECT_EQ(Form.Entrega.LeArquivoRecibo(ReciboDaEntrega, *Form.Recibo), ReciboImprime);
+            Form.PreencheAssinatura();
+            if (Form.Entrega.DadosRecibo.HaNotificacao)
+                Form.PreencheNotificacao();
+            if (Form.Entrega.DadosRecibo.HaIntimacao)
+                Form.PreencheIntimacao();
+        }
         Form.PreenchePagamento();
         Form.ContaPaginas();
         Form.QRRelatoRecibo.Prepara(Paginas);
@@ -270,6 +280,31 @@ TEST_F(FRelatoReciboTest, LinhasDeEstabelecimentosEFundos) {
     }
 }
 
+// A receipt with every part a person may find on it: two establishments and a fund, and the court
+// items 06 to 11; on paper, each text clear of the next and inside the margins.
+TEST_F(FRelatoReciboTest, ReciboCompletoComoSeLe) {
+    const std::vector<TChaveRecibo> Chaves =
+        Com(TrabalhoEmpresa(), {{"Original", "OR2", "000262"},
+                                {"Anexos", "CNPJ1", "44.555.666/0001-10"},
+                                {"ValoresSJ", "VL_COMP_AT", "1234567,89"},
+                                {"ValoresSJ", "VL_COMP_ANT", "98765,43"},
+                                {"ValoresSJ", "VL_REND", "123456789,01"},
+                                {"ValoresSJ", "VL_DEDUC", "1000"},
+                                {"ValoresSJ", "VL_IMPOSTO", "2500,5"},
+                                {"ValoresSJ", "VL_DEPOSITO", "1234,5"}});
+    const QString Arquivo = Entrega(QStringLiteral("COMPLETO.dec"), Chaves);
+    const QStringList Paginas = Imprime(Arquivo);
+    ASSERT_EQ(Paginas.size(), 1);
+    for (const char* Esperado : {"06. Compensação Ano-Calendário por Decisão Judicial 1.234.567,89",
+                                 "08. Rendimentos Tributáveis 123.456.789,01",
+                                 "11. Depósito Judicial 1.234,50", "44.555.666/0001-10"})
+        EXPECT_TRUE(Paginas[0].contains(QString::fromUtf8(Esperado))) << Esperado << "\n"
+                                                                      << Paginas[0].toStdString();
+    EXPECT_EQ(PaginasPdf::Imagens(Ultimo, QStringLiteral("recibo-completo"), 1, 1, 100).size(), 1);
+    const TReciboPreenchido r(Ambiente, Chaves, TAmbienteRecibo::Recibo(Arquivo));
+    EXPECT_EQ(TextosColados(r.Paginas, 1, 10 * UnidadesPorMm), QStringList());
+}
+
 TEST_F(FRelatoReciboTest, ExtratoComESemValoresJudiciais) {
     TReciboPreenchido Sem(Ambiente, TrabalhoEmpresa());
     EXPECT_EQ(Sem.Form.QRBExtrato.Altura, 145);
@@ -396,6 +431,19 @@ TEST_F(FRelatoReciboTest, NotificacaoPorTipoEAno) {
         EXPECT_EQ(Darfs[0][12].endsWith(QStringLiteral("Real. ")), c.Tipo == u'8');
     }
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// The notice of incorrect information (type "8") on paper: each text clear of the next and inside
+// the margins.
+TEST_F(FRelatoReciboTest, NotificacaoDeInformacoesIncorretasComoSeLe) {
+    const QString Arquivo = EntregaNotificada(QStringLiteral("OITO.dec"), u'8');
+    ASSERT_EQ(Imprime(Arquivo).size(), 2);
+    EXPECT_EQ(PaginasPdf::Imagens(Ultimo, QStringLiteral("recibo-notificacao-tipo-8"), 2, 2, 100).size(), 1);
+    const TReciboPreenchido r(Ambiente, Com(TrabalhoEmpresa(), {{"Declaracao", "AN_RETENCAO", "2005"}}),
+                              TAmbienteRecibo::Recibo(Arquivo));
+    ASSERT_EQ(r.Paginas.Paginas.size(), 2u);
+    for (int p = 1; p <= 2; ++p)
+        EXPECT_EQ(TextosColados(r.Paginas, p, 10 * UnidadesPorMm), QStringList()) << p;
 }
 
 TEST_F(FRelatoReciboTest, NotificacaoEIntimacaoEmTresPaginas) {

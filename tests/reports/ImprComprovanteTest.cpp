@@ -170,6 +170,18 @@ TEST_F(ImprComprovanteTest, RetencaoPelaNaturezaDoDeclarante) {
         for (const char* t : {c.Titulo, c.Lei, c.Instrucao, c.Quadro2})
             EXPECT_TRUE(Texto.contains(QString::fromUtf8(t))) << t << "\n" << Texto.toStdString();
         EXPECT_EQ(Imagens(Destino, 1), c.Logo ? 1 : 0);
+        EXPECT_EQ(TextosColados(Destino, 1, 9 * UnidadesPorMm), QStringList());
+        if (c.Natureza == 0 || c.Natureza == 2) {
+            // On paper, for a person to look at: the layout of natures 0 and 4, and that of nature 2.
+            ImprimeComprovantes(Declaracao.Velt, NiFormatado(Gama), false);
+            const QStringList Arquivos = Pdf.Arquivos();
+            ASSERT_FALSE(Arquivos.isEmpty());
+            EXPECT_EQ(PaginasPdf::Imagens(Arquivos.last(),
+                                          QStringLiteral("comprovante-retencao-natureza-%1").arg(c.Natureza),
+                                          1, 1, 110)
+                          .size(),
+                      1);
+        }
         // Without a picture the agency's name goes to the left edge.
         for (const TComandoPagina* t : Destino.Textos(1)) {
             if (t->Valor == QStringLiteral("Ministério da Orvane")) {

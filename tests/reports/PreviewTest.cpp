@@ -1,6 +1,7 @@
 // The print preview: its states and status, keys, printing of ranges, closing and batches.
 
 #include "Preview.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ExecucaoRelatorio.h"
 #include "GravadorMensagens.h"
@@ -62,6 +63,13 @@ protected:
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
 };
+
+// The preview as a person has it on the screen: a normal window of 900 x 700.
+void MostraNaJanela(TFoPreview& p) {
+    p.showNormal();
+    p.resize(900, 700);
+    EsperaAte([&] { return p.QRPreview->viewport()->width() > 500; });
+}
 
 } // namespace
 
@@ -272,6 +280,9 @@ TEST_F(PreviewTest, LotesPedemOProximoConjunto) {
         EXPECT_TRUE(p.ProximasPaginas->isEnabled());
         EXPECT_TRUE(p.ProximasPendentes);
         EXPECT_EQ(p.PainelPagina->text(), QStringLiteral("Página 1/2"));
+        MostraNaJanela(p);
+        CapturaTela(p, QStringLiteral("preview-proximo-lote"));
+        EXPECT_EQ(TextosQueNaoCabem(p), QString());
         p.NextPage->click();
         p.ProximasPaginas->click();
         EXPECT_FALSE(PrintDuranteLote2);
@@ -304,12 +315,12 @@ TEST_F(PreviewTest, ImpressaoDiretaEscreveUmArquivoNovoPorTrabalho) {
 TEST_F(PreviewTest, JanelaComoAPessoaAVe) {
     TRelatorioLinhas r(2 * LinhasPorPagina);
     ComPreview(r.Relatorio, [&](TFoPreview& p) {
-        p.showNormal();
-        p.resize(900, 700);
-        EsperaAte([&] { return p.QRPreview->viewport()->width() > 500; });
+        MostraNaJanela(p);
         QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
         EXPECT_FALSE(CapturaTela(p, QStringLiteral("preview")).isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(p), QString());
         p.ZoomFit->click();
         EXPECT_FALSE(CapturaTela(p, QStringLiteral("preview-pagina-inteira")).isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(p), QString());
     });
 }

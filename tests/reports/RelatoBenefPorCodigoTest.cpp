@@ -109,4 +109,15 @@ TEST_F(RelatoBenefPorCodigoTest, SinteticoSoOsTotaisEAnexosQueADeclaracaoJaNaoMa
         }
     }
     EXPECT_TRUE(t.contains(QStringLiteral("15.100,00")));
+    for (int p = 1; p <= int(Destino.Paginas.size()); ++p)
+        EXPECT_EQ(TextosColados(Destino, p, Form.QRRelatoBenefPorCodigo.MargensMm.right() * UnidadesPorMm),
+                  QStringList())
+            << p;
+    // On paper, for a person to look at.
+    ImprimeTotaisPorCodigo(v, *Bases().Catalogo, false, false);
+    const QStringList Arquivos = Pdf.Arquivos();
+    ASSERT_EQ(Arquivos.size(), 1);
+    EXPECT_TRUE(Arquivos[0].contains(QStringLiteral("Relatório Sintético de Totais por Código ")));
+    EXPECT_EQ(PaginasPdf::Imagens(Arquivos[0], QStringLiteral("relatorio-totais-sintetico"), 1, 2).size(), 2);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }

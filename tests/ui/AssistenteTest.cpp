@@ -1,5 +1,6 @@
 #include "Assistente.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "Erros.h"
 #include "GravadorMensagens.h"
@@ -128,6 +129,7 @@ TEST(FormAssist, JanelaEBotoes) {
     Assist.show();
     QDir().mkpath(QStringLiteral(VELT_PASTA_IMAGENS));
     EXPECT_FALSE(CapturaTela(Assist, QStringLiteral("FormAssist-pagina")).isEmpty());
+    EXPECT_EQ(TextosQueNaoCabem(Assist), QString());
 }
 
 TEST(FormAssist, CadeiaDePaginasDeTrabalhoEVoltar) {

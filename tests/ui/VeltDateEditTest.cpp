@@ -2,6 +2,7 @@
 
 #include "VeltDateEdit.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "GravadorMensagens.h"
 
@@ -153,6 +154,7 @@ TEST(VeltDateEdit, CalendarChoiceIsAUserChange) {
     QTest::keyClick(f.Data, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(f.Data->CalendarioAberto());
     CapturaTela(*f.Data->Calendario(), QStringLiteral("VeltDateEdit-calendario"));
+    EXPECT_EQ(TextosQueNaoCabem(*f.Data->Calendario()), QString());
     // Closed without a choice the field stays empty.
     QTest::keyClick(f.Data->Calendario(), Qt::Key_Escape);
     EXPECT_FALSE(f.Data->CalendarioAberto());
@@ -184,6 +186,7 @@ TEST(VeltDateEdit, CalendarIsInPortugueseWithoutWeekNumbers) {
     EXPECT_EQ(Mes->text().toLower(), QStringLiteral("agosto"));
     EXPECT_EQ(Calendario.locale().dayName(1, QLocale::ShortFormat).left(3).toLower(), QStringLiteral("seg"));
     CapturaTela(Calendario, QStringLiteral("VeltDateEdit-calendario-agosto"));
+    EXPECT_EQ(TextosQueNaoCabem(Calendario), QString());
     f.Data->FechaCalendario(false);
 }
 

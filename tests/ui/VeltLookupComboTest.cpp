@@ -4,6 +4,7 @@
 #include "VeltLookupCombo.h"
 #include "AplicacaoTeste.h"
 #include "BancosTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
 #include "IBColecao.h"
@@ -208,6 +209,7 @@ TEST_F(VeltLookupComboTest, OpensOnTheLocatedRowAndTellsTheChoice) {
     ASSERT_TRUE(Combo->ListaAberta());
     EXPECT_EQ(Combo->Lista()->currentIndex().row(), 2);
     CapturaTela(*Combo->Lista(), QStringLiteral("VeltLookupCombo-lista"));
+    EXPECT_EQ(TextosQueNaoCabem(*Combo->Lista()), QString());
     // Esc closes without a choice and leaves the typed text.
     QTest::keyClick(Combo->Lista(), Qt::Key_Escape);
     EXPECT_FALSE(Combo->ListaAberta());

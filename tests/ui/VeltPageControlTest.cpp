@@ -1,5 +1,6 @@
 #include "VeltPageControl.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 
 #include <QLabel>
@@ -99,6 +100,7 @@ TEST(VeltPageControl, PaginaOcultaNuncaAtiva) {
     EXPECT_EQ(p.Perguntas, std::vector<int>{2});
     EXPECT_EQ(p.Controle.ProximaVisivel(false), 0);
     CapturaTela(p.Controle, "VeltPageControl-oculta");
+    EXPECT_EQ(TextosQueNaoCabem(p.Controle), QString());
 
     p.Controle.SetPaginaVisivel(Dois, true);
     EXPECT_TRUE(p.Controle.PaginaVisivel(Dois));

@@ -1,6 +1,7 @@
 #include "Pergunta_Verifica.h"
 
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DesinstalacaoTeste.h"
 #include "EsperaEventos.h"
@@ -328,6 +329,7 @@ TEST_F(Pergunta_Verifica, DialogosComTextosEBotoes) {
         EXPECT_EQ(Rotulos, QStringList{c.Mostrado});
         Dialogo->adjustSize(); // as showing it would
         EXPECT_FALSE(CapturaTela(*Dialogo, QString::fromUtf8(c.Imagem)).isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(*Dialogo), QString());
     }
 }
 
