@@ -1,5 +1,7 @@
 #include "InstalaServicos.h"
 
+#include "AssistGeracao.h"
+#include "AssistTransmissao.h"
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
@@ -25,4 +27,10 @@ void InstalaServicos() {
                                                QString& NiBeneficiario) {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
+    // The receipt work files of the generation are the data folder's, which the main window names.
+    Assistentes().ExecutaAssistGeracao = [](QStringList&, QString& NomeArquivo, TVelt& Velt,
+                                            TColecaoVelt& ColecaoVelt) {
+        return ExecutaAssistGeracao(NomeArquivo, Velt, ColecaoVelt);
+    };
+    Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
 }
