@@ -9,6 +9,7 @@
 #include "UtilInterface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,11 +53,19 @@ using TSetaGaugeTransmissao = void (*)(TGaugeTransmissao Gauge);
 // The progress library reports through a plain function: the gauge of the file being sent.
 QProgressBar* GaugeEmCurso = nullptr;
 
+// The gauge takes a step at most this often, and always its end: it repaints at each step it
+// takes, and a repaint for every percent would cost a small file more than its sending.
+constexpr qint64 IntervaloProgressoMs = 20;
+
 void ProgressoTransmissao(int32_t Percentual) {
     if (!GaugeEmCurso)
         return;
-    // The bar repaints itself when what it shows moves.
-    GaugeEmCurso->setValue(std::clamp(int(Percentual), 0, 100));
+    static QElapsedTimer Relogio;
+    const int Valor = std::clamp(int(Percentual), 0, 100);
+    if (Valor < 100 && Relogio.isValid() && Relogio.elapsed() < IntervaloProgressoMs)
+        return;
+    Relogio.start();
+    GaugeEmCurso->setValue(Valor);
     ProcessaMensagensPendentes();
 }
 

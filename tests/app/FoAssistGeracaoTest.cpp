@@ -9,9 +9,13 @@
 #include "Assistentes.h"
 #include "BarraProgresso.h"
 #include "CapturaTela.h"
+#include "FAbreDeclaracao.h"
+#include "FPrincipal.h"
 #include "FResultTrans.h"
 #include "IBColecaoVelt.h"
+#include "ImpressoraPdfTeste.h"
 #include "InstalaServicos.h"
+#include "PaginasPdf.h"
 #include "Pastas.h"
 #include "ReciboEntrega.h"
 #include "VeltLookupCombo.h"
@@ -605,4 +609,44 @@ TEST_F(FoAssistGeracaoTest, ResultadoDaFuncao) {
     EXPECT_FALSE(Assistentes().ExecutaAssistGeracao(Arquivos, Caminho, *Velt, ColecaoVelt()));
     EXPECT_TRUE(Abriu);
     EXPECT_TRUE(Assistentes().ExibeAssistTransmissao);
+}
+
+// Writing for delivery from the main window with the program's own wizard: the file transmitted
+// from the wizard gets its delivery receipt printed, authenticated, and the work files are gone.
+TEST_F(FoAssistGeracaoTest, GravacaoPelaJanelaPrincipalImprimeORecibo) {
+    TGanchosTransmissao Ganchos(Ambiente);
+    Empresa();
+    TSoImpressoraPdf Impressora(Ambiente.Pasta.Arquivo(QStringLiteral("pdf")));
+    InstalaServicos();
+    {
+        TVelt2007 Janela;
+        Janela.show();
+        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
+                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
+        QuandoAbrir(QStringLiteral("FoAssistGeracao"), [&](QDialog& d) {
+            Form.reset(static_cast<TFoAssistGeracao*>(&d));
+            Grava(u'C');
+            Form->RBSim->click();
+            Avanca();
+            Avanca();
+            EXPECT_TRUE(Form->CBRecibo->isChecked());
+            Conclui();
+            Form.release();
+        });
+        Janela.Acao(QStringLiteral("MiGravarKvs"))->trigger();
+    }
+    PrincipalOcupado = false;
+    const QString Gravada = PastaEntrega() + u'/' + NomeEntrega;
+    ASSERT_TRUE(QFileInfo::exists(ArquivoReciboEntrega(Gravada)));
+    const QStringList Pdfs = Impressora.Arquivos();
+    ASSERT_EQ(Pdfs.size(), 1);
+    // The control number of the receipt left beside the file, printed as the authenticated one.
+    QFile Recibo(ArquivoReciboEntrega(Gravada));
+    ASSERT_TRUE(Recibo.open(QIODevice::ReadOnly));
+    Recibo.readLine();
+    const QString Controle = QString::fromLatin1(Recibo.readLine().mid(59, 10));
+    EXPECT_TRUE(PaginasPdf::Texto(Pdfs[0]).contains(Controle)) << Controle.toStdString();
+    PaginasPdf::Imagens(Pdfs[0], QStringLiteral("FoAssistGeracao-recibo-impresso"), 1, 1);
+    EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoRecibo.toString()));
+    EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
 }

@@ -261,7 +261,7 @@ TEST_F(FrResultTransTest, ReciboAceitoComOuSemCertificado) {
 TEST_F(FrResultTransTest, ProgressoDaTransmissao) {
     Ambiente.Instala();
     TGanchosTransmissao Ganchos(Ambiente);
-    Ganchos.Demora(40);
+    Ganchos.Demora(250);
     const QString Arquivo = Ambiente.Entrega(QStringLiteral("EMPRESA.dec"));
     QList<int> Valores;
     bool Visivel = true;
