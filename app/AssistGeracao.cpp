@@ -357,21 +357,15 @@ QString TFoAssistGeracao::NumeroRecibo() const {
 
 void TFoAssistGeracao::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
-    const auto Botoes = [this](bool Voltar, bool Avancar, bool Concluir, bool Cancelar) {
-        BtnRetornar->setEnabled(Voltar);
-        BtnAvancar->setEnabled(Avancar);
-        BtnOK->setEnabled(Concluir);
-        CancelBtn->setEnabled(Cancelar);
-    };
     DefineBotaoFechar(Pagina == 5 || Pagina == 6);
     switch (Pagina) {
     case 1:
-        Botoes(false, false, false, true);
+        HabilitaBotoes(false, false, false, true);
         DBLCUFChange();
         DBLCUF->setFocus();
         break;
     case 3: {
-        Botoes(true, true, true, true);
+        HabilitaBotoes(true, true, true, true);
         // The data folder's drive unless the fixed drive C: was the last one chosen.
         if (Unidade == u'C') {
             DefineDisco(u'C');
@@ -385,21 +379,21 @@ void TFoAssistGeracao::ExibePagina(int Pagina) {
     case 4:
         Gauge1->DefinePosicao(0);
         Gauge2->DefinePosicao(0);
-        Botoes(false, false, false, true);
+        HabilitaBotoes(false, false, false, true);
         break;
     case 5:
         MeSucesso->setPlainText(TextoSucesso());
-        Botoes(false, false, true, false);
+        HabilitaBotoes(false, false, true, false);
         break;
     case 6:
-        Botoes(false, false, true, false);
+        HabilitaBotoes(false, false, true, false);
         break;
     case 7:
     case 8:
-        Botoes(false, true, true, true);
+        HabilitaBotoes(false, true, true, true);
         break;
     default:
-        Botoes(true, true, true, true);
+        HabilitaBotoes(true, true, true, true);
         break;
     }
     if (Pagina == 9)

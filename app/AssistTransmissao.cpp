@@ -136,24 +136,15 @@ void TFoAssistTransmissao::ExibePagina(int Pagina) {
     switch (Pagina) {
     case 1:
         setWindowTitle(Titulo);
-        BtnRetornar->setEnabled(false);
-        BtnAvancar->setEnabled(true);
-        BtnOK->setEnabled(true);
-        CancelBtn->setEnabled(true);
+        HabilitaBotoes(false, true, true, true);
         DefineBotaoFechar(false);
         break;
     case 3:
-        BtnRetornar->setEnabled(!Selecionadas);
-        BtnAvancar->setEnabled(false);
-        CancelBtn->setEnabled(false);
-        BtnOK->setEnabled(true);
+        HabilitaBotoes(!Selecionadas, false, true, false);
         DefineBotaoFechar(Selecionadas);
         break;
     default:
-        BtnRetornar->setEnabled(true);
-        BtnAvancar->setEnabled(true);
-        BtnOK->setEnabled(true);
-        CancelBtn->setEnabled(true);
+        HabilitaBotoes(true, true, true, true);
         DefineBotaoFechar(false);
         break;
     }

@@ -31,7 +31,7 @@
 #include "ProgramaTransmissao.h"
 #include "ReciboEntrega.h"
 #include "TelaBench.h"
-#include "Unidades.h"
+#include "UnidadeBench.h"
 #include "VeltLookupCombo.h"
 #include "VeltVerifica.h"
 
@@ -52,16 +52,6 @@
 #include <stdexcept>
 
 namespace {
-
-// C: is a folder of the run, never the user's home.
-class TUnidadeTemporaria : public TUnidades {
-public:
-    explicit TUnidadeTemporaria(QString Raiz) : Raiz(std::move(Raiz)) {}
-    QList<TUnidade> Lista() const override { return {{u'C', Raiz, TTipoUnidade::Fixa, false}}; }
-
-private:
-    QString Raiz;
-};
 
 // Rounds of each comparison, in turns of which side goes first (odd: the last round leaves the
 // wizard's own transmission behind).

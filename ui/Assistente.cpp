@@ -194,6 +194,13 @@ void TFormAssist::DefineTamanho(int NovaLargura, int NovaAltura) {
         b->move(b->x() + Deslocamento, b->y());
 }
 
+void TFormAssist::HabilitaBotoes(bool Voltar, bool Avancar, bool Concluir, bool Cancelar) {
+    BtnRetornar->setEnabled(Voltar);
+    BtnAvancar->setEnabled(Avancar);
+    BtnOK->setEnabled(Concluir);
+    CancelBtn->setEnabled(Cancelar);
+}
+
 void TFormAssist::DefineBotaoFechar(bool Fechar) {
     BtnOK->setText(Fechar ? QStringLiteral("&Fechar") : QStringLiteral("C&oncluir"));
     BtnOK->setIcon(Fechar ? Icone(TIcone::Fechar) : QIcon());

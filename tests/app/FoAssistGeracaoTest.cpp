@@ -290,14 +290,29 @@ TEST_F(FoAssistGeracaoTest, ReciboDaRetificada) {
     }
 }
 
-// Concluir on page 1 runs the verification at once and stops on its verdict.
+// Concluir on page 1, or on the receipt's page, runs the verification at once and stops on its
+// verdict.
 TEST_F(FoAssistGeracaoTest, ConcluirParaNoResultadoDaVerificacao) {
-    Abre(Empresa());
+    TVelt& Original = Empresa();
+    TVelt& Retificadora = Empresa(QStringLiteral("44555666"));
+    Retificadora.SetInRetific(QStringLiteral("R"));
+    Bases->Salva(Retificadora);
+    Abre(Original);
     Cria();
     EscolheUf();
     Conclui();
     EXPECT_EQ(Form->PaginaAtual, 3);
     EXPECT_EQ(Form->ResultadoGravacao, 180);
+
+    Abre(Retificadora);
+    Cria();
+    EscolheUf();
+    Conclui();
+    ASSERT_EQ(Form->PaginaAtual, 9);
+    QTest::keyClicks(Form->MENumRec, QStringLiteral("123456789091"));
+    Conclui();
+    EXPECT_EQ(Form->PaginaAtual, 3);
+    EXPECT_TRUE(Form->FrVeltVerifica->SemErros());
 }
 
 // Errors in the declaration, or a verification stopped by Cancel: nothing is written and the error
