@@ -35,7 +35,6 @@ public:
     static constexpr qint32 ContextoAjuda = 11060;
     static constexpr int LarguraJanela = 640;
     static constexpr int AlturaJanela = 400;
-    static constexpr int QtdePaginas = 10;
     // The writer's result until it has run.
     static constexpr int GravacaoPendente = 180;
 

@@ -123,13 +123,6 @@ void TItensResultado::DefineSituacao(int i, TSituacaoEnvio Situacao) {
     emit dataChanged(index(i), index(i));
 }
 
-QStringList TItensResultado::Arquivos() const {
-    QStringList Lista;
-    for (const TItem& i : FItens)
-        Lista.append(i.Arquivo);
-    return Lista;
-}
-
 QString TItensResultado::Codigo(TSituacaoEnvio Situacao) {
     switch (Situacao) {
     case TSituacaoEnvio::Enviando:

@@ -34,13 +34,11 @@ public:
 
     // The files to send, all waiting.
     void Define(const QStringList& Arquivos);
-    void Limpa() { Define({}); }
     int Quantidade() const { return int(FItens.size()); }
     QString Arquivo(int i) const { return FItens.at(std::size_t(i)).Arquivo; }
     TSituacaoEnvio Situacao(int i) const { return FItens.at(std::size_t(i)).Situacao; }
     void DefineSituacao(int i, TSituacaoEnvio Situacao);
     QString Texto(int i) const { return Codigo(Situacao(i)) + Arquivo(i); }
-    QStringList Arquivos() const;
 
     static QString Codigo(TSituacaoEnvio Situacao);
     // The status of a result of the transmission library: 0 transmitted, 2, 1004, 4896 and 6200
