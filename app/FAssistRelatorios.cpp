@@ -14,6 +14,7 @@
 #include "FRelatoRecibo.h"
 #include "FRelatoTotalMensalCodigo.h"
 #include "IBColecaoVelt.h"
+#include "Imagens.h"
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -27,9 +28,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -74,78 +72,8 @@ std::function<bool()>& ConsultaComprovanteExibido() {
     return Consulta;
 }
 
-// The pictures of the pages, drawn here: a hand pointing, a form, a chequered flag, a warning and a
-// disc.
-enum class TFigura { Nenhuma, Boas, Formulario, Chegada, Aviso, Disco };
-
-QPixmap Figura(TFigura Tipo) {
-    QPixmap Imagem(144, 176);
-    Imagem.fill(Qt::transparent);
-    QPainter p(&Imagem);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient Fundo(0, 0, 0, 176);
-    Fundo.setColorAt(0, QColor(0, 64, 160));
-    Fundo.setColorAt(1, QColor(120, 180, 240));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Fundo);
-    p.drawRoundedRect(QRectF(2, 2, 140, 172), 10, 10);
-    p.setPen(QPen(Qt::black, 2));
-    switch (Tipo) {
-    case TFigura::Boas: {
-        // An open hand raised in greeting.
-        p.setBrush(QColor(250, 210, 170));
-        for (int i = 0; i < 4; ++i)
-            p.drawRoundedRect(QRectF(44 + i * 14, 36 + (i == 0 || i == 3 ? 10 : 0), 12, 56), 6, 6);
-        // The thumb leans out from the side of the palm, which covers the roots of both.
-        p.save();
-        p.translate(94, 126);
-        p.rotate(-50);
-        p.drawRoundedRect(QRectF(0, -7, 42, 14), 7, 7);
-        p.restore();
-        p.drawRoundedRect(QRectF(42, 80, 60, 64), 16, 16);
-        break;
-    }
-    case TFigura::Formulario:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(32, 26, 80, 110));
-        p.setPen(QPen(QColor(0, 0, 128), 3));
-        for (int y = 46; y < 126; y += 14)
-            p.drawLine(QPointF(42, y), QPointF(y % 28 ? 100 : 82, y));
-        break;
-    case TFigura::Chegada:
-        p.setPen(QPen(Qt::black, 4));
-        p.drawLine(QPointF(38, 30), QPointF(38, 150));
-        p.setPen(Qt::NoPen);
-        for (int l = 0; l < 4; ++l)
-            for (int c = 0; c < 6; ++c) {
-                p.setBrush((l + c) % 2 ? Qt::black : Qt::white);
-                p.drawRect(QRectF(40 + c * 13, 32 + l * 13, 13, 13));
-            }
-        break;
-    case TFigura::Aviso: {
-        QPainterPath Triangulo;
-        Triangulo.moveTo(72, 40);
-        Triangulo.lineTo(124, 134);
-        Triangulo.lineTo(20, 134);
-        Triangulo.closeSubpath();
-        p.setBrush(QColor(255, 220, 0));
-        p.drawPath(Triangulo);
-        p.setBrush(Qt::black);
-        p.drawRect(QRectF(68, 70, 8, 36));
-        p.drawEllipse(QPointF(72, 118), 5, 5);
-        break;
-    }
-    case TFigura::Disco:
-        p.setBrush(QColor(220, 220, 230));
-        p.drawEllipse(QPointF(72, 88), 52, 52);
-        p.setBrush(QColor(0, 64, 160));
-        p.drawEllipse(QPointF(72, 88), 10, 10);
-        break;
-    case TFigura::Nenhuma:
-        break;
-    }
-    return Imagem;
-}
+// The pictures of the pages.
+using TFigura = TFiguraAssistente;
 
 QLabel* Rotulo(QWidget* Pai, const QString& Texto, const QRect& Area) {
     auto* l = new QLabel(Texto, Pai);
@@ -211,12 +139,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     : TFormAssist(Dono), Velt(Velt), ColecaoVelt(ColecaoVelt) {
     setObjectName(QStringLiteral("FoAssistRelatorios"));
     setWindowTitle(QStringLiteral("Assistente de Impressão"));
-    setFixedSize(LarguraJanela, AlturaJanela);
-    AreaPaginas->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
-    PnBotoes->setGeometry(0, AlturaJanela - AlturaBotoes, LarguraJanela, AlturaBotoes);
-    Bevel->setGeometry(0, 0, LarguraJanela, 2);
-    for (QPushButton* b : {BtnAvancar, BtnOK, BtnRetornar})
-        b->move(b->x() + LarguraJanela - Largura, b->y());
+    DefineTamanho(LarguraJanela, AlturaJanela);
     DefineContextoBotoes(ContextoAjuda);
     FRelogio.start();
 
@@ -402,8 +325,8 @@ QWidget* TFoAssistRelatorios::CriaPagina(int Pagina, const QString& Titulo, int 
     p->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
     if (TFigura(Tipo) != TFigura::Nenhuma) {
         auto* Imagem = new QLabel(p);
-        Imagem->setGeometry(12, 12, 144, 176);
-        Imagem->setPixmap(Figura(TFigura(Tipo)));
+        Imagem->setGeometry(12, 12, LarguraFiguraAssistente, AlturaFiguraAssistente);
+        Imagem->setPixmap(FiguraAssistente(TFigura(Tipo)));
     }
     if (!Titulo.isEmpty()) {
         const int X = TFigura(Tipo) != TFigura::Nenhuma ? XConteudo : 8;

@@ -134,3 +134,82 @@ QImage ImagemLogo() {
     p.drawText(QRect(0, 100, LarguraImagemSobre, 24), Qt::AlignCenter, QStringLiteral("Kovar do Brasil"));
     return Imagem;
 }
+
+QPixmap FiguraAssistente(TFiguraAssistente Tipo) {
+    using TFigura = TFiguraAssistente;
+    QPixmap Imagem(LarguraFiguraAssistente, AlturaFiguraAssistente);
+    Imagem.fill(Qt::transparent);
+    QPainter p(&Imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient Fundo(0, 0, 0, AlturaFiguraAssistente);
+    Fundo.setColorAt(0, QColor(0, 64, 160));
+    Fundo.setColorAt(1, QColor(120, 180, 240));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Fundo);
+    p.drawRoundedRect(QRectF(2, 2, 140, 172), 10, 10);
+    p.setPen(QPen(Qt::black, 2));
+    switch (Tipo) {
+    case TFigura::Boas: {
+        p.setBrush(QColor(250, 210, 170));
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(44 + i * 14, 36 + (i == 0 || i == 3 ? 10 : 0), 12, 56), 6, 6);
+        // The thumb leans out from the side of the palm, which covers the roots of both.
+        p.save();
+        p.translate(94, 126);
+        p.rotate(-50);
+        p.drawRoundedRect(QRectF(0, -7, 42, 14), 7, 7);
+        p.restore();
+        p.drawRoundedRect(QRectF(42, 80, 60, 64), 16, 16);
+        break;
+    }
+    case TFigura::Formulario:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(32, 26, 80, 110));
+        p.setPen(QPen(Marinho, 3));
+        for (int y = 46; y < 126; y += 14)
+            p.drawLine(QPointF(42, y), QPointF(y % 28 ? 100 : 82, y));
+        break;
+    case TFigura::Chegada:
+        p.setPen(QPen(Qt::black, 4));
+        p.drawLine(QPointF(38, 30), QPointF(38, 150));
+        p.setPen(Qt::NoPen);
+        for (int l = 0; l < 4; ++l)
+            for (int c = 0; c < 6; ++c) {
+                p.setBrush((l + c) % 2 ? Qt::black : Qt::white);
+                p.drawRect(QRectF(40 + c * 13, 32 + l * 13, 13, 13));
+            }
+        break;
+    case TFigura::Aviso: {
+        QPainterPath Triangulo;
+        Triangulo.moveTo(72, 40);
+        Triangulo.lineTo(124, 134);
+        Triangulo.lineTo(20, 134);
+        Triangulo.closeSubpath();
+        p.setBrush(QColor(255, 220, 0));
+        p.drawPath(Triangulo);
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(68, 70, 8, 36));
+        p.drawEllipse(QPointF(72, 118), 5, 5);
+        break;
+    }
+    case TFigura::Disco:
+        p.setBrush(QColor(220, 220, 230));
+        p.drawEllipse(QPointF(72, 88), 52, 52);
+        p.setBrush(QColor(0, 64, 160));
+        p.drawEllipse(QPointF(72, 88), 10, 10);
+        break;
+    case TFigura::Erro:
+        // A disc with a red cross over it: what was to be written was not.
+        p.setBrush(QColor(220, 220, 230));
+        p.drawEllipse(QPointF(72, 88), 46, 46);
+        p.setBrush(QColor(0, 64, 160));
+        p.drawEllipse(QPointF(72, 88), 9, 9);
+        p.setPen(QPen(QColor(200, 0, 0), 12, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(34, 50), QPointF(110, 126));
+        p.drawLine(QPointF(110, 50), QPointF(34, 126));
+        break;
+    case TFigura::Nenhuma:
+        break;
+    }
+    return Imagem;
+}

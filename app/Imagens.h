@@ -18,3 +18,10 @@ inline constexpr int LarguraImagemSobre = 164;
 inline constexpr int AlturaImagemSobre = 130;
 QImage ImagemBrasil();
 QImage ImagemLogo();
+
+// The pictures of the wizards' pages (144 x 176, on a blue ground): a hand raised in greeting, a
+// form, a chequered flag, a warning, a disc and an error.
+enum class TFiguraAssistente { Nenhuma, Boas, Formulario, Chegada, Aviso, Disco, Erro };
+inline constexpr int LarguraFiguraAssistente = 144;
+inline constexpr int AlturaFiguraAssistente = 176;
+QPixmap FiguraAssistente(TFiguraAssistente Tipo);

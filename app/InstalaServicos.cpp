@@ -1,5 +1,7 @@
 #include "InstalaServicos.h"
 
+#include "AssistGeracao.h"
+#include "AssistTransmissao.h"
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
@@ -36,4 +38,10 @@ void InstalaServicos() {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
     Assistentes().RecuperaSubstituicao = [] { RecuperaSubstituicaoInterrompida(); };
+    // The receipt work files of the generation are the data folder's, which the main window names.
+    Assistentes().ExecutaAssistGeracao = [](QStringList&, QString& NomeArquivo, TVelt& Velt,
+                                            TColecaoVelt& ColecaoVelt) {
+        return ExecutaAssistGeracao(NomeArquivo, Velt, ColecaoVelt);
+    };
+    Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
 }

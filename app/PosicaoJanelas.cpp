@@ -24,6 +24,11 @@ int EsquerdaSobreJanela(const TGeometriaPrincipal& Principal, int Largura) {
     return Principal.Esquerda + (Principal.Largura - Largura) / 2;
 }
 
+int EsquerdaAssistente(const TGeometriaPrincipal& Principal, int Largura) {
+    return Principal.Esquerda + int(std::lround((Principal.Largura - Principal.LarguraCliente) / 2.0)) +
+           (Principal.LarguraCliente - Largura) / 2;
+}
+
 int TopoInicial(const TGeometriaPrincipal& Principal, double PontosPorPolegada) {
     return Principal.Topo + Principal.Altura + Escala(70, PontosPorPolegada) - Principal.AlturaCliente;
 }
@@ -76,6 +81,10 @@ void PosicionaDialogo(QWidget& Dialogo, TPosicaoDialogo Posicao) {
     case TPosicaoDialogo::Dialogo:
         Dialogo.move(EsquerdaSobreCliente(Principal, Dialogo.width()),
                      TopoDialogo(Principal, Dialogo.height(), Ppp, 20));
+        break;
+    case TPosicaoDialogo::Assistente:
+        Dialogo.move(EsquerdaAssistente(Principal, Dialogo.width()),
+                     TopoDialogo(Principal, Dialogo.height(), Ppp, 0));
         break;
     case TPosicaoDialogo::Dicas:
         Dialogo.move(EsquerdaSobreJanela(Principal, Dialogo.width()),

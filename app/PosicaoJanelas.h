@@ -21,6 +21,9 @@ struct TGeometriaPrincipal {
 int EsquerdaSobreCliente(const TGeometriaPrincipal& Principal, int Largura);
 // Centred over the whole window: left + (width - width) div 2.
 int EsquerdaSobreJanela(const TGeometriaPrincipal& Principal, int Largura);
+// Centred over the client area, the frame's left border counted:
+// left + round((width - client width) / 2) + (client width - width) div 2.
+int EsquerdaAssistente(const TGeometriaPrincipal& Principal, int Largura);
 // The start dialog: top + height + 70 scaled - client height.
 int TopoInicial(const TGeometriaPrincipal& Principal, double PontosPorPolegada);
 // The other dialogs: top + height + ((client height - height) / 2 scaled) - client height + Acrescimo.
@@ -34,6 +37,6 @@ double PontosPorPolegadaTela(const QWidget* Janela);
 void CentraNaTela(QWidget& Janela);
 
 // How a dialog stands over the main window.
-enum class TPosicaoDialogo { Inicial, Dialogo, Dicas };
+enum class TPosicaoDialogo { Inicial, Dialogo, Dicas, Assistente };
 // Moves the dialog to its place over the main window, or to the screen's centre without one.
 void PosicionaDialogo(QWidget& Dialogo, TPosicaoDialogo Posicao);

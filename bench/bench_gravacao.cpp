@@ -23,7 +23,7 @@
 #include "NomesArquivos.h"
 #include "PastaTemporaria.h"
 #include "Pastas.h"
-#include "Unidades.h"
+#include "UnidadeBench.h"
 #include "Velt.h"
 #include "VeltItem.h"
 
@@ -41,16 +41,6 @@
 #include <memory>
 
 namespace {
-
-// C: is a folder of the run, never the user's home.
-class TUnidadeTemporaria : public TUnidades {
-public:
-    explicit TUnidadeTemporaria(QString Raiz) : Raiz(std::move(Raiz)) {}
-    QList<TUnidade> Lista() const override { return {{u'C', Raiz, TTipoUnidade::Fixa, false}}; }
-
-private:
-    QString Raiz;
-};
 
 QByteArray LeArquivo(const QString& Caminho) {
     QFile f(Caminho);

@@ -70,6 +70,18 @@ std::optional<TUnidade> TUnidades::Unidade(QChar Letra) const {
     return std::nullopt;
 }
 
+std::optional<TUnidade> TUnidades::UnidadeDaPasta(const QString& Pasta) const {
+    const QString Caminho = QDir::cleanPath(QDir::fromNativeSeparators(Pasta));
+    std::optional<TUnidade> Achada;
+    for (const TUnidade& u : Lista()) {
+        const QString Raiz = QDir::cleanPath(u.Raiz.isEmpty() ? QStringLiteral("/") : u.Raiz);
+        const bool Contem = Caminho == Raiz || Raiz == u"/" || Caminho.startsWith(Raiz + u'/');
+        if (Contem && (!Achada || Raiz.size() > QDir::cleanPath(Achada->Raiz).size()))
+            Achada = u;
+    }
+    return Achada;
+}
+
 TUnidades& Unidades() {
     return *Provedor();
 }

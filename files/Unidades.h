@@ -32,6 +32,8 @@ public:
     virtual qint64 EspacoLivre(const QString& Pasta) const;
 
     std::optional<TUnidade> Unidade(QChar Letra) const;
+    // The drive the folder lies on: the one whose root holds it most closely.
+    std::optional<TUnidade> UnidadeDaPasta(const QString& Pasta) const;
 
     // What a mount decides: the file system and the device it comes from.
     static bool SistemaIgnorado(const QByteArray& Sistema);

@@ -1,6 +1,7 @@
 #include "Assistente.h"
 
 #include "Erros.h"
+#include "Icones.h"
 #include "UtilInterface.h"
 
 #include <QFrame>
@@ -96,16 +97,19 @@ TFormAssist::TFormAssist(QWidget* Dono) : QDialog(Dono) {
     Bevel->setFrameShadow(QFrame::Sunken);
     Bevel->setGeometry(0, 0, Largura, 2);
 
+    // As wide as the style wants a button with a text, so that none is squeezed.
+    constexpr int LarguraBotao = 80;
     auto Botao = [this](const char* Nome, const QString& Texto, int X) {
         auto* b = new QPushButton(Texto, PnBotoes);
         b->setObjectName(QString::fromLatin1(Nome));
-        b->setGeometry(X, 9, 75, 25);
+        b->setGeometry(X, 9, LarguraBotao, 25);
         return b;
     };
     // Created in tab order: Avançar, Concluir, Voltar, then Cancelar on the left.
-    BtnAvancar = Botao("BtnAvancar", QStringLiteral("&Avançar"), 360);
-    BtnOK = Botao("BtnOK", QStringLiteral("C&oncluir"), 440);
-    BtnRetornar = Botao("BtnRetornar", QStringLiteral("&Voltar"), 280);
+    const int XConcluir = Largura - 8 - LarguraBotao;
+    BtnAvancar = Botao("BtnAvancar", QStringLiteral("&Avançar"), XConcluir - LarguraBotao - 5);
+    BtnOK = Botao("BtnOK", QStringLiteral("C&oncluir"), XConcluir);
+    BtnRetornar = Botao("BtnRetornar", QStringLiteral("&Voltar"), XConcluir - 2 * (LarguraBotao + 5));
     CancelBtn = Botao("CancelBtn", QStringLiteral("&Cancelar"), 8);
     BtnAvancar->setDefault(true);
     BtnRetornar->setEnabled(false);
@@ -178,6 +182,29 @@ void TFormAssist::DefineContextoBotoes(qint32 Contexto) {
     for (QWidget* b : {static_cast<QWidget*>(BtnAvancar), static_cast<QWidget*>(BtnOK),
                        static_cast<QWidget*>(BtnRetornar), static_cast<QWidget*>(CancelBtn)})
         DefineContextoAjuda(b, Contexto);
+}
+
+void TFormAssist::DefineTamanho(int NovaLargura, int NovaAltura) {
+    const int Deslocamento = NovaLargura - width();
+    setFixedSize(NovaLargura, NovaAltura);
+    AreaPaginas->setGeometry(0, 0, NovaLargura, NovaAltura - AlturaBotoes);
+    PnBotoes->setGeometry(0, NovaAltura - AlturaBotoes, NovaLargura, AlturaBotoes);
+    Bevel->setGeometry(0, 0, NovaLargura, 2);
+    for (QPushButton* b : {BtnAvancar, BtnOK, BtnRetornar})
+        b->move(b->x() + Deslocamento, b->y());
+}
+
+void TFormAssist::HabilitaBotoes(bool Voltar, bool Avancar, bool Concluir, bool Cancelar) {
+    BtnRetornar->setEnabled(Voltar);
+    BtnAvancar->setEnabled(Avancar);
+    BtnOK->setEnabled(Concluir);
+    CancelBtn->setEnabled(Cancelar);
+}
+
+void TFormAssist::DefineBotaoFechar(bool Fechar) {
+    BtnOK->setText(Fechar ? QStringLiteral("&Fechar") : QStringLiteral("C&oncluir"));
+    BtnOK->setIcon(Fechar ? Icone(TIcone::Fechar) : QIcon());
+    BtnOK->setIconSize(QSize(16, 16));
 }
 
 void TFormAssist::Avanca(int Acao) {

@@ -92,6 +92,12 @@ public:
     TEstado* Estado(int Indice) const;
     // The help context of the window and of its four buttons.
     void DefineContextoBotoes(qint32 Contexto);
+    // A window of another size: the pages' area and the bottom panel follow, the three buttons of
+    // the right stay at its right edge.
+    void DefineTamanho(int NovaLargura, int NovaAltura);
+    void HabilitaBotoes(bool Voltar, bool Avancar, bool Concluir, bool Cancelar);
+    // Concluir as the button that ends the wizard ("&Fechar" with the close picture), or back.
+    void DefineBotaoFechar(bool Fechar);
 
     bool Ocupado = false;
     bool CancelandoOcupado = false;

@@ -45,6 +45,28 @@ void Impressora(QPainter& P) {
     P.drawEllipse(QRectF(15, 8.5, 2, 2));
 }
 
+// An open door with an arrow leaving through it: the button that ends a wizard.
+void Porta(QPainter& P) {
+    P.setPen(QPen(QColor(90, 60, 30), 1));
+    P.setBrush(QColor(250, 250, 240));
+    P.drawRect(QRectF(2.5, 2.5, 10, 15)); // the frame, its opening light
+    P.setBrush(QColor(170, 110, 50));
+    QPainterPath Folha; // the door swung open towards the viewer
+    Folha.moveTo(2.5, 2.5);
+    Folha.lineTo(8.5, 4.5);
+    Folha.lineTo(8.5, 19.5);
+    Folha.lineTo(2.5, 17.5);
+    Folha.closeSubpath();
+    P.drawPath(Folha);
+    Traco(P, QColor(0, 128, 0), {10, 10}, {17, 10});
+    QPainterPath Ponta;
+    Ponta.moveTo(19, 10);
+    Ponta.lineTo(15, 6.5);
+    Ponta.lineTo(15, 13.5);
+    Ponta.closeSubpath();
+    P.fillPath(Ponta, QColor(0, 128, 0));
+}
+
 } // namespace
 
 QIcon Icone(TIcone Qual) {
@@ -81,6 +103,9 @@ QIcon Icone(TIcone Qual) {
             break;
         case TIcone::Imprime:
             Impressora(P);
+            break;
+        case TIcone::Fechar:
+            Porta(P);
             break;
         }
     }

@@ -38,3 +38,32 @@ TEST(TUnidades, CEhACasaEAsLetrasSaoUnicas) {
     EXPECT_TRUE(TUnidades().Unidade(u'c').has_value());
     EXPECT_GT(TUnidades().EspacoLivre(QDir::homePath()), 0);
 }
+
+// A folder lies on the drive whose root holds it most closely, never on one whose root only begins
+// with the same letters.
+TEST(TUnidades, UnidadeDaPastaPelaRaizMaisProxima) {
+    class TLista : public TUnidades {
+    public:
+        QList<TUnidade> Lista() const override {
+            return {{u'C', QStringLiteral("/home/ana"), TTipoUnidade::Fixa, false},
+                    {u'D', QStringLiteral("/home/ana/pendrive"), TTipoUnidade::Fixa, false},
+                    {u'E', QStringLiteral("/mnt/dados"), TTipoUnidade::Fixa, false}};
+        }
+    } Unidades;
+    const struct {
+        const char* Pasta;
+        char16_t Letra; // 0: none
+    } Casos[] = {
+        {"/home/ana/Velt/DADOS", u'C'},
+        {"/home/ana/pendrive/x", u'D'},
+        {"/home/ana/pendrive", u'D'},
+        {"/home/ana/pendrive2", u'C'},
+        {"/home/ana/", u'C'},
+        {"/mnt/dadosantigos", 0},
+        {"/tmp", 0},
+    };
+    for (const auto& c : Casos) {
+        const std::optional<TUnidade> u = Unidades.UnidadeDaPasta(QString::fromLatin1(c.Pasta));
+        EXPECT_EQ(u ? u->Letra.unicode() : char16_t(0), c.Letra) << c.Pasta;
+    }
+}

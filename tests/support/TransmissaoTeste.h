@@ -13,6 +13,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 class TAmbienteTransmissao {
@@ -100,4 +106,59 @@ public:
 private:
     bool FHaviaXdg = false;
     QByteArray FXdg;
+};
+
+// The stand-in's test hooks, reached through the copy that Instala put in place: the library in
+// memory is the one the program loads from there, so what a test asks holds for the program's
+// calls while this object keeps it loaded (with a handle of its own: the program's unload of its
+// library must not take it away). Made after Instala.
+class TGanchosTransmissao {
+public:
+    explicit TGanchosTransmissao(const TAmbienteTransmissao& Ambiente)
+        : FBiblioteca(dlopen(
+              QFile::encodeName(JuntaCaminho(Ambiente.Programa(), NomeBibliotecaTransmissao.toString()))
+                  .constData(),
+              RTLD_NOW)) {
+        EXPECT_TRUE(FBiblioteca) << dlerror();
+        Funcao<void (*)()>("TesteLimpa")();
+    }
+    ~TGanchosTransmissao() {
+        if (!FBiblioteca)
+            return;
+        if (auto Limpa = reinterpret_cast<void (*)()>(dlsym(FBiblioteca, "TesteLimpa")))
+            Limpa();
+        dlclose(FBiblioteca);
+    }
+    TGanchosTransmissao(const TGanchosTransmissao&) = delete;
+    TGanchosTransmissao& operator=(const TGanchosTransmissao&) = delete;
+
+    // For the file of that name (the last part of its path), or with an empty name for every other.
+    void ForcaCodigo(const QString& Nome, int32_t Codigo) {
+        Funcao<void (*)(const char*, int32_t)>("TesteForcaCodigo")(Nome8(Nome), Codigo);
+    }
+    void ForcaMensagem(const QString& Nome, const QByteArray& Mensagem) {
+        Funcao<void (*)(const char*, const char*)>("TesteForcaMensagem")(Nome8(Nome), Mensagem.constData());
+    }
+    void SemRecibo(const QString& Nome) { Funcao<void (*)(const char*)>("TesteSemRecibo")(Nome8(Nome)); }
+    void Demora(int32_t Milissegundos) { Funcao<void (*)(int32_t)>("TesteDemora")(Milissegundos); }
+    // Forgets every hook and the count of calls.
+    void Limpa() { Funcao<void (*)()>("TesteLimpa")(); }
+    int32_t Chamadas() { return Funcao<int32_t (*)()>("TesteChamadas")(); }
+    int32_t UltimoCertificado() { return Funcao<int32_t (*)()>("TesteUltimoCertificado")(); }
+
+private:
+    // A missing hook is a broken build of the stand-in: the test stops there.
+    template <typename F> F Funcao(const char* Nome) {
+        auto f = FBiblioteca ? reinterpret_cast<F>(dlsym(FBiblioteca, Nome)) : nullptr;
+        if (!f)
+            throw std::runtime_error(std::string("no hook ") + Nome);
+        return f;
+    }
+    const char* Nome8(const QString& Nome) {
+        FNome = QFile::encodeName(Nome);
+        return Nome.isEmpty() ? nullptr : FNome.constData();
+    }
+
+    void* FBiblioteca;
+    QByteArray FNome;
 };

@@ -1,0 +1,625 @@
+#include "AssistGeracao.h"
+
+#include "ArquivoIni.h"
+#include "ArquivoVelt.h"
+#include "BarraProgresso.h"
+#include "Calendario.h"
+#include "Erros.h"
+#include "FResultTrans.h"
+#include "IBColecaoVelt.h"
+#include "InstanciaUnica.h"
+#include "LinkSite.h"
+#include "ListaCatalogo.h"
+#include "NomesArquivos.h"
+#include "NumeroRecibo.h"
+#include "PaginaAssistente.h"
+#include "Pastas.h"
+#include "PosicaoJanelas.h"
+#include "Unidades.h"
+#include "UtilInterface.h"
+#include "Velt.h"
+#include "VeltLookupCombo.h"
+#include "VeltVerifica.h"
+#include "db/ConjuntoFb.h"
+#include "veltcmp07.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TFoAssistGeracao* FoAssistGeracao = nullptr;
+
+const QString TFoAssistGeracao::TextoRetornoErro =
+    QStringLiteral("Se desejar realmente gravar esta declaração, você deve gravá-la em outra unidade ou "
+                   "excluí-la da pasta: ");
+const QString TFoAssistGeracao::TextoErrosVerificacao =
+    QStringLiteral("Declaração apresentou erros e não pode ser gravada.");
+const QString TFoAssistGeracao::TextoVerificacaoCancelada =
+    QStringLiteral("Verificação de pendências cancelada. Declaração não pode ser gravada.");
+const QString TFoAssistGeracao::TextoReciboInvalido = QStringLiteral("Número de recibo inválido.");
+const QString TFoAssistGeracao::TextoCd =
+    QStringLiteral("A declaração não pode ser gravada diretamente em CD, deverá ser gravada primeiramente "
+                   "no disco rígido.");
+
+namespace {
+
+constexpr QStringView SecaoAssistente = u"AssistG";
+constexpr QStringView SecaoGeracao = u"Geracao";
+constexpr QStringView NaoEscolhida = u"x";
+
+// A state shows its page, lets the wizard do the page's work, and asks the wizard where it goes.
+template <int N> class TEstadoGeracao : public TEstado {
+public:
+    explicit TEstadoGeracao(TFoAssistGeracao* Form) : TEstado(Form, N), Form(Form) {}
+    void Entra() override {
+        if (!Form->ExecutaPagina(N))
+            SetFalha(true);
+    }
+    bool Processa(int Acao) override {
+        Proximo = Form->ProximaPagina(N, Acao);
+        return Form->Prossegue(N, Acao, Proximo);
+    }
+
+private:
+    TFoAssistGeracao* Form;
+};
+
+// A drive as the box shows it: its letter and the folder it stands for.
+QString TextoDisco(const TUnidade& u) {
+    return QString(u.Letra.toLower()) + QStringLiteral(": [") + QDir::toNativeSeparators(u.Raiz) +
+           QStringLiteral("]");
+}
+
+} // namespace
+
+using TEstadoGeracao1 = TEstadoGeracao<1>;
+using TEstadoGeracao2 = TEstadoGeracao<2>;
+using TEstadoGeracao3 = TEstadoGeracao<3>;
+using TEstadoGeracao4 = TEstadoGeracao<4>;
+using TEstadoGeracao5 = TEstadoGeracao<5>;
+using TEstadoGeracao6 = TEstadoGeracao<6>;
+using TEstadoGeracao7 = TEstadoGeracao<7>;
+using TEstadoGeracao8 = TEstadoGeracao<8>;
+using TEstadoGeracao9 = TEstadoGeracao<9>;
+using TEstadoGeracao10 = TEstadoGeracao<10>;
+
+TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
+    : TFormAssist(Dono), Velt(Velt), ColecaoVelt(ColecaoVelt) {
+    setObjectName(QStringLiteral("FoAssistGeracao"));
+    setWindowTitle(QStringLiteral("Assistente de Gravação da Declaração"));
+    // The verification list and the results of the transmission need more room than the
+    // framework's window gives.
+    DefineTamanho(LarguraJanela, AlturaJanela);
+    DefineContextoBotoes(ContextoAjuda);
+    ArquivoIni = std::make_unique<TArquivoIni>(ObtemArquivoConfiguracao());
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
+    const int LarguraToda = LarguraJanela - 32;
+
+    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    TextoAssistente(p,
+                    QStringLiteral("Este assistente gravará a sua declaração para que ela seja entregue à "
+                                   "Secretaria da Kovar do Brasil pela internet."),
+                    {XConteudoAssistente, 16, Largura, 40});
+    TextoAssistente(p,
+                    QStringLiteral("Se a declaração for gravada em disquete, ele deverá estar vazio. Se for "
+                                   "gravada em unidade removível, verifique se há nela espaço suficiente."),
+                    {XConteudoAssistente, 64, Largura, 56});
+    TextoAssistente(p, QStringLiteral("Local de Transmissão:"), {XConteudoAssistente, 140, Largura, 20});
+    DBLCUF = new TVeltLookupCombo(p);
+    DBLCUF->setObjectName(QStringLiteral("DBLCUF"));
+    DBLCUF->setGeometry(XConteudoAssistente, 162, 80, 22);
+    DBLCUF->DefineColunas({{QStringLiteral("SG_UF"), {}, 3}, {QStringLiteral("NM_UF"), {}, 20}});
+    DBLCUF->CampoChave = QStringLiteral("SG_UF");
+    DBLCUF->CampoExibicao = QStringLiteral("SG_UF");
+    DBLCUF->TamanhoMaximo = 2;
+    DBLCUF->FiltroTecla = [](QChar c) { return c.isLetter(); };
+    DBLCUF->OnChange = [this](QObject*) { DBLCUFChange(); };
+    DBLCUF->OnCloseUp = [this](QObject*, bool) { DBLCUFChange(); };
+
+    p = CriaPaginaAssistente(*this, 2);
+    FrVeltVerifica = new TFrVeltVerifica(p);
+    FrVeltVerifica->setGeometry(p->rect().adjusted(8, 8, -8, -8));
+    FrVeltVerifica->MostraLocalizar = false;
+    FrVeltVerifica->MostraParar = false;
+
+    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Disco);
+    TextoAssistente(
+        p,
+        QStringLiteral("A gravação poderá ser efetuada em disquete, disco rígido, unidade de rede "
+                       "ou unidade removível."),
+        {XConteudoAssistente, 16, Largura, 40});
+    TextoAssistente(p, QStringLiteral("Indique a unidade  desejada para gravar a declaração."),
+                    {XConteudoAssistente, 72, Largura, 20});
+    DCBDisco = new QComboBox(p);
+    DCBDisco->setObjectName(QStringLiteral("DCBDisco"));
+    DCBDisco->setGeometry(XConteudoAssistente, 96, Largura, 24);
+    for (const TUnidade& u : Unidades().Lista())
+        DCBDisco->addItem(TextoDisco(u), QVariant(u.Letra));
+    connect(DCBDisco, &QComboBox::activated, this, [this] { DCBDiscoChange(); });
+
+    p = CriaPaginaAssistente(*this, 4);
+    TextoAssistente(p, QStringLiteral("Preparando para Gravação ..."), {16, 60, LarguraToda, 20});
+    Gauge1 = new TBarraProgresso(p);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(16, 84, LarguraToda, 20);
+    TextoAssistente(p, QStringLiteral("Gravando a Declaração ..."), {16, 130, LarguraToda, 20});
+    Gauge2 = new TBarraProgresso(p);
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
+    Gauge2->setGeometry(16, 154, LarguraToda, 20);
+    Gauge2->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; } "
+                                         "QProgressBar::chunk { background: blue; }"));
+
+    p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Chegada);
+    MeSucesso = new QPlainTextEdit(p);
+    MeSucesso->setObjectName(QStringLiteral("MeSucesso"));
+    MeSucesso->setReadOnly(true);
+    MeSucesso->setGeometry(XConteudoAssistente, 16, Largura, 200);
+    CBRecibo = new QCheckBox(QStringLiteral("Imprimir Recibo"), p);
+    CBRecibo->setObjectName(QStringLiteral("CBRecibo"));
+    CBRecibo->setGeometry(XConteudoAssistente, 230, Largura, 24);
+    CBRecibo->hide();
+
+    p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Erro);
+    auto* Erros = new QWidget(p);
+    Erros->setGeometry(XConteudoAssistente, 16, Largura, p->height() - 32);
+    auto* LayoutErros = new QVBoxLayout(Erros);
+    LayoutErros->setContentsMargins(0, 0, 0, 0);
+    LbPrimeiraParteErro = new QLabel(
+        QStringLiteral(
+            "A declaração não foi gravada. Na unidade indicada, existe recibo de  transmissão  para  "
+            "esta  declaração  (mesmo  declarante  e mesmo  tipo),    indicando  que  a  mesma  já  "
+            "foi  transmitida  à Secretaria da Kovar do Brasil."),
+        Erros);
+    LbPrimeiraParteErro->setObjectName(QStringLiteral("LbPrimeiraParteErro"));
+    LErro = new QLabel(TextoRetornoErro, Erros);
+    LErro->setObjectName(QStringLiteral("LErro"));
+    for (QLabel* l : {LbPrimeiraParteErro, LErro}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        LayoutErros->addWidget(l);
+    }
+    LbPrimeiraParteErro->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    LayoutErros->addStretch(1);
+
+    p = CriaPaginaAssistente(*this, 7);
+    FrResultTrans = new TFrResultTrans(p);
+    FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
+
+    p = CriaPaginaAssistente(*this, 8);
+    TextoAssistente(
+        p,
+        QStringLiteral("A transmissão da declaração é feita pelo Pontex, o programa de transmissão "
+                       "da Secretaria da Kovar do Brasil, que pode ser copiado da página da "
+                       "Secretaria na internet:"),
+        {16, 16, LarguraToda, 40});
+    LbSite = new TLinkSite(p);
+    LbSite->setGeometry(16, 60, LarguraToda, 20);
+    TextoAssistente(p, QStringLiteral("Deseja transmitir a declaração agora?"), {16, 110, LarguraToda, 20})
+        ->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    RBSim = new QRadioButton(QStringLiteral("Sim"), p);
+    RBSim->setObjectName(QStringLiteral("RBSim"));
+    RBSim->setGeometry(32, 138, 100, 22);
+    RBNao = new QRadioButton(QStringLiteral("Não"), p);
+    RBNao->setObjectName(QStringLiteral("RBNao"));
+    RBNao->setGeometry(32, 164, 100, 22);
+    auto* Grupo = new QButtonGroup(p);
+    Grupo->addButton(RBSim);
+    Grupo->addButton(RBNao);
+    RBNao->setChecked(true);
+    CheckCertDigi = new QCheckBox(QStringLiteral("Transmitir Utilizando Certificação Digital."), p);
+    CheckCertDigi->setObjectName(QStringLiteral("CheckCertDigi"));
+    CheckCertDigi->setGeometry(32, 204, LarguraToda - 16, 24);
+    CheckCertDigi->setEnabled(false);
+    connect(RBSim, &QRadioButton::clicked, this, [this] { RBSimClick(); });
+    connect(RBNao, &QRadioButton::clicked, this, [this] { RBNaoClick(); });
+
+    p = CriaPaginaAssistente(*this, 9);
+    TextoAssistente(p,
+                    QStringLiteral("Informe abaixo o número constante do recibo da declaração anteriormente "
+                                   "entregue."),
+                    {16, 16, LarguraToda, 40});
+    TextoAssistente(
+        p,
+        QStringLiteral("Atenção: um número de recibo incorreto torna impossível a entrega da "
+                       "declaração. Se a declaração for transmitida com certificado digital, deixe "
+                       "o campo em branco."),
+        {16, 64, LarguraToda, 56})
+        ->setStyleSheet(QStringLiteral("color: maroon;"));
+    TextoAssistente(p, QStringLiteral("Número do Recibo:"), {16, 136, LarguraToda, 20});
+    MENumRec = new QLineEdit(p);
+    MENumRec->setObjectName(QStringLiteral("MENumRec"));
+    // Digits only; the separators are the mask's.
+    MENumRec->setInputMask(QStringLiteral("00.00.00.00.00-00;_"));
+    MENumRec->setGeometry(16, 158, 160, 24);
+
+    p = CriaPaginaAssistente(*this, 10, TFiguraAssistente::Aviso);
+    PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte e desmarque essa "
+                                        "opção."));
+
+    AdicionaEstado(std::make_unique<TEstadoGeracao1>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao2>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao3>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao4>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao5>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao6>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao7>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao8>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao9>(this));
+    AdicionaEstado(std::make_unique<TEstadoGeracao10>(this));
+
+    // The drive chosen last time, or the one the box showed when the wizard ended.
+    const QString UnidadeIni =
+        ArquivoIni->LeTexto(SecaoAssistente.toString(), QStringLiteral("unidade"), NaoEscolhida.toString());
+    Unidade = UnidadeIni.isEmpty() ? NaoEscolhida[0] : UnidadeIni[0];
+    Diretorio =
+        ArquivoIni->LeTexto(SecaoAssistente.toString(), QStringLiteral("diretorio"), NaoEscolhida.toString())
+            .left(100);
+    if (Unidade == NaoEscolhida[0] || Unidade == u'A')
+        BuscaInformacaoIni();
+
+    Escritor = std::make_unique<TArquivoVelt>();
+    IBQryUFs = std::make_unique<TListaCatalogo>();
+    // The database layer tells the user why the states could not be read; the wizard then cannot
+    // pass its first page.
+    if (IBQryUFs->Abre({QStringLiteral("Select * from TABUF")}))
+        DBLCUF->Carrega(IBQryUFs->Consulta());
+
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFoAssistGeracao::~TFoAssistGeracao() = default;
+
+// ---- settings and drives
+
+void TFoAssistGeracao::BuscaInformacaoIni() {
+    const QString Disco =
+        ArquivoIni->LeTexto(SecaoGeracao.toString(), QStringLiteral("Disco"), QStringLiteral("c"));
+    if (Disco.size() > 1)
+        DefineDisco(Disco[0]);
+}
+
+void TFoAssistGeracao::GravaDadosIni() {
+    ArquivoIni->GravaTexto(SecaoGeracao.toString(), QStringLiteral("Disco"), DCBDisco->currentText());
+}
+
+std::optional<TUnidade> TFoAssistGeracao::DiscoEscolhido() const {
+    if (DCBDisco->currentIndex() < 0)
+        return std::nullopt;
+    return Unidades().Unidade(DCBDisco->currentData().toChar());
+}
+
+bool TFoAssistGeracao::MudaDrive() const {
+    const std::optional<TUnidade> u = DiscoEscolhido();
+    return u && u->Tipo == TTipoUnidade::Disquete;
+}
+
+void TFoAssistGeracao::DefineDisco(QChar Letra) {
+    const int i = DCBDisco->findData(QVariant(Letra.toUpper()));
+    if (i < 0)
+        return;
+    DCBDisco->setCurrentIndex(i);
+    DCBDiscoChange();
+}
+
+void TFoAssistGeracao::DCBDiscoChange() {
+    if (DCBDisco->currentIndex() < 0)
+        return;
+    Unidade = DCBDisco->currentData().toChar().toUpper();
+    Disquete = MudaDrive();
+    if (Disquete)
+        Diretorio = QString(Unidade) + u':';
+    ArquivoIni->GravaTexto(SecaoAssistente.toString(), QStringLiteral("unidade"), QString(Unidade));
+    ArquivoIni->GravaTexto(SecaoAssistente.toString(), QStringLiteral("diretorio"), Diretorio);
+}
+
+// ---- the first pages
+
+void TFoAssistGeracao::DBLCUFChange() {
+    const QString Texto = DBLCUF->text();
+    if (Texto != Texto.toUpper()) {
+        const int Cursor = DBLCUF->cursorPosition();
+        DBLCUF->setText(Texto.toUpper());
+        DBLCUF->setCursorPosition(Cursor);
+    }
+    const QString Uf = DBLCUF->text().trimmed();
+    // Only a state of the table names where the declaration is delivered.
+    const bool Escolhida = Uf.size() == 2 && DBLCUF->Localiza(QStringLiteral("SG_UF"), Uf);
+    BtnAvancar->setEnabled(Escolhida);
+    BtnOK->setEnabled(Escolhida);
+}
+
+void TFoAssistGeracao::RBSimClick() {
+    CheckCertDigi->setEnabled(true);
+}
+
+void TFoAssistGeracao::RBNaoClick() {
+    CheckCertDigi->setEnabled(false);
+}
+
+QString TFoAssistGeracao::NumeroRecibo() const {
+    QString Digitos;
+    for (QChar c : MENumRec->text())
+        if (c >= u'0' && c <= u'9')
+            Digitos += c;
+    return Digitos;
+}
+
+// ---- the pages
+
+void TFoAssistGeracao::ExibePagina(int Pagina) {
+    TrocaPainel(Pagina);
+    DefineBotaoFechar(Pagina == 5 || Pagina == 6);
+    switch (Pagina) {
+    case 1:
+        HabilitaBotoes(false, false, false, true);
+        DBLCUFChange();
+        DBLCUF->setFocus();
+        break;
+    case 3: {
+        HabilitaBotoes(true, true, true, true);
+        // The data folder's drive unless the fixed drive C: was the last one chosen.
+        if (Unidade == u'C') {
+            DefineDisco(u'C');
+        } else if (const std::optional<TUnidade> u = Unidades().UnidadeDaPasta(ObtemPastaDados())) {
+            DefineDisco(u->Letra);
+        } else {
+            DCBDiscoChange();
+        }
+        break;
+    }
+    case 4:
+        Gauge1->DefinePosicao(0);
+        Gauge2->DefinePosicao(0);
+        HabilitaBotoes(false, false, false, true);
+        break;
+    case 5:
+        MeSucesso->setPlainText(TextoSucesso());
+        HabilitaBotoes(false, false, true, false);
+        break;
+    case 6:
+        HabilitaBotoes(false, false, true, false);
+        break;
+    case 7:
+    case 8:
+        HabilitaBotoes(false, true, true, true);
+        break;
+    default:
+        HabilitaBotoes(true, true, true, true);
+        break;
+    }
+    if (Pagina == 9)
+        MENumRec->setFocus();
+    else if (Pagina != 1)
+        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
+}
+
+QString TFoAssistGeracao::TextoSucesso() const {
+    const TContribuinte& Declarante = *Velt.GetDeclarante();
+    const bool Pessoa = Declarante.GetTipoNi() == NiCpf;
+    // A company files through one of its establishments: that is the identifier delivered.
+    const QString Ni =
+        Pessoa ? Declarante.GetNiFormatado() : Velt.GetEstabelecimentoResponsavel()->GetNiFormatado();
+    const QString Seis(6, u' ');
+    QStringList Linhas{QStringLiteral("Você gravou sua declaração com sucesso."),
+                       QStringLiteral("      Velt 2007   Ano-Calendário: ") + Velt.GetAnoRetencao(),
+                       Seis + Ni, Seis + Declarante.Nome.GetTexto(), QString(4, u' ')};
+    if (Disquete)
+        Linhas << QStringLiteral(" No disquete gravado, cole uma etiqueta com as informações")
+               << QStringLiteral(" acima.");
+    else
+        Linhas << QStringLiteral("A declaração foi gravada em: ")
+               << Seis +
+                      QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(CaminhoGravado)).path());
+    return Linhas.join(u'\n');
+}
+
+bool TFoAssistGeracao::ExecutaPagina(int Pagina) {
+    switch (Pagina) {
+    case 2:
+        EntraVerificacao();
+        break;
+    case 4:
+        EntraGravacao();
+        break;
+    case 7:
+        EntraTransmissao();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TFoAssistGeracao::PodeAvancar(int Indice) {
+    switch (Indice) {
+    case 1: {
+        const QString Uf = DBLCUF->text().trimmed();
+        return Uf.size() == 2 && DBLCUF->Localiza(QStringLiteral("SG_UF"), Uf);
+    }
+    case 3: {
+        // Neither a CD nor a volume that takes no writing receives the file.
+        const std::optional<TUnidade> u = DiscoEscolhido();
+        if (!u || !u->Gravavel()) {
+            TErro::ExibeMensagem(TextoCd, mtError, mbOK, 0);
+            return false;
+        }
+        return true;
+    }
+    case 9: {
+        const QString Numero = NumeroRecibo();
+        if (Numero.isEmpty()) {
+            MENumRec->clear();
+            return true;
+        }
+        if (Numero.size() != 12 || TNumeroRecibo::ValidaRecibo(Numero) != 0) {
+            TErro::ExibeMensagem(TextoReciboInvalido, mtError, mbOK, 0);
+            MENumRec->clear();
+            MENumRec->setFocus();
+            return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+int TFoAssistGeracao::ProximaPagina(int Pagina, int) {
+    switch (Pagina) {
+    case 1:
+        // Only a rectifying declaration from 2002 on names the receipt of the one it corrects.
+        return Velt.GetInRetific() == u"R" && NumeroAno(Velt.GetAnoRetencao()) >= 2002 ? 9 : 2;
+    case 9:
+        return 2;
+    case 2:
+        return ProcessaVerificacao();
+    case 3:
+        return 4;
+    case 4:
+        return ProcessaGravacao();
+    case 8:
+        return ProcessaOpcaoTransmissao();
+    case 10:
+        return RBSim->isChecked() ? 7 : 5;
+    case 7:
+        return ProcessaTransmissao();
+    default:
+        return TEstado::Finalizado;
+    }
+}
+
+bool TFoAssistGeracao::Prossegue(int Pagina, int Acao, int Proxima) const {
+    // Concluir runs the verification at once and stops on its result; the drive's page goes
+    // straight on to the writing.
+    const bool Concluir = Acao == TEstado::AcaoConcluir;
+    return (Pagina == 1 && Concluir && Proxima == 2) || (Pagina == 9 && Concluir) || Pagina == 3;
+}
+
+void TFoAssistGeracao::MostraErro(const QString& Texto, bool PrimeiraParte) {
+    LbPrimeiraParteErro->setVisible(PrimeiraParte);
+    LErro->setText(Texto);
+}
+
+void TFoAssistGeracao::EntraVerificacao() {
+    BtnOK->setEnabled(false);
+    BtnAvancar->setEnabled(false);
+    BtnRetornar->setEnabled(false);
+    ListaVerificacao = QStringList{Velt.GetAnoRetencao() + Velt.GetDeclarante()->GetNiSemDV()};
+    FrVeltVerifica->Lista = ListaVerificacao;
+    FrVeltVerifica->Parada = false;
+    // The buttons come back however the run ends, the focus on the first of them (Cancel took it
+    // while they were off).
+    struct THabilita {
+        TFoAssistGeracao* Form;
+        ~THabilita() {
+            Form->BtnOK->setEnabled(true);
+            Form->BtnAvancar->setEnabled(true);
+            Form->BtnRetornar->setEnabled(true);
+            SetaFocoPrimeiroBotao(Form->BtnAvancar, Form->BtnOK, Form->BtnRetornar, Form->CancelBtn);
+        }
+    } Habilita{this};
+    FrVeltVerifica->ExecutaVerificacao(QtdeItensVerificados);
+}
+
+int TFoAssistGeracao::ProcessaVerificacao() {
+    if (FrVeltVerifica->SemErros())
+        return 3;
+    MostraErro(FrVeltVerifica->NumErros > 0 ? TextoErrosVerificacao : TextoVerificacaoCancelada, false);
+    return 6;
+}
+
+void TFoAssistGeracao::EntraGravacao() {
+    if (ListaVerificacao.isEmpty())
+        return;
+    ResultadoGravacao = Escritor->Gera(CaminhoGravado, &Cancelado, Velt, ColecaoVelt, Gauge1, Gauge2,
+                                       ListaVerificacao, Unidade, Diretorio, {}, DBLCUF->text().trimmed(),
+                                       NumeroRecibo(), Disquete, QtdeItensVerificados);
+    ListaVerificacao.clear();
+}
+
+int TFoAssistGeracao::ProcessaGravacao() {
+    switch (ResultadoGravacao) {
+    case 0:
+        return 8;
+    case 179: {
+        // The receipt of a delivered declaration lies where it was to be written: the user decides.
+        const QFileInfo Gravado(QDir::fromNativeSeparators(CaminhoGravado));
+        MostraErro(TextoRetornoErro + u'\n' + QDir::toNativeSeparators(Gravado.path()) + u'\n' +
+                       Gravado.fileName() + u'\n' +
+                       QStringLiteral(" (o arquivo com extensão rec também deverá ser copiado ou excluído, "
+                                      "conforme sua decisão)"),
+                   true);
+        return 6;
+    }
+    default:
+        MostraErro(TErro::MontaMensagem(ResultadoGravacao, {}), false);
+        return 6;
+    }
+}
+
+int TFoAssistGeracao::ProcessaOpcaoTransmissao() {
+    if (RBNao->isChecked()) {
+        CBRecibo->hide();
+        CBRecibo->setChecked(false);
+        // A tick left from an earlier "Sim" must not sign anything.
+        CheckCertDigi->setChecked(false);
+    }
+    if (CheckCertDigi->isChecked()) {
+        TransmitirComCertificado = true;
+        return 10;
+    }
+    TransmitirComCertificado = false;
+    return RBNao->isChecked() ? 5 : 7;
+}
+
+void TFoAssistGeracao::EntraTransmissao() {
+    BtnAvancar->setEnabled(false);
+    BtnOK->setEnabled(false);
+    FrResultTrans->ObtemLista().Define({CaminhoGravado});
+    FrResultTrans->Envia();
+    BtnAvancar->setEnabled(true);
+    BtnOK->setEnabled(true);
+    SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
+}
+
+int TFoAssistGeracao::ProcessaTransmissao() {
+    const bool Recibo = ArquivoExiste(ArquivoReciboEntrega(QDir::fromNativeSeparators(CaminhoGravado)));
+    CBRecibo->setVisible(Recibo);
+    CBRecibo->setChecked(Recibo);
+    return 5;
+}
+
+void TFoAssistGeracao::CancelBtnClick() {
+    FrVeltVerifica->SetaParada(true);
+    if (!FrVeltVerifica->Concluida)
+        return;
+    FrVeltVerifica->Finaliza();
+    // Stops a packing under way; nothing else is running then.
+    CancelarCompressao();
+    TFormAssist::CancelBtnClick();
+}
+
+bool ExecutaAssistGeracao(QString& Caminho, TVelt& Velt, TColecaoVelt& ColecaoVelt) {
+    if (FoAssistGeracao)
+        return false;
+    TFoAssistGeracao Form(Velt, ColecaoVelt, ObtemJanelaPrincipal());
+    const TInstanciaUnica<TFoAssistGeracao> Instancia(FoAssistGeracao, &Form);
+    PosicionaDialogo(Form, TPosicaoDialogo::Assistente);
+    bool Recibo = false;
+    if (Form.ExecutaModal() != mrCancel)
+        Recibo = Form.CBRecibo->isChecked();
+    Form.GravaDadosIni();
+    Caminho = Form.CaminhoGravado;
+    Form.FrResultTrans->Limpa();
+    Form.Escritor.reset();
+    return Form.ResultadoGravacao == 0 && Recibo;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Assistente.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class TArquivoIni;
+class TArquivoVelt;
+class TBarraProgresso;
+class TColecaoVelt;
+class TFrResultTrans;
+class TFrVeltVerifica;
+class TLinkSite;
+class TListaCatalogo;
+class TVelt;
+class TVeltLookupCombo;
+struct TUnidade;
+
+// The wizard that writes the open declaration for delivery: the state of transmission, the receipt
+// of the declaration a rectifying one corrects, the pendency verification (errors stop it), the
+// drive, the writing with its gauges, and the transmission of the file just written.
+class TFoAssistGeracao : public TFormAssist {
+public:
+    static constexpr qint32 ContextoAjuda = 11060;
+    static constexpr int LarguraJanela = 640;
+    static constexpr int AlturaJanela = 400;
+    // The writer's result until it has run.
+    static constexpr int GravacaoPendente = 180;
+
+    static const QString TextoRetornoErro;
+    static const QString TextoErrosVerificacao;
+    static const QString TextoVerificacaoCancelada;
+    static const QString TextoReciboInvalido;
+    static const QString TextoCd;
+
+    TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono = nullptr);
+    ~TFoAssistGeracao() override;
+
+    void ExibePagina(int Pagina) override;
+    bool ExecutaPagina(int Pagina) override;
+    bool PodeAvancar(int Indice) override;
+    // While the verification runs, Cancel only stops it.
+    void CancelBtnClick() override;
+
+    // The page that follows Pagina for that button, and whether the wizard goes on past it.
+    int ProximaPagina(int Pagina, int Acao);
+    bool Prossegue(int Pagina, int Acao, int Proxima) const;
+
+    // Whether the drive of DCBDisco is a diskette.
+    bool MudaDrive() const;
+    void BuscaInformacaoIni();
+    void GravaDadosIni();
+    void DCBDiscoChange();
+    // Puts the drive of that letter in the box, when there is one, and takes it as chosen.
+    void DefineDisco(QChar Letra);
+    // The drive the box shows.
+    std::optional<TUnidade> DiscoEscolhido() const;
+    void DBLCUFChange();
+    void RBSimClick();
+    void RBNaoClick();
+    // The twelve digits typed for the receipt, without separators (empty when none).
+    QString NumeroRecibo() const;
+    // What the success page says.
+    QString TextoSucesso() const;
+
+    TVelt& Velt;
+    TColecaoVelt& ColecaoVelt;
+    std::unique_ptr<TArquivoVelt> Escritor;
+    int ResultadoGravacao = GravacaoPendente;
+    QString CaminhoGravado;
+    QChar Unidade = u'x';
+    QString Diretorio;
+    bool Disquete = false;
+    int QtdeItensVerificados = 0;
+    QStringList ListaVerificacao;
+    std::unique_ptr<TArquivoIni> ArquivoIni;
+
+    TVeltLookupCombo* DBLCUF;
+    TFrVeltVerifica* FrVeltVerifica;
+    QComboBox* DCBDisco;
+    TBarraProgresso* Gauge1;
+    TBarraProgresso* Gauge2;
+    QPlainTextEdit* MeSucesso;
+    QCheckBox* CBRecibo;
+    QLabel* LbPrimeiraParteErro;
+    QLabel* LErro;
+    TFrResultTrans* FrResultTrans;
+    TLinkSite* LbSite;
+    QRadioButton* RBSim;
+    QRadioButton* RBNao;
+    QCheckBox* CheckCertDigi;
+    QLineEdit* MENumRec;
+
+private:
+    void EntraVerificacao();
+    void EntraGravacao();
+    void EntraTransmissao();
+    int ProcessaVerificacao();
+    int ProcessaGravacao();
+    int ProcessaOpcaoTransmissao();
+    int ProcessaTransmissao();
+    void MostraErro(const QString& Texto, bool PrimeiraParte);
+
+    // The table of states, read from the catalog.
+    std::unique_ptr<TListaCatalogo> IBQryUFs;
+};
+
+// The one wizard while it exists.
+extern TFoAssistGeracao* FoAssistGeracao;
+
+// Writes the declaration for delivery through the wizard; Caminho receives the file written. True
+// when it was written and transmitted, its receipt is beside it and the user left "Imprimir
+// Recibo" ticked: the caller then prints the receipt.
+bool ExecutaAssistGeracao(QString& Caminho, TVelt& Velt, TColecaoVelt& ColecaoVelt);

@@ -1,0 +1,194 @@
+#include "AssistTransmissao.h"
+
+#include "FPesquisaDeclaracoes.h"
+#include "FResultTrans.h"
+#include "InstanciaUnica.h"
+#include "LinkSite.h"
+#include "PaginaAssistente.h"
+#include "PosicaoJanelas.h"
+#include "UtilInterface.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+TFoAssistTransmissao* FoAssistTransmissao = nullptr;
+
+namespace {
+
+const QString Titulo = QStringLiteral("Assistente de Transmissão de Declarações");
+
+// The first page: Avançar asks for the certificate's warning when its box is ticked, else goes to
+// the list; Concluir goes to the list at once, where the user must choose, and leaves the
+// certificate flag as it was.
+class TEstadoTrans1 : public TEstado {
+public:
+    explicit TEstadoTrans1(TFoAssistTransmissao* Form) : TEstado(Form, 1), Form(Form) {}
+    bool Processa(int Acao) override {
+        if (Acao == AcaoConcluir) {
+            Proximo = 2;
+            return false;
+        }
+        TransmitirComCertificado = Form->CheckCertDigi->isChecked();
+        Proximo = TransmitirComCertificado ? 4 : 2;
+        return false;
+    }
+
+private:
+    TFoAssistTransmissao* Form;
+};
+
+// The list of files found; on to the sending.
+class TEstadoTrans2 : public TEstado {
+public:
+    explicit TEstadoTrans2(TFoAssistTransmissao* Form) : TEstado(Form, 2) {}
+    void Entra() override { Assistente->ExecutaPagina(Pagina); }
+    bool Processa(int) override {
+        Proximo = 3;
+        return false;
+    }
+};
+
+// The sending; then the end.
+class TEstadoTrans3 : public TEstado {
+public:
+    explicit TEstadoTrans3(TFoAssistTransmissao* Form) : TEstado(Form, 3) {}
+    void Entra() override { Assistente->ExecutaPagina(Pagina); }
+    bool Processa(int) override {
+        Proximo = Finalizado;
+        return false;
+    }
+};
+
+// The certificate's warning; on to the list.
+class TEstadoTrans4 : public TEstado {
+public:
+    explicit TEstadoTrans4(TFoAssistTransmissao* Form) : TEstado(Form, 4) {}
+    bool Processa(int) override {
+        Proximo = 2;
+        return false;
+    }
+};
+
+} // namespace
+
+TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
+    setObjectName(QStringLiteral("FoAssistTransmissao"));
+    setWindowTitle(Titulo);
+    // The list of files and the results need more room than the framework's window gives.
+    DefineTamanho(LarguraJanela, AlturaJanela);
+    DefineContextoBotoes(ContextoAjuda);
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
+
+    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    TextoAssistente(
+        p,
+        QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e selecionar "
+                       "as declarações a serem enviadas."),
+        {XConteudoAssistente, 16, Largura, 40});
+    TextoAssistente(p,
+                    QStringLiteral("Se a declaração a ser transmitida estiver em disquete, insira o mesmo na "
+                                   "unidade antes de avançar."),
+                    {XConteudoAssistente, 64, Largura, 40});
+    TextoAssistente(
+        p,
+        QStringLiteral("A transmissão é feita pelo Pontex, o programa de transmissão da Secretaria "
+                       "da Kovar do Brasil. Se ele não estiver instalado no seu computador, faça a "
+                       "cópia do programa da página da Secretaria na internet:"),
+        {XConteudoAssistente, 112, Largura, 60});
+    LbSite = new TLinkSite(p);
+    LbSite->setGeometry(XConteudoAssistente, 174, Largura, 20);
+    CheckCertDigi = new QCheckBox(QStringLiteral("Transmitir Utilizando Certificação Digital."), p);
+    CheckCertDigi->setObjectName(QStringLiteral("CheckCertDigi"));
+    CheckCertDigi->setGeometry(XConteudoAssistente, 224, Largura, 24);
+
+    p = CriaPaginaAssistente(*this, 2);
+    FrPesquisaDeclaracoes = new TFrPesquisaDeclaracoes(p);
+    FrPesquisaDeclaracoes->setGeometry(p->rect().adjusted(8, 8, -8, -8));
+    // Its two-line result must not be squeezed by the grid under it in a frame of fixed size.
+    FrPesquisaDeclaracoes->LbMens->setMinimumHeight(
+        2 * FrPesquisaDeclaracoes->LbMens->fontMetrics().lineSpacing() + 4);
+    connect(FrPesquisaDeclaracoes, &TFrPesquisaDeclaracoes::OnChangeSelection, this,
+            [this] { FrPesquisaDeclaracoesChangeSelection(); });
+
+    p = CriaPaginaAssistente(*this, 3);
+    FrResultTrans = new TFrResultTrans(p);
+    FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
+
+    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Aviso);
+    PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte à primeira página e "
+                                        "desmarque essa opção."));
+
+    AdicionaEstado(std::make_unique<TEstadoTrans1>(this));
+    AdicionaEstado(std::make_unique<TEstadoTrans2>(this));
+    AdicionaEstado(std::make_unique<TEstadoTrans3>(this));
+    AdicionaEstado(std::make_unique<TEstadoTrans4>(this));
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFoAssistTransmissao::~TFoAssistTransmissao() = default;
+
+void TFoAssistTransmissao::ExibePagina(int Pagina) {
+    TrocaPainel(Pagina);
+    const bool Selecionadas = FrPesquisaDeclaracoes->QtdeSelecionadas > 0;
+    switch (Pagina) {
+    case 1:
+        setWindowTitle(Titulo);
+        HabilitaBotoes(false, true, true, true);
+        DefineBotaoFechar(false);
+        break;
+    case 3:
+        HabilitaBotoes(!Selecionadas, false, true, false);
+        DefineBotaoFechar(Selecionadas);
+        break;
+    default:
+        HabilitaBotoes(true, true, true, true);
+        DefineBotaoFechar(false);
+        break;
+    }
+    if (Pagina != 1)
+        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
+}
+
+bool TFoAssistTransmissao::ExecutaPagina(int Pagina) {
+    if (Pagina == 2) {
+        BtnRetornar->setEnabled(false);
+        FrPesquisaDeclaracoes->SetModo(0);
+        FrPesquisaDeclaracoes->Pesquisa(ListaArquivos);
+        FrPesquisaDeclaracoes->MostraNumeroRecibo(false);
+        if (FrPesquisaDeclaracoes->QtdeSelecionadas == 0) {
+            BtnAvancar->setEnabled(false);
+            BtnOK->setEnabled(false);
+        }
+        FrPesquisaDeclaracoes->DbgGeradas->setFocus();
+        BtnRetornar->setEnabled(true);
+    } else if (Pagina == 3) {
+        FrResultTrans->ObtemLista().Define(FrPesquisaDeclaracoes->ObtemSelecionadas());
+        FrResultTrans->Envia();
+    }
+    return true;
+}
+
+void TFoAssistTransmissao::FrPesquisaDeclaracoesChangeSelection() {
+    const bool Selecionadas = FrPesquisaDeclaracoes->QtdeSelecionadas > 0;
+    BtnAvancar->setEnabled(Selecionadas);
+    BtnOK->setEnabled(Selecionadas);
+}
+
+void TFoAssistTransmissao::Finaliza() {
+    ListaArquivos.clear();
+    FrPesquisaDeclaracoes->LimpaSelecao();
+    FrResultTrans->Limpa();
+}
+
+void ExibeAssistTransmissao(QWidget* Dono) {
+    if (FoAssistTransmissao)
+        return;
+    TFoAssistTransmissao Form(Dono ? Dono : ObtemJanelaPrincipal());
+    const TInstanciaUnica<TFoAssistTransmissao> Instancia(FoAssistTransmissao, &Form);
+    PosicionaDialogo(Form, TPosicaoDialogo::Assistente);
+    Form.ExecutaModal();
+    Form.Finaliza();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Imagens.h"
+
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+class TFormAssist;
+
+// The pages of the transmission and generation wizards: a panel over the wizard's whole page area,
+// registered as its page, with the page's picture at the left and the texts to its right.
+inline constexpr int XConteudoAssistente = LarguraFiguraAssistente + 24;
+
+QWidget* CriaPaginaAssistente(TFormAssist& Assistente, int Pagina,
+                              TFiguraAssistente Figura = TFiguraAssistente::Nenhuma);
+// A text of a page, wrapped within its area.
+QLabel* TextoAssistente(QWidget* Pagina, const QString& Texto, const QRect& Area);
+// The warning page of the digital certificate: "IMPORTANTE" and the texts under it.
+void PaginaCertificado(QWidget* Pagina, const QString& ComoVoltar);
