@@ -1,8 +1,7 @@
 #pragma once
 
-// What the tests of the transmission and generation wizards share: the check that every text of a
-// window fits where it stands, drives of the test's own folders, and the real catalog with the
-// transmission program installed.
+// What the tests of the transmission and generation wizards share: drives of the test's own folders,
+// and the real catalog with the transmission program installed.
 
 #include "ArquivoVelt.h"
 #include "CabeTexto.h"
@@ -18,16 +17,6 @@
 
 #include <map>
 #include <memory>
-
-// One line for each text of the window, shown as it stands, that does not fit its widget.
-inline QString TextosQueNaoCabem(const QWidget& Janela) {
-    QStringList Faltas;
-    for (const QWidget* w : Janela.findChildren<QWidget*>())
-        if (w->isVisibleTo(&Janela))
-            if (const QString Falta = TextoNaoCabe(*w); !Falta.isEmpty())
-                Faltas << Falta;
-    return Faltas.join(u'\n');
-}
 
 // Folders of the test standing for the drives, with the free space the test chooses for a prefix
 // of their paths (plenty elsewhere).

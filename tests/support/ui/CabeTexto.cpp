@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QProgressBar>
@@ -21,6 +22,7 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <algorithm>
 
 #include <optional>
 #include <vector>
@@ -421,7 +423,17 @@ QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam) {
         // Item views elide their cells' texts on purpose; what is scrolled out of them is there.
         const bool Elide = qobject_cast<const QAbstractItemView*>(W->parentWidget()) != nullptr &&
                            static_cast<const QAbstractScrollArea*>(W->parentWidget())->viewport() == W;
-        for (const TTextoPintado& T : TextosDe(*W)) {
+        const std::vector<TTextoPintado> Pintados = TextosDe(*W);
+        for (const TTextoPintado& T : Pintados) {
+            // An edit draws its text again under the selection or the block cursor of an input mask,
+            // clipped to that stretch: a highlight of a text drawn whole before, not a text cut.
+            if (qobject_cast<const QLineEdit*>(W) && T.Recorte &&
+                std::any_of(Pintados.begin(), Pintados.end(), [&T](const TTextoPintado& Outro) {
+                    return &Outro != &T && Outro.Texto == T.Texto &&
+                           (!Outro.Recorte || Outro.Recorte->contains(*T.Recorte)) &&
+                           Outro.Recorte != T.Recorte;
+                }))
+                continue;
             QRectF Permitida = Visivel;
             if (T.Recorte)
                 Permitida = Recorta(Permitida, *T.Recorte, *W);
