@@ -6,6 +6,7 @@
 #include "BancosTeste.h"
 #include "Erros.h"
 #include "FabricaColecoesBanco.h"
+#include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
 #include "NomesArquivos.h"
 #include "Velt.h"
@@ -188,4 +189,30 @@ inline int LeTodosItens(TVelt& Velt, quint8 Ordem, bool Inteira = true) {
         ++Lidos;
     Velt.LiberaColecoes();
     return Lidos;
+}
+
+// A catalog of that many declarations, each of another CNPJ; with Itens, of mixed sizes as a
+// user's catalog is: most empty, one in three with a few hundred items, one in ten with a few
+// thousand.
+inline void CriaCatalogoBench(int Quantidade, bool Itens) {
+    TColecaoVelt Catalogo;
+    for (int i = 0; i < Quantidade; ++i) {
+        TErros Erros;
+        TVelt Velt;
+        Velt.SetErros(&Erros);
+        DefineDeclaracao(Velt);
+        const QString Base = QString::number(20000000 + i) + QStringLiteral("0001");
+        const QString Cnpj = Base + TCnpj::CalculaDVCnpj(Base);
+        Velt.GetDeclarante()->SetNi(Cnpj);
+        Velt.GetEstabelecimentoResponsavel()->SetNi(Cnpj);
+        Velt.SetVeltDK({});
+        if (!Catalogo.IncluiDeclaracao(Velt)) {
+            std::fprintf(stderr, "declaration %d not created\n", i);
+            std::exit(1);
+        }
+        const int QtdeItens = !Itens ? 0 : i % 10 == 0 ? 3000 : i % 3 == 0 ? 300 : 0;
+        if (QtdeItens)
+            ConstroiDeclaracao(Velt, QtdeItens, false, false);
+        Velt.LiberaColecoes();
+    }
 }

@@ -31,31 +31,6 @@
 
 namespace {
 
-// Declarations of mixed sizes: most empty, some with a few hundred items, one in ten with a few
-// thousand.
-void CriaDeclaracoes(int Quantidade) {
-    TColecaoVelt Catalogo;
-    for (int i = 0; i < Quantidade; ++i) {
-        TErros Erros;
-        TVelt Velt;
-        Velt.SetErros(&Erros);
-        DefineDeclaracao(Velt);
-        const QString Base = QString::number(20000000 + i) + QStringLiteral("0001");
-        const QString Cnpj = Base + TCnpj::CalculaDVCnpj(Base);
-        Velt.GetDeclarante()->SetNi(Cnpj);
-        Velt.GetEstabelecimentoResponsavel()->SetNi(Cnpj);
-        Velt.SetVeltDK({});
-        if (!Catalogo.IncluiDeclaracao(Velt)) {
-            std::fprintf(stderr, "declaration %d not created\n", i);
-            std::exit(1);
-        }
-        const int Itens = i % 10 == 0 ? 3000 : i % 3 == 0 ? 300 : 0;
-        if (Itens)
-            ConstroiDeclaracao(Velt, Itens, false, false);
-        Velt.LiberaColecoes();
-    }
-}
-
 double Segundos(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e9;
 }
@@ -74,7 +49,7 @@ int main(int argc, char** argv) {
     TGravadorMensagens Mensagens;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
     InstalaBancosBench();
-    CriaDeclaracoes(Quantidade);
+    CriaCatalogoBench(Quantidade, true);
     TColecao::LiberaBancos();
 
     QStringList Arquivos;

@@ -62,11 +62,17 @@ int ModoPrograma(int argc, char** argv) {
         Avisou = true;
         Pronto();
         QTimer::singleShot(0, Dialogo, &QDialog::reject);
-        QTimer::singleShot(10, [] {
-            if (Velt2007)
-                Velt2007->close();
-        });
     });
+    // Once the window is free again, the program is left.
+    QTimer Saida;
+    Saida.setInterval(1);
+    QObject::connect(&Saida, &QTimer::timeout, [&] {
+        if (Avisou && Velt2007 && !QApplication::activeModalWidget() && !PrincipalOcupado) {
+            Saida.stop();
+            Velt2007->close();
+        }
+    });
+    Saida.start();
     Vigia.start();
     return ExecutaVelt2007(App);
 }
@@ -132,26 +138,6 @@ double Melhor(const char* Modo) {
     return m;
 }
 
-void CriaDeclaracoes(int Quantidade) {
-    TColecaoVelt Catalogo;
-    for (int i = 0; i < Quantidade; ++i) {
-        TErros Erros;
-        TVelt Velt;
-        Velt.SetErros(&Erros);
-        DefineDeclaracao(Velt);
-        const QString Base = QString::number(20000000 + i) + QStringLiteral("0001");
-        const QString Cnpj = Base + TCnpj::CalculaDVCnpj(Base);
-        Velt.GetDeclarante()->SetNi(Cnpj);
-        Velt.GetEstabelecimentoResponsavel()->SetNi(Cnpj);
-        Velt.SetVeltDK({});
-        if (!Catalogo.IncluiDeclaracao(Velt)) {
-            std::fprintf(stderr, "declaration %d not created\n", i);
-            std::exit(1);
-        }
-        Velt.LiberaColecoes();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +156,7 @@ int main(int argc, char** argv) {
     QCoreApplication App(argc, argv);
     TPastaTemporaria Pasta;
     InstalaBancosBench();
-    CriaDeclaracoes(Quantidade);
+    CriaCatalogoBench(Quantidade, false);
     TColecao::LiberaBancos();
     // Past the first run, without the exit's backup: only the start is measured.
     Pasta.Grava(QStringLiteral("Velt2007.ini"),
