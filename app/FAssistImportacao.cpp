@@ -206,6 +206,11 @@ private:
     TFoAssistImportacao* Form;
 };
 
+// The states in page order.
+template <class... TEstados> void AdicionaEstados(TFoAssistImportacao& Form) {
+    (Form.AdicionaEstado(std::make_unique<TEstados>(&Form)), ...);
+}
+
 } // namespace
 
 using TEstadoImportacao1 = TEstadoImportacao<1>;
@@ -223,10 +228,15 @@ using TEstadoImportacao12 = TEstadoImportacao<12>;
 
 void TIndicadorBarra::DefineFaixa(int Minimo, int Maximo) {
     Barra->setRange(Minimo, std::max(Minimo, Maximo));
+    Barra->setValue(Minimo);
+    Passo = std::max<qint64>(1, (qint64(Barra->maximum()) - Minimo) / 200);
 }
 
 void TIndicadorBarra::DefinePosicao(int Posicao) {
-    Barra->setValue(std::clamp(Posicao, Barra->minimum(), Barra->maximum()));
+    const int Valor = std::clamp(Posicao, Barra->minimum(), Barra->maximum());
+    if (std::abs(qint64(Valor) - Barra->value()) >= Passo || Valor == Barra->minimum() ||
+        Valor == Barra->maximum())
+        Barra->setValue(Valor);
 }
 
 // ------------------------------------------------------------------------------------ construction
@@ -396,18 +406,9 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { ExecutaProtegido([this] { BitBtn1Click(); }); });
 
-    AdicionaEstado(std::make_unique<TEstadoImportacao1>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao2>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao3>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao4>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao5>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao6>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao7>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao8>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao9>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao10>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao11>(this));
-    AdicionaEstado(std::make_unique<TEstadoImportacao12>(this));
+    AdicionaEstados<TEstadoImportacao1, TEstadoImportacao2, TEstadoImportacao3, TEstadoImportacao4,
+                    TEstadoImportacao5, TEstadoImportacao6, TEstadoImportacao7, TEstadoImportacao8,
+                    TEstadoImportacao9, TEstadoImportacao10, TEstadoImportacao11, TEstadoImportacao12>(*this);
 
     // The type-ahead sees every key of the window once all its controls exist, and moves the list
     // only on its page; the pause is measured on a monotonic clock.

@@ -34,7 +34,8 @@ class TVeltGridImpCompr;
 class TVeltGridImpDecl;
 struct TImportacao;
 
-// A long run's gauge on a progress bar.
+// A long run's gauge on a progress bar. The bar repaints at once whenever it moves; a run of many
+// lines moves it only by a step that shows (a two-hundredth of its range), and to its ends.
 class TIndicadorBarra : public IProgresso {
 public:
     explicit TIndicadorBarra(QProgressBar* Barra) : Barra(Barra) {}
@@ -43,6 +44,7 @@ public:
 
 private:
     QProgressBar* Barra;
+    qint64 Passo = 1;
 };
 
 // What the file declared on the declarant page before the user changed anything.

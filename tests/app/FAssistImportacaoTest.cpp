@@ -14,16 +14,18 @@
 #include "DigitacaoLista.h"
 #include "EsperaEventos.h"
 #include "FErrosImportCompr.h"
+#include "FInicial.h"
 #include "IBColecaoVelt.h"
 #include "Identificadores.h"
 #include "ImpressoraPdfTeste.h"
+#include "InstalaServicos.h"
+#include "LinhasComprovanteTeste.h"
 #include "NomesArquivos.h"
 #include "PaginasPdf.h"
 #include "Pastas.h"
 #include "Preview.h"
-#include "RegistroComprovante.h"
 #include "RegistroTipoLinha.h"
-#include "Unidades.h"
+#include "UnidadesTeste.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridImportacao.h"
 #include "veltcmp07.h"
@@ -134,19 +136,6 @@ QString Registro(QChar Tipo, std::initializer_list<std::pair<int, QString>> Camp
     return L.Texto();
 }
 
-// An income-statement line for that CPF: every amount 0 unless given.
-QString LinhaComprovante(const QString& Ni, const std::map<int, QString>& Campos = {}) {
-    QString Texto;
-    for (int N = 1; N <= TRegistroComprovante::QtdeCampos; ++N) {
-        const TRegistroComprovante::TCampo& C = *TRegistroComprovante::Campo(N);
-        QString Valor = N == 1 ? Ni : C.Monetario ? QString(C.Tamanho, u'0') : QString();
-        if (const auto Achou = Campos.find(N); Achou != Campos.end())
-            Valor = Achou->second;
-        Texto += Valor.leftJustified(C.Tamanho, u' ', true);
-    }
-    return Texto;
-}
-
 // A CNPJ whose last eleven digits are a valid CPF as well: both readings of an item record hold.
 QString CnpjQueTambemECpf() {
     for (int Raiz = 10000000;; ++Raiz) {
@@ -155,16 +144,6 @@ QString CnpjQueTambemECpf() {
             return c;
     }
 }
-
-// Drives the drives of the generation: drive C is a folder of the test.
-class TUnidadesTeste : public TUnidades {
-public:
-    explicit TUnidadesTeste(QList<TUnidade> Lista) : FLista(std::move(Lista)) {}
-    QList<TUnidade> Lista() const override { return FLista; }
-
-private:
-    QList<TUnidade> FLista;
-};
 
 // Runs Acao once the question about a stored item is open; each call takes the next answer, and the
 // first question is pictured.
@@ -316,22 +295,27 @@ protected:
                 return true;
         return false;
     }
-    // Runs the wizard through its run function with Acao inside; a wizard still open is cancelled.
-    bool Roda(std::function<void(TFoAssistImportacao&)> Acao) {
+    // Runs Acao inside the wizard once it is shown; a wizard still open afterwards is cancelled.
+    std::unique_ptr<QTimer> AoAbrir(std::function<void(TFoAssistImportacao&)> Acao) {
         Visto = false;
-        QTimer Espera;
-        Espera.setInterval(0);
-        QObject::connect(&Espera, &QTimer::timeout, [&] {
+        auto Espera = std::make_unique<QTimer>();
+        Espera->setInterval(0);
+        QObject::connect(Espera.get(), &QTimer::timeout, [this, Acao, Timer = Espera.get()] {
             auto* d = dynamic_cast<TFoAssistImportacao*>(QApplication::activeModalWidget());
             if (!d || !d->isVisible())
                 return;
-            Espera.stop();
+            Timer->stop();
             Visto = true;
             Acao(*d);
             if (d->isVisible())
                 d->CancelBtnClick();
         });
-        Espera.start();
+        Espera->start();
+        return Espera;
+    }
+    // The same through its run function.
+    bool Roda(std::function<void(TFoAssistImportacao&)> Acao) {
+        const auto Espera = AoAbrir(std::move(Acao));
         return ExecutaAssistImportacao(Importacao, ColecaoVelt());
     }
 
@@ -388,7 +372,41 @@ TEST_F(FAssistImportacaoTest, ExecucaoDevolveOParDeErrosAQuantidadeEOLeiaute) {
               ObtemPastaPrograma());
 }
 
-TEST_F(FAssistImportacaoTest, CancelarNadaImportaEUnticksNaoPedemRelatorio) {
+// Start-up fills the slot through which the start dialog and the main window reach the wizard; from
+// the start dialog an import leads to the choice of the declaration to open.
+TEST_F(FAssistImportacaoTest, DialogoInicialImportaPeloAssistenteEOfereceADeclaracao) {
+    InstalaServicos();
+    using TFuncao = bool (*)(TImportacao&, TColecaoVelt&);
+    const TFuncao* Vaga = Assistentes().ExecutaAssistImportacao.target<TFuncao>();
+    ASSERT_NE(Vaga, nullptr);
+    EXPECT_EQ(*Vaga, &ExecutaAssistImportacao);
+
+    const QString Arquivo =
+        Grava(QStringLiteral("inicial.txt"),
+              {Linha(TDeclarante{}), Item(2, CnpjEmpresa, CpfAna, QStringLiteral("ANA"), {{1, 10}})});
+    QuandoAbrir(QStringLiteral("FoInicial"), [](QDialog& d) {
+        auto& f = static_cast<TFoInicial&>(d);
+        f.RbImporta->click();
+        f.OKBtn->click();
+    });
+    const auto Assistente = AoAbrir([&](TFoAssistImportacao& f) {
+        f.BtnAvancar->click();
+        f.EdArquivo->setText(Arquivo);
+        f.BtnOK->click();
+        f.BtnOK->click();
+    });
+    QString Titulo;
+    QuandoAbrir(QStringLiteral("FoAbreDeclaracao"), [&](QDialog& d) {
+        Titulo = d.windowTitle();
+        d.reject();
+    });
+    EXPECT_FALSE(ExecutaInicial(*Velt, ColecaoVelt()));
+    EXPECT_TRUE(Visto);
+    EXPECT_EQ(Titulo, "Importação - Abrir Declaração");
+    EXPECT_EQ(Catalogo(QStringLiteral("SELECT COUNT(*) FROM VELTS")), "1");
+}
+
+TEST_F(FAssistImportacaoTest, CancelarNadaImportaENaoPedeRelatorio) {
     Armazenada(CnpjEmpresa, {});
     const bool Importou = Roda([&](TFoAssistImportacao& f) {
         EXPECT_TRUE(f.RbComprovante->isEnabled()) << "o catálogo tem declaração";
