@@ -256,11 +256,11 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     DefineContextoBotoes(ContextoAjuda);
     VeltTrabalho->SetErros(ErrosTrabalho.get());
     FRelogio.start();
+    BuscaInformacaoIni();
 
     const int Direita = LarguraJanela - Margem;
 
     QWidget* p = CriaPagina(1, int(TFigura::Disquete));
-    ImgBoasVindas = p->findChild<QLabel*>(QStringLiteral("Figura"));
     Rotulo(p, windowTitle(), {XConteudo, 16, Direita - XConteudo, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     Rotulo(
@@ -587,6 +587,7 @@ bool TFoAssistImportacao::AbreCatalogo() {
 }
 
 void TFoAssistImportacao::BuscaInformacaoIni() {
+    PastaInicial = ArquivoIni->LeTexto(SecaoImportacao, QStringLiteral("Diretorio"), ObtemPastaPrograma());
     PastaEscolhida.clear();
 }
 
@@ -608,11 +609,16 @@ void TFoAssistImportacao::showEvent(QShowEvent* Evento) {
         CentraNaTela(*this);
         return;
     }
-    // Half the difference of the heights, scaled, rounded half to even, below the owner's frame.
-    const double Ppp = PontosPorPolegadaTela(this);
-    const int Meio = int(std::nearbyint((Principal.AlturaCliente - height()) / 2.0 * Ppp / 96.0));
-    move(EsquerdaSobreCliente(Principal, width()),
-         Principal.Topo + (Principal.Altura - Principal.AlturaCliente) + Meio);
+    move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+}
+
+QPoint PosicaoAssistImportacao(const TGeometriaPrincipal& Principal, QSize Tamanho,
+                               double PontosPorPolegada) {
+    // nearbyint rounds in the default mode: to the nearest, a half to the even neighbour.
+    const int Meio =
+        int(std::nearbyint((Principal.AlturaCliente - Tamanho.height()) / 2.0 * PontosPorPolegada / 96.0));
+    return {EsquerdaSobreCliente(Principal, Tamanho.width()),
+            Principal.Topo + (Principal.Altura - Principal.AlturaCliente) + Meio};
 }
 
 // ------------------------------------------------------------------------------------ pages and buttons
@@ -649,7 +655,7 @@ void TFoAssistImportacao::ExibePagina(int Pagina) {
     BtnOK->setText(b.Fechar ? QStringLiteral("&Fechar") : QStringLiteral("C&oncluir"));
     BtnOK->setIcon(b.Fechar ? IconeFechar() : QIcon());
     if (Pagina == 2)
-        AtualizaBotoesArquivo(true);
+        AtualizaBotoesArquivo();
     // A preview starts at its first row, now that its grid is shown with its size.
     if (Pagina == 5)
         grdImpDecl->SelecionaCelula(0, 1);
@@ -844,10 +850,10 @@ bool TFoAssistImportacao::ArquivoAceito() const {
 }
 
 void TFoAssistImportacao::EdArquivoChange() {
-    AtualizaBotoesArquivo(true);
+    AtualizaBotoesArquivo();
 }
 
-void TFoAssistImportacao::AtualizaBotoesArquivo(bool Avisa) {
+void TFoAssistImportacao::AtualizaBotoesArquivo() {
     if (PaginaAtual != 2)
         return;
     const QString Nome = EdArquivo->text();
@@ -856,7 +862,7 @@ void TFoAssistImportacao::AtualizaBotoesArquivo(bool Avisa) {
     BtnOK->setEnabled(Aceito);
     const bool Cmp = QFileInfo(Nome.trimmed()).suffix().toLower() == u"cmp";
     // Told once as the name comes to end so, not at every key that keeps it so.
-    if (Cmp && !FArquivoCmp && Avisa) {
+    if (Cmp && !FArquivoCmp) {
         FArquivoCmp = true;
         BitBtn1->setFocus();
         TErro::ExibeMensagem(TErro::MontaMensagem(269, Nome), mtError, mbOK, 0);
@@ -875,9 +881,8 @@ void TFoAssistImportacao::BitBtn1Click() {
     // The stored index counts from 1; 0, and an index the list does not have, is its first entry.
     const int Mascara = ArquivoIni->LeInteiro(SecaoImportacao, QStringLiteral("Mascara"), 0);
     Dialogo.selectNameFilter(Filtros.at(Mascara >= 1 && Mascara <= Filtros.size() ? Mascara - 1 : 0));
-    QString Pasta = PastaEscolhida;
-    if (Pasta.isEmpty())
-        Pasta = ArquivoIni->LeTexto(SecaoImportacao, QStringLiteral("Diretorio"), ObtemPastaPrograma());
+    // The dialog opens where the last file was picked, else in the folder of the settings.
+    QString Pasta = PastaEscolhida.isEmpty() ? PastaInicial : PastaEscolhida;
     if (!QFileInfo(Pasta).isDir())
         Pasta = ObtemPastaPrograma();
     Dialogo.setDirectory(Pasta);
@@ -993,7 +998,6 @@ bool ExecutaAssistImportacao(TImportacao& Importacao, TColecaoVelt& ColecaoVelt)
         TFoAssistImportacao Form(ColecaoVelt, ObtemJanelaPrincipal());
         const TInstanciaUnica<TFoAssistImportacao> Instancia(FoAssistImportacao, &Form);
         Form.NomeArquivoErros = Importacao.NomeArquivo;
-        Form.BuscaInformacaoIni();
         Form.RbComprovante->setEnabled(!ColecaoVelt.EstaVazia());
         // The database layer has told the user why the catalog could not be read.
         if (!Form.AbreCatalogo())
@@ -1015,6 +1019,7 @@ bool ExecutaAssistImportacao(TImportacao& Importacao, TColecaoVelt& ColecaoVelt)
             RelatorioComprovantes = !Form.MostraRelErroCompr->isHidden() &&
                                     Form.MostraRelErroCompr->isChecked() && QtdeRejeitados > 0;
         }
+        Form.DENome->Associa(nullptr);
         Form.VeltTrabalho.reset();
         Form.IBQryVelts.Fecha();
     }

@@ -2,10 +2,13 @@
 
 #include "Assistente.h"
 #include "ListaCatalogo.h"
+#include "PosicaoJanelas.h"
 #include "Progresso.h"
 #include "VeltItem.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -163,11 +166,11 @@ public:
     bool ErroArquivo = false;
     TImporta Importa;
     int LinhaPrevia = 0;
-    // The folder of the last file picked through the dialog (empty while none was).
+    // Where the file dialog opens: the folder of the settings, and that of the last file picked
+    // through it (empty while none was).
+    QString PastaInicial;
     QString PastaEscolhida;
 
-    // Page 1.
-    QLabel* ImgBoasVindas;
     // Page 2.
     QRadioButton* RbDeclaracao;
     QRadioButton* RbComprovante;
@@ -234,7 +237,7 @@ private:
     void CriaPergunta();
     void CriaDeclarante(QWidget* Pagina);
     void ExibeContadores();
-    void AtualizaBotoesArquivo(bool Avisa);
+    void AtualizaBotoesArquivo();
     void LocalizaDeclaracao();
     bool ExisteOutroEstabelecimento();
     // The fund and court answers, ticked and put into the declaration together.
@@ -257,6 +260,11 @@ private:
 
 // The one wizard while it exists.
 extern TFoAssistImportacao* FoAssistImportacao;
+
+// Where the wizard opens over the main window: centred on its client area, and below its top by its
+// frame and half the difference of the client area's height and the wizard's, scaled to the screen,
+// a half rounded to the even neighbour.
+QPoint PosicaoAssistImportacao(const TGeometriaPrincipal& Principal, QSize Tamanho, double PontosPorPolegada);
 
 // Imports a declaration or income statements: true when a declaration was imported. Importacao
 // gives back the name of the error pair, whether the user asked for its report, the lines it

@@ -135,9 +135,13 @@ void TFoAssistImportacao::EntraDeclarante() {
             Este->SetAnterior(2);
         OutroEstabelecimento = false;
     }
-    // Everything on this page comes from the file again, however often it is entered.
+    // Everything on this page comes from the file again, however often it is entered: the answers
+    // of an earlier pass included.
     V.Limpa();
     Declarante.SetTipoNi(NiIndeterminado);
+    MarcaAdmFC(false);
+    MarcaAdvogado(false);
+    HabilitaFundos(true);
     if (DENome->isEnabled())
         DENome->setFocus();
     Declarante.Nome.PermiteVazio = true;

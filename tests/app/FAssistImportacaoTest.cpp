@@ -494,6 +494,26 @@ TEST_F(FAssistImportacaoTest, DialogoDeArquivoUsaAMascaraEAPastaGuardadas) {
     EXPECT_TRUE(f.EdArquivo->text().isEmpty());
 }
 
+TEST(FAssistImportacao, PosicaoSobreAJanelaPrincipal) {
+    // A main window at (100, 50), 800 x 600 outside, 792 x 560 inside.
+    const TGeometriaPrincipal p{100, 50, 800, 600, 792, 560};
+    struct TCaso {
+        int Largura, Altura;
+        double Ppp;
+        int Esquerda, Topo;
+    };
+    const TCaso Casos[] = {
+        // 100 + (792 - 760) div 2; 50 + 40 + (560 - 440) / 2
+        {760, 440, 96, 116, 150},  {761, 441, 96, 115, 150}, // 59.5: to the even 60
+        {760, 443, 96, 116, 148},                            // 58.5: to the even 58
+        {760, 440, 120, 116, 165},                           // 60 x 1.25 = 75
+        {901, 700, 96, 46, 20},                              // larger: -109 div 2 is -54, towards zero
+    };
+    for (const TCaso& c : Casos)
+        EXPECT_EQ(PosicaoAssistImportacao(p, {c.Largura, c.Altura}, c.Ppp), QPoint(c.Esquerda, c.Topo))
+            << c.Largura << "x" << c.Altura << " " << c.Ppp;
+}
+
 // ------------------------------------------------------------------------------------ page 2
 
 TEST_F(FAssistImportacaoTest, NomeDoArquivoLiberaOsBotoes) {
@@ -837,6 +857,36 @@ TEST_F(FAssistImportacaoTest, PreviaMostraOsPrimeirosRegistros) {
     f.BtnRetornar->click();
     f.BtnAvancar->click();
     EXPECT_EQ(f.LinhaPrevia, 18);
+}
+
+// Back on the file page and on with another file: the declarant page starts afresh, nothing the
+// first file or the user's answers left stays behind.
+TEST_F(FAssistImportacaoTest, OutroArquivoRecomecaAPaginaDoDeclarante) {
+    TFoAssistImportacao& f = Abre();
+    Escolhe(Grava(QStringLiteral("primeiro.txt"),
+                  {Linha(TDeclarante{.Ano = QStringLiteral("2007"), .Justica = u'1'}),
+                   Item(2, CnpjEmpresa, CpfAna, QStringLiteral("ANA"), {{1, 10}})}));
+    f.BtnAvancar->click();
+    ASSERT_EQ(f.PaginaAtual, 4);
+    f.RBNatSim->click();
+    EXPECT_EQ(f.VeltTrabalho->GetInAdmFC(), 1);
+    EXPECT_EQ(f.AnoLeiaute, "2007");
+    f.BtnRetornar->click();
+    ASSERT_EQ(f.PaginaAtual, 2);
+    Escolhe(Grava(QStringLiteral("segundo.txt"),
+                  {Item(1, CpfDeclarante, CpfAna, QStringLiteral("ANA"), {{1, 10}})}));
+    f.BtnAvancar->click();
+    ASSERT_EQ(f.PaginaAtual, 4);
+    const TVelt& V = *f.VeltTrabalho;
+    EXPECT_EQ(V.GetDeclarante()->GetNi(), CpfDeclarante);
+    EXPECT_EQ(V.GetAnoRetencao(), "2006");
+    EXPECT_EQ(V.GetInAdmFC(), 0);
+    EXPECT_EQ(V.GetInAdvogado(), 0);
+    EXPECT_TRUE(f.RBNatNao->isChecked());
+    EXPECT_TRUE(f.RbAdNao->isChecked());
+    EXPECT_TRUE(f.DENome->text().isEmpty());
+    EXPECT_EQ(f.AnoLeiaute, "    ") << "o primeiro registro é um item";
+    EXPECT_EQ(f.LinhaPrevia, 1);
 }
 
 // ------------------------------------------------------------------------------------ items stored already
