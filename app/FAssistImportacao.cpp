@@ -11,6 +11,7 @@
 #include "EventosPendentes.h"
 #include "FErrosImportCompr.h"
 #include "IBColecaoVelt.h"
+#include "Imagens.h"
 #include "ImportaVelt.h"
 #include "InstanciaUnica.h"
 #include "LeitorLinhas.h"
@@ -78,62 +79,6 @@ const QStringList FiltrosDeclaracao{
 };
 const QStringList FiltrosComprovante{QStringLiteral("Todos arquivos (*)"),
                                      QStringLiteral("Arquivo texto (*.txt)")};
-
-// The pictures of the pages, drawn here: a diskette, a chequered flag and a broken link.
-enum class TFigura { Nenhuma, Disquete, Chegada, Erro };
-
-QPixmap Figura(TFigura Tipo) {
-    QPixmap Imagem(144, 176);
-    Imagem.fill(Qt::transparent);
-    QPainter p(&Imagem);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient Fundo(0, 0, 0, 176);
-    Fundo.setColorAt(0, QColor(0, 80, 64));
-    Fundo.setColorAt(1, QColor(120, 200, 170));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Fundo);
-    p.drawRoundedRect(QRectF(2, 2, 140, 172), 10, 10);
-    p.setPen(QPen(Qt::black, 2));
-    switch (Tipo) {
-    case TFigura::Disquete:
-        p.setBrush(QColor(40, 40, 60));
-        p.drawRoundedRect(QRectF(26, 42, 92, 92), 4, 4);
-        p.setBrush(QColor(190, 190, 200));
-        p.drawRect(QRectF(46, 42, 52, 30));
-        p.setBrush(QColor(40, 40, 60));
-        p.drawRect(QRectF(80, 48, 10, 20));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(38, 88, 68, 46));
-        p.setPen(QPen(QColor(0, 0, 160), 2));
-        for (int y = 100; y < 130; y += 10)
-            p.drawLine(QPointF(44, y), QPointF(100, y));
-        break;
-    case TFigura::Chegada:
-        p.setPen(QPen(QColor(90, 60, 30), 5));
-        p.drawLine(QPointF(30, 26), QPointF(30, 156));
-        p.setPen(Qt::NoPen);
-        for (int l = 0; l < 5; ++l)
-            for (int c = 0; c < 7; ++c) {
-                p.setBrush((l + c) % 2 ? Qt::black : Qt::white);
-                p.drawRect(QRectF(33 + c * 12, 30 + l * 12, 12, 12));
-            }
-        break;
-    case TFigura::Erro: {
-        // Two links of a chain, apart.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(220, 220, 220), 8));
-        p.drawRoundedRect(QRectF(18, 60, 52, 28), 14, 14);
-        p.drawRoundedRect(QRectF(76, 90, 52, 28), 14, 14);
-        p.setPen(QPen(QColor(200, 0, 0), 6));
-        p.drawLine(QPointF(62, 130), QPointF(84, 150));
-        p.drawLine(QPointF(84, 130), QPointF(62, 150));
-        break;
-    }
-    case TFigura::Nenhuma:
-        break;
-    }
-    return Imagem;
-}
 
 // The glyph of the closing button of the last pages: a check mark.
 QIcon IconeFechar() {
@@ -260,7 +205,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
 
     const int Direita = LarguraJanela - Margem;
 
-    QWidget* p = CriaPagina(1, int(TFigura::Disquete));
+    QWidget* p = CriaPagina(1, TImagemAssistente::Disquete);
     Rotulo(p, windowTitle(), {XConteudo, 16, Direita - XConteudo, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     Rotulo(
@@ -277,7 +222,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
                        "questões apresentadas."),
         {XConteudo, 166, Direita - XConteudo, 44});
 
-    p = CriaPagina(2, int(TFigura::Nenhuma));
+    p = CriaPagina(2, TImagemAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("O que deseja importar?"), {Margem, 12, 400, 22})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     RbDeclaracao = Opcao(p, "RbDeclaracao", QStringLiteral("Declaração"), {Margem + 12, 44, 300, 22});
@@ -298,14 +243,14 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(Direita - 32, 193, 32, 26);
 
-    p = CriaPagina(3, int(TFigura::Nenhuma));
+    p = CriaPagina(3, TImagemAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Descomprimindo o arquivo ..."), {Margem, 120, 400, 22});
     Gauge3 = Indicador(p, "Gauge3", {Margem, 150, Direita - Margem, 20});
 
-    p = CriaPagina(4, int(TFigura::Nenhuma));
+    p = CriaPagina(4, TImagemAssistente::Nenhuma);
     CriaDeclarante(p);
 
-    p = CriaPagina(5, int(TFigura::Nenhuma));
+    p = CriaPagina(5, TImagemAssistente::Nenhuma);
     Rotulo(
         p,
         QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados para sua declaração"),
@@ -314,13 +259,13 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     grdImpDecl->setObjectName(QStringLiteral("grdImpDecl"));
     grdImpDecl->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
 
-    p = CriaPagina(6, int(TFigura::Nenhuma));
+    p = CriaPagina(6, TImagemAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Importando ..."), {Margem, 110, 400, 22});
     LbImportando = Rotulo(p, {}, {Margem, 176, Direita - Margem, 22});
     LbImportando->setObjectName(QStringLiteral("LbImportando"));
     Gauge1 = Indicador(p, "Gauge1", {Margem, 140, Direita - Margem, 20});
 
-    p = CriaPagina(PaginaResumo, int(TFigura::Chegada));
+    p = CriaPagina(PaginaResumo, TImagemAssistente::Chegada);
     const char* const Contadores[] = {"Declarações Importadas:",
                                       "Beneficiários Adicionados:",
                                       "Beneficiários Substituídos:",
@@ -347,7 +292,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     CBMostraRelatorio->setChecked(true);
     CBMostraRelatorio->hide();
 
-    p = CriaPagina(8, int(TFigura::Nenhuma));
+    p = CriaPagina(8, TImagemAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Selecione a declaração para onde os dados de comprovante serão importados."),
            {Margem, 10, Direita - Margem, 22});
     DBGrDeclaracao = new QTableView(p);
@@ -360,18 +305,18 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 
-    p = CriaPagina(9, int(TFigura::Nenhuma));
+    p = CriaPagina(9, TImagemAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados:"),
            {Margem, 10, Direita - Margem, 22});
     grdImpCompr = new TVeltGridImpCompr(p);
     grdImpCompr->setObjectName(QStringLiteral("grdImpCompr"));
     grdImpCompr->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
 
-    p = CriaPagina(10, int(TFigura::Nenhuma));
+    p = CriaPagina(10, TImagemAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Importando ..."), {Margem, 110, 400, 22});
     Gauge2 = Indicador(p, "Gauge2", {Margem, 140, Direita - Margem, 20});
 
-    p = CriaPagina(PaginaComprovantesImportados, int(TFigura::Chegada));
+    p = CriaPagina(PaginaComprovantesImportados, TImagemAssistente::Chegada);
     Rotulo(p, QStringLiteral("Importação de Comprovantes de Rendimentos Concluída."),
            {XConteudo, 24, Direita - XConteudo, 22})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -392,7 +337,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     MostraRelErroCompr->setChecked(true);
     MostraRelErroCompr->hide();
 
-    p = CriaPagina(PaginaErro, int(TFigura::Erro));
+    p = CriaPagina(PaginaErro, TImagemAssistente::ConexaoDesfeita);
     LErro = Rotulo(p,
                    QStringLiteral("A declaração não pôde ser importada, pois apresentou problemas na "
                                   "descompactação do arquivo gerado."),
@@ -433,15 +378,15 @@ TFoAssistImportacao::~TFoAssistImportacao() {
     DENome->Associa(nullptr);
 }
 
-QWidget* TFoAssistImportacao::CriaPagina(int Pagina, int Tipo) {
+QWidget* TFoAssistImportacao::CriaPagina(int Pagina, TImagemAssistente Tipo) {
     auto* p = new QWidget(AreaPaginas);
     p->setObjectName(QStringLiteral("Panel%1").arg(Pagina));
     p->setGeometry(0, 0, LarguraJanela, AlturaPaginas);
-    if (TFigura(Tipo) != TFigura::Nenhuma) {
+    if (Tipo != TImagemAssistente::Nenhuma) {
         auto* Imagem = new QLabel(p);
         Imagem->setObjectName(QStringLiteral("Figura"));
-        Imagem->setGeometry(Margem, Margem, 144, 176);
-        Imagem->setPixmap(Figura(TFigura(Tipo)));
+        Imagem->setGeometry(Margem, Margem, LarguraImagemAssistente, AlturaImagemAssistente);
+        Imagem->setPixmap(ImagemAssistente(Tipo));
     }
     Paineis[std::size_t(Pagina)] = p;
     return p;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Assistente.h"
+#include "Imagens.h"
 #include "ListaCatalogo.h"
 #include "PosicaoJanelas.h"
 #include "Progresso.h"
@@ -233,7 +234,7 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
-    QWidget* CriaPagina(int Pagina, int Figura);
+    QWidget* CriaPagina(int Pagina, TImagemAssistente Figura);
     void CriaPergunta();
     void CriaDeclarante(QWidget* Pagina);
     void ExibeContadores();

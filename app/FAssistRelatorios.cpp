@@ -14,6 +14,7 @@
 #include "FRelatoRecibo.h"
 #include "FRelatoTotalMensalCodigo.h"
 #include "IBColecaoVelt.h"
+#include "Imagens.h"
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -25,9 +26,6 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -58,74 +56,6 @@ const QStringList NomesExemplo{QStringLiteral("Ana"), QStringLiteral("Bruno"), Q
 std::function<bool()>& ConsultaComprovanteExibido() {
     static std::function<bool()> Consulta;
     return Consulta;
-}
-
-// The pictures of the pages, drawn here: a hand pointing, a form, a chequered flag, a warning and a
-// disc.
-enum class TFigura { Nenhuma, Boas, Formulario, Chegada, Aviso, Disco };
-
-QPixmap Figura(TFigura Tipo) {
-    QPixmap Imagem(144, 176);
-    Imagem.fill(Qt::transparent);
-    QPainter p(&Imagem);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient Fundo(0, 0, 0, 176);
-    Fundo.setColorAt(0, QColor(0, 64, 160));
-    Fundo.setColorAt(1, QColor(120, 180, 240));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Fundo);
-    p.drawRoundedRect(QRectF(2, 2, 140, 172), 10, 10);
-    p.setPen(QPen(Qt::black, 2));
-    switch (Tipo) {
-    case TFigura::Boas: {
-        // An open hand raised in greeting.
-        p.setBrush(QColor(250, 210, 170));
-        p.drawRoundedRect(QRectF(42, 80, 60, 64), 16, 16);
-        for (int i = 0; i < 4; ++i)
-            p.drawRoundedRect(QRectF(44 + i * 14, 36 + (i == 0 || i == 3 ? 10 : 0), 12, 56), 6, 6);
-        p.drawRoundedRect(QRectF(92, 88, 34, 14), 7, 7);
-        break;
-    }
-    case TFigura::Formulario:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(32, 26, 80, 110));
-        p.setPen(QPen(QColor(0, 0, 128), 3));
-        for (int y = 46; y < 126; y += 14)
-            p.drawLine(QPointF(42, y), QPointF(y % 28 ? 100 : 82, y));
-        break;
-    case TFigura::Chegada:
-        p.setPen(QPen(Qt::black, 4));
-        p.drawLine(QPointF(38, 30), QPointF(38, 150));
-        p.setPen(Qt::NoPen);
-        for (int l = 0; l < 4; ++l)
-            for (int c = 0; c < 6; ++c) {
-                p.setBrush((l + c) % 2 ? Qt::black : Qt::white);
-                p.drawRect(QRectF(40 + c * 13, 32 + l * 13, 13, 13));
-            }
-        break;
-    case TFigura::Aviso: {
-        QPainterPath Triangulo;
-        Triangulo.moveTo(72, 40);
-        Triangulo.lineTo(124, 134);
-        Triangulo.lineTo(20, 134);
-        Triangulo.closeSubpath();
-        p.setBrush(QColor(255, 220, 0));
-        p.drawPath(Triangulo);
-        p.setBrush(Qt::black);
-        p.drawRect(QRectF(68, 70, 8, 36));
-        p.drawEllipse(QPointF(72, 118), 5, 5);
-        break;
-    }
-    case TFigura::Disco:
-        p.setBrush(QColor(220, 220, 230));
-        p.drawEllipse(QPointF(72, 88), 52, 52);
-        p.setBrush(QColor(0, 64, 160));
-        p.drawEllipse(QPointF(72, 88), 10, 10);
-        break;
-    case TFigura::Nenhuma:
-        break;
-    }
-    return Imagem;
 }
 
 QLabel* Rotulo(QWidget* Pai, const QString& Texto, const QRect& Area) {
@@ -201,7 +131,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     DefineContextoBotoes(ContextoAjuda);
     FRelogio.start();
 
-    QWidget* p = CriaPagina(1, {}, int(TFigura::Boas));
+    QWidget* p = CriaPagina(1, {}, int(TImagemAssistente::Boas));
     Rotulo(p, QStringLiteral("Bem-vindo ao Assistente de Impressão"), {XConteudo, 16, 440, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
     Rotulo(p,
@@ -211,7 +141,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
            {XConteudo, 60, 440, 80});
 
     p = CriaPagina(2, QStringLiteral("Escolha o tipo de relatório na lista abaixo:"),
-                   int(TFigura::Formulario));
+                   int(TImagemAssistente::Formulario));
     RBTotaisCodigo = Opcao(p, "RBTotaisCodigo", QStringLiteral("Totais por Código"), XConteudo, 44, 200);
     RBListaBenef = Opcao(p, "RBListaBenef", QStringLiteral("Lista de Beneficiários"), XConteudo, 70, 200);
     RBGerencial = Opcao(p, "RBGerencial", QStringLiteral("Gerencial"), XConteudo, 96, 200);
@@ -234,7 +164,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     for (int i = 0; i < 3; ++i)
         LbExemplo2[i] = Rotulo(Exemplo, {}, {6, 70 + i * 20, 224, 18});
 
-    p = CriaPagina(3, QStringLiteral("Qual o grau de detalhamento do relatório?"), int(TFigura::Formulario));
+    p = CriaPagina(3, QStringLiteral("Qual o grau de detalhamento do relatório?"),
+                   int(TImagemAssistente::Formulario));
     RBSintetico = Opcao(p, "RBSintetico", QStringLiteral("Relatório Sintético"), XConteudo, 60, 200);
     RBAnalitico = Opcao(p, "RBAnalitico", QStringLiteral("Relatório Analítico"), XConteudo, 90, 200);
     Agrupa(p, {RBSintetico, RBAnalitico}, RBSintetico);
@@ -250,18 +181,18 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
         LbExemplo3[i]->setWordWrap(false);
     }
 
-    CriaPagina(4, {}, int(TFigura::Nenhuma));
+    CriaPagina(4, {}, int(TImagemAssistente::Nenhuma));
 
     p = CriaPagina(
         5,
         QStringLiteral("Escolha abaixo a forma como quer que o relatório seja apresentado e clique "
                        "em 'Concluir'."),
-        int(TFigura::Chegada));
+        int(TImagemAssistente::Chegada));
     RBVisualizar = Opcao(p, "RBVisualizar", QStringLiteral("Visualizar a impressão na tela"), XConteudo, 80);
     RBImprimir = Opcao(p, "RBImprimir", QStringLiteral("Imprimir"), XConteudo, 110);
     Agrupa(p, {RBVisualizar, RBImprimir}, RBVisualizar);
 
-    p = CriaPagina(6, QStringLiteral("Escolha a impressão desejada:"), int(TFigura::Formulario));
+    p = CriaPagina(6, QStringLiteral("Escolha a impressão desejada:"), int(TImagemAssistente::Formulario));
     RBDeclaracao = Opcao(p, "RBDeclaracao", QStringLiteral("Declaração Completa"), XConteudo, 50);
     RBRecibo = Opcao(p, "RBRecibo", QStringLiteral("Recibo"), XConteudo, 78);
     RBComprovante = Opcao(p, "RBComprovante", QStringLiteral("Comprovante de Rendimentos"), XConteudo, 106);
@@ -269,7 +200,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     RBDemaisRelatorios = Opcao(p, "RBDemaisRelatorios", QStringLiteral("Demais Relatórios"), XConteudo, 162);
     Agrupa(p, {RBDeclaracao, RBRecibo, RBComprovante, RBVerificacao, RBDemaisRelatorios}, RBDeclaracao);
 
-    p = CriaPagina(7, QStringLiteral("Selecione a declaração que deseja imprimir:"), int(TFigura::Nenhuma));
+    p = CriaPagina(7, QStringLiteral("Selecione a declaração que deseja imprimir:"),
+                   int(TImagemAssistente::Nenhuma));
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setGeometry(8, 40, LarguraJanela - 16, AlturaJanela - AlturaBotoes - 48);
@@ -280,7 +212,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 
-    p = CriaPagina(8, {}, int(TFigura::Nenhuma));
+    p = CriaPagina(8, {}, int(TImagemAssistente::Nenhuma));
     RBJahTransmitidas =
         Opcao(p, "RBJahTransmitidas", QStringLiteral("Mostrar declarações já transmitidas"), 8, 6, 290);
     RBNaoTransmitidas = Opcao(p, "RBNaoTransmitidas",
@@ -300,7 +232,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
             [this] { FrPesquisaDeclaracoes1ChangeSelection(); });
 
     p = CriaPagina(9, QStringLiteral("Quais comprovantes de rendimentos deseja imprimir?"),
-                   int(TFigura::Formulario));
+                   int(TImagemAssistente::Formulario));
     RBTodosComprovantes =
         Opcao(p, "RBTodosComprovantes", QStringLiteral("Todos os comprovantes"), XConteudo, 70);
     RBUmBeneficiario =
@@ -313,18 +245,18 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     RBOrdemAlfab->hide();
     RBOrdemCPF->hide();
 
-    p = CriaPagina(10, {}, int(TFigura::Nenhuma));
+    p = CriaPagina(10, {}, int(TImagemAssistente::Nenhuma));
     FrPesquisarVelt = new TFrPesquisarVelt(p);
     FrPesquisarVelt->setObjectName(QStringLiteral("FrPesquisarVelt"));
     FrPesquisarVelt->SelBeneficiario = true;
     FrPesquisarVelt->OnGridDblClick = [this](QObject*) { FrPesquisarVeltGridDblClick(); };
     FrPesquisarVelt->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
 
-    p = CriaPagina(11, {}, int(TFigura::Aviso));
+    p = CriaPagina(11, {}, int(TImagemAssistente::Aviso));
     LbErroComprovRecibo = Rotulo(p, {}, {XConteudo, 40, 440, 100});
     LbErroComprovRecibo->setObjectName(QStringLiteral("LbErroComprovRecibo"));
 
-    p = CriaPagina(12, {}, int(TFigura::Disco));
+    p = CriaPagina(12, {}, int(TImagemAssistente::Disco));
     Rotulo(p,
            QStringLiteral("Se o recibo a ser impresso for relativo a declaração gravado em disco removível, "
                           "certifique-se que o mesmo esteja inserido na unidade, antes de avançar."),
@@ -334,8 +266,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
                           "gravadas e transmitidas."),
            {XConteudo, 100, 440, 60});
 
-    CriaPagina(13, {}, int(TFigura::Nenhuma));
-    CriaPagina(14, {}, int(TFigura::Nenhuma));
+    CriaPagina(13, {}, int(TImagemAssistente::Nenhuma));
+    CriaPagina(14, {}, int(TImagemAssistente::Nenhuma));
 
     connect(RBTotaisCodigo, &QRadioButton::clicked, this, [this] { RBTotaisCodigoClick(); });
     connect(RBListaBenef, &QRadioButton::clicked, this, [this] { RBListaBenefClick(); });
@@ -383,13 +315,13 @@ QWidget* TFoAssistRelatorios::CriaPagina(int Pagina, const QString& Titulo, int 
     auto* p = new QWidget(AreaPaginas);
     p->setObjectName(QStringLiteral("TbsPagina%1").arg(Pagina));
     p->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
-    if (TFigura(Tipo) != TFigura::Nenhuma) {
+    if (TImagemAssistente(Tipo) != TImagemAssistente::Nenhuma) {
         auto* Imagem = new QLabel(p);
         Imagem->setGeometry(12, 12, 144, 176);
-        Imagem->setPixmap(Figura(TFigura(Tipo)));
+        Imagem->setPixmap(ImagemAssistente(TImagemAssistente(Tipo)));
     }
     if (!Titulo.isEmpty()) {
-        const int X = TFigura(Tipo) != TFigura::Nenhuma ? XConteudo : 8;
+        const int X = TImagemAssistente(Tipo) != TImagemAssistente::Nenhuma ? XConteudo : 8;
         Rotulo(p, Titulo, {X, 8, LarguraJanela - X - 12, 32})
             ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     }

@@ -134,3 +134,90 @@ QImage ImagemLogo() {
     p.drawText(QRect(0, 100, LarguraImagemSobre, 24), Qt::AlignCenter, QStringLiteral("Kovar do Brasil"));
     return Imagem;
 }
+
+QPixmap ImagemAssistente(TImagemAssistente Tipo) {
+    QPixmap Imagem(144, 176);
+    Imagem.fill(Qt::transparent);
+    QPainter p(&Imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient Fundo(0, 0, 0, 176);
+    Fundo.setColorAt(0, QColor(0, 64, 160));
+    Fundo.setColorAt(1, QColor(120, 180, 240));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Fundo);
+    p.drawRoundedRect(QRectF(2, 2, 140, 172), 10, 10);
+    p.setPen(QPen(Qt::black, 2));
+    switch (Tipo) {
+    case TImagemAssistente::Boas: {
+        // An open hand raised in greeting.
+        p.setBrush(QColor(250, 210, 170));
+        p.drawRoundedRect(QRectF(42, 80, 60, 64), 16, 16);
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(44 + i * 14, 36 + (i == 0 || i == 3 ? 10 : 0), 12, 56), 6, 6);
+        p.drawRoundedRect(QRectF(92, 88, 34, 14), 7, 7);
+        break;
+    }
+    case TImagemAssistente::Formulario:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(32, 26, 80, 110));
+        p.setPen(QPen(QColor(0, 0, 128), 3));
+        for (int y = 46; y < 126; y += 14)
+            p.drawLine(QPointF(42, y), QPointF(y % 28 ? 100 : 82, y));
+        break;
+    case TImagemAssistente::Chegada:
+        p.setPen(QPen(Qt::black, 4));
+        p.drawLine(QPointF(38, 30), QPointF(38, 150));
+        p.setPen(Qt::NoPen);
+        for (int l = 0; l < 4; ++l)
+            for (int c = 0; c < 6; ++c) {
+                p.setBrush((l + c) % 2 ? Qt::black : Qt::white);
+                p.drawRect(QRectF(40 + c * 13, 32 + l * 13, 13, 13));
+            }
+        break;
+    case TImagemAssistente::Aviso: {
+        QPainterPath Triangulo;
+        Triangulo.moveTo(72, 40);
+        Triangulo.lineTo(124, 134);
+        Triangulo.lineTo(20, 134);
+        Triangulo.closeSubpath();
+        p.setBrush(QColor(255, 220, 0));
+        p.drawPath(Triangulo);
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(68, 70, 8, 36));
+        p.drawEllipse(QPointF(72, 118), 5, 5);
+        break;
+    }
+    case TImagemAssistente::Disco:
+        p.setBrush(QColor(220, 220, 230));
+        p.drawEllipse(QPointF(72, 88), 52, 52);
+        p.setBrush(QColor(0, 64, 160));
+        p.drawEllipse(QPointF(72, 88), 10, 10);
+        break;
+    case TImagemAssistente::Disquete:
+        p.setBrush(QColor(40, 40, 60));
+        p.drawRoundedRect(QRectF(26, 42, 92, 92), 4, 4);
+        p.setBrush(QColor(190, 190, 200));
+        p.drawRect(QRectF(46, 42, 52, 30));
+        p.setBrush(QColor(40, 40, 60));
+        p.drawRect(QRectF(80, 48, 10, 20));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(38, 88, 68, 46));
+        p.setPen(QPen(QColor(0, 0, 160), 2));
+        for (int y = 100; y < 130; y += 10)
+            p.drawLine(QPointF(44, y), QPointF(100, y));
+        break;
+    case TImagemAssistente::ConexaoDesfeita:
+        // Two links of a chain, apart.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(220, 220, 220), 8));
+        p.drawRoundedRect(QRectF(18, 60, 52, 28), 14, 14);
+        p.drawRoundedRect(QRectF(76, 90, 52, 28), 14, 14);
+        p.setPen(QPen(QColor(200, 0, 0), 6));
+        p.drawLine(QPointF(62, 130), QPointF(84, 150));
+        p.drawLine(QPointF(84, 130), QPointF(62, 150));
+        break;
+    case TImagemAssistente::Nenhuma:
+        break;
+    }
+    return Imagem;
+}

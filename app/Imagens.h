@@ -18,3 +18,10 @@ inline constexpr int LarguraImagemSobre = 164;
 inline constexpr int AlturaImagemSobre = 130;
 QImage ImagemBrasil();
 QImage ImagemLogo();
+
+// The pictures beside the wizards' pages (144 x 176): a hand raised in greeting, a form, a chequered
+// flag, a warning, a disc, a diskette and a broken chain; none for Nenhuma (an empty picture).
+enum class TImagemAssistente { Nenhuma, Boas, Formulario, Chegada, Aviso, Disco, Disquete, ConexaoDesfeita };
+inline constexpr int LarguraImagemAssistente = 144;
+inline constexpr int AlturaImagemAssistente = 176;
+QPixmap ImagemAssistente(TImagemAssistente Tipo);
