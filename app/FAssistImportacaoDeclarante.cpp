@@ -142,6 +142,8 @@ void TFoAssistImportacao::EntraDeclarante() {
     MarcaAdmFC(false);
     MarcaAdvogado(false);
     HabilitaFundos(true);
+    NomeLido.clear();
+    NaturezaLida = -1;
     if (DENome->isEnabled())
         DENome->setFocus();
     Declarante.Nome.PermiteVazio = true;

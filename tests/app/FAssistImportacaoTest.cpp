@@ -885,6 +885,8 @@ TEST_F(FAssistImportacaoTest, OutroArquivoRecomecaAPaginaDoDeclarante) {
     EXPECT_TRUE(f.RBNatNao->isChecked());
     EXPECT_TRUE(f.RbAdNao->isChecked());
     EXPECT_TRUE(f.DENome->text().isEmpty());
+    EXPECT_TRUE(f.NomeLido.isEmpty());
+    EXPECT_EQ(f.NaturezaLida, -1);
     EXPECT_EQ(f.AnoLeiaute, "    ") << "o primeiro registro é um item";
     EXPECT_EQ(f.LinhaPrevia, 1);
 }
