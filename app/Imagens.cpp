@@ -208,6 +208,29 @@ QPixmap FiguraAssistente(TFiguraAssistente Tipo) {
         p.drawLine(QPointF(34, 50), QPointF(110, 126));
         p.drawLine(QPointF(110, 50), QPointF(34, 126));
         break;
+    case TFigura::Disquete:
+        p.setBrush(QColor(40, 40, 60));
+        p.drawRoundedRect(QRectF(26, 42, 92, 92), 4, 4);
+        p.setBrush(QColor(190, 190, 200));
+        p.drawRect(QRectF(46, 42, 52, 30));
+        p.setBrush(QColor(40, 40, 60));
+        p.drawRect(QRectF(80, 48, 10, 20));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(38, 88, 68, 46));
+        p.setPen(QPen(QColor(0, 0, 160), 2));
+        for (int y = 100; y < 130; y += 10)
+            p.drawLine(QPointF(44, y), QPointF(100, y));
+        break;
+    case TFigura::ConexaoDesfeita:
+        // Two links of a chain, apart.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(220, 220, 220), 8));
+        p.drawRoundedRect(QRectF(18, 60, 52, 28), 14, 14);
+        p.drawRoundedRect(QRectF(76, 90, 52, 28), 14, 14);
+        p.setPen(QPen(QColor(200, 0, 0), 6));
+        p.drawLine(QPointF(62, 130), QPointF(84, 150));
+        p.drawLine(QPointF(84, 130), QPointF(62, 150));
+        break;
     case TFigura::Nenhuma:
         break;
     }

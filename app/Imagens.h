@@ -20,8 +20,19 @@ QImage ImagemBrasil();
 QImage ImagemLogo();
 
 // The pictures of the wizards' pages (144 x 176, on a blue ground): a hand raised in greeting, a
-// form, a chequered flag, a warning, a disc and an error.
-enum class TFiguraAssistente { Nenhuma, Boas, Formulario, Chegada, Aviso, Disco, Erro };
+// form, a chequered flag, a warning, a disc, an error, a diskette and a broken chain; none for
+// Nenhuma (an empty picture).
+enum class TFiguraAssistente {
+    Nenhuma,
+    Boas,
+    Formulario,
+    Chegada,
+    Aviso,
+    Disco,
+    Erro,
+    Disquete,
+    ConexaoDesfeita
+};
 inline constexpr int LarguraFiguraAssistente = 144;
 inline constexpr int AlturaFiguraAssistente = 176;
 QPixmap FiguraAssistente(TFiguraAssistente Tipo);

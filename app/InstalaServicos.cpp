@@ -5,6 +5,7 @@
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
+#include "FAssistImportacao.h"
 #include "FAssistRelatorios.h"
 #include "FPendencias.h"
 #include "FRelPendencias.h"
@@ -33,6 +34,7 @@ void InstalaServicos() {
     InstalaGanchoPendencias();
     InstalaImprimePendencias();
     InstalaConfirmacaoPorClique();
+    Assistentes().ExecutaAssistImportacao = &ExecutaAssistImportacao;
     Assistentes().ExecutaAssistRelatorios = [](QStringList& Arquivos, TVelt& Velt, TColecaoVelt& ColecaoVelt,
                                                QString& NiBeneficiario) {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));

@@ -7,80 +7,28 @@
 //
 //   bench_importacao [items]      (default 100000)
 
-#include "ArquivoTexto.h"
+#include "ArquivoImportacaoBench.h"
 #include "ArquivoVelt.h"
 #include "BancosTeste.h"
 #include "CodigoRetencao.h"
-#include "Erros.h"
 #include "FabricaColecoesBanco.h"
 #include "FonteCodigos.h"
 #include "IBColecao.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
-#include "Identificadores.h"
 #include "ImportaVelt.h"
 #include "NomesArquivos.h"
 #include "PastaTemporaria.h"
-#include "RegistroTipo1.h"
-#include "RegistroTipo2.h"
-#include "RegistroTipoLinha.h"
 #include "TotaisGeracao.h"
 #include "Velt.h"
 #include "VeltItem.h"
 
-#include <QElapsedTimer>
-
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 
-namespace {
-
-constexpr qint64 Real = TMonetario::Escala;
-const QString Ano = QStringLiteral("2006");
-
-// Item i of the declaration, in the file's key order: persons under two codes, then companies.
-void PreencheItem(TVeltItem& Item, int i, int Quantidade) {
-    const int Pessoas = Quantidade * 3 / 4;
-    Item.Limpa();
-    Item.Acao = TAcaoImportacao::Substitui;
-    const bool Pessoa = i < Pessoas;
-    Item.CodigoRetencao.COD_RETENCAO = !Pessoa           ? QStringLiteral("1708")
-                                       : i < Pessoas / 2 ? QStringLiteral("0561")
-                                                         : QStringLiteral("0588");
-    Item.CodigoRetencao.ANO = Ano;
-    Item.CodigoRetencao.ANEXO = QStringLiteral("0");
-    Item.Beneficiario.CarregaNi(Pessoa ? Cpf(QString::number(100000000 + i))
-                                       : Cnpj(QString::number(10000000 + i)));
-    Item.Beneficiario.Nome.CarregaNome(Pessoa ? QStringLiteral("PESSOA DE TESTE")
-                                              : QStringLiteral("EMPRESA LTDA"));
-    Item.Tributaveis.GetRendimento(1)->SetValor((i % 1000 + 1) * Real);
-    Item.Tributaveis.GetImposto(1)->SetValor((i % 1000 + 1) * Real / 10);
-}
-
-struct TDeclaracao {
-    TErros Erros;
-    TVelt Velt;
-    explicit TDeclaracao(const QString& Ni) {
-        Velt.SetErros(&Erros);
-        Velt.GetDeclarante()->SetNi(Ni);
-        Velt.GetDeclarante()->Nome.SetTexto(QStringLiteral("FONTE PAGADORA LTDA"));
-        Velt.GetEstabelecimentoResponsavel()->SetNi(Ni);
-        Velt.GetRespCnpj()->SetNi(Cpf(QStringLiteral("222333444")));
-        Velt.SetAnoRetencao(Ano);
-    }
-};
-
-double Segundos(const std::function<void()>& Trabalho) {
-    QElapsedTimer Relogio;
-    Relogio.start();
-    Trabalho();
-    return double(Relogio.nsecsElapsed()) / 1e9;
-}
-
-} // namespace
+using namespace ArquivoImportacaoBench;
 
 int main(int argc, char** argv) {
     const int Quantidade = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -100,24 +48,9 @@ int main(int argc, char** argv) {
         const QString Arquivo = Pasta.Arquivo(QStringLiteral("declaracao.txt"));
         TDeclaracao Fonte(Cnpj(QStringLiteral("11222333")));
         TTotaisGeracao Totais;
-        int Linhas = 0;
-        {
-            TArquivoTexto Texto;
-            if (!Texto.AbreEscrita(Arquivo))
-                return 1;
-            int32_t Crc = -1;
-            TRegistroTipo1 Tipo1;
-            Falhas += Tipo1.Grava(Texto, Crc, Linhas, Fonte.Velt, {}, nullptr) != 0;
-            QByteArray Chave = ChaveInicial();
-            TSomasGrupo Somas;
-            TVeltItem Item(&Fonte.Velt, &Fonte.Velt);
-            for (int i = 0; i < Quantidade; ++i) {
-                PreencheItem(Item, i, Quantidade);
-                TRegistroTipo2 Tipo2;
-                Falhas += Tipo2.Grava(Texto, Crc, Linhas, Item, Chave, Totais, Somas) != 0;
-            }
-            Texto.Fecha();
-        }
+        const int Linhas = GravaArquivo(Arquivo, Fonte.Velt, Quantidade, Totais, Falhas);
+        if (Linhas < 0)
+            return 1;
 
         // The import into a new declaration of the same declarant.
         TDeclaracao Alvo(Fonte.Velt.GetDeclarante()->GetNi());

@@ -100,11 +100,16 @@ void PreencheComboNatureza(QComboBox& Combo, TVelt& Velt) {
     Combo.setCurrentIndex(-1);
     if (Combo.count() == 0) {
         Combo.setEnabled(false);
-        Pinta(&Combo, Combo.palette().color(QPalette::Button));
+        PintaFundoCampo(Combo, false);
     } else if (Contem) {
         Combo.setEnabled(true);
-        Pinta(&Combo, Combo.palette().color(QPalette::Window).lighter(200));
+        PintaFundoCampo(Combo, true);
     }
+}
+
+void PintaFundoCampo(QWidget& Campo, bool Editavel) {
+    Pinta(&Campo, Editavel ? Campo.palette().color(QPalette::Window).lighter(200)
+                           : Campo.palette().color(QPalette::Button));
 }
 
 const TNatureza* NaturezaSelecionada(const QComboBox& Combo, const TVelt& Velt) {

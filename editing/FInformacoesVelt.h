@@ -36,6 +36,9 @@ public:
 // is not selected here: a list that lacks it loses its selection; a full list is enabled, an
 // empty one disabled.
 void PreencheComboNatureza(QComboBox& Combo, TVelt& Velt);
+// The background of a field of the declarant's data: the window colour while it may be changed,
+// the button face while it may not.
+void PintaFundoCampo(QWidget& Campo, bool Editavel);
 // The allowed nature behind the combo's current item; null without a selection.
 const TNatureza* NaturezaSelecionada(const QComboBox& Combo, const TVelt& Velt);
 

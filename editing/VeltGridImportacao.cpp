@@ -96,6 +96,11 @@ void TVeltGridImpCompr::PreencheLinha(int ARow, const QStringList& Campos) {
         RepintaCelula(C, ARow);
 }
 
+void TVeltGridImpCompr::Limpa() {
+    LimpaTabela();
+    SetRowCount(2);
+}
+
 // ------------------------------------------------------------------------------------ TVeltGridImpDecl
 
 namespace {
@@ -105,7 +110,13 @@ constexpr int PrimeiraColunaMensal = 7;
 
 TVeltGridImpDecl::TVeltGridImpDecl(QWidget* Parent) : TVeltGridTextos(ColunasDeclaracao, 21, Parent) {
     SetRowCount(21);
-    const int Larguras[PrimeiraColunaMensal] = {50, 25, 86, 32, 37, 86, 180};
+    // The sequence and the identifiers whole: 8 digits, a process number of 17 characters, a CNPJ of 14.
+    const QFontMetrics Medida(font());
+    const int Processo = Medida.horizontalAdvance(QString(17, u'0')) + 8;
+    const int Cnpj = Medida.horizontalAdvance(QString(14, u'0')) + 8;
+    const int Ordem = Medida.horizontalAdvance(QString(8, u'0')) + 8;
+    const int Larguras[PrimeiraColunaMensal] = {std::max(50, Ordem), 25, std::max(86, Processo), 32, 37,
+                                                std::max(86, Cnpj),  180};
     for (int C = 0; C < PrimeiraColunaMensal; ++C)
         SetColWidths(C, Larguras[C]);
     AjustaLargurasAosTitulos();

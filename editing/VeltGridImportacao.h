@@ -44,6 +44,8 @@ public:
     // Writes the fields 1 to 13 into columns 0 to 12 of that row (rows 1 to 20), growing the grid to
     // show it; other rows are ignored.
     void PreencheLinha(int ARow, const QStringList& CamposFormatados);
+    // Empties the rows and shrinks the grid back to one empty row.
+    void Limpa();
 
 protected:
     QString Titulo(int ACol) const override;

@@ -139,20 +139,6 @@ void RegistraErrosDaParte(TVeltItem& Item, QChar Indicador, TErros& Lista) {
     }
 }
 
-// Imported and stored values added, as the sum the user may choose would store them.
-void Soma(const TVeltItem& Importado, TVeltItem& Consolidado) {
-    for (const QChar Parte : {u'0', u'1', u'2', u'3'}) {
-        const auto De = LinhasDaParte(const_cast<TVeltItem&>(Importado), Parte);
-        const auto Para = LinhasDaParte(Consolidado, Parte);
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (!De[k])
-                continue;
-            for (std::size_t m = 0; m < De[k]->size(); ++m)
-                (*Para[k])[m].SetValor((*Para[k])[m].GetValorComSinal() + (*De[k])[m].GetValorComSinal());
-        }
-    }
-}
-
 // The court annex a type-8 line must belong to: by its process in the 2006 layout, by the annex's
 // identifier (also written after "000") before.
 QString ConfereAnexoJudicial(const TLeituraBeneficiarios& Leitura, int Deslocamento) {
@@ -226,6 +212,20 @@ void DesfazLote(TLeituraBeneficiarios& Leitura, const TColecaoVeltItem& Colecao)
 }
 
 } // namespace
+
+void ConsolidaValores(const TVeltItem& Atual, const TVeltItem& Importado, TVeltItem& Consolidado) {
+    for (const QChar Parte : {u'0', u'1', u'2', u'3'}) {
+        const auto De = LinhasDaParte(const_cast<TVeltItem&>(Atual), Parte);
+        const auto Mais = LinhasDaParte(const_cast<TVeltItem&>(Importado), Parte);
+        const auto Para = LinhasDaParte(Consolidado, Parte);
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!Para[k])
+                continue;
+            for (std::size_t m = 0; m < Para[k]->size(); ++m)
+                (*Para[k])[m].SetValor((*De[k])[m].GetValorComSinal() + (*Mais[k])[m].GetValorComSinal());
+        }
+    }
+}
 
 QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, int Deslocamento,
                                   QString& PartesLidas) {
@@ -454,7 +454,7 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
             Item.CopiaPara(Armazenado);
             if (Colecao->CarregaItem(Armazenado)) {
                 Armazenado.CopiaPara(Consolidado);
-                Soma(Item, Consolidado);
+                ConsolidaValores(Armazenado, Item, Consolidado);
                 Leitura.Decide(Armazenado, Item, Consolidado, Leitura.EscolhaTodos);
                 if (Item.Acao == TAcaoImportacao::Substitui || Item.Acao == TAcaoImportacao::Soma)
                     Resultado = Colecao->SalvaItem(Item);

@@ -39,6 +39,10 @@ struct TContadoresImportacao {
 using DecideAcaoVeltItem = std::function<void(TVeltItem& Armazenado, TVeltItem& Importado,
                                               TVeltItem& Consolidado, TAcaoImportacao& EscolhaTodos)>;
 
+// Every amount of Consolidado, month by month, becomes the sum of Atual's and Importado's: what an
+// item stored already would hold if the imported one were added to it.
+void ConsolidaValores(const TVeltItem& Atual, const TVeltItem& Importado, TVeltItem& Consolidado);
+
 // A message of the error files ends in one period, whatever its text brought.
 QString ComPonto(QString Texto);
 // The joined texts of the errors (not the warnings) of the list; empty when it holds none.

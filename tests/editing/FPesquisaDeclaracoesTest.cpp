@@ -10,7 +10,7 @@
 #include "Identificadores.h"
 #include "NumeroRecibo.h"
 #include "PastaTemporaria.h"
-#include "Unidades.h"
+#include "UnidadesTeste.h"
 #include "Vigia.h"
 #include "veltcmp07.h"
 
@@ -25,16 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Folders of the test standing for the drives.
-class TUnidadesTeste : public TUnidades {
-public:
-    explicit TUnidadesTeste(QList<TUnidade> Lista) : FLista(std::move(Lista)) {}
-    QList<TUnidade> Lista() const override { return FLista; }
-
-private:
-    QList<TUnidade> FLista;
-};
 
 struct TCabecalho {
     QString Identificador; // 11 or 14 digits

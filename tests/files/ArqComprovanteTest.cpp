@@ -12,6 +12,7 @@
 #include "IBColecaoComprovante.h"
 #include "IBColecaoComprovantePF.h"
 #include "Identificadores.h"
+#include "LinhasComprovanteTeste.h"
 #include "LogErros.h"
 #include "Pastas.h"
 #include "QuadroRendIsentos.h"
@@ -61,19 +62,6 @@ QString Beneficiario(const QString& Base, const char* Codigo) {
 QString Beneficiarios() {
     return Beneficiario(BaseAna, "0561") + Beneficiario(BaseBeto, "0561") + Beneficiario(BaseCaio, "3426") +
            Beneficiario(BaseDora, "0561") + Beneficiario(BaseEva, "0561");
-}
-
-// A line of the file for that CPF: every amount 0 unless given, the texts blank, 421 characters.
-QString Linha(const QString& Ni, const std::map<int, QString>& Campos = {}) {
-    QString Texto;
-    for (int N = 1; N <= TRegistroComprovante::QtdeCampos; ++N) {
-        const TRegistroComprovante::TCampo& C = *TRegistroComprovante::Campo(N);
-        QString Valor = N == 1 ? Ni : C.Monetario ? QString(C.Tamanho, u'0') : QString();
-        if (const auto Achou = Campos.find(N); Achou != Campos.end())
-            Valor = Achou->second;
-        Texto += Valor.leftJustified(C.Tamanho, u' ', true);
-    }
-    return Texto;
 }
 
 QString SemBrancosFinais(const QString& Texto) {
@@ -161,25 +149,25 @@ constexpr qint64 Centavos(qint64 c) {
 
 TEST_F(ArqComprovanteTest, ArquivoQueMisturaOsCasos) {
     Declaracao.CriaBanco(Beneficiarios());
-    const QString Ana = Linha(
+    const QString Ana = LinhaComprovante(
         Cpf(BaseAna), {{2, "000000000012345"}, {12, "000000000000100"}, {11, "Bolsa"}, {13, "Texto da Ana"}});
-    const QString Beto221 = Linha(Cpf(BaseBeto), {{4, "000000000050000"}}).left(221);
-    const QString Curta220 = Linha(Cpf(BaseEva)).left(219) + "1";
-    const QString CpfInvalido = Linha(BaseAna + "36");
-    const QString Ausente = Linha(Cpf(BaseAusente));
-    const QString SoFinanceiros = Linha(Cpf(BaseCaio));
-    const QString Letras = Linha(Cpf(BaseDora), {{2, "0000000000001A0"}, {7, "ABC"}});
-    const QString Teto = Linha(Cpf(BaseDora), {{12, "999999999999999"}});
-    const QString Acentos = Linha(Cpf(BaseDora), {{6, "000000000000250"},
-                                                  {11, "Indenização de férias"},
-                                                  {13, "Pensão paga a João — “adiantamento” ‰"}});
+    const QString Beto221 = LinhaComprovante(Cpf(BaseBeto), {{4, "000000000050000"}}).left(221);
+    const QString Curta220 = LinhaComprovante(Cpf(BaseEva)).left(219) + "1";
+    const QString CpfInvalido = LinhaComprovante(BaseAna + "36");
+    const QString Ausente = LinhaComprovante(Cpf(BaseAusente));
+    const QString SoFinanceiros = LinhaComprovante(Cpf(BaseCaio));
+    const QString Letras = LinhaComprovante(Cpf(BaseDora), {{2, "0000000000001A0"}, {7, "ABC"}});
+    const QString Teto = LinhaComprovante(Cpf(BaseDora), {{12, "999999999999999"}});
+    const QString Acentos = LinhaComprovante(Cpf(BaseDora), {{6, "000000000000250"},
+                                                             {11, "Indenização de férias"},
+                                                             {13, "Pensão paga a João — “adiantamento” ‰"}});
     // Bytes no 1252 text holds: NUL, and the codes where 1252 differs from Latin-1.
-    QByteArray Controles = ParaCp1252(Linha(QString(11, u' ')));
+    QByteArray Controles = ParaCp1252(LinhaComprovante(QString(11, u' ')));
     Controles[0] = '\0';
     for (int i = 0; i < 32; ++i)
         Controles[150 + i] = char(0x80 + i);
     const QByteArray Enorme(1024 * 1024, 'x');
-    const QString UltimaEva = Linha(Cpf(BaseEva), {{10, "000000000000001"}});
+    const QString UltimaEva = LinhaComprovante(Cpf(BaseEva), {{10, "000000000000001"}});
 
     QByteArray Conteudo = ComQuebras({Ana, "", Curta220, Beto221, "   abc  ", CpfInvalido, Ausente});
     Conteudo += ParaCp1252(SoFinanceiros) + "\r\n" + ParaCp1252(Letras) + "\r\n" + ParaCp1252(Teto) + "\r\n";
@@ -257,8 +245,8 @@ TEST_F(ArqComprovanteTest, ArquivoQueMisturaOsCasos) {
 
 TEST_F(ArqComprovanteTest, ReimportacaoSubstituiOsValores) {
     Declaracao.CriaBanco(Beneficiarios());
-    GravaArquivo(ComQuebras({Linha(Cpf(BaseAna), {{3, "000000000000500"}, {13, "Primeira"}}),
-                             Linha(Cpf(BaseBeto), {{5, "000000000000700"}})}));
+    GravaArquivo(ComQuebras({LinhaComprovante(Cpf(BaseAna), {{3, "000000000000500"}, {13, "Primeira"}}),
+                             LinhaComprovante(Cpf(BaseBeto), {{5, "000000000000700"}})}));
     {
         TArqComprovante Arquivo(Declaracao.Velt, Caminho());
         ASSERT_EQ(Importa(Arquivo), 0);
@@ -266,8 +254,8 @@ TEST_F(ArqComprovanteTest, ReimportacaoSubstituiOsValores) {
         EXPECT_EQ(Arquivo.GetQtdeRejeitados(), 0);
     }
     // Both beneficiaries come again: a new run has no repeated beneficiary, and its values win.
-    GravaArquivo(ComQuebras(
-        {Linha(Cpf(BaseAna), {{4, "000000000000900"}}), Linha(Cpf(BaseBeto), {{5, "000000000000700"}})}));
+    GravaArquivo(ComQuebras({LinhaComprovante(Cpf(BaseAna), {{4, "000000000000900"}}),
+                             LinhaComprovante(Cpf(BaseBeto), {{5, "000000000000700"}})}));
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     ASSERT_EQ(Importa(Arquivo), 0);
     EXPECT_EQ(Arquivo.GetQtdeImportados(), 2);
@@ -304,9 +292,10 @@ TEST_F(ArqComprovanteTest, FalhaDoBancoEncerraNaLinhaEGuardaOAnterior) {
                          BaseDora +
                          "') THEN EXCEPTION RECUSA; END^\n"
                          "SET TERM ; ^\n");
-    const QString Dora = Linha(Cpf(BaseDora), {{2, "000000000000300"}});
-    GravaArquivo(ComQuebras({Linha(Cpf(BaseAna), {{2, "000000000000100"}}), Linha(Cpf(BaseAusente)), Dora,
-                             Linha(Cpf(BaseBeto), {{2, "000000000000200"}})}));
+    const QString Dora = LinhaComprovante(Cpf(BaseDora), {{2, "000000000000300"}});
+    GravaArquivo(ComQuebras({LinhaComprovante(Cpf(BaseAna), {{2, "000000000000100"}}),
+                             LinhaComprovante(Cpf(BaseAusente)), Dora,
+                             LinhaComprovante(Cpf(BaseBeto), {{2, "000000000000200"}})}));
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     EXPECT_EQ(Importa(Arquivo), 182);
     EXPECT_EQ(Arquivo.ObtemMensagemResultado(182),
@@ -331,8 +320,9 @@ TEST_F(ArqComprovanteTest, FalhaDoBancoEncerraNaLinhaEGuardaOAnterior) {
 
 TEST_F(ArqComprovanteTest, CancelarParaAntesDaLinhaSeguinte) {
     Declaracao.CriaBanco(Beneficiarios());
-    GravaArquivo(ComQuebras({Linha(Cpf(BaseAna), {{2, "000000000000100"}}), Linha(Cpf(BaseAusente)),
-                             Linha(Cpf(BaseBeto), {{2, "000000000000200"}})}));
+    GravaArquivo(ComQuebras({LinhaComprovante(Cpf(BaseAna), {{2, "000000000000100"}}),
+                             LinhaComprovante(Cpf(BaseAusente)),
+                             LinhaComprovante(Cpf(BaseBeto), {{2, "000000000000200"}})}));
     bool Cancelar = false;
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     // The gauge is where the wizard's Cancel button is seen: pressed once line 2 is under way.
@@ -352,13 +342,13 @@ TEST_F(ArqComprovanteTest, CancelarParaAntesDaLinhaSeguinte) {
 }
 TEST_F(ArqComprovanteTest, BytesDeControleNosTextosSaoGuardadosComoVieram) {
     Declaracao.CriaBanco(Beneficiarios());
-    QByteArray Controles = ParaCp1252(Linha(Cpf(BaseAna), {{11, "de"}, {13, "abc"}}));
+    QByteArray Controles = ParaCp1252(LinhaComprovante(Cpf(BaseAna), {{11, "de"}, {13, "abc"}}));
     // NUL, codes that 1252 leaves unassigned, and a control character.
     const std::map<int, char> Bytes{
         {148, char(0x8F)}, {224, '\0'}, {225, char(0x81)}, {226, char(0x9D)}, {227, char(0x01)}};
     for (const auto& [Indice, Byte] : Bytes)
         Controles[Indice] = Byte;
-    GravaArquivo(Controles + "\r\n" + ParaCp1252(Linha(Cpf(BaseBeto))) + "\r\n");
+    GravaArquivo(Controles + "\r\n" + ParaCp1252(LinhaComprovante(Cpf(BaseBeto))) + "\r\n");
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     EXPECT_EQ(Importa(Arquivo), 0);
     EXPECT_EQ(Arquivo.GetQtdeImportados(), 2);
@@ -373,7 +363,8 @@ TEST_F(ArqComprovanteTest, SemOndeGravarOsErrosNadaMuda) {
     Declaracao.CriaBanco(Beneficiarios());
     // A file where the folder of the error files should be: neither can be created.
     Pasta.Grava("DADOS/ErroImp", "arquivo");
-    GravaArquivo(ComQuebras({Linha(Cpf(BaseAna), {{2, "000000000000100"}}), Linha(Cpf(BaseAusente))}));
+    GravaArquivo(ComQuebras(
+        {LinhaComprovante(Cpf(BaseAna), {{2, "000000000000100"}}), LinhaComprovante(Cpf(BaseAusente))}));
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     EXPECT_EQ(Importa(Arquivo), 182);
     EXPECT_EQ(Arquivo.GetNumeroLinha(), 0);
@@ -388,8 +379,8 @@ TEST_F(ArqComprovanteTest, AposentadoriaAcimaDaIsencaoDoAno) {
     quint16 Mensagem = 0;
     const qint64 Teto = TMonetarioMais65::TetoDoAno(Declaracao.Velt.GetAnoRetencao(), Mensagem);
     const auto Campo = [](qint64 Valor) { return QString::number(Valor / 100).rightJustified(15, u'0'); };
-    GravaArquivo(ComQuebras(
-        {Linha(Cpf(BaseAna), {{5, Campo(Teto)}}), Linha(Cpf(BaseBeto), {{5, Campo(Teto + 100)}})}));
+    GravaArquivo(ComQuebras({LinhaComprovante(Cpf(BaseAna), {{5, Campo(Teto)}}),
+                             LinhaComprovante(Cpf(BaseBeto), {{5, Campo(Teto + 100)}})}));
     TArqComprovante Arquivo(Declaracao.Velt, Caminho());
     EXPECT_EQ(Importa(Arquivo), 0);
     EXPECT_EQ(Arquivo.GetQtdeImportados(), 1);

@@ -1,0 +1,274 @@
+#pragma once
+
+#include "Assistente.h"
+#include "Imagens.h"
+#include "ListaCatalogo.h"
+#include "PosicaoJanelas.h"
+#include "Progresso.h"
+#include "VeltItem.h"
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QEventLoop;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QTableView;
+class TArquivoIni;
+class TColecaoVelt;
+class TDigitacaoLista;
+class TErros;
+class TVelt;
+class TVeltEdit;
+class TVeltGridImpCompr;
+class TVeltGridImpDecl;
+struct TImportacao;
+
+// A long run's gauge on a progress bar. The bar repaints at once whenever it moves; a run of many
+// lines moves it only by a step that shows (a two-hundredth of its range), and to its ends.
+class TIndicadorBarra : public IProgresso {
+public:
+    explicit TIndicadorBarra(QProgressBar* Barra) : Barra(Barra) {}
+    void DefineFaixa(int Minimo, int Maximo) override;
+    void DefinePosicao(int Posicao) override;
+
+private:
+    QProgressBar* Barra;
+    qint64 Passo = 1;
+};
+
+// What the file declared on the declarant page before the user changed anything.
+struct TImporta {
+    QString Ano;
+    quint8 InAdvogado = 0;
+    quint8 InAdmFC = 0;
+    int CodNatureza = -1;
+    bool DeclaracaoExiste = false;
+};
+
+// The import wizard: a declaration from a text file of the published layout or from a delivery
+// file (unpacked first), with its declarant checked and corrected on the way, or the income
+// statements of a stored declaration from their fixed-column file. Its choices are kept in the
+// section Importacao of Velt2007.ini.
+class TFoAssistImportacao : public TFormAssist {
+public:
+    static constexpr qint32 ContextoAjuda = 11030;
+    static constexpr qint32 ContextoAjudaNatureza = 12000;
+    static constexpr int QtdePaginas = 12;
+    static constexpr int PaginaResumo = 7;
+    static constexpr int PaginaComprovantesImportados = 11;
+    static constexpr int PaginaErro = 12;
+    // Lines shown by each preview.
+    static constexpr int LinhasPrevia = 19;
+
+    explicit TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Dono = nullptr);
+    ~TFoAssistImportacao() override;
+
+    // Opens the list of declarations of page 8; false when the catalog cannot be read.
+    bool AbreCatalogo();
+    void BuscaInformacaoIni();
+    void GravaDadosIni();
+
+    void ExibePagina(int Pagina) override;
+    bool ExecutaPagina(int Pagina) override;
+    bool PodeAvancar(int Indice) override;
+    void BtnAvancarClick() override;
+    void CancelBtnClick() override;
+    // Avançar answers the question about an item stored already while it is open.
+    void BotaoAvancarOnClick();
+    // Cancelar also stops an unpacking and closes the question.
+    void BotaoCancelarOnClick();
+
+    // The states' work: entering a page, and where a button leads from it (Continua: the wizard
+    // goes on by itself into the next page and past it).
+    void EntraPagina(int Pagina);
+    int ProximaPagina(int Pagina, int Acao, bool& Continua);
+
+    // Page 2.
+    void RbDeclaracaoClick();
+    void RbComprovanteClick();
+    void EdArquivoChange();
+    void BitBtn1Click();
+    bool ArquivoAceito() const;
+
+    // Pages 3 to 7.
+    void EntraDescompactacao();
+    void EntraDeclarante();
+    void PreencheLinhaPrevia(const QString& Linha);
+    void CbAnoRetChange();
+    void CbTipoDeclarChange();
+    void RBNatClick(bool Sim);
+    void RBAdClick(bool Sim);
+    void DENomeExit();
+    bool PodeSairDeclarante();
+    void EntraConfirmacao();
+    void EntraImportacao();
+    void EntraResumo();
+
+    // The reader's question about an item whose beneficiary and code are stored already.
+    void DecideAcaoVeltItem(TVeltItem& Atual, TVeltItem& Importado, TVeltItem& Consolidado,
+                            TAcaoImportacao& EscolhaTodos);
+    bool PerguntaAberta() const;
+
+    // Pages 8 to 11.
+    bool PodeSairDeclaracaoComprovantes();
+    void EntraPreviaComprovantes();
+    void EntraImportacaoComprovantes();
+
+    bool ImportaDeclaracao() const;
+    // The declaration was found in the catalog (it has its key).
+    bool DeclaracaoArmazenada() const;
+
+    TColecaoVelt& ColecaoVelt;
+    std::unique_ptr<TErros> ErrosTrabalho;
+    std::unique_ptr<TVelt> VeltTrabalho;
+    std::unique_ptr<TArquivoIni> ArquivoIni;
+    QString NomeArquivo;
+    QString NomeArquivoErros;
+    int DeslocamentoLeiaute = 0;
+    bool ArquivoCompactado = false;
+    quint8 ResultadoDescompactacao = 0;
+    int ResultadoImportacao = 0;
+    int QtdeDeclaracoes = 0;
+    int QtdeBenefAdicionados = 0;
+    int QtdeBenefSubstituidos = 0;
+    int QtdeBenefRejeitados = 0;
+    int QtdeRegistrosRejeitados = 0;
+    int QtdeAvisos = 0;
+    int QtdeFundos = 0;
+    int QtdeBenefConsolidados = 0;
+    int QtdeJustica = 0;
+    // The calendar year whose layout the reader read the file in.
+    QString AnoArquivo;
+    int QtdeComprImportados = 0;
+    int QtdeComprRejeitados = 0;
+    int ResultadoComprovantes = 0;
+
+    // The declarant page.
+    QString NomeLido;
+    int NaturezaLida = -1;
+    bool TemRegistroTipo1 = false;
+    bool OutroEstabelecimento = false;
+    QString AnoLeiaute = QStringLiteral("    ");
+    bool ErroArquivo = false;
+    TImporta Importa;
+    int LinhaPrevia = 0;
+    // Where the file dialog opens: the folder of the settings, and that of the last file picked
+    // through it (empty while none was).
+    QString PastaInicial;
+    QString PastaEscolhida;
+
+    // Page 2.
+    QRadioButton* RbDeclaracao;
+    QRadioButton* RbComprovante;
+    QLabel* LbDescricao;
+    QLineEdit* EdArquivo;
+    QToolButton* BitBtn1;
+    // Page 3.
+    QProgressBar* Gauge3;
+    // Page 4.
+    QLabel* LAlteracaoDados;
+    QFrame* PanelNome;
+    TVeltEdit* DENome;
+    QComboBox* CbAnoRet;
+    QFrame* PanelNatureza;
+    QComboBox* CbTipoDeclar;
+    QFrame* PanelFundos;
+    QRadioButton* RBNatSim;
+    QRadioButton* RBNatNao;
+    QFrame* PanelJustica;
+    QRadioButton* RBAdSim;
+    QRadioButton* RbAdNao;
+    // Page 5.
+    TVeltGridImpDecl* grdImpDecl;
+    // Page 6.
+    QLabel* LbImportando;
+    QProgressBar* Gauge1;
+    // Page 7.
+    std::array<QLabel*, 9> LbContadores;
+    QCheckBox* CBMostraRelatorio;
+    // Page 8.
+    QTableView* DBGrDeclaracao;
+    TListaCatalogo IBQryVelts;
+    TDigitacaoLista* Digitacao;
+    // Page 9.
+    TVeltGridImpCompr* grdImpCompr;
+    // Page 10.
+    QProgressBar* Gauge2;
+    // Page 11.
+    QLabel* lblComprImportados;
+    QLabel* lblComprRejeitados;
+    QLabel* LbErroComprovantes;
+    QCheckBox* MostraRelErroCompr;
+    // Page 12.
+    QLabel* LErro;
+
+    // The question.
+    QFrame* Panel13;
+    QLabel* LbBenefJaConsta;
+    QRadioButton* RBManter;
+    QRadioButton* RBSubstitui;
+    QRadioButton* RBComplementa;
+    QButtonGroup* OpcoesImportacao;
+    QFrame* Panel16;
+    QCheckBox* CBTodosReg;
+    QTabWidget* PcValores;
+    // The totals of the stored item, of the imported one and of their sum, by tab row.
+    std::array<std::array<TVeltEdit*, 9>, 3> EdValores;
+
+protected:
+    void showEvent(QShowEvent* Evento) override;
+
+private:
+    QWidget* CriaPagina(int Pagina, TFiguraAssistente Figura);
+    void CriaPergunta();
+    void CriaDeclarante(QWidget* Pagina);
+    void ExibeContadores();
+    void AtualizaBotoesArquivo();
+    void LocalizaDeclaracao();
+    bool ExisteOutroEstabelecimento();
+    // The fund and court answers, ticked and put into the declaration together.
+    void MarcaAdmFC(bool Sim);
+    void MarcaAdvogado(bool Sim);
+    void HabilitaFundos(bool Habilita);
+    void HabilitaJustica(bool Habilita);
+    void HabilitaNatureza(bool Habilita);
+    void SelecionaNatureza();
+    void SelecionaAno();
+    void MostraDeclaracaoArmazenada();
+    bool Pessoa() const;
+    void AssociaValores(int Coluna, TVeltItem* Item);
+    void FechaPergunta();
+
+    bool FArquivoCmp = false;
+    QEventLoop* LacoPergunta = nullptr;
+    QElapsedTimer FRelogio;
+};
+
+// The one wizard while it exists.
+extern TFoAssistImportacao* FoAssistImportacao;
+
+// Where the wizard opens over the main window: centred on its client area, and below its top by its
+// frame and half the difference of the client area's height and the wizard's, scaled to the screen,
+// a half rounded to the even neighbour.
+QPoint PosicaoAssistImportacao(const TGeometriaPrincipal& Principal, QSize Tamanho, double PontosPorPolegada);
+
+// Imports a declaration or income statements: true when a declaration was imported. Importacao
+// gives back the name of the error pair, whether the user asked for its report, the lines it
+// holds, the layout year of the file and the 2006-layout flag of the declaration it went into. The
+// report of refused income-statement lines is shown here, once the window has gone.
+bool ExecutaAssistImportacao(TImportacao& Importacao, TColecaoVelt& ColecaoVelt);

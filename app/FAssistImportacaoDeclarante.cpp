@@ -1,0 +1,433 @@
+// The import wizard's declarant page: who the file declares, what the catalog holds of them, the
+// answers the user may still change, and the preview of the first records.
+
+#include "FAssistImportacao.h"
+
+#include "ArquivoTexto.h"
+#include "Erros.h"
+#include "FInformacoesVelt.h"
+#include "IBColecaoVelt.h"
+#include "LeitorLinhas.h"
+#include "Ni.h"
+#include "PreviaImportacao.h"
+#include "Velt.h"
+#include "VeltCustomEdit.h"
+#include "VeltGridImportacao.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The positions of the nature combo (in the order it was filled) that rule the two questions out.
+bool PosicaoSemJustica(int Posicao) {
+    return Posicao == 1 || Posicao == 2 || Posicao == 5;
+}
+bool PosicaoSemFundos(int Posicao, const QString& Ano) {
+    // Years compare as the file and the catalog keep them: four digits.
+    return Ano >= u"2004" ? PosicaoSemJustica(Posicao) : Posicao == 1 || Posicao == 2 || Posicao == 3;
+}
+
+// The natures of private law, which may administer funds and hold court deposits.
+bool NaturezaPrivada(const TNatureza* Natureza) {
+    return Natureza &&
+           (Natureza->GetCodigo() == 0 || Natureza->GetCodigo() == 3 || Natureza->GetCodigo() == 4);
+}
+
+void Informa(int Codigo, const QString& Parametros = {}) {
+    TErro::ExibeMensagem(TErro::MontaMensagem(Codigo, Parametros), mtInformation, mbOK, 0);
+}
+
+QString TextoNaoArmazenada() {
+    return QStringLiteral(
+        "Altere, se for o caso, o Nome/Nome Empresarial e indique o ano-calendário para a importação.");
+}
+
+// Ticks a radio button from code: no handler runs.
+void Marca(QRadioButton* Botao) {
+    const QSignalBlocker Bloqueio(Botao);
+    Botao->setChecked(true);
+}
+
+} // namespace
+
+bool TFoAssistImportacao::Pessoa() const {
+    return VeltTrabalho->GetDeclarante()->GetTipoNi() == NiCpf;
+}
+
+void TFoAssistImportacao::LocalizaDeclaracao() {
+    ColecaoVelt.CarregaDeclaracao(*VeltTrabalho);
+}
+
+bool TFoAssistImportacao::ExisteOutroEstabelecimento() {
+    // Without an identifier there is no CNPJ root to compare: any other declaration of the year
+    // would match.
+    return !VeltTrabalho->GetDeclarante()->GetNi().isEmpty() &&
+           ColecaoVelt.VerificaOutroEstabelecimento(*VeltTrabalho);
+}
+
+void TFoAssistImportacao::MarcaAdmFC(bool Sim) {
+    Marca(Sim ? RBNatSim : RBNatNao);
+    VeltTrabalho->SetInAdmFC(Sim ? 1 : 0);
+}
+
+void TFoAssistImportacao::MarcaAdvogado(bool Sim) {
+    Marca(Sim ? RBAdSim : RbAdNao);
+    VeltTrabalho->SetInAdvogado(Sim ? 1 : 0);
+}
+
+void TFoAssistImportacao::HabilitaFundos(bool Habilita) {
+    RBNatSim->setEnabled(Habilita);
+    RBNatNao->setEnabled(Habilita);
+}
+
+void TFoAssistImportacao::HabilitaJustica(bool Habilita) {
+    RBAdSim->setEnabled(Habilita);
+    RbAdNao->setEnabled(Habilita);
+}
+
+void TFoAssistImportacao::HabilitaNatureza(bool Habilita) {
+    PanelNatureza->setEnabled(Habilita);
+    PintaFundoCampo(*CbTipoDeclar, Habilita);
+    if (!Habilita)
+        HabilitaFundos(false);
+}
+
+void TFoAssistImportacao::SelecionaNatureza() {
+    const QSignalBlocker Bloqueio(CbTipoDeclar);
+    for (int i = 0; i < CbTipoDeclar->count(); ++i) {
+        CbTipoDeclar->setCurrentIndex(i);
+        if (NaturezaSelecionada(*CbTipoDeclar, *VeltTrabalho) == VeltTrabalho->GetNatureza())
+            return;
+    }
+    CbTipoDeclar->setCurrentIndex(-1);
+}
+
+void TFoAssistImportacao::SelecionaAno() {
+    const QSignalBlocker Bloqueio(CbAnoRet);
+    CbAnoRet->setCurrentIndex(CbAnoRet->findText(VeltTrabalho->GetAnoRetencao()));
+}
+
+void TFoAssistImportacao::MostraDeclaracaoArmazenada() {
+    LAlteracaoDados->setText(
+        TemRegistroTipo1
+            ? QStringLiteral(
+                  "Já existe uma Velt para este Declarante neste ano. As informações constantes no "
+                  "registro tipo 1 (dados do declarante) serão desconsideradas. Altere, se for o caso, "
+                  "o ano-calendário para a importação.")
+            : QStringLiteral("Já existe uma Velt para este Declarante neste ano. Altere, se for o caso, o "
+                             "ano-calendário para a importação."));
+    PintaFundoCampo(*DENome, false);
+    HabilitaNatureza(false);
+    HabilitaJustica(false);
+    PanelNome->setEnabled(false);
+}
+
+void TFoAssistImportacao::EntraDeclarante() {
+    TVelt& V = *VeltTrabalho;
+    TContribuinte& Declarante = *V.GetDeclarante();
+    if (OutroEstabelecimento) {
+        // Voltar then leads past the unpacking.
+        if (TEstado* Este = Estado(4))
+            Este->SetAnterior(2);
+        OutroEstabelecimento = false;
+    }
+    // Everything on this page comes from the file again, however often it is entered: the answers
+    // of an earlier pass included.
+    V.Limpa();
+    Declarante.SetTipoNi(NiIndeterminado);
+    MarcaAdmFC(false);
+    MarcaAdvogado(false);
+    HabilitaFundos(true);
+    NomeLido.clear();
+    NaturezaLida = -1;
+    if (DENome->isEnabled())
+        DENome->setFocus();
+    Declarante.Nome.PermiteVazio = true;
+    DENome->Associa(&Declarante.Nome);
+    grdImpDecl->Limpa();
+    ErroArquivo = false;
+
+    TLeitorLinhas Leitor;
+    if (!TentaAbrirArquivo(NomeArquivo, [&] { return Leitor.Abre(NomeArquivo); })) {
+        ErroArquivo = true;
+        return;
+    }
+    const TRegistroDeclarante Registro = LocalizaRegistroDeclarante(Leitor);
+    if (Registro.ErroLeitura) {
+        ErroArquivo = true;
+        TErro::ExibeMensagem(QStringLiteral("Erro de acesso ao arquivo."), mtError, mbOK, 0);
+        return;
+    }
+    const auto Coluna = [&](int Inicio, int Tamanho) { return TrechoLinha(Registro.Linha, Inicio, Tamanho); };
+
+    TemRegistroTipo1 = false;
+    switch (Registro.Tipo.unicode()) {
+    case u'1': {
+        TemRegistroTipo1 = true;
+        if (V.GetErros())
+            V.GetErros()->Limpa();
+        if (Coluna(24, 6) == u"VELT99")
+            DeslocamentoLeiaute = 2;
+        const int S = DeslocamentoLeiaute;
+        V.CarregaAnoRetencao(S == 2 ? QStringLiteral("19") + Coluna(28, 2) : Coluna(28, 4));
+        if (V.GetErros() && V.GetErros()->QtdeErros() > 0)
+            V.SetAnoRetencao(QStringLiteral("2006"));
+        V.SetAnoArquivo(V.GetAnoRetencao());
+        NomeLido = Coluna(43, 60);
+        Declarante.Nome.CarregaNome(NomeLido);
+        const QString Tipo = Coluna(34 - S, 1);
+        if (Tipo != u"1" && Tipo != u"2")
+            break;
+        Declarante.CarregaNi(Tipo == u"1" ? Coluna(13, 11) : Coluna(10, 14));
+        LocalizaDeclaracao();
+        PreencheComboNatureza(*CbTipoDeclar, V);
+        const bool ComNatureza = CbTipoDeclar->count() > 0 && !Pessoa();
+        PanelNatureza->setEnabled(ComNatureza);
+        PintaFundoCampo(*CbTipoDeclar, ComNatureza);
+        if (!ComNatureza)
+            HabilitaFundos(false);
+        const QChar Natureza = Coluna(35 - S, 1).at(0);
+        if (Natureza.isDigit()) {
+            NaturezaLida = Natureza.digitValue();
+            if (!DeclaracaoArmazenada())
+                V.SetNatDeclarante(Pessoa() ? 9 : NaturezaLida);
+        }
+        SelecionaNatureza();
+        break;
+    }
+    case u'2': {
+        // The declarant only when exactly one reading is a valid identifier.
+        const QString CnpjLido = Coluna(10, 14);
+        const QString CpfLido = Coluna(13, 11);
+        const bool CnpjValido = TCnpj::ValidaCnpj(CnpjLido, false, false) == 0;
+        const bool CpfValido = TCpf::ValidaCpf(CpfLido, false) == 0;
+        if (CnpjValido != CpfValido)
+            Declarante.SetNi(CnpjValido ? CnpjLido : CpfLido);
+        LocalizaDeclaracao();
+        break;
+    }
+    case u'4': {
+        const QString CnpjLido = Coluna(151, 14);
+        const QString CpfLido = Coluna(154, 11);
+        if (TCnpj::ValidaCnpj(CnpjLido, false, false) == 0)
+            Declarante.SetNi(CnpjLido);
+        else if (TCpf::ValidaCpf(CpfLido, false) == 0)
+            Declarante.SetNi(CpfLido);
+        LocalizaDeclaracao();
+        break;
+    }
+    default:
+        break;
+    }
+
+    // A declarant or item record names its declarant in these columns, valid or not: a refusal is
+    // shown and the page stays as far as it came.
+    if ((Registro.Tipo == u'1' || Registro.Tipo == u'2') && Declarante.GetNi().isEmpty())
+        Declarante.SetNi(Coluna(10, 14));
+
+    const bool Armazenada = DeclaracaoArmazenada();
+    if (!Armazenada)
+        OutroEstabelecimento = ExisteOutroEstabelecimento();
+
+    if (Armazenada) {
+        MarcaAdvogado(V.GetInAdvogado() == 1);
+    } else {
+        const bool Justica = Coluna(41, 1) == u"1" && V.GetAnoRetencao() > u"2003";
+        HabilitaJustica(Justica);
+        MarcaAdvogado(Justica);
+    }
+
+    if (Declarante.Nome.GetTexto().isEmpty())
+        LocalizaDeclaracao();
+    SelecionaAno();
+    V.CarregaAnoRetencao(CbAnoRet->currentText());
+    PreencheComboNatureza(*CbTipoDeclar, V);
+    if (Pessoa()) {
+        SelecionaNatureza();
+    } else {
+        PanelNatureza->setEnabled(true);
+        PintaFundoCampo(*CbTipoDeclar, true);
+        if (Declarante.GetTipoNi() != NiIndeterminado)
+            SelecionaNatureza();
+    }
+
+    if (DeclaracaoArmazenada()) {
+        MostraDeclaracaoArmazenada();
+    } else {
+        LAlteracaoDados->setText(TextoNaoArmazenada());
+        PanelNome->setEnabled(true);
+        HabilitaNatureza(CbTipoDeclar->count() > 0 && !Pessoa());
+        PintaFundoCampo(*DENome, true);
+    }
+
+    // The preview, from the start of the file again.
+    LinhaPrevia = 0;
+    AnoLeiaute = QStringLiteral("    ");
+    Leitor.Fecha();
+    TPreviaDeclaracao Previa;
+    if (Leitor.Abre(NomeArquivo))
+        Previa = LePreviaDeclaracao(Leitor, LinhasPrevia);
+    else
+        Previa.ErroLeitura = true;
+    if (Previa.LeuAnoLeiaute)
+        AnoLeiaute = Previa.AnoLeiaute;
+    for (const QString& Linha : Previa.Linhas)
+        PreencheLinhaPrevia(Linha);
+    if (Previa.ErroLeitura) {
+        ErroArquivo = true;
+        BtnAvancar->setEnabled(false);
+        BtnOK->setEnabled(false);
+        TErro::ExibeMensagem(QStringLiteral("Não foi possível ler o arquivo ") + NomeArquivo, mtError, mbOK,
+                             0);
+        return;
+    }
+
+    Importa.Ano = V.GetAnoRetencao();
+    Importa.InAdvogado = V.GetInAdvogado();
+    Importa.InAdmFC = V.GetInAdmFC();
+    Importa.CodNatureza = V.GetNatureza() ? V.GetNatureza()->GetCodigo() : -1;
+    Importa.DeclaracaoExiste = DeclaracaoArmazenada();
+}
+
+void TFoAssistImportacao::PreencheLinhaPrevia(const QString& Linha) {
+    const QStringList Celulas = CelulasPreviaDeclaracao(Linha, AnoLeiaute);
+    ++LinhaPrevia;
+    for (int c = 0; c < int(Celulas.size()); ++c)
+        grdImpDecl->GravaTextoCelula(c, LinhaPrevia, Celulas.at(c));
+    grdImpDecl->viewport()->update();
+}
+
+void TFoAssistImportacao::CbAnoRetChange() {
+    TVelt& V = *VeltTrabalho;
+    const QString Ano = CbAnoRet->currentText();
+    V.SetVeltDK({});
+    V.SetAnoRetencao(Ano);
+    LocalizaDeclaracao();
+    PreencheComboNatureza(*CbTipoDeclar, V);
+    SelecionaNatureza();
+    if (CbTipoDeclar->currentIndex() < 0)
+        MarcaAdmFC(false);
+
+    if (Ano == u"2007")
+        Informa(Pessoa() ? 282 : 281);
+
+    const int Posicao = CbTipoDeclar->currentIndex();
+    if (Ano < u"2004" || PosicaoSemJustica(Posicao)) {
+        HabilitaJustica(false);
+        MarcaAdvogado(false);
+    } else {
+        HabilitaJustica(!Pessoa());
+    }
+
+    if (DeclaracaoArmazenada()) {
+        SelecionaNatureza();
+        if (V.GetInAdmFC())
+            MarcaAdmFC(true);
+        MostraDeclaracaoArmazenada();
+    } else {
+        HabilitaFundos(!PosicaoSemFundos(Posicao, Ano));
+        LAlteracaoDados->setText(TextoNaoArmazenada());
+        V.GetDeclarante()->Nome.CarregaNome(NomeLido);
+        if (NaturezaLida != -1) {
+            // The nature's code carries the fund flag; the court answer stays the user's.
+            const quint8 Advogado = V.GetInAdvogado();
+            V.SetNatDeclarante(NaturezaLida);
+            V.SetInAdvogado(Advogado);
+        }
+        PanelNome->setEnabled(true);
+        PanelNatureza->setEnabled(true);
+        PintaFundoCampo(*CbTipoDeclar, true);
+        if (CbTipoDeclar->count() == 0 || Pessoa())
+            HabilitaNatureza(false);
+        SelecionaNatureza();
+        if (CbTipoDeclar->currentIndex() < 0)
+            CbTipoDeclarChange();
+        PintaFundoCampo(*DENome, true);
+    }
+
+    if (!CbTipoDeclar->isEnabled()) {
+        CbTipoDeclar->setEnabled(true);
+        HabilitaNatureza(false);
+    }
+
+    const int Codigo = V.GetNatureza() ? V.GetNatureza()->GetCodigo() : -1;
+    if (Ano >= Importa.Ano && Codigo == Importa.CodNatureza && !Importa.DeclaracaoExiste) {
+        if (Importa.InAdvogado) {
+            HabilitaJustica(true);
+            MarcaAdvogado(true);
+        }
+        if (Importa.InAdmFC) {
+            HabilitaFundos(true);
+            MarcaAdmFC(true);
+        }
+        if (!DeclaracaoArmazenada())
+            OutroEstabelecimento = ExisteOutroEstabelecimento();
+    }
+}
+
+void TFoAssistImportacao::CbTipoDeclarChange() {
+    TVelt& V = *VeltTrabalho;
+    const TNatureza* Natureza = NaturezaSelecionada(*CbTipoDeclar, V);
+    if (Natureza && Natureza->GetCodigo() == 7 && (!V.GetNatureza() || V.GetNatureza()->GetCodigo() != 7))
+        TErro::ExibeMensagem(TErro::ObtemMensagem(278), mtInformation, mbOK | mbHelp, ContextoAjudaNatureza);
+    V.SetNatureza(Natureza);
+    MarcaAdmFC(V.GetInAdmFC() == 1);
+    const QString Ano = V.GetAnoRetencao();
+    if (NaturezaPrivada(Natureza) && Ano >= u"2001") {
+        PanelNatureza->setEnabled(true);
+        PintaFundoCampo(*CbTipoDeclar, true);
+        HabilitaFundos(true);
+        HabilitaJustica(Ano >= u"2004");
+        if (V.GetInAdmFC())
+            MarcaAdmFC(true);
+        if (V.GetInAdvogado())
+            MarcaAdvogado(true);
+    } else {
+        MarcaAdmFC(false);
+        MarcaAdvogado(false);
+        HabilitaFundos(false);
+        HabilitaJustica(false);
+    }
+}
+
+void TFoAssistImportacao::RBNatClick(bool Sim) {
+    VeltTrabalho->SetInAdmFC(Sim ? 1 : 0);
+}
+
+void TFoAssistImportacao::RBAdClick(bool Sim) {
+    VeltTrabalho->SetInAdvogado(Sim ? 1 : 0);
+}
+
+void TFoAssistImportacao::DENomeExit() {
+    NomeLido = DENome->text();
+}
+
+bool TFoAssistImportacao::PodeSairDeclarante() {
+    // A file that could not be read has nothing to import.
+    if (ErroArquivo)
+        return false;
+    const QString Nome = DENome->text().trimmed();
+    if (Nome.isEmpty()) {
+        Informa(93);
+        return false;
+    }
+    if (CbAnoRet->currentText().trimmed().size() != 4) {
+        Informa(88);
+        return false;
+    }
+    if (PanelNatureza->isEnabled() && CbTipoDeclar->currentText().isEmpty()) {
+        Informa(59);
+        return false;
+    }
+    QString Normalizado = Nome;
+    if (const quint16 Codigo =
+            TNomeContribuinte::ValidaNome(Normalizado, VeltTrabalho->GetDeclarante()->GetTipoNi(), false)) {
+        Informa(Codigo, Nome);
+        return false;
+    }
+    return true;
+}
