@@ -508,6 +508,8 @@ void TVelt2007::PreparaProcesso() {
     ErroBancoDeclaracao = false;
     ErroBancoPrincipal = false;
     DeclaracaoAberta = false;
+    // The program's hints wait less than the balloon component's own pause.
+    DefinePausaDicaAplicacao(400);
     PrincipalOcupado = false;
 }
 

@@ -11,7 +11,6 @@
 #include "TFmAvisoTesteU.h"
 
 #include <QApplication>
-#include <QProxyStyle>
 #include <QSocketNotifier>
 
 #include <memory>
@@ -22,18 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The program's hints wait 400 ms before they show.
-class TEstiloVelt : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint Dica, const QStyleOption* Opcao, const QWidget* Controle,
-                  QStyleHintReturn* Retorno) const override {
-        if (Dica == SH_ToolTip_WakeUpDelay)
-            return 400;
-        return QProxyStyle::styleHint(Dica, Opcao, Controle, Retorno);
-    }
-};
 
 // The embedded engine answers SIGTERM and SIGINT by shutting itself down and leaves the process
 // running without a database. The program ends instead, through its normal teardown, which closes
@@ -92,8 +79,6 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
         return 0;
 
     QCoreApplication::processEvents();
-    if (!dynamic_cast<TEstiloVelt*>(Aplicacao.style()))
-        Aplicacao.setStyle(new TEstiloVelt);
     auto Dados = std::make_unique<TDmGeral>();
     if (!ServicosInstalados())
         InstalaServicos();

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QToolTip>
@@ -31,15 +32,20 @@ public:
     int Pausa = 1000;
 };
 
-TEstiloDica* EstiloDica = nullptr;
+// The application owns its style and deletes it when another replaces it.
+QPointer<TEstiloDica> EstiloDica;
 
-void DefinePausaDica(int Pausa) {
-    if (!EstiloDica) {
+} // namespace
+
+void DefinePausaDicaAplicacao(int Pausa) {
+    if (!EstiloDica || QApplication::style() != EstiloDica) {
         EstiloDica = new TEstiloDica;
         QApplication::setStyle(EstiloDica);
     }
     EstiloDica->Pausa = Pausa;
 }
+
+namespace {
 
 constexpr int LarguraMaximaTexto = 250;
 
@@ -239,7 +245,7 @@ void TVorHint::SetHintFont(const QFont& Fonte) {
 
 void TVorHint::SetHintPauseTime(int Valor) {
     FHintPauseTime = Valor;
-    DefinePausaDica(Valor);
+    DefinePausaDicaAplicacao(Valor);
 }
 
 TVorHint* TVorHint::LocalizaComponente() {

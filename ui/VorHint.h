@@ -35,6 +35,9 @@ TPosicaoBalao PosicionaBalao(const QPoint& P, const QSize& Texto, const QRect& T
 QSize TamanhoBalao(const QSize& Texto, THintDirection D);
 // How long a hint stays up: 70 ms a character plus 200 ms, at least 1300 ms.
 int TempoOcultaDica(const QString& Texto);
+// The application's hint pause, in ms: how long the mouse rests before any hint shows. It lives in
+// the application's style; a style set afterwards by someone else drops it.
+void DefinePausaDicaAplicacao(int Pausa);
 
 class TVorHint;
 using TOnSelectHintDirection = std::function<void(QWidget* HintControl, THintDirection& HintDirection)>;

@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,6 +225,8 @@ TEST_F(TPartidaTeste, ArquivoDeConfiguracaoDoBancoEscritoACadaPartida) {
     EXPECT_EQ(Pasta.Le(QStringLiteral("firebird.CONF")),
               "RootDirectory = " + QFile::encodeName(QDir::toNativeSeparators(Pasta.Caminho())) + "\r\n\r\n");
     EXPECT_FALSE(QFileInfo::exists(Pasta.Arquivo(QStringLiteral("Firebird.conf"))));
+    // The program's hints wait 400 ms, whatever the balloon component of the window says.
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -170,4 +171,22 @@ TEST(VorHint, EventoDeDicaDaGradeViraBalao) {
     // A key puts it away.
     QTest::keyClick(&Grid, Qt::Key_Shift);
     EXPECT_FALSE(Componente.Balao()->isVisible());
+}
+
+TEST(VorHint, PausaDaAplicacaoSobreviveAOutroEstilo) {
+    AplicacaoTeste();
+    const auto Pausa = [] { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); };
+    {
+        TVorHint Componente;
+        EXPECT_EQ(Pausa(), Componente.GetHintPauseTime());
+    }
+    DefinePausaDicaAplicacao(700);
+    EXPECT_EQ(Pausa(), 700);
+    // Whoever replaces the style deletes the one that held the pause: the next change must not
+    // write into it, and must reach the application again.
+    QApplication::setStyle(new QProxyStyle);
+    DefinePausaDicaAplicacao(300);
+    EXPECT_EQ(Pausa(), 300);
+    TVorHint Outro;
+    EXPECT_EQ(Pausa(), Outro.GetHintPauseTime());
 }

@@ -64,18 +64,25 @@ QStringList ImagensEm(const QString& Pasta, const QString& Arquivo, const QStrin
                       int Ultima, int Resolucao) {
     QDir().mkpath(Pasta);
     const QString Raiz = Pasta + u'/' + Nome;
-    for (const QString& f : QDir(Pasta).entryList({Nome + QStringLiteral("-*.png")}, QDir::Files))
-        QFile::remove(Pasta + u'/' + f);
+    // Only this name's pages: another test's pictures may share the name's beginning
+    // ("recibo" and "recibo-tipo-8") and run at the same time.
+    const QRegularExpression Paginas(u'^' + QRegularExpression::escape(Nome) +
+                                     QStringLiteral("-\\d+\\.png$"));
+    const auto DoNome = [&] {
+        QStringList Arquivos;
+        for (const QString& f :
+             QDir(Pasta).entryList({Nome + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+            if (Paginas.match(f).hasMatch())
+                Arquivos << Pasta + u'/' + f;
+        return Arquivos;
+    };
+    for (const QString& f : DoNome())
+        QFile::remove(f);
     Executa(QStringLiteral("pdftoppm"),
             {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(Resolucao), QStringLiteral("-f"),
              QString::number(Primeira), QStringLiteral("-l"), QString::number(Ultima), Arquivo, Raiz});
     // pdftoppm pads the page number to the width of the last page's number.
-    QStringList Arquivos;
-    const QStringList Feitos =
-        QDir(Pasta).entryList({Nome + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
-    for (const QString& f : Feitos)
-        Arquivos << Pasta + u'/' + f;
-    return Arquivos;
+    return DoNome();
 }
 
 } // namespace PaginasPdf
