@@ -10,6 +10,7 @@
 #include "ReciboEntrega.h"
 #include "TransmissaoTeste.h"
 #include "Unidades.h"
+#include "UnidadesTeste.h"
 
 #include <QDir>
 #include <QStringList>
@@ -17,27 +18,6 @@
 
 #include <map>
 #include <memory>
-
-// Folders of the test standing for the drives, with the free space the test chooses for a prefix
-// of their paths (plenty elsewhere).
-class TUnidadesPastas : public TUnidades {
-public:
-    explicit TUnidadesPastas(QList<TUnidade> Lista) : FLista(std::move(Lista)) {
-        for (const TUnidade& u : FLista)
-            QDir().mkpath(u.Raiz);
-    }
-    QList<TUnidade> Lista() const override { return FLista; }
-    qint64 EspacoLivre(const QString& Pasta) const override {
-        for (const auto& [Prefixo, Livre] : Livres)
-            if (Pasta.startsWith(Prefixo))
-                return Livre;
-        return qint64(1) << 40;
-    }
-    std::map<QString, qint64> Livres;
-
-private:
-    QList<TUnidade> FLista;
-};
 
 // The catalog with its declarations, the transmission program installed (pon-tex.ini, libraries)
 // and the drives: C: and D: fixed (D: holds the program folder, so the data folder lies on it), A:
@@ -50,12 +30,13 @@ protected:
         const auto Volume = [this](const char* Nome) {
             return Ambiente.Pasta.Arquivo(QStringLiteral("volumes/") + QLatin1String(Nome));
         };
-        auto Provedor = std::make_unique<TUnidadesPastas>(
+        auto Provedor = std::make_unique<TUnidadesTeste>(
             QList<TUnidade>{{u'A', Volume("a"), TTipoUnidade::Disquete, false},
                             {u'C', Volume("c"), TTipoUnidade::Fixa, false},
                             {u'D', Ambiente.Pasta.Caminho(), TTipoUnidade::Fixa, false},
                             {u'E', Volume("e"), TTipoUnidade::Cd, false},
-                            {u'F', Volume("f"), TTipoUnidade::Fixa, true}});
+                            {u'F', Volume("f"), TTipoUnidade::Fixa, true}},
+            true);
         Volumes = Provedor.get();
         DefineUnidades(std::move(Provedor));
     }
@@ -93,5 +74,5 @@ protected:
     }
 
     TAmbienteTransmissao Ambiente;
-    TUnidadesPastas* Volumes = nullptr;
+    TUnidadesTeste* Volumes = nullptr;
 };

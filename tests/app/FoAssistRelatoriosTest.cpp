@@ -25,6 +25,7 @@
 #include "ReciboEntrega.h"
 #include "Relatorio.h"
 #include "Unidades.h"
+#include "UnidadesTeste.h"
 #include "UtilInterface.h"
 #include "VariavelAmbiente.h"
 
@@ -51,16 +52,6 @@ const QString CpfSemBeneficiario = Cpf(QStringLiteral("123456789"));
 const QString CnpjEmpresa = Cnpj(QStringLiteral("11222333"));
 // The company's beneficiary that the beneficiary search lists first.
 const QString CpfPrimeiroBeneficiario = QStringLiteral("222.333.444-05");
-
-// Folders of the test standing for the drives.
-class TUnidadesTeste : public TUnidades {
-public:
-    explicit TUnidadesTeste(QList<TUnidade> Lista) : FLista(std::move(Lista)) {}
-    QList<TUnidade> Lista() const override { return FLista; }
-
-private:
-    QList<TUnidade> FLista;
-};
 
 TFoAssistRelatorios& Assistente(QDialog& d) {
     return static_cast<TFoAssistRelatorios&>(d);

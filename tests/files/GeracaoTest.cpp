@@ -13,6 +13,7 @@
 #include "Pastas.h"
 #include "Progresso.h"
 #include "Unidades.h"
+#include "UnidadesTeste.h"
 #include "Util.h"
 #include "Velt.h"
 #include "VeltItem.h"
@@ -38,35 +39,15 @@ const QString Pasta2006 =
     QStringLiteral("Declaracoes Gravadas OKV/Velt2007/") + NiEmpresa + QStringLiteral("/2006");
 const QString NomeEmpresa = NiEmpresa + QStringLiteral("-VELT-2007-2006-ORIGI-NORMAL");
 
-// Drives of temporary folders: C: fixed, A: a diskette, E: a CD, F: read-only, with the free space chosen.
-class TUnidadesTeste : public TUnidades {
-public:
-    explicit TUnidadesTeste(const QString& Base) {
-        for (const auto& [Letra, Tipo, Leitura] :
-             {std::tuple{u'C', TTipoUnidade::Fixa, false}, std::tuple{u'A', TTipoUnidade::Disquete, false},
-              std::tuple{u'E', TTipoUnidade::Cd, false}, std::tuple{u'F', TTipoUnidade::Fixa, true}}) {
-            const QString Raiz = Base + u'/' + QChar(Letra);
-            QDir().mkpath(Raiz);
-            Volumes.append({QChar(Letra), Raiz, Tipo, Leitura});
-        }
-    }
-    QList<TUnidade> Lista() const override { return Volumes; }
-    qint64 EspacoLivre(const QString& Pasta) const override {
-        for (const auto& [Prefixo, Livre] : Livres)
-            if (Pasta.startsWith(Prefixo))
-                return Livre;
-        return qint64(1) << 40;
-    }
-    QString Raiz(char16_t Letra) const {
-        for (const TUnidade& u : Volumes)
-            if (u.Letra == Letra)
-                return u.Raiz;
-        return {};
-    }
-
-    QList<TUnidade> Volumes;
-    std::map<QString, qint64> Livres;
-};
+// Drives of temporary folders: C: fixed, A: a diskette, E: a CD, F: read-only.
+QList<TUnidade> UnidadesEm(const QString& Base) {
+    QList<TUnidade> Lista;
+    for (const auto& [Letra, Tipo, Leitura] :
+         {std::tuple{u'C', TTipoUnidade::Fixa, false}, std::tuple{u'A', TTipoUnidade::Disquete, false},
+          std::tuple{u'E', TTipoUnidade::Cd, false}, std::tuple{u'F', TTipoUnidade::Fixa, true}})
+        Lista.append({QChar(Letra), Base + u'/' + QChar(Letra), Tipo, Leitura});
+    return Lista;
+}
 
 class TGaugeTeste : public IProgresso {
 public:
@@ -96,7 +77,8 @@ class TGeracao : public TColecoesBancoTeste {
 protected:
     void SetUp() override {
         TColecoesBancoTeste::SetUp();
-        auto Provedor = std::make_unique<TUnidadesTeste>(Pasta.Arquivo(QStringLiteral("volumes")));
+        auto Provedor =
+            std::make_unique<TUnidadesTeste>(UnidadesEm(Pasta.Arquivo(QStringLiteral("volumes"))), true);
         Unidades = Provedor.get();
         DefineUnidades(std::move(Provedor));
         Catalogo = std::make_unique<TColecaoVelt>();

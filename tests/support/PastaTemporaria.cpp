@@ -4,40 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <stdexcept>
 
 TPastaTemporaria::TPastaTemporaria() {
-    if (!FPasta.isValid())
+    if (!FPasta.isValid() || !FUsuario.isValid())
         throw std::runtime_error("cannot create a temporary folder");
-    FHaviaAnterior = qEnvironmentVariableIsSet("VELT2007_PASTA");
-    FAnterior = qgetenv("VELT2007_PASTA");
-    qputenv("VELT2007_PASTA", QFile::encodeName(FPasta.path()));
     // What the program keeps of the user's own stays in the test too: the remembered values and the
     // mark of the running copy, never in the real home or runtime folder.
-    if (!FUsuario.isValid())
-        throw std::runtime_error("cannot create a temporary folder");
     const QString Execucao = FUsuario.filePath(QStringLiteral("run"));
     QDir().mkpath(Execucao);
     QFile::setPermissions(Execucao, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (auto& [Nome, Valor] : {std::pair{"XDG_CONFIG_HOME", FUsuario.filePath(QStringLiteral("config"))},
-                                std::pair{"XDG_RUNTIME_DIR", Execucao}}) {
-        FAmbienteAnterior.push_back({Nome, qEnvironmentVariableIsSet(Nome), qgetenv(Nome)});
-        qputenv(Nome, QFile::encodeName(Valor));
-    }
+    for (auto& [Nome, Valor] : {std::pair{"VELT2007_PASTA", FPasta.path()},
+                                std::pair{"XDG_CONFIG_HOME", FUsuario.filePath(QStringLiteral("config"))},
+                                std::pair{"XDG_RUNTIME_DIR", Execucao}})
+        FAmbiente.push_back(std::make_unique<TVariavelAmbiente>(Nome, QFile::encodeName(Valor)));
 }
 
 TPastaTemporaria::~TPastaTemporaria() {
-    if (FHaviaAnterior)
-        qputenv("VELT2007_PASTA", FAnterior);
-    else
-        qunsetenv("VELT2007_PASTA");
-    for (const TVariavelAnterior& v : FAmbienteAnterior) {
-        if (v.Havia)
-            qputenv(v.Nome, v.Valor);
-        else
-            qunsetenv(v.Nome);
-    }
+    while (!FAmbiente.empty())
+        FAmbiente.pop_back();
 }
 
 void TPastaTemporaria::Grava(const QString& Relativo, const QByteArray& Conteudo) const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "VariavelAmbiente.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 // A temporary program folder for one test: VELT2007_PASTA points at it while the object lives, and
@@ -25,13 +28,7 @@ public:
 
 private:
     QTemporaryDir FPasta;
-    QByteArray FAnterior;
-    bool FHaviaAnterior = false;
     QTemporaryDir FUsuario;
-    struct TVariavelAnterior {
-        const char* Nome;
-        bool Havia;
-        QByteArray Valor;
-    };
-    std::vector<TVariavelAnterior> FAmbienteAnterior;
+    // Put back in the reverse order of their setting.
+    std::vector<std::unique_ptr<TVariavelAmbiente>> FAmbiente;
 };
