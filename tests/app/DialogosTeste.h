@@ -18,11 +18,28 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+// The waits of QuandoAbrir not yet answered.
+inline std::vector<QPointer<QTimer>>& EsperasPendentes() {
+    static std::vector<QPointer<QTimer>> Lista;
+    return Lista;
+}
+
+// Forgets every wait whose dialog never opened: its action holds references into the test that set
+// it, and would run, over a dangling capture, in the next test that opens a dialog of that name.
+inline void CancelaEsperas() {
+    for (const QPointer<QTimer>& t : EsperasPendentes())
+        delete t.data();
+    EsperasPendentes().clear();
+}
 
 // Runs Acao on the modal dialog of that object name once it is shown and active; nothing when
-// none opens within a generous while.
+// none opens within a generous while or by the end of the test.
 inline void QuandoAbrir(const QString& Nome, std::function<void(QDialog& Dialogo)> Acao) {
     auto* Timer = new QTimer;
+    std::erase_if(EsperasPendentes(), [](const QPointer<QTimer>& t) { return t.isNull(); });
+    EsperasPendentes().push_back(Timer);
     Timer->setInterval(0);
     auto Tentativas = std::make_shared<int>(0);
     QObject::connect(Timer, &QTimer::timeout, [=] {
@@ -57,6 +74,7 @@ protected:
         Velt->SetErros(&Erros);
     }
     void TearDown() override {
+        CancelaEsperas();
         Colecao.reset();
         Velt.reset();
         Bases.reset();

@@ -149,7 +149,10 @@ protected:
         });
         Lista.clear();
         Ni.clear();
-        return ExecutaAssistRelatorios(Lista, *Velt, ColecaoVelt(), Ni);
+        const quint8 Codigo = ExecutaAssistRelatorios(Lista, *Velt, ColecaoVelt(), Ni);
+        // The action refers to this call's argument: a wait whose wizard never opened goes with it.
+        CancelaEsperas();
+        return Codigo;
     }
     // The declaration written for delivery on drive C as the generation writes it, its work files
     // then removed as the main window removes them; when transmitted, the agency's receipt beside
