@@ -1169,7 +1169,7 @@ bool TVelt2007::FormKeyDown(const QKeyEvent& Tecla) {
     if (!Rota->Executa)
         return true;
     // The focused field commits first: a refused value stops the key there.
-    if (!TFrDeclaracao::ConfirmaControleAtivo())
+    if (!FrDeclaracao->ConfirmaControleAtivo())
         return true;
     // The commit may have moved things: the key is routed afresh.
     Rota = RotaTecla(Tecla);

@@ -270,7 +270,7 @@ QWidget* TFrDeclaracao::ObtemControleAtivo() const {
 }
 
 bool TFrDeclaracao::ConfirmaControleAtivo() {
-    QWidget* Foco = QApplication::focusWidget();
+    QWidget* Foco = window()->focusWidget();
     if (auto* Edit = qobject_cast<TVeltCustomEdit*>(Foco))
         return Edit->Confirma();
     if (auto* Memo = qobject_cast<TVeltMemo*>(Foco))

@@ -48,9 +48,10 @@ public:
     void SetSincronizarComprovante(bool Valor);
     // Whether the declaration may be closed, or another window opened over it.
     bool PodeFechar();
-    // The focused field commits its value (a bound edit or memo), or its grid validates the current
-    // row; false when it refused (its error was shown and it keeps the focus).
-    static bool ConfirmaControleAtivo();
+    // The window's focused field commits its value (a bound edit or memo), or its grid validates
+    // the current row; false when it refused (its error was shown and it keeps the focus). Also
+    // while another window is active.
+    bool ConfirmaControleAtivo();
     QWidget* ObtemControleAtivo() const;
     // Activates a shown page as the program's go-to does (the caller asked the pages it leaves):
     // no veto, but the page is entered and OnChange runs as after the user's change. False for a
