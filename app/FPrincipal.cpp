@@ -5,6 +5,7 @@
 #include "Assistentes.h"
 #include "BloqueioEntrada.h"
 #include "ControleVelt.h"
+#include "DmGeral.h"
 #include "Erros.h"
 #include "EventosPendentes.h"
 #include "FAbreDeclaracao.h"
@@ -394,6 +395,23 @@ const char* const GrupoHabilitaMenus[] = {"MiPesquisar", "MiResumo",       "MiSi
 // The names the restricted mode admits, each after the collections are closed.
 const QStringList AdmitidosRestrito = {"FoIndexa", "FormAssistCopSeg", "FoAssistTransmissao", "FoCalcula"};
 
+// The picture of a command, kept in the data module's list when there is one (once per module: the
+// window may be made again over the same one).
+QIcon IconeAcao(const QString& Nome) {
+    const QPixmap Figura = FiguraAcao(Nome);
+    if (Figura.isNull())
+        return {};
+    if (!DmGeral)
+        return QIcon(Figura);
+    const QByteArray Chave = "IlCor." + Nome.toLatin1();
+    QVariant Indice = DmGeral->property(Chave.constData());
+    if (!Indice.isValid()) {
+        Indice = DmGeral->IlCor.Adiciona(Figura);
+        DmGeral->setProperty(Chave.constData(), Indice);
+    }
+    return DmGeral->IlCor.Icone(Indice.toInt());
+}
+
 void DesconectaBancoDeclaracao() {
     TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
     if (!Banco)
@@ -524,6 +542,7 @@ void TVelt2007::CriaAcoes() {
         a->setStatusTip(d.Dica);
         a->setToolTip(d.Dica.isEmpty() ? QString(d.Texto).remove(u'&') : d.Dica);
         a->setProperty(PropriedadeContextoAjuda, d.Contexto);
+        a->setIcon(IconeAcao(QLatin1String(d.Nome)));
         if (d.Marca) {
             a->setCheckable(true);
             a->setChecked(d.Marca->ComoTexto

@@ -5,6 +5,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
+#include "DmGeral.h"
 #include "EsperaEventos.h"
 #include "FAbreDeclaracao.h"
 #include "FBeneficiarios.h"
@@ -14,6 +15,7 @@
 #include "FPrincipal.h"
 #include "FResumo.h"
 #include "Identificadores.h"
+#include "Imagens.h"
 #include "Naturezas.h"
 #include "NomesArquivos.h"
 #include "UtilInterface.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -412,4 +415,36 @@ TEST_F(TVelt2007NavegacaoTeste, PaginasDaDeclaracaoAberta) {
         CapturaTela(*Janela, QString::fromLatin1(c.Imagem));
         EXPECT_EQ(TextosQueNaoCabem(*Janela), QString());
     }
+}
+
+// Every command of the tool bar has its picture, kept once in the data module's list however many
+// times the window is made.
+TEST_F(TVelt2007NavegacaoTeste, FigurasDosComandosNaListaDoModulo) {
+    TDmGeral Dm;
+    int Quantidade = 0;
+    for (int Vez = 0; Vez < 2; ++Vez) {
+        Janela = std::make_unique<TVelt2007>();
+        for (QAction* a : Janela->BarraFerramentas->actions()) {
+            if (a->isSeparator())
+                continue;
+            SCOPED_TRACE(a->objectName().toStdString());
+            EXPECT_FALSE(a->icon().isNull());
+            EXPECT_FALSE(FiguraAcao(a->objectName()).isNull());
+        }
+        if (Vez == 0)
+            Quantidade = Dm.IlCor.Quantidade();
+    }
+    EXPECT_GE(Quantidade, 12);
+    EXPECT_EQ(Dm.IlCor.Quantidade(), Quantidade);
+    EXPECT_TRUE(FiguraAcao(QStringLiteral("ActPontex")).isNull());
+    // The tool bar is hidden: its pictures are looked at here, side by side.
+    QWidget Faixa;
+    auto* Barra = new QToolBar(&Faixa);
+    for (QAction* a : Janela->BarraFerramentas->actions())
+        Barra->addAction(a);
+    Barra->adjustSize();
+    Faixa.resize(Barra->sizeHint());
+    Faixa.show();
+    CapturaTela(Faixa, QStringLiteral("Velt2007-figuras"));
+    Janela.reset();
 }
