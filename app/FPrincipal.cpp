@@ -3,13 +3,17 @@
 #include "ArquivoIni.h"
 #include "ArquivoTexto.h"
 #include "Assistentes.h"
+#include "BloqueioEntrada.h"
 #include "ControleVelt.h"
+#include "DmGeral.h"
 #include "Erros.h"
 #include "EventosPendentes.h"
 #include "FAbreDeclaracao.h"
 #include "FAssistRelatorios.h"
+#include "FBeneficiarios.h"
 #include "FCalcula.h"
 #include "FCalculaResumo.h"
+#include "FComprovante.h"
 #include "FCopSegAuto.h"
 #include "FExcluiDeclaracao.h"
 #include "FImprComprovante.h"
@@ -25,6 +29,8 @@
 #include "FRelatoListaBenef.h"
 #include "FRelatoRecibo.h"
 #include "FRelatoTotalMensalCodigo.h"
+#include "FResumo.h"
+#include "IBColecaoAnexo.h"
 #include "IBColecaoVelt.h"
 #include "Imagens.h"
 #include "Mensagens.h"
@@ -39,6 +45,10 @@
 #include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
+#include "VeltCustomGrid.h"
+#include "VeltGridComprovantes.h"
+#include "VeltGridMeses.h"
+#include "VeltLookupCombo.h"
 #include "VeltPageControl.h"
 #include "VeltVerifica.h"
 #include "VorHint.h"
@@ -54,15 +64,19 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -381,38 +395,22 @@ const char* const GrupoHabilitaMenus[] = {"MiPesquisar", "MiResumo",       "MiSi
 // The names the restricted mode admits, each after the collections are closed.
 const QStringList AdmitidosRestrito = {"FoIndexa", "FormAssistCopSeg", "FoAssistTransmissao", "FoCalcula"};
 
-// While the exit backup runs, the main window takes no input: the backup window over it keeps its
-// own (disabling the main window would disable the window it owns too).
-class TBloqueioEntradaSaida : public QObject {
-public:
-    explicit TBloqueioEntradaSaida(QWidget* Janela) : FJanela(Janela) { qApp->installEventFilter(this); }
-    ~TBloqueioEntradaSaida() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        switch (Evento->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-            break;
-        default:
-            return false;
-        }
-        // The window's actions answer their shortcuts themselves.
-        if (auto* Acao = qobject_cast<QAction*>(Objeto))
-            return FJanela && Acao->parent() == FJanela;
-        auto* Controle = qobject_cast<QWidget*>(Objeto);
-        return Controle && FJanela && Controle->window() == FJanela;
+// The picture of a command, kept in the data module's list when there is one (once per module: the
+// window may be made again over the same one).
+QIcon IconeAcao(const QString& Nome) {
+    const QPixmap Figura = FiguraAcao(Nome);
+    if (Figura.isNull())
+        return {};
+    if (!DmGeral)
+        return QIcon(Figura);
+    const QByteArray Chave = "IlCor." + Nome.toLatin1();
+    QVariant Indice = DmGeral->property(Chave.constData());
+    if (!Indice.isValid()) {
+        Indice = DmGeral->IlCor.Adiciona(Figura);
+        DmGeral->setProperty(Chave.constData(), Indice);
     }
-
-private:
-    QPointer<QWidget> FJanela;
-};
+    return DmGeral->IlCor.Icone(Indice.toInt());
+}
 
 void DesconectaBancoDeclaracao() {
     TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
@@ -453,6 +451,7 @@ TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
     FrDeclaracao = new TFrDeclaracao(Centro);
     FrDeclaracao->setObjectName(QStringLiteral("FrDeclaracao"));
     FrDeclaracao->SetPrincipal(this);
+    FrDeclaracao->OnChange = [this](QObject*) { FrDeclaracaoChange(); };
     FrDeclaracao->hide();
     FrDeclaracao->setEnabled(false);
     Coluna->addWidget(FrDeclaracao, 1);
@@ -487,6 +486,8 @@ TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
     atualizaMenus();
     if (!ErroBancoPrincipal && GetColecaoVelt().EstaVazia() && !ErroBancoPrincipal)
         VerificaExistenciaBancos();
+    // The keys of the window's controls pass the page and record routing first.
+    qApp->installEventFilter(this);
 }
 
 void TVelt2007::PreparaProcesso() {
@@ -519,6 +520,7 @@ QSize TVelt2007::TamanhoMinimo(double PontosPorPolegada) {
 }
 
 TVelt2007::~TVelt2007() {
+    qApp->removeEventFilter(this);
     DefineComprovanteExibido({});
     if (DeclaracaoAberta && FrDeclaracao->isEnabled())
         FrDeclaracao->Finaliza();
@@ -542,6 +544,7 @@ void TVelt2007::CriaAcoes() {
         a->setStatusTip(d.Dica);
         a->setToolTip(d.Dica.isEmpty() ? QString(d.Texto).remove(u'&') : d.Dica);
         a->setProperty(PropriedadeContextoAjuda, d.Contexto);
+        a->setIcon(IconeAcao(QLatin1String(d.Nome)));
         if (d.Marca) {
             a->setCheckable(true);
             a->setChecked(d.Marca->ComoTexto
@@ -811,8 +814,453 @@ void TVelt2007::AtualizaTituloPrograma(const QString& Nome, const QString& /*Fil
     ::AtualizaTituloPrograma(Nome);
 }
 
-void TVelt2007::LocalizaItem(const QString& /*AQuemPertence*/, const QString& /*QuemEh*/, quint8 /*Objeto*/) {
-    // Going to the field of a pendency comes with the page routing; until then the page stays.
+namespace {
+
+// Whether the control can take the focus now: shown, enabled and taking it at all.
+bool PodeFocar(const QWidget* Controle) {
+    return Controle && Controle->isVisible() && Controle->isEnabled() &&
+           Controle->focusPolicy() != Qt::NoFocus;
+}
+
+// Focuses the control when it can take the focus now; true when it did.
+bool Foca(QWidget* Controle) {
+    if (!PodeFocar(Controle))
+        return false;
+    Controle->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Focuses the first control of the panel that can take the focus.
+void FocaPainel(QWidget* Painel) {
+    if (!Painel)
+        return;
+    for (QWidget* w = Painel->nextInFocusChain(); w && w != Painel; w = w->nextInFocusChain())
+        if (Painel->isAncestorOf(w) && Foca(w))
+            return;
+}
+
+// Selects the tab of an item's value grid and focuses the grid.
+void FocaGrade(TFrBeneficiarios& Frame, int Grade) {
+    QWidget* const Abas[] = {Frame.TSRendimentosTrib, Frame.TSCompensacao, Frame.TSSubJudice};
+    QWidget* const Grades[] = {Frame.DgrRendimentos, Frame.DgcCompensacao, Frame.DgsSubJudice};
+    const int Indice = Frame.PCVeltItem->indexOf(Abas[Grade]);
+    if (Indice < 0 || !Frame.PCVeltItem->isTabVisible(Indice) || !Frame.PCVeltItem->isTabEnabled(Indice))
+        return;
+    Frame.PCVeltItem->setCurrentIndex(Indice);
+    Foca(Grades[Grade]);
+}
+
+// The fields of an item on a beneficiaries frame, in the order of their object codes: the code,
+// the identifier, the name and the three grids.
+void FocaCampoItem(TFrBeneficiarios& Frame, int Campo) {
+    switch (Campo) {
+    case 0:
+        Foca(Frame.DblcCodRet);
+        break;
+    case 1:
+        Foca(Frame.DeCpfCnpjBenef);
+        break;
+    case 2:
+        Foca(Frame.DeNomeBenef);
+        break;
+    default:
+        FocaGrade(Frame, Campo - 3);
+        break;
+    }
+}
+
+} // namespace
+
+void TVelt2007::LocalizaItem(const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto) {
+    if (!DeclaracaoAberta || !FrDeclaracao->isEnabled())
+        return;
+    TFrDeclaracao& f = *FrDeclaracao;
+    TVeltPageControl& p = *f.PaginasDeclaracao;
+    const auto Ativa = [&p](QWidget* Pagina) { return p.currentWidget() == Pagina; };
+
+    // The annex of a fund or court item: its kind tells the page; none while neither page is shown.
+    quint8 Tipo = 0;
+    const bool ComAnexos = f.GetFundosVisiveis() || f.GetJusticaVisivel();
+    if (ComAnexos)
+        if (TColecaoAnexo* Anexos = GetVelt().GetColecaoAnexos())
+            Tipo = quint8(Anexos->ObtemTipoAnexo(QString::number(AQuemPertence.trimmed().toLongLong())));
+    TFrBeneficiarios& FrAnexo = Tipo == 1 ? *f.FrBeneficiariosAdv : *f.FrBeneficiariosAnexo;
+    QWidget* PaginaAnexo = Tipo == 1 ? f.TsAdvogado : f.TsFundos;
+
+    const bool NoComprovante = Ativa(f.TsComprovante);
+    // The statement page stores what was typed before it is left, and its deductions may keep the
+    // user there.
+    const auto PodeDeixarComprovante = [&] { return !NoComprovante || f.FrComprovante->PodeSair(); };
+
+    switch (Objeto) {
+    case 0:
+    case 3:
+        if (!f.GetComprovanteVisivel())
+            return;
+        f.FrComprovante->LocalizaBeneficiario(QuemEh);
+        if (NoComprovante && PodeFocar(f.FrComprovante->edtNomeBenef))
+            f.FrComprovante->CarregaComprovante();
+        ProcessaMensagensPendentes();
+        return;
+    case 2:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24: {
+        TFrBeneficiarios& Fr = *f.FrBeneficiariosVelt;
+        if (Objeto == 2 && NoComprovante) {
+            Fr.LocalizaVeltItem(QuemEh);
+            return;
+        }
+        if (PodeDeixarComprovante())
+            f.AtivaPagina(f.TsBeneficiariosVelt);
+        Fr.LocalizaVeltItem(QuemEh);
+        ProcessaMensagensPendentes();
+        if (Objeto != 2 && Ativa(f.TsBeneficiariosVelt))
+            FocaCampoItem(Fr, Objeto - 19);
+        return;
+    }
+    case 4:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+        if (!ComAnexos)
+            return;
+        if (Objeto == 4 && NoComprovante) {
+            FrAnexo.LocalizaAnexo(AQuemPertence, Tipo);
+            FrAnexo.LocalizaVeltItem(QuemEh);
+            return;
+        }
+        if (PodeDeixarComprovante())
+            f.AtivaPagina(PaginaAnexo);
+        if (Objeto == 25 || Objeto == 26) {
+            FrAnexo.LocalizaAnexo(QuemEh, Tipo);
+        } else {
+            FrAnexo.LocalizaAnexo(AQuemPertence, Tipo);
+            FrAnexo.LocalizaVeltItem(QuemEh);
+        }
+        ProcessaMensagensPendentes();
+        if (Ativa(f.TsFundos) || Ativa(f.TsAdvogado)) {
+            if (Objeto == 25)
+                Foca(FrAnexo.DblcFundos);
+            else if (Objeto == 26)
+                Foca(FrAnexo.DeNomeFundo);
+            else if (Objeto != 4)
+                FocaCampoItem(FrAnexo, Objeto - 27);
+        }
+        return;
+    case 5:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40: {
+        if (!ComAnexos)
+            return;
+        TFrBeneficiarios& Fr = *f.FrBeneficiariosAdv;
+        if (Objeto == 5 && NoComprovante) {
+            try {
+                Fr.LocalizaAnexo(AQuemPertence, Tipo);
+                Fr.LocalizaVeltItem(QuemEh);
+            } catch (const std::exception&) {
+                f.AtivaPagina(f.TsAdvogado);
+            }
+            return;
+        }
+        if (PodeDeixarComprovante())
+            f.AtivaPagina(f.TsAdvogado);
+        if (Objeto == 33 || Objeto == 34) {
+            Fr.LocalizaAnexo(QuemEh, 1);
+        } else if (Objeto != 5) {
+            Fr.LocalizaAnexo(AQuemPertence, Tipo);
+            Fr.LocalizaVeltItem(QuemEh);
+        }
+        ProcessaMensagensPendentes();
+        if (Objeto != 5 && Ativa(f.TsAdvogado)) {
+            if (Objeto == 33)
+                Foca(Fr.DblcFundos);
+            else if (Objeto == 34)
+                Foca(Fr.DeNomeFundo);
+            else
+                FocaCampoItem(Fr, Objeto - 35);
+        }
+        return;
+    }
+    case 41:
+        if (!f.GetComprovanteVisivel())
+            return;
+        f.FrComprovante->LocalizaBeneficiario(QuemEh);
+        f.AtivaPagina(f.TsComprovante);
+        ProcessaMensagensPendentes();
+        return;
+    default:
+        if ((Objeto >= 6 && Objeto <= 18) || Objeto == 43) {
+            f.AtivaPagina(f.TsInformacoes);
+            f.FrInformacoesVelt->LocalizaObjeto(Objeto);
+        }
+        return;
+    }
+}
+
+void TVelt2007::FrDeclaracaoChange() {
+    TFrDeclaracao& f = *FrDeclaracao;
+    QWidget* Pagina = f.PaginasDeclaracao->currentWidget();
+    const std::pair<QWidget*, qint32> Contextos[] = {
+        {f.TsInformacoes, 12000}, {f.TsBeneficiariosVelt, 12010}, {f.TsFundos, 50100}, {f.TsAdvogado, 50500},
+        {f.TsResumo, 50200},      {f.TsComprovante, 50300},
+    };
+    for (const auto& [Ficha, Contexto] : Contextos)
+        if (Ficha == Pagina)
+            DefineContextoAjuda(f.PaginasDeclaracao, Contexto);
+    if (Pagina == f.TsResumo) {
+        Foca(f.FrResumo->PgResumo);
+    } else if (Pagina == f.TsInformacoes) {
+        TFrInformacoesVelt& i = *f.FrInformacoesVelt;
+        // A field of the declarant's contacts keeps the focus it has.
+        const QWidget* const Mantem[] = {i.CbTipoDeclarante, i.DeCpfCnpj,  i.DeDDD,
+                                         i.DeTelefone,       i.DeRamal,    i.DeFax,
+                                         i.DeEmail,          i.DeNomeResp, i.DblcResponsavel};
+        QWidget* Foco = QApplication::focusWidget();
+        const bool Fica = Foco && std::ranges::any_of(Mantem, [Foco](const QWidget* w) {
+                              return w && (w == Foco || w->isAncestorOf(Foco));
+                          });
+        if (!Fica)
+            Foca(i.DeNome);
+    } else if (Pagina == f.TsBeneficiariosVelt) {
+        Foca(f.FrBeneficiariosVelt->DblcCodRet);
+    } else if (Pagina == f.TsFundos) {
+        Foca(f.FrBeneficiariosAnexo->DblcFundos);
+    } else if (Pagina == f.TsAdvogado) {
+        Foca(f.FrBeneficiariosAdv->DblcFundos);
+    } else if (Pagina == f.TsComprovante) {
+        if (!Foca(f.FrComprovante->edtPrevOficial))
+            Foca(f.FrComprovante->grdNatRendPJ);
+    }
+}
+
+namespace {
+
+// A button of a record page is pressed only while it is enabled.
+void Pressiona(QPushButton* Botao) {
+    if (Botao && Botao->isEnabled())
+        Botao->click();
+}
+
+enum class TTeclaRegistro { Nenhuma, Desfazer, Anterior, Proximo, Ultimo, Primeiro, Inclui, Exclui };
+
+TTeclaRegistro TeclaRegistro(const QKeyEvent& Tecla) {
+    const bool Numerico = Tecla.modifiers() & Qt::KeypadModifier;
+    switch (Tecla.key()) {
+    case Qt::Key_Backspace:
+        return TTeclaRegistro::Desfazer;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left:
+        return TTeclaRegistro::Anterior;
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+        return TTeclaRegistro::Proximo;
+    case Qt::Key_End:
+        return TTeclaRegistro::Ultimo;
+    case Qt::Key_Home:
+        return TTeclaRegistro::Primeiro;
+    case Qt::Key_Insert:
+        return TTeclaRegistro::Inclui;
+    case Qt::Key_Delete:
+        return TTeclaRegistro::Exclui;
+    case Qt::Key_Plus:
+        return Numerico ? TTeclaRegistro::Inclui : TTeclaRegistro::Nenhuma;
+    case Qt::Key_Minus:
+        return Numerico ? TTeclaRegistro::Exclui : TTeclaRegistro::Nenhuma;
+    default:
+        return TTeclaRegistro::Nenhuma;
+    }
+}
+
+bool EhDigitoNumerico(const QKeyEvent& Tecla) {
+    return (Tecla.modifiers() & Qt::KeypadModifier) && Tecla.key() >= Qt::Key_0 && Tecla.key() <= Qt::Key_9;
+}
+
+} // namespace
+
+std::optional<TVelt2007::TRotaTecla> TVelt2007::RotaTecla(const QKeyEvent& Tecla) {
+    if (!(Tecla.modifiers() & Qt::AltModifier) || Tecla.key() == Qt::Key_F4)
+        return std::nullopt;
+    // Alt with the numeric pad's digits never makes a character.
+    if (EhDigitoNumerico(Tecla))
+        return TRotaTecla{};
+    if (!DeclaracaoAberta || !FrDeclaracao->isEnabled() || !FrDeclaracao->isVisible())
+        return std::nullopt;
+    TFrDeclaracao& f = *FrDeclaracao;
+    TVeltPageControl& p = *f.PaginasDeclaracao;
+    // A page key is the window's whether its page is shown or not: a hidden page is never reached,
+    // nor the page after it.
+    const auto Pagina = [&p](QWidget* Destino, std::function<void()> Depois = {}) {
+        return TRotaTecla{[&p, Destino, Depois] {
+            if (p.MudaPeloUsuarioPara(Destino) && Depois)
+                Depois();
+        }};
+    };
+    switch (Tecla.key()) {
+    case Qt::Key_I:
+        return Pagina(f.TsInformacoes);
+    case Qt::Key_B:
+        return Pagina(f.TsBeneficiariosVelt);
+    case Qt::Key_U:
+        return Pagina(f.TsFundos);
+    case Qt::Key_J:
+        return Pagina(f.TsAdvogado);
+    case Qt::Key_R:
+        return Pagina(f.TsResumo);
+    case Qt::Key_C:
+        if (GetVelt().GetAnoRetencao() < TVelt::GetAnoCalendarioAtual())
+            return TRotaTecla{};
+        return Pagina(f.TsComprovante, [&f] { FocaPainel(f.FrComprovante->Panel2); });
+    default:
+        break;
+    }
+
+    QWidget* Atual = p.currentWidget();
+    const TTeclaRegistro Registro = TeclaRegistro(Tecla);
+    if (Atual == f.TsBeneficiariosVelt) {
+        TFrBeneficiarios& b = *f.FrBeneficiariosVelt;
+        QPushButton* const Botoes[] = {nullptr,  b.BbDesfazer, b.BbPrior, b.BbNext,
+                                       b.BbLast, b.BbFirst,    b.BbAdd,   b.BbDelete};
+        if (QPushButton* Botao = Botoes[int(Registro)])
+            return TRotaTecla{[Botao] { Pressiona(Botao); }};
+    } else if (Atual == f.TsFundos || Atual == f.TsAdvogado) {
+        TFrBeneficiarios& b = Atual == f.TsFundos ? *f.FrBeneficiariosAnexo : *f.FrBeneficiariosAdv;
+        const QWidget* Foco = QApplication::focusWidget();
+        const bool NoFundo = Foco && b.PnIdentificacaoFundo->isAncestorOf(Foco);
+        switch (Registro) {
+        case TTeclaRegistro::Desfazer:
+            return TRotaTecla{[&b, NoFundo] { Pressiona(NoFundo ? b.BbDesfazerFundo : b.BbDesfazer); }};
+        case TTeclaRegistro::Inclui:
+            return TRotaTecla{[&b, NoFundo] { Pressiona(NoFundo ? b.BbAddFundo : b.BbAdd); }};
+        case TTeclaRegistro::Exclui:
+            return TRotaTecla{[&b, NoFundo] { Pressiona(NoFundo ? b.BbDeleteFundo : b.BbDelete); }};
+        case TTeclaRegistro::Anterior:
+            return TRotaTecla{[&b] { Pressiona(b.BbPrior); }, true};
+        case TTeclaRegistro::Proximo:
+            return TRotaTecla{[&b] { Pressiona(b.BbNext); }, true};
+        case TTeclaRegistro::Ultimo:
+            return TRotaTecla{[&b] { Pressiona(b.BbLast); }, true};
+        case TTeclaRegistro::Primeiro:
+            return TRotaTecla{[&b] { Pressiona(b.BbFirst); }, true};
+        case TTeclaRegistro::Nenhuma:
+            break;
+        }
+    } else if (Atual == f.TsComprovante) {
+        TFrComprovante& c = *f.FrComprovante;
+        TVeltPageControl& Abas = *c.PageControl1;
+        switch (Tecla.key()) {
+        case Qt::Key_N:
+            return TRotaTecla{[&Abas, &c] { Abas.MudaPeloUsuarioPara(c.NaturezaPJ); }};
+        case Qt::Key_M:
+            return TRotaTecla{[&Abas, &c] {
+                if (Abas.PaginaVisivel(c.NaturezaPJ))
+                    Abas.MudaPeloUsuarioPara(c.InfComplementares);
+            }};
+        case Qt::Key_L:
+            return TRotaTecla{[&Abas, &c] { Abas.MudaPeloUsuarioPara(c.InfComplementaresIN4); }};
+        default:
+            break;
+        }
+        QPushButton* const Botoes[] = {nullptr,  c.BbCancel, c.BbPrior, c.BbNext,
+                                       c.BbLast, c.BbFirst,  nullptr,   nullptr};
+        if (QPushButton* Botao = Botoes[int(Registro)])
+            return TRotaTecla{[Botao] { Pressiona(Botao); }};
+    }
+    return std::nullopt;
+}
+
+bool TVelt2007::FormKeyDown(const QKeyEvent& Tecla) {
+    std::optional<TRotaTecla> Rota = RotaTecla(Tecla);
+    if (!Rota)
+        return false;
+    if (!Rota->Executa)
+        return true;
+    // The focused field commits first: a refused value stops the key there.
+    if (!FrDeclaracao->ConfirmaControleAtivo())
+        return true;
+    // The commit may have moved things: the key is routed afresh.
+    Rota = RotaTecla(Tecla);
+    if (!Rota)
+        return false;
+    if (Rota->Executa)
+        Rota->Executa();
+    return !Rota->Passa;
+}
+
+bool TVelt2007::AtalhoDeAcao(const QKeyEvent& Tecla) const {
+    if (Tecla.key() == Qt::Key_unknown || Tecla.key() == Qt::Key_Control || Tecla.key() == Qt::Key_Alt ||
+        Tecla.key() == Qt::Key_Shift || Tecla.key() == Qt::Key_Meta)
+        return false;
+    const QKeySequence Sequencia(Tecla.keyCombination());
+    return std::ranges::any_of(Acoes, [&Sequencia](const QAction* a) {
+        return a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == Sequencia;
+    });
+}
+
+bool TVelt2007::eventFilter(QObject* Objeto, QEvent* Evento) {
+    const QEvent::Type Tipo = Evento->type();
+    if ((Tipo != QEvent::KeyPress && Tipo != QEvent::ShortcutOverride) || !Objeto->isWidgetType())
+        return QMainWindow::eventFilter(Objeto, Evento);
+    auto* Controle = static_cast<QWidget*>(Objeto);
+    if (Controle->window() != this || QApplication::activeWindow() != this ||
+        QApplication::activePopupWidget() || TBloqueioEntrada::Bloqueada(this))
+        return false;
+    auto* Tecla = static_cast<QKeyEvent*>(Evento);
+    if (Tipo == QEvent::ShortcutOverride) {
+        // The window's commands win over an editor's own use of their keys (Ctrl+A opens): no
+        // control of the way up may claim the key.
+        if (!(Tecla->modifiers() & Qt::AltModifier) && AtalhoDeAcao(*Tecla)) {
+            Tecla->ignore();
+            return true;
+        }
+    }
+    // Only the first receiver routes the key: the control with the focus, or the window itself.
+    QWidget* Foco = QApplication::focusWidget();
+    if (Controle != (Foco ? Foco : this))
+        return false;
+    if (Tipo == QEvent::ShortcutOverride) {
+        // A key of the routing comes back as a key press: no mnemonic of a tab nor shortcut takes
+        // it first, so the field commits before the page changes.
+        if (RotaTecla(*Tecla)) {
+            Tecla->accept();
+            return true;
+        }
+        return false;
+    }
+    bool Tomada = false;
+    ExecutaProtegido([&] { Tomada = FormKeyDown(*Tecla); });
+    return Tomada;
+}
+
+void TVelt2007::changeEvent(QEvent* Evento) {
+    QMainWindow::changeEvent(Evento);
+    if (Evento->type() == QEvent::ActivationChange && !isActiveWindow())
+        // Once the activation is done: the window then active is known.
+        QTimer::singleShot(0, this, [this] { FormDeactivate(); });
+}
+
+void TVelt2007::FormDeactivate() {
+    if (isActiveWindow() || !DeclaracaoAberta || TBloqueioEntrada::Bloqueada(this))
+        return;
+    // Never for a modal dialog or a popup of ours: they belong to what runs now, and a refusal's
+    // message box would deactivate the window again.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    ExecutaProtegido([this] { PodeAbrirForm(this, {}); });
 }
 
 void TVelt2007::AbrePaginaSite(const QString& Caminho, bool Seguro) {
@@ -877,7 +1325,7 @@ void TVelt2007::FormClose() {
         return;
     // The backup window works over the main window, which takes no input meanwhile.
     TPrincipalOcupado Ocupado;
-    TBloqueioEntradaSaida Bloqueio(this);
+    TBloqueioEntrada Bloqueio(this);
     ExecutaCopiaAutomatica();
 }
 
@@ -1105,8 +1553,11 @@ void TVelt2007::MiImportarClick() {
         return;
     TImportacao Importacao;
     Importa(Importacao, GetColecaoVelt());
-    if (Importacao.MostraRelatorio)
+    if (Importacao.MostraRelatorio) {
+        // The report's preview works over the main window, which takes no input meanwhile.
+        TBloqueioEntrada Bloqueio(this);
         ImprimeErrosDaImportacao(Importacao);
+    }
     GetColecaoVelt().Atualiza();
     atualizaMenus();
 }

@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -66,7 +68,15 @@ public:
     TEstado Estado();
     void atualizaMenus();
     void HabilitaMenus(bool Habilita);
+    // Brings the user to the page and field of an object of the declaration (a pendency, a search
+    // hit, a synchronisation): the owner's source key, the object's key and its object code.
     void LocalizaItem(const QString& AQuemPertence, const QString& QuemEh, quint8 Objeto);
+    // A page of the declaration became active: its help context and its first field.
+    void FrDeclaracaoChange();
+    // What an Alt combination does while a declaration is open: true when the key was taken (it
+    // reaches no control), false when it goes on to the focused control. The window's filter calls
+    // it for every key press of its own controls.
+    bool FormKeyDown(const QKeyEvent& Tecla);
 
     // The first run's tips and backup hint, then the start dialog: once the window is shown, while
     // the catalog is usable.
@@ -84,6 +94,8 @@ public:
     // IPrincipalPaginas
     void MostraMenuSincronizar(bool Visivel) override;
     void AtualizaTituloPrograma(const QString& Nome, const QString& Filial) override;
+    bool EstaOcupado() const override { return PrincipalOcupado; }
+    void DefineOcupado(bool Ocupado) override { PrincipalOcupado = Ocupado; }
 
     void MiNovaClick();
     void MiAbrirClick();
@@ -124,6 +136,9 @@ protected:
     void paintEvent(QPaintEvent* Evento) override;
     void resizeEvent(QResizeEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
+    // The keys of the window's controls, before they reach them (installed on the application).
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     // What the window does as it is made, before the catalog is read.
@@ -141,6 +156,16 @@ private:
     // Closes the pendency and search windows as the gate does; false when the pendency window
     // refused.
     bool FechaJanelasFerramentas(const QString& NomeForm);
+    // What the routing of Alt combinations does with the key; none when the key is not its own.
+    struct TRotaTecla {
+        std::function<void()> Executa; // empty: the key is only swallowed
+        bool Passa = false;            // the key reaches the focused control as well
+    };
+    std::optional<TRotaTecla> RotaTecla(const QKeyEvent& Tecla);
+    // The shortcut of an enabled action of the window.
+    bool AtalhoDeAcao(const QKeyEvent& Tecla) const;
+    // Leaving the window for another program or another window of ours commits the pending edit.
+    void FormDeactivate();
 
     QHash<QString, QAction*> Acoes;
     std::unique_ptr<TErros> Erros;

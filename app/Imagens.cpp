@@ -1,6 +1,7 @@
 #include "Imagens.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -232,6 +233,201 @@ QPixmap FiguraAssistente(TFiguraAssistente Tipo) {
         p.drawLine(QPointF(84, 130), QPointF(62, 150));
         break;
     case TFigura::Nenhuma:
+        break;
+    }
+    return Imagem;
+}
+
+namespace {
+
+const QColor Contorno(60, 60, 90);
+const QColor Papel(250, 250, 240);
+const QColor Pasta(240, 200, 90);
+const QColor Vermelho(200, 40, 40);
+
+void FolhaPequena(QPainter& p, qreal x = 5.5) {
+    p.setPen(QPen(Contorno, 1));
+    p.setBrush(Papel);
+    QPolygonF f;
+    f << QPointF(x, 1.5) << QPointF(x + 9, 1.5) << QPointF(x + 13, 5.5) << QPointF(x + 13, 18.5)
+      << QPointF(x, 18.5);
+    p.drawPolygon(f);
+}
+
+void PastaPequena(QPainter& p, bool Aberta) {
+    p.setPen(QPen(QColor(150, 110, 20), 1));
+    p.setBrush(Pasta);
+    p.drawRect(QRectF(2.5, 4.5, 7, 3));
+    p.drawRect(QRectF(2.5, 6.5, 18, 12));
+    if (Aberta) {
+        p.setBrush(QColor(250, 220, 120));
+        QPolygonF Tampa;
+        Tampa << QPointF(5.5, 9.5) << QPointF(22.5, 9.5) << QPointF(19.5, 18.5) << QPointF(2.5, 18.5);
+        p.drawPolygon(Tampa);
+    }
+}
+
+void Cruz(QPainter& p, qreal x, qreal y, qreal Lado) {
+    p.setPen(QPen(Vermelho, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(x, y), QPointF(x + Lado, y + Lado));
+    p.drawLine(QPointF(x + Lado, y), QPointF(x, y + Lado));
+}
+
+void Disquete(QPainter& p, qreal x, qreal y, const QColor& Cor) {
+    p.setPen(QPen(Contorno, 1));
+    p.setBrush(Cor);
+    p.drawRect(QRectF(x + 0.5, y + 0.5, 14, 14));
+    p.setBrush(QColor(230, 230, 235));
+    p.drawRect(QRectF(x + 3.5, y + 0.5, 8, 5));
+    p.setBrush(Papel);
+    p.drawRect(QRectF(x + 2.5, y + 8.5, 10, 6));
+}
+
+} // namespace
+
+QPixmap FiguraAcao(const QString& NomeAcao) {
+    enum TFigura {
+        Nova,
+        Abrir,
+        Fechar,
+        Excluir,
+        Importar,
+        Imprimir,
+        Pendencias,
+        Gravar,
+        Transmitir,
+        Pesquisar,
+        Calculadora,
+        Copia,
+        Ajuda,
+        Sair
+    };
+    static const QHash<QString, TFigura> Figuras = {
+        {QStringLiteral("MiNova"), Nova},
+        {QStringLiteral("MiAbrir"), Abrir},
+        {QStringLiteral("MiFecharDeclaracao"), Fechar},
+        {QStringLiteral("MiExcluir"), Excluir},
+        {QStringLiteral("MiImportar"), Importar},
+        {QStringLiteral("MiImprimir"), Imprimir},
+        {QStringLiteral("MiVerificarPendencias"), Pendencias},
+        {QStringLiteral("MiGravarKvs"), Gravar},
+        {QStringLiteral("MiTransmitirviaInternet"), Transmitir},
+        {QStringLiteral("MiPesquisar"), Pesquisar},
+        {QStringLiteral("MiCalculadora"), Calculadora},
+        {QStringLiteral("MiGravarCopia"), Copia},
+        {QStringLiteral("MiAjudaCampo"), Ajuda},
+        {QStringLiteral("MiSair"), Sair},
+    };
+    const auto Achada = Figuras.constFind(NomeAcao);
+    if (Achada == Figuras.constEnd())
+        return {};
+    QPixmap Imagem(LarguraFiguraAcao, AlturaFiguraAcao);
+    Imagem.fill(Qt::transparent);
+    QPainter p(&Imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (*Achada) {
+    case Nova:
+        FolhaPequena(p);
+        p.setPen(QPen(QColor(220, 170, 0), 2));
+        p.drawLine(QPointF(17, 1), QPointF(17, 9));
+        p.drawLine(QPointF(13, 5), QPointF(21, 5));
+        break;
+    case Abrir:
+        PastaPequena(p, true);
+        break;
+    case Fechar:
+        PastaPequena(p, false);
+        Cruz(p, 13, 9, 7);
+        break;
+    case Excluir:
+        FolhaPequena(p);
+        Cruz(p, 13, 10, 7);
+        break;
+    case Importar:
+        FolhaPequena(p, 9.5);
+        p.setPen(QPen(QColor(0, 120, 60), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1, 10), QPointF(12, 10));
+        p.drawLine(QPointF(8, 6.5), QPointF(12, 10));
+        p.drawLine(QPointF(8, 13.5), QPointF(12, 10));
+        break;
+    case Imprimir:
+        p.setPen(QPen(Contorno, 1));
+        p.setBrush(Papel);
+        p.drawRect(QRectF(6.5, 1.5, 11, 6));
+        p.setBrush(QColor(170, 170, 180));
+        p.drawRoundedRect(QRectF(2.5, 7.5, 19, 8), 2, 2);
+        p.setBrush(Papel);
+        p.drawRect(QRectF(6.5, 12.5, 11, 6));
+        p.fillRect(QRectF(17, 9.5, 2, 1.5), QColor(0, 160, 0));
+        break;
+    case Pendencias:
+        FolhaPequena(p);
+        p.setPen(QPen(QColor(120, 140, 180), 1));
+        for (int y = 7; y <= 15; y += 4)
+            p.drawLine(8, y, 15, y);
+        p.setPen(QPen(QColor(0, 140, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13, 12), QPointF(16, 16));
+        p.drawLine(QPointF(16, 16), QPointF(22, 7));
+        break;
+    case Gravar:
+        Disquete(p, 4.5, 2.5, QColor(40, 80, 170));
+        break;
+    case Transmitir: {
+        p.setPen(QPen(QColor(0, 70, 140), 1));
+        p.setBrush(QColor(90, 160, 230));
+        p.drawEllipse(QRectF(4.5, 1.5, 16, 16));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(9, 1.5, 7, 16));
+        p.drawLine(QPointF(4.5, 9.5), QPointF(20.5, 9.5));
+        p.setPen(QPen(QColor(40, 140, 40), 1));
+        p.setBrush(QColor(70, 170, 70));
+        p.drawEllipse(QRectF(6.5, 4, 4, 4));
+        break;
+    }
+    case Pesquisar:
+        p.setPen(QPen(Contorno, 2));
+        p.setBrush(QColor(200, 225, 250));
+        p.drawEllipse(QRectF(3, 2, 11, 11));
+        p.setPen(QPen(QColor(120, 80, 30), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13, 12), QPointF(20, 18));
+        break;
+    case Calculadora:
+        p.setPen(QPen(Contorno, 1));
+        p.setBrush(QColor(200, 200, 210));
+        p.drawRoundedRect(QRectF(5.5, 0.5, 13, 19), 2, 2);
+        p.setBrush(QColor(190, 230, 190));
+        p.drawRect(QRectF(7.5, 2.5, 9, 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Contorno);
+        for (int l = 0; l < 3; ++l)
+            for (int c = 0; c < 3; ++c)
+                p.drawRect(QRectF(8 + c * 3, 9 + l * 3.3, 2, 2));
+        break;
+    case Copia:
+        Disquete(p, 1.5, 0.5, QColor(120, 120, 130));
+        Disquete(p, 8.5, 4.5, QColor(40, 80, 170));
+        break;
+    case Ajuda: {
+        p.setPen(QPen(QColor(0, 70, 160), 1));
+        p.setBrush(QColor(230, 240, 255));
+        p.drawEllipse(QRectF(3.5, 0.5, 17, 17));
+        QFont Fonte(QStringLiteral("Arial"));
+        Fonte.setPixelSize(14);
+        Fonte.setBold(true);
+        p.setFont(Fonte);
+        p.drawText(QRectF(3.5, 0.5, 17, 17), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case Sair:
+        p.setPen(QPen(QColor(110, 70, 30), 1));
+        p.setBrush(QColor(170, 120, 60));
+        p.drawRect(QRectF(6.5, 1.5, 10, 17));
+        p.setBrush(QColor(230, 200, 60));
+        p.drawEllipse(QRectF(13.5, 9, 2, 2));
+        p.setPen(QPen(QColor(0, 120, 60), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(17, 10), QPointF(23, 10));
+        p.drawLine(QPointF(20, 7), QPointF(23, 10));
+        p.drawLine(QPointF(20, 13), QPointF(23, 10));
         break;
     }
     return Imagem;

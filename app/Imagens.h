@@ -36,3 +36,11 @@ enum class TFiguraAssistente {
 inline constexpr int LarguraFiguraAssistente = 144;
 inline constexpr int AlturaFiguraAssistente = 176;
 QPixmap FiguraAssistente(TFiguraAssistente Tipo);
+
+// The pictures of the main window's commands (24 x 20, transparent), by action name: a new sheet,
+// an open folder, a folder with a cross, a sheet with a cross, a sheet with an arrow in, a printer,
+// a list with a tick, a diskette, a globe, a magnifier, a calculator, a diskette with a copy, a
+// question mark, a door. Null for an action without one.
+inline constexpr int LarguraFiguraAcao = 24;
+inline constexpr int AlturaFiguraAcao = 20;
+QPixmap FiguraAcao(const QString& NomeAcao);

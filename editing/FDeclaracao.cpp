@@ -269,23 +269,22 @@ QWidget* TFrDeclaracao::ObtemControleAtivo() const {
     return window()->focusWidget();
 }
 
+bool TFrDeclaracao::ConfirmaControleAtivo() {
+    QWidget* Foco = window()->focusWidget();
+    if (auto* Edit = qobject_cast<TVeltCustomEdit*>(Foco))
+        return Edit->Confirma();
+    if (auto* Memo = qobject_cast<TVeltMemo*>(Foco))
+        return Memo->Confirma();
+    for (QWidget* W = Foco; W; W = W->parentWidget())
+        if (auto* Grade = qobject_cast<TVeltCustomGrid*>(W))
+            return Grade->ValidaLinhaAtual();
+    return true;
+}
+
 bool TFrDeclaracao::PodeFechar() {
     // The focused field first: a refused value keeps the declaration open and asks no page.
-    QWidget* Foco = QApplication::focusWidget();
-    if (auto* Edit = qobject_cast<TVeltCustomEdit*>(Foco)) {
-        if (!Edit->Confirma())
-            return false;
-    } else if (auto* Memo = qobject_cast<TVeltMemo*>(Foco)) {
-        if (!Memo->Confirma())
-            return false;
-    } else {
-        for (QWidget* W = Foco; W; W = W->parentWidget())
-            if (auto* Grade = qobject_cast<TVeltCustomGrid*>(W)) {
-                if (!Grade->ValidaLinhaAtual())
-                    return false;
-                break;
-            }
-    }
+    if (!ConfirmaControleAtivo())
+        return false;
     if (!FrInformacoesVelt->PodeSair())
         return false;
     if (!FrBeneficiariosVelt->PodeSair())
@@ -338,9 +337,27 @@ void TFrDeclaracao::EntraPagina(QWidget* Pagina) {
 }
 
 bool TFrDeclaracao::AtualizaResumo() {
-    if (!Velt || Velt->GetResumoTotal()->OK || Recalculando)
+    // While a command runs (its queued messages let this change through) the totals stay as they
+    // are: the command may be the one changing them.
+    if (!Velt || Velt->GetResumoTotal()->OK || Recalculando || (Principal && Principal->EstaOcupado()))
         return true;
     Recalculando = true;
-    const auto Fim = qScopeGuard([this] { Recalculando = false; });
+    if (Principal)
+        Principal->DefineOcupado(true);
+    const auto Fim = qScopeGuard([this] {
+        Recalculando = false;
+        if (Principal)
+            Principal->DefineOcupado(false);
+    });
     return CalculaResumo(*Velt, window()) == 1;
+}
+
+bool TFrDeclaracao::AtivaPagina(QWidget* Pagina) {
+    if (!PaginasDeclaracao->SetPaginaAtiva(Pagina))
+        return false;
+    PaginaAnterior = PaginasDeclaracao->currentIndex();
+    EntraPagina(Pagina);
+    if (OnChange)
+        OnChange(this);
+    return true;
 }

@@ -21,6 +21,11 @@ public:
     virtual void MostraMenuSincronizar(bool Visivel) = 0;
     // The caption, from the declarant's name and establishment number.
     virtual void AtualizaTituloPrograma(const QString& Nome, const QString& Filial) = 0;
+    // Whether a command of the main window is running: the pages start no long work of their own
+    // meanwhile.
+    virtual bool EstaOcupado() const = 0;
+    // Sets or clears that same flag around the pages' own long work.
+    virtual void DefineOcupado(bool Ocupado) = 0;
 
 protected:
     ~IPrincipalPaginas() = default;
@@ -43,7 +48,15 @@ public:
     void SetSincronizarComprovante(bool Valor);
     // Whether the declaration may be closed, or another window opened over it.
     bool PodeFechar();
+    // The window's focused field commits its value (a bound edit or memo), or its grid validates
+    // the current row; false when it refused (its error was shown and it keeps the focus). Also
+    // while another window is active.
+    bool ConfirmaControleAtivo();
     QWidget* ObtemControleAtivo() const;
+    // Activates a shown page as the program's go-to does (the caller asked the pages it leaves):
+    // no veto, but the page is entered and OnChange runs as after the user's change. False for a
+    // hidden page.
+    bool AtivaPagina(QWidget* Pagina);
     // After the user changed the page.
     std::function<void(QObject* Sender)> OnChange;
 

@@ -1,4 +1,6 @@
 #include "FPendencias.h"
+
+#include "BloqueioEntrada.h"
 #include "Erros.h"
 #include "Velt.h"
 
@@ -9,9 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 TFoPendencias* FoPendencias = nullptr;
 
-TFoPendencias::TFoPendencias(QWidget* Dono) : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
+TFoPendencias::TFoPendencias(QWidget* Dono) : QWidget(Dono, Qt::Tool) {
     setObjectName(QStringLiteral("FoPendencias"));
     setWindowTitle(QStringLiteral("Verificação de Pendências"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -32,6 +36,9 @@ TFoPendencias::TFoPendencias(QWidget* Dono) : QWidget(nullptr, Qt::Window | Qt::
 
 TFoPendencias::~TFoPendencias() {
     qApp->removeEventFilter(this);
+    // Its owner may take it along.
+    if (FoPendencias == this)
+        FoPendencias = nullptr;
 }
 
 void TFoPendencias::showEvent(QShowEvent* Evento) {
@@ -51,11 +58,10 @@ void TFoPendencias::Timer1Timer() {
     if (!Velt || !FrVeltVerifica->Concluida)
         return;
     FrVeltVerifica->Lista = {Velt->GetAnoRetencao() + Velt->GetDeclarante()->GetNiSemDV()};
-    struct TBloqueio {
-        bool& Bloqueando;
-        explicit TBloqueio(bool& b) : Bloqueando(b) { Bloqueando = true; }
-        ~TBloqueio() { Bloqueando = false; }
-    } Bloqueio(FBloqueando);
+    // The owner takes no input while the run goes on; this window stays usable.
+    std::optional<TBloqueioEntrada> Bloqueio;
+    if (Bloqueada)
+        Bloqueio.emplace(Bloqueada);
     // Nothing raised here may cross the event loop; the failure of the window's own run must show
     // while the window is open.
     try {
@@ -95,13 +101,6 @@ bool TFoPendencias::eventFilter(QObject* Objeto, QEvent* Evento) {
         return false;
     QWidget* Janela = static_cast<QWidget*>(Objeto)->window();
     const QEvent::Type Tipo = Evento->type();
-    const bool Entrada = Tipo == QEvent::KeyPress || Tipo == QEvent::KeyRelease ||
-                         Tipo == QEvent::MouseButtonPress || Tipo == QEvent::MouseButtonRelease ||
-                         Tipo == QEvent::MouseButtonDblClick || Tipo == QEvent::Wheel ||
-                         Tipo == QEvent::Shortcut || Tipo == QEvent::ShortcutOverride;
-    // The blocked window takes no input while the run goes on; this one stays usable.
-    if (FBloqueando && Entrada && Bloqueada && Janela == Bloqueada && Janela != this)
-        return true;
     if (Janela == this && (Tipo == QEvent::KeyPress || Tipo == QEvent::ShortcutOverride)) {
         const auto* Tecla = static_cast<QKeyEvent*>(Evento);
         if (Tecla->key() == Qt::Key_Alt || Tecla->key() == Qt::Key_D)

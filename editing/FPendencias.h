@@ -30,9 +30,6 @@ protected:
     void showEvent(QShowEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-
-private:
-    bool FBloqueando = false;
 };
 
 // The one pendency window while it exists.

@@ -53,6 +53,15 @@ void TVeltPageControl::MudaPeloUsuario(const std::function<void()>& Mudanca) {
     setCurrentIndex(Nova);
 }
 
+bool TVeltPageControl::MudaPeloUsuarioPara(QWidget* Pagina) {
+    const int Indice = indexOf(Pagina);
+    // Never onto a hidden page, nor past it onto the next one shown.
+    if (Indice < 0 || !isTabVisible(Indice) || !isTabEnabled(Indice))
+        return false;
+    MudaPeloUsuario([&] { tabBar()->setCurrentIndex(Indice); });
+    return currentIndex() == Indice;
+}
+
 void TVeltPageControl::keyPressEvent(QKeyEvent* Evento) {
     MudaPeloUsuario([&] { QTabWidget::keyPressEvent(Evento); });
 }

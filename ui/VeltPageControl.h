@@ -52,6 +52,9 @@ public:
     // many pages shows every caption without scrolling.
     void EstiloBotoes();
 
+    // The user's change to that page, asked first like a click on its tab; false for a hidden or
+    // disabled page, or when the change was refused.
+    bool MudaPeloUsuarioPara(QWidget* Pagina);
     // Runs a change the user asked for: held back, vetoed or carried out with its events. Mudanca
     // changes the index with the signals of the tab strip blocked.
     void MudaPeloUsuario(const std::function<void()>& Mudanca);

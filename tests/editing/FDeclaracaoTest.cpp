@@ -84,6 +84,9 @@ public:
     }
     void MostraMenuSincronizar(bool) override {}
     void AtualizaTituloPrograma(const QString&, const QString&) override {}
+    bool EstaOcupado() const override { return Ocupado; }
+    void DefineOcupado(bool Valor) override { Ocupado = Valor; }
+    bool Ocupado = false;
 
     QWidget Janela;
     TFrDeclaracao* Frame;
@@ -255,14 +258,17 @@ TEST_F(TFrDeclaracaoTeste, ResumoVencidoRecalculadoAoEntrar) {
     struct Caso {
         const char* Nome;
         bool Cancela;
+        // A command of the main window runs: the totals stay as they are, no dialog.
+        bool Ocupado;
         QWidget* TFrDeclaracao::*Fica;
         const char* Armazenado; // TOT_BENEF, TOT_REND and OK of the declaration's own row
         const char* Rendimentos;
         int Mudancas;
     };
     const Caso Casos[] = {
-        {"até o fim", false, &TFrDeclaracao::TsResumo, "1.0000 1000.0000 1", "1.000,00", 2},
-        {"cancelado", true, &TFrDeclaracao::TsBeneficiariosVelt, "5.0000 9.0000 0", "9,00", 1},
+        {"até o fim", false, false, &TFrDeclaracao::TsResumo, "1.0000 1000.0000 1", "1.000,00", 2},
+        {"cancelado", true, false, &TFrDeclaracao::TsBeneficiariosVelt, "5.0000 9.0000 0", "9,00", 1},
+        {"ocupado", false, true, &TFrDeclaracao::TsResumo, "5.0000 9.0000 0", "9,00", 2},
     };
     for (const Caso& c : Casos) {
         SCOPED_TRACE(c.Nome);
@@ -276,27 +282,35 @@ TEST_F(TFrDeclaracaoTeste, ResumoVencidoRecalculadoAoEntrar) {
         ASSERT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsBeneficiariosVelt);
         // Cancel is pressed as soon as the dialog lets events through.
         int Dialogos = 0;
+        bool OcupadoNoDialogo = false;
+        Principal.Ocupado = c.Ocupado;
         QTimer Cancela;
         Cancela.setInterval(0);
         QObject::connect(&Cancela, &QTimer::timeout, [&] {
             if (!FoCalculaResumo)
                 return;
             ++Dialogos;
+            OcupadoNoDialogo = Principal.Ocupado;
             if (c.Cancela)
                 FoCalculaResumo->BbCancelar->click();
             Cancela.stop();
         });
         Cancela.start();
         Principal.Clica(Principal.Frame->TsResumo);
-        EXPECT_EQ(Dialogos, 1);
+        Cancela.stop();
+        EXPECT_EQ(Dialogos, c.Ocupado ? 0 : 1);
+        // The recomputation holds the main window's busy flag while it runs, and gives it back.
+        EXPECT_EQ(OcupadoNoDialogo, !c.Ocupado);
+        EXPECT_EQ(Principal.Ocupado, c.Ocupado);
+        Principal.Ocupado = false;
         EXPECT_EQ(FoCalculaResumo, nullptr);
         EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->*c.Fica);
         EXPECT_EQ(Principal.Mudancas, c.Mudancas);
         EXPECT_EQ(Valor("SELECT TOT_BENEF || ' ' || TOT_REND || ' ' || OK FROM RESUMOS WHERE E_FONTE_DK = 1"),
                   c.Armazenado);
-        EXPECT_EQ(Declaracao.Velt.GetResumoTotal()->OK, !c.Cancela);
+        EXPECT_EQ(Declaracao.Velt.GetResumoTotal()->OK, !c.Cancela && !c.Ocupado);
         EXPECT_EQ(Principal.Frame->FrResumo->DeTotRend->text(), c.Rendimentos);
-        if (!c.Cancela) {
+        if (!c.Cancela && !c.Ocupado) {
             EXPECT_EQ(Principal.Frame->FrResumo->DeTotBen->text(), "1");
             CapturaTela(Principal.Janela, "FrDeclaracao-resumo-recalculado");
             EXPECT_EQ(TextosQueNaoCabem(Principal.Janela), QString());

@@ -61,7 +61,9 @@ TEST_F(FPendenciasTest, VerificaADeclaracaoAbertaEFechaDepois) {
     EXPECT_TRUE(PendenciasAbertas());
     EXPECT_EQ(FoPendencias->windowTitle(), QStringLiteral("Verificação de Pendências"));
     EXPECT_EQ(FoPendencias->size(), QSize(610, 222));
-    EXPECT_TRUE(FoPendencias->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A tool window of the window it belongs to: over it, and never in the task bar.
+    EXPECT_EQ(FoPendencias->windowType(), Qt::Tool);
+    EXPECT_EQ(FoPendencias->parentWidget(), &Principal);
     TFrVeltVerifica& f = *FoPendencias->FrVeltVerifica;
     ASSERT_TRUE(EsperaAte([&] { return f.CdsVerifica->Quantidade() > 0 && f.Concluida; }));
     EXPECT_EQ(f.Lista, QStringList{d.Entrada()});

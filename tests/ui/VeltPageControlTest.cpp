@@ -107,3 +107,26 @@ TEST(VeltPageControl, PaginaOcultaNuncaAtiva) {
     EXPECT_EQ(p.Controle.currentIndex(), 2);
     EXPECT_EQ(p.Mudancas, std::vector<int>{2});
 }
+
+// The program's change on the user's behalf asks like a click, and never reaches a hidden page
+// (nor the page after it).
+TEST(VeltPageControl, MudancaPeloUsuarioParaUmaPagina) {
+    Paginas p;
+    p.Controle.SetPaginaVisivel(p.Controle.widget(2), false);
+    EXPECT_FALSE(p.Controle.MudaPeloUsuarioPara(p.Controle.widget(2)));
+    EXPECT_EQ(p.Controle.currentIndex(), 0);
+    EXPECT_TRUE(p.Perguntas.empty());
+    p.Permite = false;
+    EXPECT_FALSE(p.Controle.MudaPeloUsuarioPara(p.Controle.widget(3)));
+    EXPECT_EQ(p.Controle.currentIndex(), 0);
+    EXPECT_EQ(p.Perguntas, std::vector<int>{3});
+    EXPECT_TRUE(p.Mudancas.empty());
+    p.Permite = true;
+    EXPECT_TRUE(p.Controle.MudaPeloUsuarioPara(p.Controle.widget(3)));
+    EXPECT_EQ(p.Controle.currentIndex(), 3);
+    EXPECT_EQ(p.Mudancas, std::vector<int>{3});
+    // The page already active: nothing asked, nothing changed.
+    EXPECT_TRUE(p.Controle.MudaPeloUsuarioPara(p.Controle.widget(3)));
+    EXPECT_EQ(p.Perguntas.size(), 2u);
+    EXPECT_FALSE(p.Controle.MudaPeloUsuarioPara(nullptr));
+}

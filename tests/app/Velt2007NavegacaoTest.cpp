@@ -1,0 +1,450 @@
+// The main window with a declaration open over the real catalog: going to the page and field of an
+// object code, the Alt keys of pages and records, the window's shortcuts inside an edit, the commit
+// of a pending edit when the window is left, and a picture of each page.
+
+#include "CabeTexto.h"
+#include "CapturaTela.h"
+#include "DialogosTeste.h"
+#include "DmGeral.h"
+#include "EsperaEventos.h"
+#include "FAbreDeclaracao.h"
+#include "FBeneficiarios.h"
+#include "FComprovante.h"
+#include "FDeclaracao.h"
+#include "FInformacoesVelt.h"
+#include "FPrincipal.h"
+#include "FResumo.h"
+#include "Identificadores.h"
+#include "Imagens.h"
+#include "Naturezas.h"
+#include "NomesArquivos.h"
+#include "UtilInterface.h"
+#include "Velt.h"
+#include "VeltCustomEdit.h"
+#include "VeltGridMeses.h"
+#include "VeltItem.h"
+#include "VeltLookupCombo.h"
+#include "VeltPageControl.h"
+#include "VeltVerifica.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString CpfAna = Cpf(QStringLiteral("333444555"));   // ANA PEREIRA, item of code 0588
+const QString CpfMaria = Cpf(QStringLiteral("222333444")); // MARIA DA SILVA, the first beneficiary
+
+// Records the keys that reach a control past the window's routing.
+class TTeclasQuePassam : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* Evento) override {
+        // The modifiers' own presses (a click with Alt presses Alt first) are no key of the route.
+        if (Evento->type() == QEvent::KeyPress) {
+            const int Tecla = static_cast<QKeyEvent*>(Evento)->key();
+            if (Tecla != Qt::Key_Alt && Tecla != Qt::Key_Control && Tecla != Qt::Key_Shift)
+                ++Teclas;
+        }
+        return false;
+    }
+    int Teclas = 0;
+};
+
+class TVelt2007NavegacaoTeste : public TDialogoCatalogoTeste {
+protected:
+    void TearDown() override {
+        Janela.reset();
+        PrincipalOcupado = false;
+        TDialogoCatalogoTeste::TearDown();
+    }
+    // The company of the report tests (own items, a fund, two court annexes), in the year given.
+    void AbreEmpresa(const QString& Ano = QStringLiteral("2006")) {
+        TVelt& v = Bases->Empresa(Ano);
+        // A private company administering funds, with court deposits.
+        v.SetNatDeclarante(3);
+        v.SetInAdmFC(1);
+        v.SetInAdvogado(1);
+        Bases->Salva(v);
+        Janela = std::make_unique<TVelt2007>();
+        Janela->show();
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
+                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
+        Janela->Acao(QStringLiteral("MiAbrir"))->trigger();
+        ASSERT_TRUE(Janela->DeclaracaoAberta);
+        ASSERT_TRUE(Janela->GetVelt().GetNatureza());
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    }
+    TFrDeclaracao& f() const { return *Janela->FrDeclaracao; }
+    QWidget* Pagina() const { return f().PaginasDeclaracao->currentWidget(); }
+    QString Valor(const QString& Sql) const {
+        const TVelt& v = Janela->GetVelt();
+        return BancosTeste::Valor(BancosTeste::ArquivoDados(NomeBancoDeclaracao(v)), Sql);
+    }
+    // The key of the one item of that code, of the source whose name is given (none: the
+    // declaration's own).
+    QString Item(const char* Codigo) const {
+        return Valor(QStringLiteral("SELECT VELT_ITEM_DK FROM VELT_ITENS WHERE TRIB_TRIBU = '%1'")
+                         .arg(QLatin1String(Codigo)));
+    }
+    QString Fonte(const char* Nome) const {
+        return Valor(
+            QStringLiteral("SELECT FONTE_DK FROM FONTES WHERE NM_NM_EMPR = '%1'").arg(QLatin1String(Nome)));
+    }
+    // Starts from the declarant's page, its name focused.
+    void VoltaAoInicio() {
+        ASSERT_TRUE(f().AtivaPagina(f().TsInformacoes));
+        f().FrInformacoesVelt->DeNome->setFocus();
+        QApplication::processEvents();
+    }
+    static QString NomeDoItem(const TFrBeneficiarios& Frame) {
+        return Frame.GetItem() ? Frame.GetItem()->Beneficiario.Nome.GetTexto() : QString();
+    }
+
+    std::unique_ptr<TVelt2007> Janela;
+};
+
+} // namespace
+
+// Each object code brings the user to its page and field; codes of no page leave everything as it
+// was.
+TEST_F(TVelt2007NavegacaoTeste, LocalizaItemPorCodigoDeObjeto) {
+    AbreEmpresa();
+    const QString ItemAna = Item("0588");
+    const QString ItemFundo = Item("6800");
+    // The court annex of a law office, the kind the court page shows first.
+    const QString ItemProcesso = Item("5936");
+    ASSERT_FALSE(ItemProcesso.isEmpty());
+    const QString Fundo = Fonte("FUNDO DE INVESTIMENTO");
+    const QString Processo = Fonte("ADVOCACIA LTDA");
+    ASSERT_FALSE(ItemAna.isEmpty());
+    ASSERT_FALSE(Fundo.isEmpty());
+    ASSERT_FALSE(Processo.isEmpty());
+    TFrDeclaracao& d = f();
+
+    struct TCaso {
+        quint8 Objeto;
+        QString Dono;
+        QString Chave;
+        QWidget* Pagina;
+        QWidget* Foco;                       // null: the focus stays where it was
+        std::function<QString()> Mostrado{}; // what the page shows of the object
+        QString Esperado{};
+    };
+    const auto NomeVelt = [&] { return NomeDoItem(*d.FrBeneficiariosVelt); };
+    const auto NomeFundo = [&] { return NomeDoItem(*d.FrBeneficiariosAnexo); };
+    const auto AnexoFundo = [&] {
+        return d.FrBeneficiariosAnexo->GetAnexoAtual() ? d.FrBeneficiariosAnexo->GetAnexoAtual()->GetFonteDK()
+                                                       : QString();
+    };
+    const auto AnexoProcesso = [&] {
+        return d.FrBeneficiariosAdv->GetAnexoAtual() ? d.FrBeneficiariosAdv->GetAnexoAtual()->GetFonteDK()
+                                                     : QString();
+    };
+    const auto Beneficiario = [&] {
+        return d.FrComprovante->GetBeneficiario() ? d.FrComprovante->GetBeneficiario()->Nome.GetTexto()
+                                                  : QString();
+    };
+    TFrInformacoesVelt& i = *d.FrInformacoesVelt;
+    const TCaso Casos[] = {
+        {Objeto::NomeResponsavel, "1", {}, d.TsInformacoes, i.DeNomeResp},
+        {Objeto::DddResponsavel, "1", {}, d.TsInformacoes, i.DeDDD},
+        {Objeto::Email, "1", {}, d.TsInformacoes, i.DeEmail},
+        {2, "1", ItemAna, d.TsBeneficiariosVelt, d.FrBeneficiariosVelt->DblcCodRet, NomeVelt, "ANA PEREIRA"},
+        {19, "1", ItemAna, d.TsBeneficiariosVelt, d.FrBeneficiariosVelt->DblcCodRet, NomeVelt, "ANA PEREIRA"},
+        {20, "1", ItemAna, d.TsBeneficiariosVelt, d.FrBeneficiariosVelt->DeCpfCnpjBenef, NomeVelt,
+         "ANA PEREIRA"},
+        {21, "1", ItemAna, d.TsBeneficiariosVelt, d.FrBeneficiariosVelt->DeNomeBenef, NomeVelt,
+         "ANA PEREIRA"},
+        {22, "1", ItemAna, d.TsBeneficiariosVelt, d.FrBeneficiariosVelt->DgrRendimentos, NomeVelt,
+         "ANA PEREIRA"},
+        {Objeto::NiFundo, Fundo, Fundo, d.TsFundos, d.FrBeneficiariosAnexo->DblcFundos, AnexoFundo, Fundo},
+        {Objeto::NomeFundo, Fundo, Fundo, d.TsFundos, d.FrBeneficiariosAnexo->DeNomeFundo, AnexoFundo, Fundo},
+        {29, Fundo, ItemFundo, d.TsFundos, d.FrBeneficiariosAnexo->DeNomeBenef, NomeFundo, "JOSE DA SILVA"},
+        // The annex's kind, not the code, tells the page: a court annex under a fund's code.
+        {Objeto::NiFundo, Processo, Processo, d.TsAdvogado, d.FrBeneficiariosAdv->DblcFundos, AnexoProcesso,
+         Processo},
+        {Objeto::NiJudicial, Processo, Processo, d.TsAdvogado, d.FrBeneficiariosAdv->DblcFundos,
+         AnexoProcesso, Processo},
+        {Objeto::AnexoJudicialAusente, Processo, {}, d.TsAdvogado, d.FrBeneficiariosAdv->DblcFundos},
+        {41, "1", CpfAna, d.TsComprovante, d.FrComprovante->edtPrevOficial, Beneficiario, "ANA PEREIRA"},
+        // No page of their own.
+        {1, "1", ItemAna, d.TsInformacoes, i.DeNome},
+        {42, "1", ItemAna, d.TsInformacoes, i.DeNome},
+        {Objeto::ProcessoItem, Processo, ItemProcesso, d.TsInformacoes, i.DeNome},
+        {Objeto::MunicipioItem, Processo, ItemProcesso, d.TsInformacoes, i.DeNome},
+        {200, "1", ItemAna, d.TsInformacoes, i.DeNome},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(testing::Message() << "objeto " << int(c.Objeto));
+        VoltaAoInicio();
+        QWidget* Antes = QApplication::focusWidget();
+        Janela->LocalizaItem(c.Dono, c.Chave, c.Objeto);
+        EXPECT_EQ(Pagina(), c.Pagina)
+            << Pagina()->objectName().toStdString() << " em vez de " << c.Pagina->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.Foco ? c.Foco : Antes)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "")
+            << " "
+            << (QApplication::focusWidget() && QApplication::focusWidget()->parentWidget()
+                    ? QApplication::focusWidget()->parentWidget()->objectName().toStdString()
+                    : "");
+        if (c.Mostrado) {
+            EXPECT_EQ(c.Mostrado(), c.Esperado);
+        }
+    }
+    // On the statement page an item's code finds the item and leaves the user where he is.
+    ASSERT_TRUE(d.AtivaPagina(d.TsComprovante));
+    Janela->LocalizaItem("1", Item("1708"), 2);
+    EXPECT_EQ(Pagina(), d.TsComprovante);
+    EXPECT_EQ(NomeVelt(), "FORNECEDOR LTDA");
+    // A beneficiary's code on the statement page loads that beneficiary's statement there.
+    Janela->LocalizaItem("1", CpfMaria, 0);
+    EXPECT_EQ(Pagina(), d.TsComprovante);
+    EXPECT_EQ(Beneficiario(), "MARIA DA SILVA");
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+}
+
+// Without the optional pages an annex code does nothing and no code reaches a hidden page.
+TEST_F(TVelt2007NavegacaoTeste, LocalizaItemSemPaginasOpcionais) {
+    TVelt& v = Bases->Nova(CpfAna, QStringLiteral("ANA PESSOA"), QStringLiteral("2005"));
+    Bases->Item(v, v,
+                {.Codigo = QStringLiteral("0561"),
+                 .Ni = CpfMaria,
+                 .Nome = QStringLiteral("MARIA"),
+                 .Rendimento = 10});
+    Janela = std::make_unique<TVelt2007>();
+    Janela->show();
+    QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
+                [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
+    Janela->Acao(QStringLiteral("MiAbrir"))->trigger();
+    ASSERT_TRUE(Janela->DeclaracaoAberta);
+    for (const quint8 Objeto :
+         {quint8(4), quint8(5), quint8(25), quint8(33), quint8(38), quint8(41), quint8(0)}) {
+        SCOPED_TRACE(int(Objeto));
+        VoltaAoInicio();
+        Janela->LocalizaItem("2", CpfMaria, Objeto);
+        EXPECT_EQ(Pagina(), f().TsInformacoes);
+    }
+}
+
+// The Alt keys: page letters take the page (the field committing first), record keys press the
+// page's buttons; keys of no route go on to the focused control.
+TEST_F(TVelt2007NavegacaoTeste, TeclasAltRoteadasPorPagina) {
+    AbreEmpresa();
+    TFrDeclaracao& d = f();
+    TFrBeneficiarios& b = *d.FrBeneficiariosVelt;
+    TFrBeneficiarios& a = *d.FrBeneficiariosAnexo;
+    struct TCaso {
+        const char* Nome;
+        Qt::Key Tecla;
+        Qt::KeyboardModifiers Modificadores;
+        QWidget* Inicio;
+        QWidget* Foco; // null: the page's first field
+        QWidget* Fim;
+        QPushButton* Botao; // pressed; null for none
+        bool Passa;
+    };
+    const Qt::KeyboardModifiers Alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers AltNumerico = Qt::AltModifier | Qt::KeypadModifier;
+    const TCaso Casos[] = {
+        {"Alt+B", Qt::Key_B, Alt, d.TsInformacoes, nullptr, d.TsBeneficiariosVelt, nullptr, false},
+        {"Alt+U", Qt::Key_U, Alt, d.TsInformacoes, nullptr, d.TsFundos, nullptr, false},
+        {"Alt+J", Qt::Key_J, Alt, d.TsBeneficiariosVelt, nullptr, d.TsAdvogado, nullptr, false},
+        {"Alt+C", Qt::Key_C, Alt, d.TsInformacoes, nullptr, d.TsComprovante, nullptr, false},
+        {"Alt+I", Qt::Key_I, Alt, d.TsBeneficiariosVelt, b.DeNomeBenef, d.TsInformacoes, nullptr, false},
+        {"Alt+Page Down", Qt::Key_PageDown, Alt, d.TsBeneficiariosVelt, b.DeNomeBenef, d.TsBeneficiariosVelt,
+         b.BbNext, false},
+        {"Alt+Right", Qt::Key_Right, Alt, d.TsBeneficiariosVelt, b.DeNomeBenef, d.TsBeneficiariosVelt,
+         b.BbNext, false},
+        // On an annex page the moves reach the field as well.
+        {"Alt+Home no fundo", Qt::Key_Home, Alt, d.TsFundos, a.DeNomeBenef, d.TsFundos, nullptr, true},
+        {"Alt+X", Qt::Key_X, Alt, d.TsBeneficiariosVelt, b.DeNomeBenef, d.TsBeneficiariosVelt, nullptr, true},
+        {"Alt+Right no declarante", Qt::Key_Right, Alt, d.TsInformacoes, nullptr, d.TsInformacoes, nullptr,
+         true},
+        {"Alt+5 numérico", Qt::Key_5, AltNumerico, d.TsInformacoes, nullptr, d.TsInformacoes, nullptr, false},
+        // A person's statement has no company tab: the key is only taken.
+        {"Alt+N", Qt::Key_N, Alt, d.TsComprovante, d.FrComprovante->edtPrevOficial, d.TsComprovante, nullptr,
+         false},
+        {"Right sem Alt", Qt::Key_Right, Qt::NoModifier, d.TsBeneficiariosVelt, b.DeNomeBenef,
+         d.TsBeneficiariosVelt, nullptr, true},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        ASSERT_TRUE(d.PaginasDeclaracao->MudaPeloUsuarioPara(c.Inicio));
+        // The moves start from the first beneficiary.
+        if (c.Inicio == d.TsBeneficiariosVelt && b.BbFirst->isEnabled())
+            b.BbFirst->click();
+        if (c.Foco)
+            c.Foco->setFocus();
+        QWidget* Foco = QApplication::focusWidget();
+        ASSERT_NE(Foco, nullptr);
+        TTeclasQuePassam Passam;
+        Foco->installEventFilter(&Passam);
+        int Pressionado = 0;
+        QMetaObject::Connection Ligacao;
+        if (c.Botao) {
+            ASSERT_TRUE(c.Botao->isEnabled());
+            Ligacao = QObject::connect(c.Botao, &QPushButton::clicked, [&] { ++Pressionado; });
+        }
+        QTest::keyClick(Foco, c.Tecla, c.Modificadores);
+        QObject::disconnect(Ligacao);
+        Foco->removeEventFilter(&Passam);
+        EXPECT_EQ(Pagina(), c.Fim) << Pagina()->objectName().toStdString();
+        EXPECT_EQ(Pressionado, c.Botao ? 1 : 0);
+        EXPECT_EQ(Passam.Teclas > 0, c.Passa);
+    }
+}
+
+// A page key first commits the focused field: a refused value keeps page and focus, with its message;
+// the page letters of pages not shown reach no page, never the page after them.
+TEST_F(TVelt2007NavegacaoTeste, CampoRecusadoEPaginaOcultaPrendemATecla) {
+    AbreEmpresa(QStringLiteral("2005"));
+    TFrDeclaracao& d = f();
+    ASSERT_FALSE(d.PaginasDeclaracao->PaginaVisivel(d.TsComprovante));
+    ASSERT_TRUE(d.PaginasDeclaracao->MudaPeloUsuarioPara(d.TsAdvogado));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(Pagina(), d.TsAdvogado);
+
+    // An e-mail address without its at sign is refused.
+    ASSERT_TRUE(d.PaginasDeclaracao->MudaPeloUsuarioPara(d.TsInformacoes));
+    TVeltEdit* Email = d.FrInformacoesVelt->DeEmail;
+    Email->setFocus();
+    Email->selectAll();
+    QTest::keyClicks(Email, QStringLiteral("semarroba"));
+    Mensagens.Responde(mrOk);
+    QTest::keyClick(Email, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(Pagina(), d.TsInformacoes);
+    EXPECT_EQ(QApplication::focusWidget(), Email);
+    EXPECT_GE(Mensagens.Quantidade(), 1u);
+}
+
+// The window's commands win over an edit's own use of their keys; the edit keeps the others.
+TEST_F(TVelt2007NavegacaoTeste, AtalhosDaJanelaDentroDeUmCampo) {
+    AbreEmpresa();
+    TVeltEdit* Nome = f().FrInformacoesVelt->DeNome;
+    Nome->setFocus();
+    int Abertos = 0;
+    QObject::connect(Janela->Acao(QStringLiteral("MiAbrir")), &QAction::triggered, [&] { ++Abertos; });
+    // Ctrl+Left is the edit's.
+    Nome->setCursorPosition(3);
+    QTest::keyClick(Nome, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(Nome->cursorPosition(), 0);
+    bool Dialogo = false;
+    QuandoAbrir(QStringLiteral("FoAbreDeclaracao"), [&](QDialog& d) {
+        Dialogo = true;
+        d.reject();
+    });
+    QTest::keyClick(Nome, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Abertos, 1);
+    EXPECT_TRUE(Dialogo);
+}
+
+// Leaving the window for another of ours commits the pending edit; a modal dialog does not.
+TEST_F(TVelt2007NavegacaoTeste, DesativacaoConfirmaOCampoPendente) {
+    AbreEmpresa();
+    TVeltEdit* Nome = f().FrInformacoesVelt->DeNome;
+    Nome->setFocus();
+    Nome->selectAll();
+    QTest::keyClicks(Nome, QStringLiteral("OUTRO NOME LTDA"));
+    const QString Antes = Janela->GetVelt().GetDeclarante()->Nome.GetTexto();
+    ASSERT_NE(Antes, u"OUTRO NOME LTDA");
+
+    QDialog Modal(Janela.get());
+    Modal.setModal(true);
+    Modal.show();
+    Modal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Modal));
+    QApplication::processEvents();
+    EXPECT_EQ(Janela->GetVelt().GetDeclarante()->Nome.GetTexto(), Antes);
+    Modal.hide();
+    Janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+
+    QWidget Outra;
+    Outra.resize(200, 100);
+    Outra.show();
+    Outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra));
+    EXPECT_TRUE(
+        EsperaAte([&] { return Janela->GetVelt().GetDeclarante()->Nome.GetTexto() == u"OUTRO NOME LTDA"; }));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// Each page of the open declaration, entered by its key, with its first field focused.
+TEST_F(TVelt2007NavegacaoTeste, PaginasDaDeclaracaoAberta) {
+    AbreEmpresa();
+    TFrDeclaracao& d = f();
+    struct TCaso {
+        Qt::Key Tecla;
+        QWidget* Pagina;
+        QWidget* Foco;
+        qint32 Contexto;
+        const char* Imagem;
+    };
+    const TCaso Casos[] = {
+        {Qt::Key_B, d.TsBeneficiariosVelt, d.FrBeneficiariosVelt->DblcCodRet, 12010,
+         "Velt2007-beneficiarios"},
+        {Qt::Key_U, d.TsFundos, d.FrBeneficiariosAnexo->DblcFundos, 50100, "Velt2007-fundos"},
+        {Qt::Key_J, d.TsAdvogado, d.FrBeneficiariosAdv->DblcFundos, 50500, "Velt2007-justica"},
+        {Qt::Key_R, d.TsResumo, d.FrResumo->PgResumo, 50200, "Velt2007-resumo"},
+        // Its key goes to the identification panel.
+        {Qt::Key_C, d.TsComprovante, d.FrComprovante->Panel2, 50300, "Velt2007-comprovante"},
+        {Qt::Key_I, d.TsInformacoes, d.FrInformacoesVelt->DeNome, 12000, "Velt2007-informacoes"},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Imagem);
+        QTest::keyClick(QApplication::focusWidget(), c.Tecla, Qt::AltModifier);
+        ASSERT_EQ(Pagina(), c.Pagina);
+        QWidget* Foco = QApplication::focusWidget();
+        EXPECT_TRUE(Foco == c.Foco || (c.Foco && c.Foco->isAncestorOf(Foco)))
+            << (Foco ? Foco->objectName().toStdString() : "");
+        EXPECT_EQ(ObtemContextoAjuda(d.PaginasDeclaracao), c.Contexto);
+        CapturaTela(*Janela, QString::fromLatin1(c.Imagem));
+        EXPECT_EQ(TextosQueNaoCabem(*Janela), QString());
+    }
+}
+
+// Every command of the tool bar has its picture, kept once in the data module's list however many
+// times the window is made.
+TEST_F(TVelt2007NavegacaoTeste, FigurasDosComandosNaListaDoModulo) {
+    TDmGeral Dm;
+    int Quantidade = 0;
+    for (int Vez = 0; Vez < 2; ++Vez) {
+        Janela = std::make_unique<TVelt2007>();
+        for (QAction* a : Janela->BarraFerramentas->actions()) {
+            if (a->isSeparator())
+                continue;
+            SCOPED_TRACE(a->objectName().toStdString());
+            EXPECT_FALSE(a->icon().isNull());
+            EXPECT_FALSE(FiguraAcao(a->objectName()).isNull());
+        }
+        if (Vez == 0)
+            Quantidade = Dm.IlCor.Quantidade();
+    }
+    EXPECT_GE(Quantidade, 12);
+    EXPECT_EQ(Dm.IlCor.Quantidade(), Quantidade);
+    EXPECT_TRUE(FiguraAcao(QStringLiteral("ActPontex")).isNull());
+    // The tool bar is hidden: its pictures are looked at here, side by side.
+    QWidget Faixa;
+    auto* Barra = new QToolBar(&Faixa);
+    for (QAction* a : Janela->BarraFerramentas->actions())
+        Barra->addAction(a);
+    Barra->adjustSize();
+    Faixa.resize(Barra->sizeHint());
+    Faixa.show();
+    CapturaTela(Faixa, QStringLiteral("Velt2007-figuras"));
+    Janela.reset();
+}
