@@ -5,6 +5,7 @@
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
+#include "FAssistCopSeg.h"
 #include "FAssistImportacao.h"
 #include "FAssistRelatorios.h"
 #include "FPendencias.h"
@@ -46,4 +47,5 @@ void InstalaServicos() {
         return ExecutaAssistGeracao(NomeArquivo, Velt, ColecaoVelt);
     };
     Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
+    Assistentes().ExibeAssistCopSeg = &ExibeAssistCopSeg;
 }
