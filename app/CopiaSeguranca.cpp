@@ -216,23 +216,6 @@ bool Conecta(TBancoFb& Banco, const QString& Arquivo) {
 
 } // namespace
 
-int ContaDeclaracoes(TBancoFb& Banco) {
-    try {
-        TTransacaoFb Transacao(&Banco, ParametrosTransacao);
-        TConsultaFb Consulta(&Transacao, QStringLiteral("select count(*) as total from velts"));
-        Consulta.Abre();
-        const int Total =
-            Consulta.Fim() ? 0 : int(Consulta.CampoPorNome(QStringLiteral("TOTAL")).GetInteiro());
-        Consulta.Fecha();
-        Transacao.Confirma();
-        return Total;
-    } catch (const EBancoFb&) {
-        return -1;
-    } catch (const EUsoIndevidoFb&) {
-        return -1;
-    }
-}
-
 bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia) {
     Copia = {};
     const QStringList Catalogos = ComNome(Pasta, NomeBancoCatalogo.toString());

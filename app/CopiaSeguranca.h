@@ -62,9 +62,6 @@ struct TCopiaBanco {
 // connected to its catalog): the catalog is there and of this program's version, and every row's
 // database, named by its declarant and year, is there exactly once. False on any fault.
 bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia);
-// The count of declarations of an unpacked catalog (Banco connected to it); -1 when it cannot be
-// read.
-int ContaDeclaracoes(TBancoFb& Banco);
 // Puts the checked package in place of every database of DADOS but the template, under the
 // journal. The program's connections must be released. False (shown, nothing changed) on failure.
 bool SubstituiBanco(const TCopiaBanco& Copia);

@@ -8,6 +8,7 @@
 #include "FAssistCopSeg.h"
 #include "FAssistImportacao.h"
 #include "FAssistRelatorios.h"
+#include "FAssistRestCopSeg.h"
 #include "FPendencias.h"
 #include "FRelPendencias.h"
 #include "FabricaColecoesBanco.h"
@@ -48,4 +49,5 @@ void InstalaServicos() {
     };
     Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
     Assistentes().ExibeAssistCopSeg = &ExibeAssistCopSeg;
+    Assistentes().ExibeAssistRestauracao = &ExibeAssistRestauracao;
 }
