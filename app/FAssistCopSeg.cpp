@@ -219,6 +219,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
     GaugeTotal->setRange(0, 100);
     GaugeTotal->setValue(0);
+    GaugeTotal->setTextVisible(false);
     GaugeTotal->setGeometry(XConteudoAssistente, 124, Largura, 20);
 
     p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Chegada);
@@ -468,8 +469,10 @@ QString TFormAssistCopSeg::CaminhoDigitado(const QString& Texto) {
     if (m.hasMatch())
         if (const std::optional<TUnidade> u = Unidades().Unidade(m.captured(1).at(0).toUpper())) {
             const QString Resto = Caminho.mid(2);
-            Caminho = Resto.isEmpty() ? u->Raiz
-                                      : JuntaCaminho(u->Raiz, Resto.startsWith(u'/') ? Resto.mid(1) : Resto);
+            // "X:" alone is the drive's root folder.
+            Caminho = JuntaCaminho(u->Raiz, Resto.startsWith(u'/') ? Resto.mid(1) : Resto);
+            if (!Caminho.endsWith(u'/') && (Resto.isEmpty() || Resto == u"/"))
+                Caminho += u'/';
         }
     return Caminho;
 }

@@ -19,7 +19,7 @@ class QToolButton;
 class TFormAssistCopSeg : public TFormAssist {
 public:
     static constexpr qint32 ContextoAjuda = 11090;
-    static constexpr int LarguraJanela = 560;
+    static constexpr int LarguraJanela = 640;
     static constexpr int AlturaJanela = 300;
     static const QString Secao;
 

@@ -204,6 +204,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     Gauge1 = new QProgressBar(p);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 100);
+    Gauge1->setTextVisible(false);
     Gauge1->setGeometry(XConteudoAssistente, 96, Largura, 20);
 
     p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Aviso);
@@ -216,6 +217,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     Gauge2 = new QProgressBar(p);
     Gauge2->setObjectName(QStringLiteral("Gauge2"));
     Gauge2->setRange(0, 100);
+    Gauge2->setTextVisible(false);
     Gauge2->setGeometry(XConteudoAssistente, 96, Largura, 20);
 
     p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Chegada);

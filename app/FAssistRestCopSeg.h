@@ -26,7 +26,7 @@ class TVelt;
 class TFormAssistRestCopSeg : public TFormAssist {
 public:
     static constexpr qint32 ContextoAjuda = 11091;
-    static constexpr int LarguraJanela = 560;
+    static constexpr int LarguraJanela = 640;
     static constexpr int AlturaJanela = 300;
 
     explicit TFormAssistRestCopSeg(QWidget* Dono = nullptr);
