@@ -201,6 +201,19 @@ QStringList ComNome(const QString& Pasta, const QString& Nome) {
     return Achados;
 }
 
+// The database a catalog row names by its declarant and year, as the store names it.
+QString NomeDaLinha(TConsultaFb& Consulta) {
+    const auto Texto = [&](const char* Campo) {
+        const TCampoFb c = Consulta.CampoPorNome(QString::fromLatin1(Campo));
+        return c.EhNulo() ? QString() : c.GetTexto().trimmed();
+    };
+    const QString Tipo = Texto("IN_PF_PJ");
+    const QString Base = Texto("NR_PF_PJ").left(Tipo == u"1" ? 9 : 12);
+    if ((Tipo != u"1" && Tipo != u"2") || Base.isEmpty())
+        return {};
+    return NomeBancoDeclaracao(Base + TNiContribuinte::CalculaDVNi(Base), Texto("AN_RETENCA"));
+}
+
 bool Conecta(TBancoFb& Banco, const QString& Arquivo) {
     try {
         if (Banco.EstaConectado())
@@ -224,14 +237,10 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
     QSet<QString> Vistos;
     try {
         TTransacaoFb Transacao(&Banco, ParametrosTransacao);
-        TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT * FROM VELTS"));
+        TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, AN_RETENCA FROM VELTS"));
         for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo()) {
-            TErros Erros;
-            TVelt Velt;
-            Velt.SetErros(&Erros);
-            TColecaoVelt::LeCabecalho(Velt, Consulta);
             // The row's database is the one its declarant and year name, whatever ARQUIVO says.
-            const QString Nome = TColecaoVelt::NomeArquivoDerivado(Velt);
+            const QString Nome = NomeDaLinha(Consulta);
             const QStringList Achados = ComNome(Pasta, Nome);
             if (!EhNomeDeDeclaracao(Nome) || Achados.size() != 1 || Vistos.contains(Nome.toUpper()))
                 return false;

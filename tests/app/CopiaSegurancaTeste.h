@@ -48,6 +48,15 @@ inline TSomasArquivos SomasPacote(const QString& Pacote) {
     return SomasArquivos(Saida.path());
 }
 
+// The same without the catalog's contents (only its name): attaching a database, to count or check
+// it, rewrites its header.
+inline TSomasArquivos SemCatalogo(TSomasArquivos Somas) {
+    const QString Nome = NomeBancoCatalogo.toString().toUpper();
+    if (Somas.contains(Nome))
+        Somas[Nome] = QByteArray();
+    return Somas;
+}
+
 inline QByteArray ConteudoArquivo(const QString& Arquivo) {
     QFile f(Arquivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
