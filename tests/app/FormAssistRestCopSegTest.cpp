@@ -424,3 +424,34 @@ TEST_F(FormAssistRestCopSegTest, RestauracaoMortaEmCadaPassoDeixaOAntigoOuONovo)
     EXPECT_GE(Parada, 6);
     EXPECT_EQ(Vistos.size(), 2);
 }
+
+// The catalog refuses the declaration's row: the database brought in goes again and the one it
+// replaced comes back, or none stays when there was none.
+TEST_F(FormAssistRestCopSegTest, CatalogoQueRecusaALinhaDesfazAEntradaDoBanco) {
+    const QString Arquivo = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Dbk = Pacote(QStringLiteral("uma.dbk"), {Arquivo});
+    for (bool HaviaArquivo : {true, false}) {
+        SCOPED_TRACE(HaviaArquivo ? "com o anterior" : "sem anterior");
+        QFile::remove(Arquivo);
+        if (HaviaArquivo)
+            Pasta.Grava(QStringLiteral("DADOS/") + Declaracao(1), "ANTIGO");
+        // The catalog is attached to try the row, which rewrites its header.
+        const TSomasArquivos Antes = SemCatalogo(SomasArquivos(ObtemPastaDados()));
+        const QString Trabalho = CriaPastaRestauracao();
+        ASSERT_EQ(DescompactaCopia(Dbk, Trabalho, nullptr), 1);
+        TBancoFb Banco;
+        TErros e;
+        TVelt v;
+        v.SetErros(&e);
+        QString Origem;
+        ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, Banco, v, Origem));
+        Banco.Desconecta();
+        TColecaoVelt Catalogo;
+        ErroBancoPrincipal = true;
+        EXPECT_FALSE(RestauraDeclaracao(Origem, v, Catalogo));
+        ErroBancoPrincipal = false;
+        EXPECT_TRUE(SemCatalogo(SomasArquivos(ObtemPastaDados())) == Antes);
+        EXPECT_EQ(QFileInfo::exists(Arquivo), HaviaArquivo);
+        RemovePastaRestauracao(Trabalho);
+    }
+}
