@@ -49,12 +49,12 @@ void SincronizaPasta(const QString& Pasta) {
 }
 
 // The file can go into a package: a plain file this process can read, not held by another one.
-bool Disponivel(const QString& Arquivo) {
+bool Disponivel(const QString& Arquivo, bool VerificaUso) {
     QFile f;
     if (Arquivo.isEmpty() || !AbreArquivoComum(f, Arquivo))
         return false;
     f.close();
-    return !TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco());
+    return !VerificaUso || !TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco());
 }
 
 // The progress of the pack, seen by the test hook once the pack writes.
@@ -86,19 +86,20 @@ int QtdeDisquetes(qint64 Blocos) {
     return int(Blocos * 128 / 5242880) + 1;
 }
 
-bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho) {
+bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso) {
     Arquivos.clear();
-    const bool Completa = TFormCopSegAuto::ListaArquivos(Arquivos, &Falho);
+    const bool Completa = TFormCopSegAuto::ListaArquivos(Arquivos, &Falho, VerificaUso);
     if (!Completa)
         Arquivos.clear();
     return Completa;
 }
 
-bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho) {
+bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho,
+                         bool VerificaUso) {
     const QString Base = NrPfPj.trimmed();
     const QString Nome = NomeBancoDeclaracao(Base + TNiContribuinte::CalculaDVNi(Base), Ano.trimmed());
     Arquivo = LocalizaArquivo(ObtemPastaDados(), Nome);
-    if (Disponivel(Arquivo))
+    if (Disponivel(Arquivo, VerificaUso))
         return true;
     Falho = Arquivo.isEmpty() ? JuntaCaminho(ObtemPastaDados(), Nome) : Arquivo;
     Arquivo.clear();

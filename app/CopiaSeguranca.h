@@ -24,12 +24,15 @@ qint64 BlocosDe128(qint64 Bytes);
 int QtdeDisquetes(qint64 Blocos);
 
 // The catalog, then each declaration's database in catalog order (as the store names them). False
-// when one is missing, cannot be read or another program holds it; Falho then names it.
-bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho);
+// when one is missing, cannot be read or (with VerificaUso) another program holds it; Falho then
+// names it.
+bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso = true);
 // The database of one declaration of the catalog, by the row's NR_PF_PJ and year: its name as the
 // store gives it (the trimmed identifier with its check digits, the year), found in any case.
-// False when it is missing, unreadable or held by another program; Falho then names it.
-bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho);
+// False when it is missing, unreadable or (with VerificaUso) held by another program; Falho then
+// names it.
+bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho,
+                         bool VerificaUso = true);
 
 // Packs the files into Pacote: the library's list is cleared, filled and cleared again. Outside
 // diskette mode (Direto false) the package is written as Pacote + ".tmp" and renamed over Pacote,

@@ -345,7 +345,7 @@ bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
             NrPfPjEscolhido = IBQryVelts.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed();
             AnoEscolhido = IBQryVelts.Valor(Linha, QStringLiteral("AN_RETENCA")).trimmed();
         }
-        PreparaArquivos();
+        PreparaArquivos(false);
         if (CopiaDoBanco()) {
             EdArquivo->setText(QDir::toNativeSeparators(JuntaCaminho(DirCsUltimo, ArqCsUltimo)));
         } else {
@@ -397,18 +397,18 @@ bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
     }
 }
 
-bool TFormAssistCopSeg::PreparaArquivos() {
+bool TFormAssistCopSeg::PreparaArquivos(bool VerificaUso) {
     TamanhoTotal = 0;
     ArquivoFalho.clear();
     Arquivos.clear();
     bool Completa;
     if (CopiaDoBanco()) {
-        Completa = ArquivosDoBanco(Arquivos, ArquivoFalho);
+        Completa = ArquivosDoBanco(Arquivos, ArquivoFalho, VerificaUso);
         FiltroDialogo = FiltroBanco;
     } else {
         QString Arquivo;
         Completa = !NrPfPjEscolhido.isEmpty() &&
-                   ArquivoDaDeclaracao(NrPfPjEscolhido, AnoEscolhido, Arquivo, ArquivoFalho);
+                   ArquivoDaDeclaracao(NrPfPjEscolhido, AnoEscolhido, Arquivo, ArquivoFalho, VerificaUso);
         if (Completa)
             Arquivos << Arquivo;
         FiltroDialogo = FiltroDeclaracao;
@@ -425,7 +425,7 @@ bool TFormAssistCopSeg::Compacta() {
     ResultadoCompressao = 0;
     // The files are checked again now, just before they are packed: a declaration that cannot be
     // read, or that another program holds, is no backup.
-    const bool Completa = PreparaArquivos();
+    const bool Completa = PreparaArquivos(true);
     // Nothing of this program keeps a database attached while it is packed.
     IBQryVelts.Fecha();
     TColecao::LiberaBancos();

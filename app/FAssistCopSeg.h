@@ -85,7 +85,9 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
-    bool PreparaArquivos();
+    // The files of the package and their size; VerificaUso also refuses a file another program
+    // holds (the check made just before packing).
+    bool PreparaArquivos(bool VerificaUso);
     bool Compacta();
     void GravaConfiguracao();
 };

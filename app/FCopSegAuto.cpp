@@ -101,11 +101,12 @@ QString TFormCopSegAuto::PastaCopia() {
     return Pasta.isEmpty() ? Padrao : Pasta;
 }
 
-bool TFormCopSegAuto::ListaArquivos(QStringList& Arquivos, QString* Falho) {
+bool TFormCopSegAuto::ListaArquivos(QStringList& Arquivos, QString* Falho, bool VerificaUso) {
     const QString Dados = ObtemPastaDados();
-    const auto Disponivel = [](const QString& Arquivo) {
+    const auto Disponivel = [VerificaUso](const QString& Arquivo) {
         return !Arquivo.isEmpty() && QFileInfo(Arquivo).isFile() &&
-               !TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco());
+               !(VerificaUso &&
+                 TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()));
     };
     const auto Falta = [&](const QString& Arquivo, const QString& Nome) {
         if (Falho)

@@ -18,7 +18,10 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -242,8 +245,11 @@ TEST_F(FormAssistCopSegTest, UmaDeclaracaoVaiSozinhaSemAjustes) {
 TEST_F(FormAssistCopSegTest, CanceladaOuFalhaDeixaOPacoteAnterior) {
     const QString Pacote = PastaPadrao() + QStringLiteral("/CopSeg.cmp");
     Pasta.Grava(QStringLiteral("CopSeg/CopSeg.cmp"), "ANTIGO");
-    for (bool Cancela : {true, false}) {
-        SCOPED_TRACE(Cancela ? "Cancelar" : "falha");
+    // Esc during the packing is Cancelar.
+    for (const char* Modo : {"Cancelar", "Esc", "falha"}) {
+        SCOPED_TRACE(Modo);
+        const bool Cancela = std::strcmp(Modo, "falha") != 0;
+        const bool Esc = std::strcmp(Modo, "Esc") == 0;
         Mensagens.Limpa();
         Cria();
         AtePagina2();
@@ -252,7 +258,10 @@ TEST_F(FormAssistCopSegTest, CanceladaOuFalhaDeixaOPacoteAnterior) {
         QObject::connect(&Clique, &QTimer::timeout, [&] {
             if (Form->PaginaAtual == 4 && Form->GaugeTotal->value() > 0) {
                 Captura("compactando");
-                Form->CancelBtn->click();
+                if (Esc)
+                    QTest::keyClick(Form.get(), Qt::Key_Escape);
+                else
+                    Form->CancelBtn->click();
                 Clique.stop();
             }
         });
@@ -311,4 +320,18 @@ TEST_F(FormAssistCopSegTest, DeclaracaoSeguraOuAusenteFalhaNomeandoOArquivo) {
             ASSERT_TRUE(QFile::rename(Arquivo + QStringLiteral(".fora"), Arquivo));
         TColecao::LiberaBancos();
     }
+}
+
+// The package's name cannot be taken (a folder holds it): page 6, and no ".tmp" is left.
+TEST_F(FormAssistCopSegTest, PacoteQueNaoTomaONomeFalhaSemSobras) {
+    Pasta.Grava(QStringLiteral("CopSeg/CopSeg.cmp/ocupado"), "x");
+    Cria();
+    Avanca();
+    Mensagens.Responde(mrYes);
+    Form->BtnOK->click();
+    ASSERT_EQ(Form->PaginaAtual, 6);
+    EXPECT_EQ(Form->LbFalha->text(), "Houve um erro na geração de sua cópia de segurança. ");
+    EXPECT_TRUE(QFileInfo(PastaPadrao() + QStringLiteral("/CopSeg.cmp")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(PastaPadrao() + QStringLiteral("/CopSeg.cmp.tmp")));
+    EXPECT_EQ(Ajuste("DirCsDefault"), "?");
 }

@@ -124,6 +124,8 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroSubstituiTudoDepoisDaContagem) {
     TColecao::LiberaBancos();
     ASSERT_EQ(Dados().size(), 5);
     const QByteArray Modelo = ConteudoArquivo(BancosTeste::ArquivoDados(NomeBancoModelo.toString()));
+    // An unusable declaration database does not skip the counts.
+    ErroBancoDeclaracao = true;
     Restaura(Arquivo);
     ASSERT_EQ(Form->PaginaAtual, 6);
     Captura();
