@@ -106,6 +106,15 @@ bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arq
     return false;
 }
 
+bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho) {
+    for (const QString& a : Arquivos)
+        if (!Disponivel(a, true)) {
+            Falho = a;
+            return false;
+        }
+    return true;
+}
+
 int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
                 TProgressoCompressao Progresso) {
     // A list that a run stopped earlier left waiting never goes into this package.

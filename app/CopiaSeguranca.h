@@ -34,6 +34,10 @@ bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso = t
 bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho,
                          bool VerificaUso = true);
 
+// Whether each file can go into a package now: readable and held by no other program; Falho names
+// the first that cannot.
+bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho);
+
 // Packs the files into Pacote: the library's list is cleared, filled and cleared again. Outside
 // diskette mode (Direto false) the package is written as Pacote + ".tmp" and renamed over Pacote,
 // and the folder synced: an earlier package stays whole until the new one takes its name. 1

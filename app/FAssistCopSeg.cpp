@@ -415,6 +415,7 @@ bool TFormAssistCopSeg::PreparaArquivos(bool VerificaUso) {
     }
     for (const QString& a : std::as_const(Arquivos))
         TamanhoTotal += BlocosDe128(QFileInfo(a).size());
+    ListaCompleta = Completa;
     return Completa;
 }
 
@@ -424,8 +425,10 @@ bool TFormAssistCopSeg::Compacta() {
     EmDisquete = EhDisquete(QFileInfo(CaminhoCompleto).absolutePath());
     ResultadoCompressao = 0;
     // The files are checked again now, just before they are packed: a declaration that cannot be
-    // read, or that another program holds, is no backup.
-    const bool Completa = PreparaArquivos(true);
+    // read, or that another program holds, is no backup. While the wizard is open nothing else
+    // changes the catalog, so that the list of page 2 stands when it was whole.
+    ArquivoFalho.clear();
+    const bool Completa = ListaCompleta ? ArquivosDisponiveis(Arquivos, ArquivoFalho) : PreparaArquivos(true);
     // Nothing of this program keeps a database attached while it is packed.
     IBQryVelts.Fecha();
     TColecao::LiberaBancos();

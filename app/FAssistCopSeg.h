@@ -65,6 +65,8 @@ public:
     QString NrPfPjEscolhido;
     QString AnoEscolhido;
     QStringList Arquivos;
+    // The list of page 2 holds every file the package needs.
+    bool ListaCompleta = false;
 
     QRadioButton* RBCopBanco;
     QRadioButton* RBCopDec;

@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
         t.start();
         TFormAssistCopSeg Form;
         Form.show();
-        std::printf("  construction %.3f\n", Segundos(t));
         // The overwrite question of the runs after the first.
         Mensagens.Responde(mrYes);
         Form.BtnAvancar->click();
@@ -172,14 +171,12 @@ int main(int argc, char** argv) {
         t.start();
         TFormAssistRestCopSeg Form;
         Form.show();
-        std::printf("  construction %.3f\n", Segundos(t));
         Form.BtnAvancar->click();
         Form.BtnAvancar->click();
         Form.EdArquivo->setText(QDir::toNativeSeparators(PacoteAssistente));
         Form.BtnAvancar->click();
         if (Form.PaginaAtual != 6)
             Falha("the restore wizard did not reach its counts page", Mensagens);
-        std::printf("  unpacked and checked %.3f\n", Segundos(t));
         Form.BtnAvancar->click();
         if (Form.PaginaAtual != 4)
             Falha("the restore wizard did not restore", Mensagens);
