@@ -101,15 +101,22 @@ QString TFormCopSegAuto::PastaCopia() {
     return Pasta.isEmpty() ? Padrao : Pasta;
 }
 
-bool TFormCopSegAuto::ListaArquivos(QStringList& Arquivos) {
+bool TFormCopSegAuto::ListaArquivos(QStringList& Arquivos, QString* Falho, bool VerificaUso) {
     const QString Dados = ObtemPastaDados();
-    const auto Disponivel = [](const QString& Arquivo) {
+    const auto Disponivel = [VerificaUso](const QString& Arquivo) {
         return !Arquivo.isEmpty() && QFileInfo(Arquivo).isFile() &&
-               !TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco());
+               !(VerificaUso &&
+                 TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()));
+    };
+    const auto Falta = [&](const QString& Arquivo, const QString& Nome) {
+        if (Falho)
+            *Falho = Arquivo.isEmpty() ? JuntaCaminho(Dados, Nome) : Arquivo;
     };
     const QString Catalogo = LocalizaArquivo(Dados, NomeBancoCatalogo.toString());
-    if (!Disponivel(Catalogo))
+    if (!Disponivel(Catalogo)) {
+        Falta(Catalogo, NomeBancoCatalogo.toString());
         return false;
+    }
     Arquivos << Catalogo;
     bool Completa = true;
     {
@@ -121,9 +128,10 @@ bool TFormCopSegAuto::ListaArquivos(QStringList& Arquivos) {
         for (Colecao.CarregaPrimeiro(VeltTrabalho); Completa && !Colecao.NoFim();
              Colecao.CarregaProximo(VeltTrabalho)) {
             const QString Arquivo = LocalizaArquivo(Dados, VeltTrabalho.Arquivo);
-            if (VeltTrabalho.Arquivo.isEmpty() || !Disponivel(Arquivo))
+            if (VeltTrabalho.Arquivo.isEmpty() || !Disponivel(Arquivo)) {
+                Falta(Arquivo, VeltTrabalho.Arquivo);
                 Completa = false;
-            else
+            } else
                 Arquivos << Arquivo;
         }
     }

@@ -25,8 +25,9 @@ public:
     // The backup folder: the setting, by default CopSeg of the program folder; no final separator.
     static QString PastaCopia();
     // The catalog, then each declaration's database in catalog order; false (and the list as far as
-    // it got) when one is missing or held by another program.
-    static bool ListaArquivos(QStringList& Arquivos);
+    // it got) when one is missing or held by another program; Falho then names that file. Without
+    // VerificaUso a file another program holds passes (a list for its sizes only).
+    static bool ListaArquivos(QStringList& Arquivos, QString* Falho = nullptr, bool VerificaUso = true);
 
     QProgressBar* GaugeTotal;
     QLabel* LbDiretorio;

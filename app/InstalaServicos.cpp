@@ -5,8 +5,10 @@
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
+#include "FAssistCopSeg.h"
 #include "FAssistImportacao.h"
 #include "FAssistRelatorios.h"
+#include "FAssistRestCopSeg.h"
 #include "FPendencias.h"
 #include "FRelPendencias.h"
 #include "FabricaColecoesBanco.h"
@@ -46,4 +48,6 @@ void InstalaServicos() {
         return ExecutaAssistGeracao(NomeArquivo, Velt, ColecaoVelt);
     };
     Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
+    Assistentes().ExibeAssistCopSeg = &ExibeAssistCopSeg;
+    Assistentes().ExibeAssistRestauracao = &ExibeAssistRestauracao;
 }

@@ -1,0 +1,360 @@
+#include "CopiaSeguranca.h"
+
+#include "Erros.h"
+#include "FCopSegAuto.h"
+#include "IBColecao.h"
+#include "IBColecaoVelt.h"
+#include "Ni.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "SubstituicaoArquivos.h"
+#include "Velt.h"
+#include "db/BancoFb.h"
+#include "db/ConsultaFb.h"
+#include "db/ErroBancoFb.h"
+#include "db/TransacaoFb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+TGanchoCopia GanchoTeste;
+
+void Ponto(TPontoCopia Ponto) {
+    if (GanchoTeste)
+        GanchoTeste(Ponto);
+}
+
+QByteArray Nativo(const QString& Caminho) {
+    return QFile::encodeName(Caminho);
+}
+
+const QStringList ParametrosTransacao{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                      QStringLiteral("nowait")};
+
+// The folder's entries are on disk once this returns: a rename in it survives a power cut.
+void SincronizaPasta(const QString& Pasta) {
+    const int fd = ::open(Nativo(Pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The file can go into a package: a plain file this process can read, not held by another one.
+bool Disponivel(const QString& Arquivo, bool VerificaUso) {
+    QFile f;
+    if (Arquivo.isEmpty() || !AbreArquivoComum(f, Arquivo))
+        return false;
+    f.close();
+    return !VerificaUso || !TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco());
+}
+
+// The progress of the pack, seen by the test hook once the pack writes.
+TProgressoCompressao ProgressoChamador = nullptr;
+bool PackComecou = false;
+void ProgressoPacote(int32_t Percentual) {
+    if (!PackComecou && Percentual > 0) {
+        PackComecou = true;
+        Ponto(TPontoCopia::Comprimindo);
+    }
+    if (ProgressoChamador)
+        ProgressoChamador(Percentual);
+}
+
+const QString PrefixoPastaRestauracao = QStringLiteral("Restauracao");
+
+} // namespace
+
+void DefineGanchoTesteCopia(TGanchoCopia Gancho) {
+    GanchoTeste = std::move(Gancho);
+}
+
+qint64 BlocosDe128(qint64 Bytes) {
+    return Bytes / 128;
+}
+
+int QtdeDisquetes(qint64 Blocos) {
+    // A fifth of the data per MiB: 5 MiB fill one diskette.
+    return int(Blocos * 128 / 5242880) + 1;
+}
+
+bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso) {
+    Arquivos.clear();
+    const bool Completa = TFormCopSegAuto::ListaArquivos(Arquivos, &Falho, VerificaUso);
+    if (!Completa)
+        Arquivos.clear();
+    return Completa;
+}
+
+bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho,
+                         bool VerificaUso) {
+    const QString Base = NrPfPj.trimmed();
+    const QString Nome = NomeBancoDeclaracao(Base + TNiContribuinte::CalculaDVNi(Base), Ano.trimmed());
+    Arquivo = LocalizaArquivo(ObtemPastaDados(), Nome);
+    if (Disponivel(Arquivo, VerificaUso))
+        return true;
+    Falho = Arquivo.isEmpty() ? JuntaCaminho(ObtemPastaDados(), Nome) : Arquivo;
+    Arquivo.clear();
+    return false;
+}
+
+bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho) {
+    for (const QString& a : Arquivos)
+        if (!Disponivel(a, true)) {
+            Falho = a;
+            return false;
+        }
+    return true;
+}
+
+int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
+                TProgressoCompressao Progresso) {
+    // A list that a run stopped earlier left waiting never goes into this package.
+    LimpaListaArquivos();
+    for (const QString& a : Arquivos)
+        if (AdicionaArquivo(Nativo(a).constData()) == 0) {
+            LimpaListaArquivos();
+            return 0;
+        }
+    Ponto(TPontoCopia::ListaEntregue);
+    const QString Destino = Direto ? Pacote : Pacote + QStringLiteral(".tmp");
+    // A ".tmp" left by a run that was killed goes now.
+    if (!Direto && QFileInfo(Destino).isFile())
+        QFile::remove(Destino);
+    int Resultado = 0;
+    ProgressoChamador = Progresso;
+    PackComecou = false;
+    try {
+        Resultado = Comprimir(Nativo(Destino).constData(), &ProgressoPacote);
+    } catch (...) {
+        Resultado = 0;
+    }
+    ProgressoChamador = nullptr;
+    LimpaListaArquivos();
+    if (Resultado != 1) {
+        if (!Direto && QFileInfo(Destino).isFile())
+            QFile::remove(Destino);
+        return Resultado == 2 ? 2 : 0;
+    }
+    Ponto(TPontoCopia::Comprimido);
+    if (!Direto) {
+        // One rename over the earlier package: there is never a moment without a whole one.
+        if (std::rename(Nativo(Destino).constData(), Nativo(Pacote).constData()) != 0) {
+            QFile::remove(Destino);
+            return 0;
+        }
+        Ponto(TPontoCopia::Renomeado);
+        SincronizaPasta(QFileInfo(Pacote).absolutePath());
+    }
+    return 1;
+}
+
+// ---- Restore
+
+QString CriaPastaRestauracao() {
+    const QString Temp = ObtemPastaTemp();
+    if (!QDir().mkpath(Temp))
+        return {};
+    // What an earlier restore stopped by a kill left.
+    const QDir Dir(Temp);
+    for (const QString& n : Dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (n.startsWith(PrefixoPastaRestauracao, Qt::CaseInsensitive) &&
+            !QFileInfo(Dir.filePath(n)).isSymLink())
+            QDir(Dir.filePath(n)).removeRecursively();
+    QByteArray Modelo = Nativo(JuntaCaminho(Temp, PrefixoPastaRestauracao + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(Modelo.data()))
+        return {};
+    return QFile::decodeName(Modelo);
+}
+
+void RemovePastaRestauracao(const QString& Pasta) {
+    if (!Pasta.isEmpty() && QFileInfo(Pasta).isDir() && !QFileInfo(Pasta).isSymLink())
+        QDir(Pasta).removeRecursively();
+}
+
+int DescompactaCopia(const QString& Pacote, const QString& Pasta, TProgressoCompressao Progresso) {
+    int Resultado = 0;
+    try {
+        Resultado = Descomprimir(Nativo(Pacote).constData(), Nativo(Pasta).constData(), Progresso);
+    } catch (...) {
+        Resultado = 0;
+    }
+    if (Resultado == 1)
+        Ponto(TPontoCopia::Descompactado);
+    return Resultado;
+}
+
+QStringList ArquivosComuns(const QString& Pasta, const QString& Mascara) {
+    QStringList Comuns;
+    for (const QString& c : ListaArquivos(Pasta, Mascara))
+        if (!QFileInfo(c).isSymLink())
+            Comuns << c;
+    return Comuns;
+}
+
+namespace {
+
+// The plain files of the folder named Nome in any case.
+QStringList ComNome(const QString& Pasta, const QString& Nome) {
+    QStringList Achados;
+    for (const QString& c : ArquivosComuns(Pasta, QStringLiteral("*")))
+        if (QFileInfo(c).fileName().compare(Nome, Qt::CaseInsensitive) == 0)
+            Achados << c;
+    return Achados;
+}
+
+// The database a catalog row names by its declarant and year, as the store names it.
+QString NomeDaLinha(TConsultaFb& Consulta) {
+    const auto Texto = [&](const char* Campo) {
+        const TCampoFb c = Consulta.CampoPorNome(QString::fromLatin1(Campo));
+        return c.EhNulo() ? QString() : c.GetTexto().trimmed();
+    };
+    const QString Tipo = Texto("IN_PF_PJ");
+    const QString Base = Texto("NR_PF_PJ").left(Tipo == u"1" ? 9 : 12);
+    if ((Tipo != u"1" && Tipo != u"2") || Base.isEmpty())
+        return {};
+    return NomeBancoDeclaracao(Base + TNiContribuinte::CalculaDVNi(Base), Texto("AN_RETENCA"));
+}
+
+bool Conecta(TBancoFb& Banco, const QString& Arquivo) {
+    try {
+        if (Banco.EstaConectado())
+            Banco.Desconecta();
+        Banco.SetArquivo(Arquivo);
+        Banco.SetSenha(TColecao::SenhaBanco());
+        Banco.Conecta();
+        return TColecao::VersaoCompativel(Banco);
+    } catch (const EBancoFb&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia) {
+    Copia = {};
+    const QStringList Catalogos = ComNome(Pasta, NomeBancoCatalogo.toString());
+    if (Catalogos.size() != 1 || !Conecta(Banco, Catalogos.first()))
+        return false;
+    QSet<QString> Vistos;
+    try {
+        TTransacaoFb Transacao(&Banco, ParametrosTransacao);
+        TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, AN_RETENCA FROM VELTS"));
+        for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo()) {
+            // The row's database is the one its declarant and year name, whatever ARQUIVO says.
+            const QString Nome = NomeDaLinha(Consulta);
+            const QStringList Achados = ComNome(Pasta, Nome);
+            if (!EhNomeDeDeclaracao(Nome) || Achados.size() != 1 || Vistos.contains(Nome.toUpper()))
+                return false;
+            Vistos.insert(Nome.toUpper());
+            Copia.Origens << Achados.first();
+            Copia.Nomes << Nome;
+            ++Copia.QtdeDeclaracoes;
+        }
+        Consulta.Fecha();
+        Transacao.Confirma();
+    } catch (const EBancoFb&) {
+        return false;
+    } catch (const EUsoIndevidoFb&) {
+        return false;
+    } catch (const TErro&) {
+        return false;
+    }
+    Copia.Origens.prepend(Catalogos.first());
+    Copia.Nomes.prepend(NomeBancoCatalogo.toString());
+    Ponto(TPontoCopia::Verificado);
+    return true;
+}
+
+bool SubstituiBanco(const TCopiaBanco& Copia) {
+    const QString Dados = ObtemPastaDados();
+    TSubstituicaoArquivos Substituicao;
+    // Every database of the data folder goes but the template, also those the package lacks.
+    for (const QString& c : ArquivosComuns(Dados, QStringLiteral("VELT*.FDB"))) {
+        const QString Nome = QFileInfo(c).fileName();
+        if (Nome.compare(NomeBancoModelo, Qt::CaseInsensitive) != 0)
+            Substituicao.Retira(Nome);
+    }
+    for (qsizetype i = 0; i < Copia.Origens.size(); ++i)
+        Substituicao.Traz(Copia.Origens[i], Copia.Nomes[i]);
+    return Substituicao.Executa();
+}
+
+bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem) {
+    const QStringList Bancos = ArquivosComuns(Pasta, QStringLiteral("*.FDB"));
+    // Anything but the one database of a declaration: the catalog, the template, two of them.
+    if (Bancos.size() != 1 || !EhNomeDeDeclaracao(QFileInfo(Bancos.first()).fileName()) ||
+        !Conecta(Banco, Bancos.first()))
+        return false;
+    try {
+        TTransacaoFb Transacao(&Banco, ParametrosTransacao);
+        TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT * FROM VELTS"));
+        Consulta.Abre();
+        if (Consulta.Fim())
+            return false;
+        TColecaoVelt::LeCabecalho(Velt, Consulta);
+        Consulta.Fecha();
+        Transacao.Confirma();
+    } catch (const EBancoFb&) {
+        return false;
+    } catch (const EUsoIndevidoFb&) {
+        return false;
+    } catch (const TErro&) {
+        return false;
+    }
+    const QString Nome = TColecaoVelt::NomeArquivoDerivado(Velt);
+    // A file whose header names another declaration would enter a row without its database.
+    if (Nome.compare(QFileInfo(Bancos.first()).fileName(), Qt::CaseInsensitive) != 0)
+        return false;
+    Velt.SetVeltDK(QString());
+    Velt.Arquivo = Nome;
+    Origem = Bancos.first();
+    Ponto(TPontoCopia::Verificado);
+    return true;
+}
+
+bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo) {
+    const QString Dados = ObtemPastaDados();
+    const QString Nome = Velt.Arquivo;
+    // A second name of the current file keeps it until the catalog has taken the new row: the
+    // journal deletes what it set aside as soon as the new file is in.
+    const QString Atual = LocalizaArquivo(Dados, Nome);
+    const QString Guarda = JuntaCaminho(QFileInfo(Origem).absolutePath(), QStringLiteral("Anterior.FDB.old"));
+    QFile::remove(Guarda);
+    if (!Atual.isEmpty() && ::link(Nativo(Atual).constData(), Nativo(Guarda).constData()) != 0)
+        return false;
+    TSubstituicaoArquivos Entrada;
+    Entrada.Retira(Nome);
+    Entrada.Traz(Origem, Nome);
+    if (!Entrada.Executa()) {
+        QFile::remove(Guarda);
+        return false;
+    }
+    bool Registrada = false;
+    try {
+        Registrada = Catalogo.RegistraDeclaracao(Velt);
+    } catch (const TErro&) {
+        Registrada = false;
+    }
+    if (Registrada) {
+        Ponto(TPontoCopia::Registrada);
+        QFile::remove(Guarda);
+        return true;
+    }
+    // The catalog refused the row: the old file comes back, or the new one goes.
+    TSubstituicaoArquivos Volta;
+    Volta.Retira(Nome);
+    if (!Atual.isEmpty())
+        Volta.Traz(Guarda, Nome);
+    Volta.Executa();
+    QFile::remove(Guarda);
+    return false;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Dll.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TBancoFb;
+class TColecaoVelt;
+class TVelt;
+
+// The file work of the backup and restore wizards, without windows: which database files go into a
+// package, the packing into a temporary name put over the package in one rename, the unpacking
+// into a work folder of its own, the checks of what a package holds before anything of the data
+// folder changes, and the replacement of the data folder's files under the replacement journal.
+
+// ---- Backup
+
+// Sizes are counted as the backup counts them: in whole blocks of 128 bytes.
+qint64 BlocosDe128(qint64 Bytes);
+// The diskettes a package of that many blocks needs, roughly: one for each 5 MiB begun.
+int QtdeDisquetes(qint64 Blocos);
+
+// The catalog, then each declaration's database in catalog order (as the store names them). False
+// when one is missing, cannot be read or (with VerificaUso) another program holds it; Falho then
+// names it.
+bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso = true);
+// The database of one declaration of the catalog, by the row's NR_PF_PJ and year: its name as the
+// store gives it (the trimmed identifier with its check digits, the year), found in any case.
+// False when it is missing, unreadable or (with VerificaUso) held by another program; Falho then
+// names it.
+bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arquivo, QString& Falho,
+                         bool VerificaUso = true);
+
+// Whether each file can go into a package now: readable and held by no other program; Falho names
+// the first that cannot.
+bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho);
+
+// Packs the files into Pacote: the library's list is cleared, filled and cleared again. Outside
+// diskette mode (Direto false) the package is written as Pacote + ".tmp" and renamed over Pacote,
+// and the folder synced: an earlier package stays whole until the new one takes its name. 1
+// written, 2 cancelled, 0 failed; a failed or cancelled run leaves no ".tmp" behind.
+int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
+                TProgressoCompressao Progresso);
+
+// ---- Restore
+
+// A new, empty work folder in DADOS/TEMP for one restore (the leftovers of earlier ones removed);
+// empty when it cannot be made.
+QString CriaPastaRestauracao();
+// The work folder and everything in it.
+void RemovePastaRestauracao(const QString& Pasta);
+// Descomprimir into the work folder: 1 unpacked, 2 cancelled, 0 failed (0 also for an exception).
+int DescompactaCopia(const QString& Pacote, const QString& Pasta, TProgressoCompressao Progresso);
+
+// The plain files of Pasta matching the mask in any case, never a link.
+QStringList ArquivosComuns(const QString& Pasta, const QString& Mascara);
+
+// What a whole-database package holds, once checked: its catalog and, for each row of it, that
+// declaration's database (the origin in the work folder and the name it takes in DADOS).
+struct TCopiaBanco {
+    int QtdeDeclaracoes = 0;
+    QStringList Origens;
+    QStringList Nomes;
+};
+// Checks the unpacked whole-database package through Banco (the caller's own connection, left
+// connected to its catalog): the catalog is there and of this program's version, and every row's
+// database, named by its declarant and year, is there exactly once. False on any fault.
+bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia);
+// Puts the checked package in place of every database of DADOS but the template, under the
+// journal. The program's connections must be released. False (shown, nothing changed) on failure.
+bool SubstituiBanco(const TCopiaBanco& Copia);
+
+// Checks an unpacked one-declaration package through Banco: one database file only, of a
+// declaration's name and this program's version, whose header row names that very file; the header
+// is read into Velt (key cleared, Arquivo the store's name). Origem gets the unpacked file.
+bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem);
+// Brings the declaration's database in (the old one set aside) and enters it into the catalog;
+// when either fails both are undone. Banco of the package must be disconnected. False on failure.
+bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo);
+
+// For the tests only, which stop the work at these points; the program never sets it.
+enum class TPontoCopia {
+    ListaEntregue, // the files are in the library's list
+    Comprimindo,   // the pack has begun writing
+    Comprimido,    // the temporary package is whole, not yet renamed
+    Renomeado,     // the package has its name, the folder not yet synced
+    Descompactado, // a restore's package is unpacked, nothing checked
+    Verificado,    // the package passed its checks, nothing of DADOS changed
+    Registrada,    // a declaration's database is in and the catalog holds its row
+};
+using TGanchoCopia = std::function<void(TPontoCopia)>;
+void DefineGanchoTesteCopia(TGanchoCopia Gancho);

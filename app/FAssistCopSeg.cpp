@@ -1,0 +1,608 @@
+#include "FAssistCopSeg.h"
+
+#include "ArquivoIni.h"
+#include "CopiaSeguranca.h"
+#include "Erros.h"
+#include "FAssistImportacao.h"
+#include "IBColecao.h"
+#include "Ni.h"
+#include "NomesArquivos.h"
+#include "PaginaAssistente.h"
+#include "Pastas.h"
+#include "PosicaoJanelas.h"
+#include "Unidades.h"
+#include "UtilInterface.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cmath>
+
+TFormAssistCopSeg* FormAssistCopSeg = nullptr;
+const QString TFormAssistCopSeg::Secao = QStringLiteral("Copia de Seguranca");
+
+namespace {
+
+const QString Titulo = QStringLiteral("Assistente de Cópia de Segurança");
+const QString ArquivoPadrao = QStringLiteral("CopSeg.cmp");
+const QString FiltroBanco = QStringLiteral("Cópias de segurança da base de dados (*.cmp)");
+const QString FiltroDeclaracao = QStringLiteral("Cópias de segurança de declaração (*.dbk)");
+const QString TextoErroGeracao = QStringLiteral("Houve um erro na geração de sua cópia de segurança.");
+constexpr int Margem = 16;
+
+QString PastaPadrao() {
+    return JuntaCaminho(ObtemPastaPrograma(), NomePastaCopiaSeguranca.toString());
+}
+
+// The extension the package must end with, appended when it does not.
+QString ComExtensao(const QString& Nome, bool Banco) {
+    const QString Extensao = Banco ? ExtensaoCopiaSeguranca.toString() : ExtensaoCopiaBanco.toString();
+    return Nome.endsWith(Extensao, Qt::CaseInsensitive) ? Nome : Nome + Extensao;
+}
+
+// Steps I to 8 as the pages they show.
+class TEstadoCS : public TEstado {
+public:
+    TEstadoCS(TFormAssistCopSeg* Form, int Pagina) : TEstado(Form, Pagina), Form(Form) {}
+    void Entra() override { Form->ExecutaPagina(Pagina); }
+
+protected:
+    TFormAssistCopSeg* Form;
+};
+
+class TEstadoCS1 : public TEstadoCS {
+public:
+    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCS(Form, 1) {}
+    bool Processa(int Acao) override {
+        Proximo = 7;
+        return Acao == AcaoConcluir;
+    }
+};
+
+class TEstadoCS2 : public TEstadoCS {
+public:
+    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCS(Form, 2) {}
+    bool Processa(int Acao) override {
+        if (Acao == AcaoAvancar && Form->EmDisquete) {
+            Proximo = 3;
+            return false;
+        }
+        Proximo = 4;
+        return true;
+    }
+};
+
+class TEstadoCS3 : public TEstadoCS {
+public:
+    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCS(Form, 3) {}
+    bool Processa(int) override {
+        Proximo = 4;
+        return true;
+    }
+};
+
+class TEstadoCS4 : public TEstadoCS {
+public:
+    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCS(Form, 4) {}
+    bool Processa(int) override {
+        Proximo = GetFalha() ? 6 : 5;
+        return false;
+    }
+};
+
+class TEstadoCS5 : public TEstadoCS {
+public:
+    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCS(Form, 5) {}
+    bool Processa(int) override {
+        Proximo = Finalizado;
+        return false;
+    }
+};
+
+class TEstadoCS6 : public TEstadoCS {
+public:
+    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCS(Form, 6) {}
+    bool Processa(int) override {
+        Proximo = Cancelar;
+        return false;
+    }
+};
+
+class TEstadoCS7 : public TEstadoCS {
+public:
+    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCS(Form, 7) {}
+    bool Processa(int Acao) override {
+        Proximo = Form->CopiaDoBanco() ? 2 : 8;
+        return Acao == AcaoConcluir;
+    }
+};
+
+class TEstadoCS8 : public TEstadoCS {
+public:
+    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCS(Form, 8) {}
+    bool Processa(int Acao) override {
+        Proximo = 2;
+        return Acao == AcaoConcluir;
+    }
+};
+
+QLabel* Texto(QWidget* p, const QString& t, const QRect& Area) {
+    return TextoAssistente(p, t, Area);
+}
+
+} // namespace
+
+TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
+    setObjectName(QStringLiteral("FormAssistCopSeg"));
+    if (!FormAssistCopSeg)
+        FormAssistCopSeg = this;
+    setWindowTitle(Titulo);
+    DefineTamanho(LarguraJanela, AlturaJanela);
+    const int Direita = LarguraJanela - Margem;
+    const int Largura = Direita - XConteudoAssistente;
+
+    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    Texto(p,
+          QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
+                         "declarações em caso de perda dos mesmos."),
+          {XConteudoAssistente, 24, Largura, 60});
+    Texto(p,
+          QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
+                         "questões apresentadas."),
+          {XConteudoAssistente, 100, Largura, 60});
+
+    p = CriaPaginaAssistente(*this, 7, TFiguraAssistente::Formulario);
+    Texto(p,
+          QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
+                         "que estão na sua base, ou escolher especificamente uma declaração."),
+          {XConteudoAssistente, 24, Largura, 64});
+    RBCopBanco = new QRadioButton(QStringLiteral("Cópia de Segurança do Banco de Dados"), p);
+    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
+    RBCopBanco->setGeometry(XConteudoAssistente + 8, 104, Largura - 8, 24);
+    RBCopDec = new QRadioButton(QStringLiteral("Cópia de Segurança de uma Declaração"), p);
+    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
+    RBCopDec->setGeometry(XConteudoAssistente + 8, 136, Largura - 8, 24);
+    auto* Tipos = new QButtonGroup(p);
+    Tipos->addButton(RBCopBanco);
+    Tipos->addButton(RBCopDec);
+    RBCopBanco->setChecked(true);
+    connect(RBCopBanco, &QRadioButton::clicked, this, [this] { RBCopBancoClick(); });
+    connect(RBCopDec, &QRadioButton::clicked, this, [this] { RBCopDecClick(); });
+
+    p = CriaPaginaAssistente(*this, 8);
+    Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
+    DBGrDeclaracao = new QTableView(p);
+    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
+    DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
+    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
+                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
+                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
+    IBQryVelts.Associa(DBGrDeclaracao);
+    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+
+    p = CriaPaginaAssistente(*this, 2, TFiguraAssistente::Disco);
+    Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+          {XConteudoAssistente, 40, Largura, 44});
+    EdArquivo = new QLineEdit(p);
+    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
+    EdArquivo->setGeometry(XConteudoAssistente, 96, Largura - 40, 24);
+    BitBtn1 = new QToolButton(p);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+
+    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Disquete);
+    LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, Largura, 100});
+    LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
+
+    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Disco);
+    LbProgresso =
+        Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, Largura, 20});
+    LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
+    GaugeTotal = new QProgressBar(p);
+    GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
+    GaugeTotal->setRange(0, 100);
+    GaugeTotal->setValue(0);
+    GaugeTotal->setTextVisible(false);
+    GaugeTotal->setGeometry(XConteudoAssistente, 124, Largura, 20);
+
+    p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Chegada);
+    LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, Largura, 80});
+    LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
+
+    p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Erro);
+    LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, Largura, 120});
+    LbFalha->setObjectName(QStringLiteral("LbFalha"));
+
+    AdicionaEstado(std::make_unique<TEstadoCS1>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS2>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS3>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS4>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS5>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS6>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS7>(this));
+    AdicionaEstado(std::make_unique<TEstadoCS8>(this));
+
+    TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsDefault"), DirCsDefault, PastaPadrao());
+    TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsUltimo"), DirCsUltimo, PastaPadrao());
+    TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsDefault"), ArqCsDefault, ArquivoPadrao);
+    TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsUltimo"), ArqCsUltimo, ArquivoPadrao);
+    DirCsDefault = RetiraBarraFinal(QDir::fromNativeSeparators(DirCsDefault));
+    DirCsUltimo = RetiraBarraFinal(QDir::fromNativeSeparators(DirCsUltimo));
+    CaminhoCompleto = JuntaCaminho(DirCsDefault, ArqCsDefault);
+    NomeDialogo = ArqCsDefault;
+    DefineContextoBotoes(ContextoAjuda);
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFormAssistCopSeg::~TFormAssistCopSeg() {
+    // Nothing this wizard gave the library waits for a later pack.
+    LimpaListaArquivos();
+    if (FormAssistCopSeg == this)
+        FormAssistCopSeg = nullptr;
+}
+
+bool TFormAssistCopSeg::CopiaDoBanco() const {
+    return RBCopBanco->isChecked();
+}
+
+void TFormAssistCopSeg::showEvent(QShowEvent* Evento) {
+    TFormAssist::showEvent(Evento);
+    if (Evento->spontaneous())
+        return;
+    TGeometriaPrincipal Principal;
+    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal())
+        CentraNaTela(*this);
+    else
+        move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+}
+
+// ---- pages
+
+void TFormAssistCopSeg::ExibePagina(int Pagina) {
+    TrocaPainel(Pagina);
+    DefineBotaoFechar(Pagina == 5 || Pagina == 6);
+    bool Foco = true;
+    switch (Pagina) {
+    case 1:
+        setWindowTitle(Titulo);
+        HabilitaBotoes(false, true, false, true);
+        Foco = false;
+        break;
+    case 7: {
+        const bool Escolha = RBCopBanco->isChecked() || RBCopDec->isChecked();
+        HabilitaBotoes(true, Escolha, Escolha && RBCopBanco->isChecked(), true);
+        (RBCopBanco->isChecked() ? RBCopBanco : RBCopDec)->setFocus();
+        Foco = false;
+        break;
+    }
+    case 8:
+        HabilitaBotoes(true, true, true, true);
+        Foco = false;
+        break;
+    case 2: {
+        const bool Nome = !EdArquivo->text().trimmed().isEmpty();
+        HabilitaBotoes(true, Nome, Nome, true);
+        break;
+    }
+    case 3:
+        HabilitaBotoes(true, false, false, true);
+        BtnAvancar->setEnabled(true);
+        break;
+    case 4: {
+        HabilitaBotoes(false, false, false, true);
+        const double Ppp = PontosPorPolegadaTela(this);
+        GaugeTotal->move(GaugeTotal->x(), int(std::trunc(70 * Ppp / 96)));
+        LbProgresso->move(LbProgresso->x(), int(std::trunc(54 * Ppp / 96)));
+        break;
+    }
+    case 5:
+    case 6:
+        HabilitaBotoes(false, false, true, false);
+        break;
+    default:
+        HabilitaBotoes(true, true, true, true);
+        break;
+    }
+    if (Foco)
+        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
+}
+
+bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
+    switch (Pagina) {
+    case 8:
+        if (!IBQryVelts.Abre(
+                {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
+                 QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")}) ||
+            IBQryVelts.Linhas().QtdeLinhas() == 0) {
+            BtnAvancar->setEnabled(false);
+            BtnOK->setEnabled(false);
+        } else {
+            IBQryVelts.SetLinhaAtual(0);
+            DBGrDeclaracao->setFocus();
+        }
+        return true;
+    case 2: {
+        if (!CopiaDoBanco()) {
+            const int Linha = std::max(IBQryVelts.LinhaAtual(), 0);
+            NrPfPjEscolhido = IBQryVelts.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed();
+            AnoEscolhido = IBQryVelts.Valor(Linha, QStringLiteral("AN_RETENCA")).trimmed();
+        }
+        PreparaArquivos(false);
+        if (CopiaDoBanco()) {
+            EdArquivo->setText(QDir::toNativeSeparators(JuntaCaminho(DirCsUltimo, ArqCsUltimo)));
+        } else {
+            const QString Ni = NrPfPjEscolhido + TNiContribuinte::CalculaDVNi(NrPfPjEscolhido);
+            EdArquivo->setText(QDir::toNativeSeparators(
+                JuntaCaminho(DirCsUltimo, PrefixoBancoDeclaracao.toString() + Ni + AnoEscolhido +
+                                              ExtensaoCopiaBanco.toString())));
+        }
+        CaminhoCompleto = JuntaCaminho(DirCsUltimo, ArqCsUltimo);
+        NomeDialogo = QFileInfo(CaminhoDigitado(EdArquivo->text())).fileName();
+        EdArquivoChange();
+        return true;
+    }
+    case 3: {
+        const int n = QtdeDisquetes(TamanhoTotal);
+        LbDisquetes->setText(
+            n == 1
+                ? QStringLiteral(
+                      "Você precisará aproximadamente de um disquete vazio para efetuar a cópia de "
+                      "segurança. Certifique-se de que o mesmo esteja inserido na unidade selecionada")
+                : QStringLiteral("Você precisará aproximadamente de até ") + QString::number(n) +
+                      QStringLiteral(" disquetes vazios para efetuar a cópia de segurança. Insira o primeiro "
+                                     "na unidade selecionada"));
+        return true;
+    }
+    case 4:
+        return Compacta();
+    case 5:
+        LbSucesso->setText(EmDisquete
+                               ? QStringLiteral("Sua cópia de segurança foi efetuada com sucesso. Etiquete "
+                                                "o(s) disquete(s) e guarde-o(s) em lugar seguro.")
+                               : QStringLiteral("Sua cópia de segurança foi efetuada com sucesso."));
+        GravaConfiguracao();
+        return true;
+    case 6:
+        if (ResultadoCompressao == 2)
+            LbFalha->setText(QStringLiteral("A geração da cópia de segurança foi cancelada."));
+        else if (!ArquivoFalho.isEmpty())
+            LbFalha->setText(TextoErroGeracao + QStringLiteral(" O arquivo ") +
+                             QDir::toNativeSeparators(ArquivoFalho) +
+                             QStringLiteral(" não pôde ser lido ou está em uso por outro programa."));
+        else if (ResultadoCompressao == 0)
+            LbFalha->setText(TextoErroGeracao + u' ');
+        else
+            LbFalha->setText(TextoErroGeracao);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool TFormAssistCopSeg::PreparaArquivos(bool VerificaUso) {
+    TamanhoTotal = 0;
+    ArquivoFalho.clear();
+    Arquivos.clear();
+    bool Completa;
+    if (CopiaDoBanco()) {
+        Completa = ArquivosDoBanco(Arquivos, ArquivoFalho, VerificaUso);
+        FiltroDialogo = FiltroBanco;
+    } else {
+        QString Arquivo;
+        Completa = !NrPfPjEscolhido.isEmpty() &&
+                   ArquivoDaDeclaracao(NrPfPjEscolhido, AnoEscolhido, Arquivo, ArquivoFalho, VerificaUso);
+        if (Completa)
+            Arquivos << Arquivo;
+        FiltroDialogo = FiltroDeclaracao;
+    }
+    for (const QString& a : std::as_const(Arquivos))
+        TamanhoTotal += BlocosDe128(QFileInfo(a).size());
+    ListaCompleta = Completa;
+    return Completa;
+}
+
+bool TFormAssistCopSeg::Compacta() {
+    GaugeTotal->setRange(0, 100);
+    GaugeTotal->setValue(0);
+    EmDisquete = EhDisquete(QFileInfo(CaminhoCompleto).absolutePath());
+    ResultadoCompressao = 0;
+    // The files are checked again now, just before they are packed: a declaration that cannot be
+    // read, or that another program holds, is no backup. While the wizard is open nothing else
+    // changes the catalog, so that the list of page 2 stands when it was whole.
+    ArquivoFalho.clear();
+    const bool Completa = ListaCompleta ? ArquivosDisponiveis(Arquivos, ArquivoFalho) : PreparaArquivos(true);
+    // Nothing of this program keeps a database attached while it is packed.
+    IBQryVelts.Fecha();
+    TColecao::LiberaBancos();
+    if (Completa) {
+        ArquivoFalho.clear();
+        ResultadoCompressao = GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &ProgressoCompressao);
+    }
+    if (ResultadoCompressao != 1)
+        SetFalhaEstadoAtual(true);
+    GaugeTotal->setValue(100);
+    return ResultadoCompressao == 1;
+}
+
+void TFormAssistCopSeg::GravaConfiguracao() {
+    if (!CopiaDoBanco())
+        return;
+    const std::optional<TUnidade> Unidade = Unidades().UnidadeDaPasta(DirCsDefault);
+    if (Unidade && Unidade->Tipo == TTipoUnidade::Cd)
+        return;
+    const QString Ultimo = QDir::toNativeSeparators(DirCsUltimo);
+    TArquivoIni::GravaValor(Secao, QStringLiteral("dirCsUltimo"), Ultimo);
+    TArquivoIni::GravaValor(Secao, QStringLiteral("ArqCsUltimo"), ArqCsUltimo);
+    if (Unidade && Unidade->Tipo == TTipoUnidade::Disquete)
+        return;
+    TArquivoIni::GravaValor(Secao, QStringLiteral("DirCsDefault"), QDir::toNativeSeparators(DirCsDefault));
+    TArquivoIni::GravaValor(Secao, QStringLiteral("ArqCsDefault"), ArqCsDefault);
+    GravaRegistroVelt(QStringLiteral("DirCsDefault"), QDir::toNativeSeparators(DirCsDefault));
+}
+
+bool TFormAssistCopSeg::PodeAvancar(int Indice) {
+    if (Indice == 2 && PaginaAtual == 2)
+        return VerificaArquivo();
+    return true;
+}
+
+QString TFormAssistCopSeg::CaminhoDigitado(const QString& Texto) {
+    QString Caminho = Texto.trimmed();
+    Caminho.replace(u'\\', u'/');
+    static const QRegularExpression Letra(QStringLiteral("^([A-Za-z]):"));
+    const QRegularExpressionMatch m = Letra.match(Caminho);
+    if (m.hasMatch())
+        if (const std::optional<TUnidade> u = Unidades().Unidade(m.captured(1).at(0).toUpper())) {
+            const QString Resto = Caminho.mid(2);
+            // "X:" alone is the drive's root folder.
+            Caminho = JuntaCaminho(u->Raiz, Resto.startsWith(u'/') ? Resto.mid(1) : Resto);
+            if (!Caminho.endsWith(u'/') && (Resto.isEmpty() || Resto == u"/"))
+                Caminho += u'/';
+        }
+    return Caminho;
+}
+
+bool TFormAssistCopSeg::EhDisquete(const QString& Pasta) {
+    const std::optional<TUnidade> u = Unidades().UnidadeDaPasta(Pasta);
+    return u && u->Tipo == TTipoUnidade::Disquete && (u->Letra == u'A' || u->Letra == u'B');
+}
+
+bool TFormAssistCopSeg::VerificaArquivo() {
+    const auto Recusa = [this](const QString& Texto, int Tipo = mtError) {
+        BtnAvancar->setEnabled(false);
+        BtnOK->setEnabled(false);
+        TErro::ExibeMensagem(Texto, Tipo, mbOK, 0);
+        return false;
+    };
+    const QString Digitado = EdArquivo->text().trimmed();
+    if (Digitado.isEmpty())
+        return Recusa(QStringLiteral("O nome completo do arquivo deverá ser especificado."));
+    const QString Caminho = CaminhoDigitado(Digitado);
+    const qsizetype Barra = Caminho.lastIndexOf(u'/');
+    QString Nome = Caminho.mid(Barra + 1);
+    QString Pasta = Barra < 0 ? QString() : Caminho.left(Barra);
+    if (Barra == 0)
+        Pasta = QStringLiteral("/");
+    Pasta = RetiraBarraFinal(Pasta);
+    if (Nome.isEmpty())
+        Nome = ArquivoPadrao;
+    Nome = ComExtensao(Nome, CopiaDoBanco());
+    if (Barra >= 0 && Pasta.isEmpty())
+        Pasta = QStringLiteral("/");
+    if (Pasta.isEmpty())
+        Pasta = PastaPadrao();
+    else if (!Pasta.startsWith(u'/'))
+        // A folder named without its root lies in the last folder used.
+        Pasta = QDir(DirCsUltimo).absoluteFilePath(Pasta);
+    Pasta = QDir::cleanPath(Pasta);
+    DirCsDefault = Pasta;
+    EmDisquete = EhDisquete(Pasta);
+    const std::optional<TUnidade> Unidade = Unidades().UnidadeDaPasta(Pasta);
+    if (Unidade && !PastaExiste(Unidade->Raiz)) {
+        if (EmDisquete && Pasta == Unidade->Raiz)
+            return Recusa(QStringLiteral("Verifique se há disquete no drive."));
+        return Recusa(QStringLiteral("Mídia Não está pronta para gravação. Verifique drive ") +
+                      QDir::toNativeSeparators(Pasta).toUpper());
+    }
+    QDir().mkpath(Pasta);
+    DirCsUltimo = Pasta;
+    if (!PastaExiste(Pasta))
+        return Recusa(QStringLiteral("Não é possível criar o diretório que você especificou. Verifique se o "
+                                     "nome do mesmo é válido."));
+    ArqCsDefault = Nome;
+    ArqCsUltimo = Nome;
+    CaminhoCompleto = JuntaCaminho(Pasta, Nome);
+    if (QFileInfo::exists(CaminhoCompleto) &&
+        TErro::ExibeMensagem(QStringLiteral("Esta cópia já foi gravada, deseja sobrescrevê-la?"),
+                             mtConfirmation, mbYes | mbNo, 0) != mrYes)
+        return Recusa(QStringLiteral("Você optou por não sobrescrever a copia."), mtWarning);
+    BtnAvancar->setEnabled(true);
+    BtnOK->setEnabled(true);
+    return true;
+}
+
+void TFormAssistCopSeg::BitBtn1Click() {
+    QFileDialog Dialogo(this);
+    Dialogo.setObjectName(QStringLiteral("SaveDialog1"));
+    Dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    Dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    Dialogo.setFileMode(QFileDialog::AnyFile);
+    Dialogo.setNameFilter(FiltroDialogo.isEmpty() ? FiltroBanco : FiltroDialogo);
+    const QString Pasta = QFileInfo(CaminhoDigitado(EdArquivo->text())).absolutePath();
+    Dialogo.setDirectory(PastaExiste(Pasta) ? Pasta : DirCsUltimo);
+    Dialogo.selectFile(NomeDialogo);
+    if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
+        return;
+    EdArquivo->setText(
+        QDir::toNativeSeparators(ComExtensao(Dialogo.selectedFiles().constFirst(), CopiaDoBanco())));
+}
+
+void TFormAssistCopSeg::RBCopBancoClick() {
+    BtnAvancar->setEnabled(true);
+    BtnOK->setEnabled(true);
+}
+
+void TFormAssistCopSeg::RBCopDecClick() {
+    BtnAvancar->setEnabled(true);
+    BtnOK->setEnabled(false);
+}
+
+void TFormAssistCopSeg::EdArquivoChange() {
+    if (PaginaAtual != 2)
+        return;
+    const bool Nome = !EdArquivo->text().trimmed().isEmpty();
+    BtnAvancar->setEnabled(Nome);
+    BtnOK->setEnabled(Nome);
+}
+
+void TFormAssistCopSeg::CancelBtnClick() {
+    CancelaCopia();
+}
+
+void TFormAssistCopSeg::CancelaCopia() {
+    const bool Compactando = PaginaAtual == 4 && Ocupado;
+    if (Compactando)
+        TErro::ExibeMensagem(QStringLiteral("Cópia de segurança interrompida pelo usuário."), mtCustom, mbOK,
+                             0);
+    TFormAssist::CancelBtnClick();
+    if (Compactando)
+        CancelarCompressao();
+}
+
+void TFormAssistCopSeg::ProgressoCompressao(int32_t Percentual) {
+    static QElapsedTimer Ultima;
+    if (!FormAssistCopSeg)
+        return;
+    if (FormAssistCopSeg->GaugeTotal->value() != int(Percentual))
+        FormAssistCopSeg->GaugeTotal->setValue(int(Percentual));
+    // The library reports often; events go through some fifty times a second, enough for Cancel.
+    if (Ultima.isValid() && Ultima.elapsed() < 20)
+        return;
+    Ultima.start();
+    QCoreApplication::processEvents();
+}
+
+void ExibeAssistCopSeg(QWidget* Dono) {
+    if (FormAssistCopSeg)
+        return;
+    TFormAssistCopSeg Form(Dono ? Dono : ObtemJanelaPrincipal());
+    Form.ExecutaModal();
+}

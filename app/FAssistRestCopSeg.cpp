@@ -1,0 +1,533 @@
+#include "FAssistRestCopSeg.h"
+
+#include "ArquivoIni.h"
+#include "Erros.h"
+#include "FAssistCopSeg.h"
+#include "FAssistImportacao.h"
+#include "IBColecao.h"
+#include "IBColecaoVelt.h"
+#include "NomesArquivos.h"
+#include "PaginaAssistente.h"
+#include "Pastas.h"
+#include "PosicaoJanelas.h"
+#include "SubstituicaoArquivos.h"
+#include "UtilInterface.h"
+#include "Velt.h"
+#include "db/ErroBancoFb.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+TFormAssistRestCopSeg* FormAssistRestCopSeg = nullptr;
+
+namespace {
+
+const QString Titulo = QStringLiteral("Assistente de Restauração de Cópia de Segurança");
+const QString FiltroBanco = QStringLiteral("Cópias de segurança da base de dados (*.cmp)");
+const QString FiltroDeclaracao = QStringLiteral("Cópias de segurança de declaração (*.dbk)");
+constexpr int Margem = 16;
+
+class TEstadoRCS : public TEstado {
+public:
+    TEstadoRCS(TFormAssistRestCopSeg* Form, int Pagina) : TEstado(Form, Pagina), Form(Form) {}
+    void Entra() override { Form->ExecutaPagina(Pagina); }
+
+protected:
+    TFormAssistRestCopSeg* Form;
+};
+
+class TEstadoRCS1 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 1) {}
+    bool Processa(int Acao) override {
+        Proximo = 8;
+        return Acao == AcaoConcluir;
+    }
+};
+
+class TEstadoRCS2 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 2) {}
+    bool Processa(int) override {
+        Proximo = 3;
+        return true;
+    }
+};
+
+class TEstadoRCS3 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 3) {}
+    bool Processa(int) override {
+        if (GetFalha()) {
+            Proximo = 5;
+            return false;
+        }
+        // The counts are shown whenever the current catalog holds declarations.
+        if (Form->QtdeAtual > 0) {
+            Proximo = 6;
+            return false;
+        }
+        Proximo = 7;
+        return !ErroBancoDeclaracao;
+    }
+};
+
+class TEstadoRCS4 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 4) {}
+    bool Processa(int) override {
+        Proximo = Finalizado;
+        return false;
+    }
+};
+
+class TEstadoRCS5 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 5) {}
+    bool Processa(int) override {
+        Proximo = Finalizado;
+        return false;
+    }
+};
+
+class TEstadoRCS6 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 6) {}
+    bool Processa(int) override {
+        Proximo = 7;
+        return true;
+    }
+};
+
+class TEstadoRCS7 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 7) {}
+    bool Processa(int) override {
+        Proximo = GetFalha() ? 5 : 4;
+        return false;
+    }
+};
+
+class TEstadoRCS8 : public TEstadoRCS {
+public:
+    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 8) {}
+    bool Processa(int Acao) override {
+        Proximo = 2;
+        return Acao == AcaoConcluir;
+    }
+};
+
+QString Declaracoes(int Qtde) {
+    if (Qtde <= 0)
+        return {};
+    return QString::number(Qtde) +
+           (Qtde < 2 ? QStringLiteral(" declaração") : QStringLiteral(" declarações"));
+}
+
+} // namespace
+
+TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
+    : TFormAssist(Dono),
+      IBTBancoNovo(&IBDBBancoNovo, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                    QStringLiteral("nowait")}),
+      IBQBancoNovo(&IBTBancoNovo) {
+    setObjectName(QStringLiteral("FormAssistRestCopSeg"));
+    if (!FormAssistRestCopSeg)
+        FormAssistRestCopSeg = this;
+    setWindowTitle(Titulo);
+    DefineTamanho(LarguraJanela, AlturaJanela);
+    IBDBBancoNovo.SetSenha(TColecao::SenhaBanco());
+    const int Direita = LarguraJanela - Margem;
+    const int Largura = Direita - XConteudoAssistente;
+
+    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    TextoAssistente(
+        p,
+        QStringLiteral("O Assistente de Restauração de Cópia de Segurança serve para recuperar os "
+                       "dados de suas declarações caso estes tenham sido danificados."),
+        {XConteudoAssistente, 16, Largura, 60});
+    TextoAssistente(p, QStringLiteral("ATENÇÃO:"), {XConteudoAssistente, 84, Largura, 20})
+        ->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    TextoAssistente(p,
+                    QStringLiteral("A restauração substitui todos os dados de suas declarações. Portanto, "
+                                   "execute-a apenas em caso de perda de dados."),
+                    {XConteudoAssistente, 106, Largura, 44});
+    TextoAssistente(p, QStringLiteral("Não utilize Cópia de Segurança gravada de programas anteriores"),
+                    {XConteudoAssistente, 160, Largura, 44});
+
+    p = CriaPaginaAssistente(*this, 8, TFiguraAssistente::Formulario);
+    TextoAssistente(p, QStringLiteral("Você deverá escolher qual o tipo de restauração deseja realizar:"),
+                    {XConteudoAssistente, 24, Largura, 44});
+    RBCopBanco = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança do Banco de Dados"), p);
+    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
+    RBCopBanco->setGeometry(XConteudoAssistente + 8, 84, Largura - 8, 24);
+    RBCopDec = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança de uma Declaração"), p);
+    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
+    RBCopDec->setGeometry(XConteudoAssistente + 8, 116, Largura - 8, 24);
+    auto* Tipos = new QButtonGroup(p);
+    Tipos->addButton(RBCopBanco);
+    Tipos->addButton(RBCopDec);
+    RBCopBanco->setChecked(true);
+    for (QRadioButton* b : {RBCopBanco, RBCopDec})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            BtnAvancar->setEnabled(true);
+            BtnOK->setEnabled(true);
+        });
+
+    p = CriaPaginaAssistente(*this, 2, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+                    {XConteudoAssistente, 40, Largura, 44});
+    EdArquivo = new QLineEdit(p);
+    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
+    EdArquivo->setGeometry(XConteudoAssistente, 96, Largura - 40, 24);
+    BitBtn1 = new QToolButton(p);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+
+    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
+                    {XConteudoAssistente, 70, Largura, 20});
+    Gauge1 = new QProgressBar(p);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 100);
+    Gauge1->setTextVisible(false);
+    Gauge1->setGeometry(XConteudoAssistente, 96, Largura, 20);
+
+    p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Aviso);
+    LbConfirmacao = TextoAssistente(p, {}, {XConteudoAssistente, 24, Largura, 150});
+    LbConfirmacao->setObjectName(QStringLiteral("LbConfirmacao"));
+
+    p = CriaPaginaAssistente(*this, 7, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Atualizando arquivos de dados..."),
+                    {XConteudoAssistente, 70, Largura, 20});
+    Gauge2 = new QProgressBar(p);
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
+    Gauge2->setRange(0, 100);
+    Gauge2->setTextVisible(false);
+    Gauge2->setGeometry(XConteudoAssistente, 96, Largura, 20);
+
+    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Chegada);
+    TextoAssistente(p, QStringLiteral("Sua restauração de cópia de segurança foi efetuada com sucesso."),
+                    {XConteudoAssistente, 40, Largura, 60});
+
+    p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Erro);
+    LbErro = TextoAssistente(p, {}, {XConteudoAssistente, 40, Largura, 100});
+    LbErro->setObjectName(QStringLiteral("LbErro"));
+
+    AdicionaEstado(std::make_unique<TEstadoRCS1>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS2>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS3>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS4>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS5>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS6>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS7>(this));
+    AdicionaEstado(std::make_unique<TEstadoRCS8>(this));
+
+    const QString Secao = TFormAssistCopSeg::Secao;
+    DirCsDefault = RetiraBarraFinal(
+        QDir::fromNativeSeparators(TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsDefault"), {})));
+    DirCsUltimo = RetiraBarraFinal(
+        QDir::fromNativeSeparators(TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsUltimo"), {})));
+    ArqCsDefault = TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsDefault"), {});
+    ArqCsUltimo = TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsUltimo"), {});
+    PastaDados = ObtemPastaDados();
+    DefineContextoBotoes(ContextoAjuda);
+    // A replacement that a crash interrupted is finished or undone before anything else.
+    RecuperaSubstituicaoInterrompida();
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFormAssistRestCopSeg::~TFormAssistRestCopSeg() {
+    IBQBancoNovo.Fecha();
+    try {
+        if (IBTBancoNovo.EmTransacao())
+            IBTBancoNovo.Confirma();
+        if (IBDBBancoNovo.EstaConectado())
+            IBDBBancoNovo.Desconecta();
+    } catch (const EBancoFb&) {
+    }
+    RemovePastaRestauracao(PastaTrabalho);
+    if (FormAssistRestCopSeg == this)
+        FormAssistRestCopSeg = nullptr;
+}
+
+bool TFormAssistRestCopSeg::RestauraBanco() const {
+    return RBCopBanco->isChecked();
+}
+
+void TFormAssistRestCopSeg::showEvent(QShowEvent* Evento) {
+    TFormAssist::showEvent(Evento);
+    if (Evento->spontaneous())
+        return;
+    TGeometriaPrincipal Principal;
+    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal())
+        CentraNaTela(*this);
+    else
+        move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+    SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
+}
+
+void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
+    TrocaPainel(Pagina);
+    DefineBotaoFechar(Pagina == 4 || Pagina == 5);
+    switch (Pagina) {
+    case 1:
+        setWindowTitle(Titulo);
+        HabilitaBotoes(false, true, true, true);
+        break;
+    case 8:
+        HabilitaBotoes(true, true, true, true);
+        break;
+    case 2: {
+        const bool Nome = !EdArquivo->text().isEmpty();
+        HabilitaBotoes(true, Nome, Nome, true);
+        break;
+    }
+    case 3:
+    case 7:
+        HabilitaBotoes(false, false, false, false);
+        break;
+    case 6:
+        LbConfirmacao->setText(TextoConfirmacao());
+        HabilitaBotoes(false, true, true, true);
+        break;
+    case 4:
+        HabilitaBotoes(false, false, true, false);
+        break;
+    case 5:
+        LbErro->setText(
+            ResultadoDescompressao == 0   ? QStringLiteral("Houve um erro na descompressão do arquivo "
+                                                             "de cópia de segurança.")
+            : ResultadoDescompressao == 1 ? QStringLiteral("Houve um erro na restauração de cópia de "
+                                                           "segurança.")
+                                          : QStringLiteral("A restauração da cópia de segurança foi "
+                                                           "cancelada."));
+        HabilitaBotoes(false, false, true, true);
+        break;
+    default:
+        HabilitaBotoes(true, true, true, true);
+        break;
+    }
+    SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
+}
+
+QString TFormAssistRestCopSeg::TextoConfirmacao() const {
+    return QStringLiteral("A sua base de dados atual contém ") + Declaracoes(QtdeAtual) +
+           QStringLiteral(". Você estará substituindo esta base ") + QStringLiteral("por outra com ") +
+           (QtdeCopia <= 0 ? QStringLiteral("0 declaração") : Declaracoes(QtdeCopia)) +
+           QStringLiteral(". Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
+}
+
+bool TFormAssistRestCopSeg::ExecutaPagina(int Pagina) {
+    if (ErroBancoPrincipal) {
+        RBCopDec->setEnabled(false);
+        RBCopBanco->setChecked(true);
+    }
+    switch (Pagina) {
+    case 2:
+        if (!RestauraBanco()) {
+            EdArquivo->clear();
+        } else if (EdArquivo->text().isEmpty()) {
+            ArquivoCopia = PastaExiste(DirCsUltimo) ? JuntaCaminho(DirCsUltimo, ArqCsUltimo) : QString();
+            EdArquivo->setText(QDir::toNativeSeparators(ArquivoCopia));
+        }
+        if (!PastaExiste(DirCsDefault)) {
+            EdArquivo->clear();
+            DirCsDefault.clear();
+        }
+        EdArquivoChange();
+        return true;
+    case 3:
+        return Descompacta();
+    case 7:
+        return Substitui();
+    default:
+        return true;
+    }
+}
+
+bool TFormAssistRestCopSeg::Descompacta() {
+    HabilitaBotoes(false, false, false, false);
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    QtdeAtual = 0;
+    QtdeCopia = 0;
+    const bool CatalogoInutilizavel = ErroBancoPrincipal;
+    RemovePastaRestauracao(PastaTrabalho);
+    PastaTrabalho = CriaPastaRestauracao();
+    ResultadoDescompressao =
+        PastaTrabalho.isEmpty() ? 0 : DescompactaCopia(ArquivoCopia, PastaTrabalho, &ProgressoDescompressao);
+    bool Valida = ResultadoDescompressao == 1;
+    if (Valida) {
+        Gauge1->setValue(100);
+        // Nothing of the data folder changes unless the package is one this program wrote whole.
+        if (RestauraBanco()) {
+            Valida = VerificaCopiaBanco(PastaTrabalho, IBDBBancoNovo, Copia);
+            if (Valida) {
+                try {
+                    IBQBancoNovo.SetSql(QStringList{QStringLiteral("select count(*) as total"),
+                                                    QStringLiteral("from velts")});
+                    IBQBancoNovo.Abre();
+                    QtdeCopia = int(IBQBancoNovo.CampoPorNome(QStringLiteral("TOTAL")).GetInteiro());
+                    IBQBancoNovo.Fecha();
+                    IBTBancoNovo.Confirma();
+                } catch (const EBancoFb&) {
+                    Valida = false;
+                }
+            }
+            if (Valida && !CatalogoInutilizavel) {
+                TColecaoVelt Atual;
+                QtdeAtual = std::max(Atual.ObtemTotal(), 0);
+            }
+        } else {
+            ErrosNovo = std::make_unique<TErros>();
+            VeltNovo = std::make_unique<TVelt>();
+            VeltNovo->SetErros(ErrosNovo.get());
+            Valida = VerificaCopiaDeclaracao(PastaTrabalho, IBDBBancoNovo, *VeltNovo, OrigemDeclaracao);
+        }
+    }
+    if (!Valida) {
+        SetFalhaEstadoAtual(true);
+        CancelBtn->setEnabled(true);
+        try {
+            if (IBDBBancoNovo.EstaConectado())
+                IBDBBancoNovo.Desconecta();
+        } catch (const EBancoFb&) {
+        }
+        RemovePastaRestauracao(PastaTrabalho);
+        PastaTrabalho.clear();
+    }
+    return Valida;
+}
+
+bool TFormAssistRestCopSeg::Substitui() {
+    HabilitaBotoes(false, false, false, false);
+    Gauge2->setRange(0, std::max(1, int(Copia.Origens.size())));
+    Gauge2->setValue(0);
+    bool Feita = false;
+    try {
+        // No connection of this program or of the wizard keeps a file that moves.
+        IBQBancoNovo.Fecha();
+        if (IBTBancoNovo.EmTransacao())
+            IBTBancoNovo.Confirma();
+        if (IBDBBancoNovo.EstaConectado())
+            IBDBBancoNovo.Desconecta();
+        TColecao::LiberaBancos();
+        if (RestauraBanco()) {
+            Feita = SubstituiBanco(Copia);
+        } else if (VeltNovo) {
+            TColecaoVelt Catalogo;
+            Feita = RestauraDeclaracao(OrigemDeclaracao, *VeltNovo, Catalogo);
+        }
+    } catch (const EBancoFb&) {
+        Feita = false;
+    }
+    Gauge2->setValue(Gauge2->maximum());
+    RemovePastaRestauracao(PastaTrabalho);
+    PastaTrabalho.clear();
+    HabilitaBotoes(false, true, true, !Feita);
+    if (!Feita) {
+        // The package was unpacked whole: what failed is the replacement.
+        ResultadoDescompressao = 1;
+        SetFalhaEstadoAtual(true);
+    }
+    return Feita;
+}
+
+bool TFormAssistRestCopSeg::PodeAvancar(int Indice) {
+    if (Indice == 2 && PaginaAtual == 2)
+        return VerificaArquivo();
+    return true;
+}
+
+bool TFormAssistRestCopSeg::VerificaArquivo() {
+    const QString Digitado = EdArquivo->text().trimmed();
+    if (Digitado.isEmpty()) {
+        BtnAvancar->setEnabled(false);
+        BtnOK->setEnabled(false);
+        return false;
+    }
+    // With no remembered folder the folder typed is checked itself.
+    const QString Caminho = TFormAssistCopSeg::CaminhoDigitado(Digitado);
+    const QFileInfo Info(
+        QDir(DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault).absoluteFilePath(Caminho));
+    const QString Pasta = RetiraBarraFinal(Info.absolutePath());
+    DirCsDefault = Pasta.isEmpty() ? QStringLiteral("/") : Pasta;
+    if (PastaExiste(DirCsDefault) && !Info.fileName().isEmpty()) {
+        ArquivoCopia = JuntaCaminho(DirCsDefault, Info.fileName());
+        return true;
+    }
+    TErro::ExibeMensagem(QStringLiteral("Não existe o diretório que você especificou."), mtError, mbOK, 0);
+    EdArquivo->clear();
+    BtnAvancar->setEnabled(false);
+    BtnOK->setEnabled(false);
+    return false;
+}
+
+void TFormAssistRestCopSeg::BitBtn1Click() {
+    QFileDialog Dialogo(this);
+    Dialogo.setObjectName(QStringLiteral("OpenDialog1"));
+    Dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    Dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    Dialogo.setFileMode(QFileDialog::ExistingFile);
+    Dialogo.setNameFilter(RestauraBanco() ? FiltroBanco : FiltroDeclaracao);
+    const QString Editado = TFormAssistCopSeg::CaminhoDigitado(EdArquivo->text());
+    QString Pasta;
+    if (!Editado.isEmpty())
+        Pasta =
+            PastaExiste(QFileInfo(Editado).absolutePath()) ? QFileInfo(Editado).absolutePath() : DirCsDefault;
+    else
+        Pasta = PastaExiste(DirCsDefault) ? DirCsDefault : ObtemPastaPrograma();
+    Dialogo.setDirectory(Pasta);
+    Dialogo.selectFile(QFileInfo(Editado).fileName());
+    if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
+        return;
+    EdArquivo->setText(QDir::toNativeSeparators(Dialogo.selectedFiles().constFirst()));
+    if (!EdArquivo->text().isEmpty()) {
+        const QFileInfo Info(Dialogo.selectedFiles().constFirst());
+        DirCsDefault = RetiraBarraFinal(Info.absolutePath());
+        ArqCsDefault = Info.fileName();
+    }
+}
+
+void TFormAssistRestCopSeg::EdArquivoChange() {
+    if (PaginaAtual != 2)
+        return;
+    const bool Nome = !EdArquivo->text().isEmpty();
+    BtnAvancar->setEnabled(Nome);
+    BtnOK->setEnabled(Nome);
+}
+
+void TFormAssistRestCopSeg::ProgressoDescompressao(int32_t Percentual) {
+    static QElapsedTimer Ultima;
+    if (!FormAssistRestCopSeg)
+        return;
+    if (FormAssistRestCopSeg->Gauge1->value() != int(Percentual))
+        FormAssistRestCopSeg->Gauge1->setValue(int(Percentual));
+    if (Ultima.isValid() && Ultima.elapsed() < 20)
+        return;
+    Ultima.start();
+    QCoreApplication::processEvents();
+}
+
+void ExibeAssistRestauracao(QWidget* Dono) {
+    if (FormAssistRestCopSeg)
+        return;
+    TFormAssistRestCopSeg Form(Dono ? Dono : ObtemJanelaPrincipal());
+    Form.ExecutaModal();
+}

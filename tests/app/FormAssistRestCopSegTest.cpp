@@ -1,0 +1,459 @@
+// The restore wizard over the real catalog, packing library and replacement journal: the whole
+// database and one declaration put back, the counts page, the unusable catalog, the packages
+// refused with the data folder unchanged byte for byte, and backup and restore killed in another
+// process at every step, then recovered.
+
+#include "CabeTexto.h"
+#include "CapturaTela.h"
+#include "CopiaSeguranca.h"
+#include "CopiaSegurancaTeste.h"
+#include "FAssistRestCopSeg.h"
+#include "FabricaColecoesBanco.h"
+#include "IBColecaoVelt.h"
+#include "SubstituicaoArquivos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormAssistRestCopSegTest : public TCopiaSegurancaTeste {
+protected:
+    void TearDown() override {
+        Form.reset();
+        ErroBancoPrincipal = false;
+        ErroBancoDeclaracao = false;
+        TCopiaSegurancaTeste::TearDown();
+    }
+    // A package of these files, each under the name given (its own when none).
+    QString Pacote(const QString& Nome, const QStringList& Arquivos, const QStringList& Nomes = {}) {
+        const QString Montagem = Pasta.Arquivo(QStringLiteral("montagem/") + Nome);
+        QDir(Montagem).removeRecursively();
+        QDir().mkpath(Montagem);
+        LimpaListaArquivos();
+        for (qsizetype i = 0; i < Arquivos.size(); ++i) {
+            const QString Copia =
+                JuntaCaminho(Montagem, i < Nomes.size() ? Nomes[i] : QFileInfo(Arquivos[i]).fileName());
+            EXPECT_TRUE(QFile::copy(Arquivos[i], Copia)) << Copia.toStdString();
+            EXPECT_EQ(AdicionaArquivo(QFile::encodeName(Copia).constData()), 1);
+        }
+        const QString Destino = Pasta.Arquivo(QStringLiteral("pacotes/") + Nome);
+        QDir().mkpath(QFileInfo(Destino).absolutePath());
+        EXPECT_EQ(Comprimir(QFile::encodeName(Destino).constData(), nullptr), 1);
+        return Destino;
+    }
+    // The data folder's databases packed as the backup packs them.
+    QString PacoteDoBanco(const QString& Nome = QStringLiteral("banco.cmp")) {
+        QStringList Arquivos;
+        QString Falho;
+        EXPECT_TRUE(ArquivosDoBanco(Arquivos, Falho));
+        const QString Destino = Pasta.Arquivo(QStringLiteral("pacotes/") + Nome);
+        QDir().mkpath(QFileInfo(Destino).absolutePath());
+        EXPECT_EQ(GravaPacote(Arquivos, Destino, false, nullptr), 1);
+        TColecao::LiberaBancos();
+        return Destino;
+    }
+    void NovaDeclaracao(const QString& Ni) {
+        TDeclaracoesRelatorio Outras;
+        Outras.Nova(Ni, QStringLiteral("OUTRA PESSOA"));
+    }
+    int QtdeCatalogo() {
+        TColecaoVelt c;
+        const int n = c.ObtemTotal();
+        return n;
+    }
+    TFormAssistRestCopSeg& Cria() {
+        Form = std::make_unique<TFormAssistRestCopSeg>();
+        Form->show();
+        return *Form;
+    }
+    void Avanca() { Form->BtnAvancar->click(); }
+    // Pages 1, 8 and 2, the package named, on to where the wizard stops.
+    void Restaura(const QString& Arquivo, bool Banco = true) {
+        Cria();
+        Captura();
+        Avanca();
+        ASSERT_EQ(Form->PaginaAtual, 8);
+        if (!Banco)
+            Form->RBCopDec->click();
+        Captura();
+        Avanca();
+        ASSERT_EQ(Form->PaginaAtual, 2);
+        Form->EdArquivo->setText(QDir::toNativeSeparators(Arquivo));
+        Captura();
+        Avanca();
+    }
+    void Captura(const char* Estado = "") {
+        QCoreApplication::processEvents();
+        static QSet<QString> Capturadas;
+        const QString Nome = QStringLiteral("FormAssistRestCopSeg-%1%2%3")
+                                 .arg(Form->PaginaAtual)
+                                 .arg(*Estado ? QStringLiteral("-") : QString(), QString::fromUtf8(Estado));
+        if (!Capturadas.contains(Nome)) {
+            Capturadas.insert(Nome);
+            CapturaTela(*Form, Nome);
+        }
+        EXPECT_EQ(TextosQueNaoCabem(*Form), QString()) << Nome.toStdString();
+    }
+    // Nothing of a restore is left in TEMP.
+    void TempLimpa() {
+        const QDir Temp(ObtemPastaTemp());
+        EXPECT_TRUE(Temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << Temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    }
+
+    std::unique_ptr<TFormAssistRestCopSeg> Form;
+};
+
+} // namespace
+
+// A package of three declarations over a catalog of four: the counts page, then exactly the
+// package's databases (and the template) in the data folder; the fourth's database is gone.
+TEST_F(FormAssistRestCopSegTest, BancoInteiroSubstituiTudoDepoisDaContagem) {
+    const QString Arquivo = PacoteDoBanco();
+    const TSomasArquivos Copia = SomasPacote(Arquivo);
+    NovaDeclaracao(Cpf(QStringLiteral("333444555")));
+    TColecao::LiberaBancos();
+    ASSERT_EQ(Dados().size(), 5);
+    const QByteArray Modelo = ConteudoArquivo(BancosTeste::ArquivoDados(NomeBancoModelo.toString()));
+    // An unusable declaration database does not skip the counts.
+    ErroBancoDeclaracao = true;
+    Restaura(Arquivo);
+    ASSERT_EQ(Form->PaginaAtual, 6);
+    Captura();
+    EXPECT_EQ(
+        Form->LbConfirmacao->text(),
+        "A sua base de dados atual contém 4 declarações. Você estará substituindo esta base por outra com 3 "
+        "declarações. Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
+    Avanca();
+    ASSERT_EQ(Form->PaginaAtual, 4);
+    Captura();
+    EXPECT_TRUE(SemCatalogo(Dados()) == SemCatalogo(Copia));
+    EXPECT_TRUE(ConteudoArquivo(BancosTeste::ArquivoDados(NomeBancoModelo.toString())) == Modelo);
+    Form->BtnOK->click();
+    EXPECT_EQ(Form->ResultadoModal(), mrOk);
+    Form.reset();
+    EXPECT_EQ(QtdeCatalogo(), 3);
+    TempLimpa();
+}
+
+// With the catalog unusable only the whole database can be restored, and the counts page is not
+// shown; one current declaration and three backed up read in the singular and the plural.
+TEST_F(FormAssistRestCopSegTest, CatalogoInutilizavelSoRestauraOBancoSemContagem) {
+    const QString Arquivo = PacoteDoBanco();
+    const TSomasArquivos Copia = SomasPacote(Arquivo);
+    ErroBancoPrincipal = true;
+    Cria();
+    Avanca();
+    ASSERT_EQ(Form->PaginaAtual, 8);
+    EXPECT_FALSE(Form->RBCopDec->isEnabled());
+    EXPECT_TRUE(Form->RBCopBanco->isChecked());
+    Avanca();
+    Form->EdArquivo->setText(Arquivo);
+    Avanca();
+    ASSERT_EQ(Form->PaginaAtual, 4);
+    EXPECT_TRUE(SemCatalogo(Dados()) == SemCatalogo(Copia));
+    Form->QtdeAtual = 1;
+    Form->QtdeCopia = 3;
+    EXPECT_EQ(
+        Form->TextoConfirmacao(),
+        "A sua base de dados atual contém 1 declaração. Você estará substituindo esta base por outra com 3 "
+        "declarações. Caso não deseje efetuar o procedimento cancele a execução deste assistente.");
+}
+
+// One declaration deleted from the catalog and its database gone: the ".dbk" puts both back, the
+// other declarations stay as they were.
+TEST_F(FormAssistRestCopSegTest, UmaDeclaracaoVoltaAoCatalogoEAosDados) {
+    const QString Arquivo = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Dbk = Pacote(QStringLiteral("uma.dbk"), {Arquivo});
+    const QByteArray Antes = ConteudoArquivo(Arquivo);
+    {
+        TErros e;
+        TVelt v;
+        v.SetErros(&e);
+        v.GetDeclarante()->SetNi(CpfsCopia[1]);
+        v.SetAnoRetencao(QStringLiteral("2006"));
+        TColecaoVelt c;
+        ASSERT_TRUE(c.CarregaDeclaracao(v));
+        TColecao::ObtemBancoDeclaracao()->Desconecta();
+        ASSERT_TRUE(c.ExcluiDeclaracao(v));
+    }
+    TColecao::LiberaBancos();
+    ASSERT_FALSE(QFileInfo::exists(Arquivo));
+    TSomasArquivos Outras = Dados();
+    Outras.remove(NomeBancoCatalogo.toString().toUpper());
+    Restaura(Dbk, false);
+    ASSERT_EQ(Form->PaginaAtual, 4);
+    Form.reset();
+    // Checking the package attached it, which rewrote its header: its size and rows tell it.
+    EXPECT_EQ(QFileInfo(Arquivo).size(), Antes.size());
+    TSomasArquivos Depois = Dados();
+    Depois.remove(NomeBancoCatalogo.toString().toUpper());
+    Depois.remove(Declaracao(1).toUpper());
+    EXPECT_TRUE(Depois == Outras);
+    EXPECT_EQ(QtdeCatalogo(), 3);
+    TErros e;
+    TVelt v;
+    v.SetErros(&e);
+    v.GetDeclarante()->SetNi(CpfsCopia[1]);
+    v.SetAnoRetencao(QStringLiteral("2006"));
+    TColecaoVelt c;
+    EXPECT_TRUE(c.CarregaDeclaracao(v));
+    EXPECT_EQ(v.GetDeclarante()->Nome.GetTexto(), "PESSOA B");
+    TempLimpa();
+}
+
+// Packages that must not be restored: the wizard ends on page 5 with its text, and the data folder
+// is what it was, byte for byte.
+TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
+    const QString Decl1 = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Decl2 = BancosTeste::ArquivoDados(Declaracao(2));
+    const QString Bom = PacoteDoBanco();
+    const QString Descompressao =
+        QStringLiteral("Houve um erro na descompressão do arquivo de cópia de segurança.");
+    const QString Restauracao = QStringLiteral("Houve um erro na restauração de cópia de segurança.");
+    const QString VersaoErrada = Pasta.Arquivo(QStringLiteral("outro/Velt.FDB"));
+    QDir().mkpath(QFileInfo(VersaoErrada).absolutePath());
+    BancosTeste::CriaBanco(VersaoErrada, BancosTeste::OutroAno);
+    Pasta.Grava(QStringLiteral("pacotes/lixo.cmp"), "isto nao e um pacote");
+    {
+        QFile Inteiro(Bom);
+        ASSERT_TRUE(Inteiro.open(QIODevice::ReadOnly));
+        Pasta.Grava(QStringLiteral("pacotes/truncado.cmp"), Inteiro.read(Inteiro.size() / 2));
+    }
+    struct Caso {
+        const char* Nome;
+        QString Arquivo;
+        bool Banco;
+        QString Texto;
+    };
+    const Caso Casos[] = {
+        {"não é um pacote", Pasta.Arquivo(QStringLiteral("pacotes/lixo.cmp")), true, Descompressao},
+        {"truncado", Pasta.Arquivo(QStringLiteral("pacotes/truncado.cmp")), true, Descompressao},
+        {"inexistente", Pasta.Arquivo(QStringLiteral("pacotes/nenhum.cmp")), true, Descompressao},
+        {"falta o banco de uma linha", Pacote(QStringLiteral("falta.cmp"), {Catalogo, Decl0, Decl2}), true,
+         Restauracao},
+        {"só o catálogo", Pacote(QStringLiteral("catalogo.cmp"), {Catalogo}), true, Restauracao},
+        {"catálogo de outra versão",
+         Pacote(QStringLiteral("versao.cmp"), {VersaoErrada, Decl0, Decl1, Decl2}), true, Restauracao},
+        {"declaração como catálogo",
+         Pacote(QStringLiteral("trocado.cmp"), {Decl0}, {NomeBancoCatalogo.toString()}), true, Restauracao},
+        {"dois bancos num .dbk", Pacote(QStringLiteral("dois.dbk"), {Decl0, Decl1}), false, Restauracao},
+        {"o catálogo num .dbk", Pacote(QStringLiteral("catalogo.dbk"), {Catalogo}), false, Restauracao},
+        {"o modelo num .dbk",
+         Pacote(QStringLiteral("modelo.dbk"), {BancosTeste::ArquivoDados(NomeBancoModelo.toString())}), false,
+         Restauracao},
+        {"declaração com o nome de outra", Pacote(QStringLiteral("outra.dbk"), {Decl0}, {Declaracao(1)}),
+         false, Restauracao},
+        {"um .cmp como .dbk", Bom, false, Restauracao},
+    };
+    TColecao::LiberaBancos();
+    const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Mensagens.Limpa();
+        Restaura(c.Arquivo, c.Banco);
+        ASSERT_EQ(Form->PaginaAtual, 5);
+        Captura();
+        EXPECT_EQ(Form->LbErro->text(), c.Texto);
+        Form->BtnOK->click();
+        EXPECT_EQ(Form->ResultadoModal(), mrOk);
+        Form.reset();
+        TColecao::LiberaBancos();
+        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
+        TempLimpa();
+    }
+}
+
+TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {
+    Cria();
+    Avanca();
+    Avanca();
+    ASSERT_EQ(Form->PaginaAtual, 2);
+    Form->EdArquivo->setText(Pasta.Arquivo(QStringLiteral("nao/existe/copia.cmp")));
+    Avanca();
+    EXPECT_EQ(Form->PaginaAtual, 2);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, "Não existe o diretório que você especificou.");
+    EXPECT_TRUE(Form->EdArquivo->text().isEmpty());
+    EXPECT_FALSE(Form->BtnAvancar->isEnabled());
+}
+
+// ---- Killed in another process -------------------------------------------------------------------
+
+namespace {
+
+// The other process: with VELT_TESTE_COPIA "<backup|restore>:<stop>:<package>" it runs a backup to
+// the package, or the restore of it, says "parado" at that step and waits to be killed; "fim" when
+// the run never reached it.
+void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
+    TGravadorMensagens Mensagens;
+    InstalaColecoesBanco();
+    int Vistos = 0;
+    const auto Para = [&] {
+        if (Vistos++ != Parada)
+            return;
+        std::puts("parado");
+        std::fflush(stdout);
+        char Resto[64];
+        while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
+        }
+        std::_Exit(3);
+    };
+    DefineGanchoTesteCopia([&](TPontoCopia) { Para(); });
+    TSubstituicaoArquivos::DefineGanchoTeste([&](TSubstituicaoArquivos::TPontoTeste) { Para(); });
+    if (Modo == u"backup") {
+        QStringList Arquivos;
+        QString Falho;
+        if (ArquivosDoBanco(Arquivos, Falho)) {
+            TColecao::LiberaBancos();
+            GravaPacote(Arquivos, Pacote, false, nullptr);
+        }
+    } else {
+        const QString Trabalho = CriaPastaRestauracao();
+        TBancoFb Banco;
+        TCopiaBanco Copia;
+        if (DescompactaCopia(Pacote, Trabalho, nullptr) == 1 && VerificaCopiaBanco(Trabalho, Banco, Copia)) {
+            Banco.Desconecta();
+            TColecao::LiberaBancos();
+            SubstituiBanco(Copia);
+        }
+    }
+    std::puts("fim");
+    std::fflush(stdout);
+    std::_Exit(2);
+}
+
+// Runs the other process to that step and kills it there; false when it ended without reaching it.
+bool MataNaParada(const QString& Modo, int Parada, const QString& Pacote) {
+    QProcess Outro;
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    Ambiente.insert(QStringLiteral("VELT_TESTE_COPIA"),
+                    Modo + u':' + QString::number(Parada) + u':' + Pacote);
+    Outro.setProcessEnvironment(Ambiente);
+    Outro.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_filter=CopiaInterrompidaAuxiliar.Trabalho")});
+    EXPECT_TRUE(Outro.waitForStarted(30000));
+    QByteArray Linha;
+    while (Linha != "parado" && Linha != "fim" && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
+        Linha = Outro.readLine().trimmed();
+    Outro.kill();
+    Outro.waitForFinished(30000);
+    EXPECT_TRUE(Linha == "parado" || Linha == "fim") << Outro.readAllStandardError().toStdString();
+    return Linha == "parado";
+}
+
+} // namespace
+
+TEST(CopiaInterrompidaAuxiliar, Trabalho) {
+    const QByteArray Valor = qgetenv("VELT_TESTE_COPIA");
+    if (Valor.isEmpty())
+        GTEST_SKIP();
+    const QStringList Partes = QString::fromUtf8(Valor).split(u':');
+    ASSERT_GE(Partes.size(), 3);
+    CopiaInterrompida(Partes[0], Partes[1].toInt(), Partes.mid(2).join(u':'));
+}
+
+// A backup killed at any step leaves the earlier package, or the new one whole.
+TEST_F(FormAssistRestCopSegTest, CopiaMortaEmCadaPassoDeixaOPacoteAnteriorOuONovo) {
+    const QString Pacote = Pasta.Arquivo(QStringLiteral("CopSeg/CopSeg.cmp"));
+    const TSomasArquivos Banco = SemCatalogo(Dados());
+    int Parada = 0;
+    for (;; ++Parada) {
+        SCOPED_TRACE("killed at step " + std::to_string(Parada));
+        Pasta.Grava(QStringLiteral("CopSeg/CopSeg.cmp"), "ANTIGO");
+        if (!MataNaParada(QStringLiteral("backup"), Parada, Pacote))
+            break;
+        const QByteArray Agora = ConteudoArquivo(Pacote);
+        EXPECT_TRUE(Agora == "ANTIGO" || SemCatalogo(SomasPacote(Pacote)) == Banco);
+        // The next backup to that name goes through, a stale ".tmp" or not.
+        TColecao::LiberaBancos();
+        QStringList Arquivos;
+        QString Falho;
+        ASSERT_TRUE(ArquivosDoBanco(Arquivos, Falho));
+        TColecao::LiberaBancos();
+        EXPECT_EQ(GravaPacote(Arquivos, Pacote, false, nullptr), 1);
+        EXPECT_TRUE(SemCatalogo(SomasPacote(Pacote)) == Banco);
+        EXPECT_FALSE(QFileInfo::exists(Pacote + QStringLiteral(".tmp")));
+    }
+    EXPECT_GE(Parada, 4);
+}
+
+// A restore killed at any step, then recovered as the program's start recovers: the data folder
+// holds the old set or the new one, never a mix.
+TEST_F(FormAssistRestCopSegTest, RestauracaoMortaEmCadaPassoDeixaOAntigoOuONovo) {
+    const QString Pacote = PacoteDoBanco();
+    const TSomasArquivos Novo = SemCatalogo(SomasPacote(Pacote));
+    NovaDeclaracao(Cpf(QStringLiteral("333444555")));
+    TColecao::LiberaBancos();
+    const TSomasArquivos Antigo = SemCatalogo(Dados());
+    // The old set, kept aside to be put back before each run.
+    const QString Guarda = Pasta.Arquivo(QStringLiteral("guarda"));
+    QDir().mkpath(Guarda);
+    for (const QString& c : ListaArquivos(ObtemPastaDados(), QStringLiteral("*.FDB")))
+        ASSERT_TRUE(QFile::copy(c, JuntaCaminho(Guarda, QFileInfo(c).fileName())));
+    const auto Refaz = [&] {
+        for (const QString& c : ListaArquivos(ObtemPastaDados(), QStringLiteral("*.FDB")))
+            QFile::remove(c);
+        for (const QString& c : ListaArquivos(Guarda, QStringLiteral("*.FDB")))
+            QFile::copy(c, JuntaCaminho(ObtemPastaDados(), QFileInfo(c).fileName()));
+        QDir(ObtemPastaTemp()).removeRecursively();
+    };
+    QSet<bool> Vistos;
+    int Parada = 0;
+    for (;; ++Parada) {
+        SCOPED_TRACE("killed at step " + std::to_string(Parada));
+        Refaz();
+        if (!MataNaParada(QStringLiteral("restore"), Parada, Pacote))
+            break;
+        Mensagens.Limpa();
+        RecuperaSubstituicaoInterrompida();
+        EXPECT_EQ(Mensagens.Quantidade(), 0u);
+        const TSomasArquivos Agora = SemCatalogo(Dados());
+        EXPECT_TRUE(Agora == Antigo || Agora == Novo);
+        Vistos.insert(Agora == Novo);
+    }
+    EXPECT_GE(Parada, 6);
+    EXPECT_EQ(Vistos.size(), 2);
+}
+
+// The catalog refuses the declaration's row: the database brought in goes again and the one it
+// replaced comes back, or none stays when there was none.
+TEST_F(FormAssistRestCopSegTest, CatalogoQueRecusaALinhaDesfazAEntradaDoBanco) {
+    const QString Arquivo = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Dbk = Pacote(QStringLiteral("uma.dbk"), {Arquivo});
+    for (bool HaviaArquivo : {true, false}) {
+        SCOPED_TRACE(HaviaArquivo ? "com o anterior" : "sem anterior");
+        QFile::remove(Arquivo);
+        if (HaviaArquivo)
+            Pasta.Grava(QStringLiteral("DADOS/") + Declaracao(1), "ANTIGO");
+        // The catalog is attached to try the row, which rewrites its header.
+        const TSomasArquivos Antes = SemCatalogo(SomasArquivos(ObtemPastaDados()));
+        const QString Trabalho = CriaPastaRestauracao();
+        ASSERT_EQ(DescompactaCopia(Dbk, Trabalho, nullptr), 1);
+        TBancoFb Banco;
+        TErros e;
+        TVelt v;
+        v.SetErros(&e);
+        QString Origem;
+        ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, Banco, v, Origem));
+        Banco.Desconecta();
+        TColecaoVelt Catalogo;
+        ErroBancoPrincipal = true;
+        EXPECT_FALSE(RestauraDeclaracao(Origem, v, Catalogo));
+        ErroBancoPrincipal = false;
+        EXPECT_TRUE(SemCatalogo(SomasArquivos(ObtemPastaDados())) == Antes);
+        EXPECT_EQ(QFileInfo::exists(Arquivo), HaviaArquivo);
+        RemovePastaRestauracao(Trabalho);
+    }
+}
