@@ -70,6 +70,23 @@ void ProgressoPacote(int32_t Percentual) {
 }
 
 const QString PrefixoPastaRestauracao = QStringLiteral("Restauracao");
+const QString PrefixoPastaPacote = QStringLiteral("Pacote");
+
+// A new, empty folder of TEMP whose name begins with Prefixo; the folders of that prefix that a run
+// stopped by a kill left are removed first.
+QString CriaPastaTrabalho(const QString& Prefixo) {
+    const QString Temp = ObtemPastaTemp();
+    if (!QDir().mkpath(Temp))
+        return {};
+    const QDir Dir(Temp);
+    for (const QString& n : Dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (n.startsWith(Prefixo, Qt::CaseInsensitive) && !QFileInfo(Dir.filePath(n)).isSymLink())
+            QDir(Dir.filePath(n)).removeRecursively();
+    QByteArray Modelo = Nativo(JuntaCaminho(Temp, Prefixo + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(Modelo.data()))
+        return {};
+    return QFile::decodeName(Modelo);
+}
 
 } // namespace
 
@@ -116,14 +133,35 @@ bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho) {
 }
 
 int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
-                TProgressoCompressao Progresso) {
+                TProgressoCompressao Progresso, const QStringList& Nomes) {
     // A list that a run stopped earlier left waiting never goes into this package.
     LimpaListaArquivos();
-    for (const QString& a : Arquivos)
-        if (AdicionaArquivo(Nativo(a).constData()) == 0) {
+    // The library names each entry after its file: a file of another spelling goes in through a
+    // second name of it (a hard link) in a folder of TEMP.
+    QString PastaNomes;
+    const struct TLimpaNomes {
+        QString& Pasta;
+        ~TLimpaNomes() { RemovePastaRestauracao(Pasta); }
+    } LimpaNomes{PastaNomes};
+    for (qsizetype i = 0; i < Arquivos.size(); ++i) {
+        QString Arquivo = Arquivos[i];
+        const QString Nome = i < Nomes.size() ? Nomes[i] : QString();
+        if (!Nome.isEmpty() && QFileInfo(Arquivo).fileName() != Nome) {
+            if (PastaNomes.isEmpty())
+                PastaNomes = CriaPastaTrabalho(PrefixoPastaPacote);
+            const QString Ligacao = JuntaCaminho(PastaNomes, Nome);
+            if (PastaNomes.isEmpty() ||
+                ::link(Nativo(Arquivo).constData(), Nativo(Ligacao).constData()) != 0) {
+                LimpaListaArquivos();
+                return 0;
+            }
+            Arquivo = Ligacao;
+        }
+        if (AdicionaArquivo(Nativo(Arquivo).constData()) == 0) {
             LimpaListaArquivos();
             return 0;
         }
+    }
     Ponto(TPontoCopia::ListaEntregue);
     const QString Destino = Direto ? Pacote : Pacote + QStringLiteral(".tmp");
     // A ".tmp" left by a run that was killed goes now.
@@ -160,19 +198,7 @@ int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
 // ---- Restore
 
 QString CriaPastaRestauracao() {
-    const QString Temp = ObtemPastaTemp();
-    if (!QDir().mkpath(Temp))
-        return {};
-    // What an earlier restore stopped by a kill left.
-    const QDir Dir(Temp);
-    for (const QString& n : Dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        if (n.startsWith(PrefixoPastaRestauracao, Qt::CaseInsensitive) &&
-            !QFileInfo(Dir.filePath(n)).isSymLink())
-            QDir(Dir.filePath(n)).removeRecursively();
-    QByteArray Modelo = Nativo(JuntaCaminho(Temp, PrefixoPastaRestauracao + QStringLiteral("XXXXXX")));
-    if (!::mkdtemp(Modelo.data()))
-        return {};
-    return QFile::decodeName(Modelo);
+    return CriaPastaTrabalho(PrefixoPastaRestauracao);
 }
 
 void RemovePastaRestauracao(const QString& Pasta) {

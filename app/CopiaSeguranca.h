@@ -41,9 +41,11 @@ bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho);
 // Packs the files into Pacote: the library's list is cleared, filled and cleared again. Outside
 // diskette mode (Direto false) the package is written as Pacote + ".tmp" and renamed over Pacote,
 // and the folder synced: an earlier package stays whole until the new one takes its name. 1
-// written, 2 cancelled, 0 failed; a failed or cancelled run leaves no ".tmp" behind.
+// written, 2 cancelled, 0 failed; a failed or cancelled run leaves no ".tmp" behind. Nomes, when
+// given, are the names the files take in the package (a file found in another case of its name goes
+// in under the name the store gives it).
 int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
-                TProgressoCompressao Progresso);
+                TProgressoCompressao Progresso, const QStringList& Nomes = {});
 
 // ---- Restore
 

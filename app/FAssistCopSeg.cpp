@@ -426,15 +426,24 @@ bool TFormAssistCopSeg::Compacta() {
     ResultadoCompressao = 0;
     // The files are checked again now, just before they are packed: a declaration that cannot be
     // read, or that another program holds, is no backup. While the wizard is open nothing else
-    // changes the catalog, so that the list of page 2 stands when it was whole.
+    // changes the catalog, so that the list of page 2 stands when it was whole; when a file of it
+    // has gone meanwhile the list is made again.
     ArquivoFalho.clear();
-    const bool Completa = ListaCompleta ? ArquivosDisponiveis(Arquivos, ArquivoFalho) : PreparaArquivos(true);
+    const bool Completa =
+        (ListaCompleta && ArquivosDisponiveis(Arquivos, ArquivoFalho)) || PreparaArquivos(true);
     // Nothing of this program keeps a database attached while it is packed.
     IBQryVelts.Fecha();
     TColecao::LiberaBancos();
     if (Completa) {
         ArquivoFalho.clear();
-        ResultadoCompressao = GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &ProgressoCompressao);
+        // One declaration's database goes in under the name the store gives it, in whatever case it
+        // was found.
+        QStringList Nomes;
+        if (!CopiaDoBanco()) {
+            const QString Ni = NrPfPjEscolhido + TNiContribuinte::CalculaDVNi(NrPfPjEscolhido);
+            Nomes << NomeBancoDeclaracao(Ni, AnoEscolhido);
+        }
+        ResultadoCompressao = GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &ProgressoCompressao, Nomes);
     }
     if (ResultadoCompressao != 1)
         SetFalhaEstadoAtual(true);

@@ -228,13 +228,25 @@ TEST_F(FormAssistCopSegTest, UmaDeclaracaoVaiSozinhaSemAjustes) {
     EXPECT_EQ(Form->EdArquivo->text(),
               QDir::toNativeSeparators(PastaPadrao() + u'/' + PrefixoBancoDeclaracao.toString() + Ni +
                                        QStringLiteral("2006.dbk")));
+    // Found on disk in another case, it still goes in under the store's name.
+    const QString NoDisco = LocalizaArquivo(ObtemPastaDados(), Nome);
+    ASSERT_FALSE(NoDisco.isEmpty());
+    ASSERT_TRUE(QFile::rename(NoDisco, JuntaCaminho(ObtemPastaDados(), Nome.toUpper())));
     Form->EdArquivo->setText(Volume("c") + QStringLiteral("/uma"));
     Avanca();
     ASSERT_EQ(Form->PaginaAtual, 5);
+    EXPECT_TRUE(QDir(ObtemPastaTemp()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     const QString Pacote = Volume("c") + QStringLiteral("/uma.dbk");
     const TSomasArquivos Pacotado = SomasPacote(Pacote);
     ASSERT_EQ(Pacotado.size(), 1);
     EXPECT_EQ(Pacotado.firstKey(), Nome.toUpper());
+    {
+        QTemporaryDir Saida;
+        ASSERT_EQ(Descomprimir(QFile::encodeName(Pacote).constData(),
+                               QFile::encodeName(Saida.path()).constData(), nullptr),
+                  1);
+        EXPECT_EQ(QDir(Saida.path()).entryList(QDir::Files), QStringList{Nome});
+    }
     EXPECT_EQ(Pacotado.first(), Banco().value(Nome.toUpper()));
     EXPECT_EQ(Ajuste("DirCsUltimo"), "?");
     EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
