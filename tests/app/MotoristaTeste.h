@@ -29,9 +29,10 @@
 
 class TMotorista : public QObject {
 public:
-    // Prefixo names the pictures: "<Prefixo>-<nn>-<step>.png".
-    TMotorista(const QString& ArquivoResultado, const QString& Prefixo)
-        : FResultado(ArquivoResultado), FPrefixo(Prefixo) {
+    // Prefixo names the pictures: "<Prefixo>-<nn>-<step>.png", numbered on from Fotos (the pictures of
+    // the starts before).
+    TMotorista(const QString& ArquivoResultado, const QString& Prefixo, int Fotos = 0)
+        : FResultado(ArquivoResultado), FPrefixo(Prefixo), FFotos(Fotos) {
         FResultado.open(QIODevice::WriteOnly | QIODevice::Append);
         FVigia.setInterval(5);
         connect(&FVigia, &QTimer::timeout, this, [this] { AnotaMensagem(); });
@@ -68,6 +69,7 @@ public:
         else
             for (QWidget* w : Sobre)
                 CapturaTela(*w, Nome + u'-' + w->objectName());
+        Anota(QStringLiteral("foto"), Nome);
     }
 
     // The step that never came: its picture, its name in the result file, and the end.
@@ -204,7 +206,7 @@ private:
 
     QFile FResultado;
     QString FPrefixo;
-    int FFotos = 0;
+    int FFotos;
     QTimer FVigia;
     QPointer<QWidget> FUltimaMensagem;
 };

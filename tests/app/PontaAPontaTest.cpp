@@ -260,10 +260,23 @@ void SegundaPartida(TMotorista& m) {
          TMotorista::Aberto("FoInicial"),
          [&m] {
              m.Foto(QStringLiteral("inicial-de-novo"));
-             m.Clica("RbAbrir");
-             m.Clica("OKBtn");
+             m.Clica("CancelBtn");
          },
          "o diálogo inicial")
+        .Quando(
+            TMotorista::Livre,
+            [&m] {
+                m.Foto(QStringLiteral("janela"));
+                TMotorista::Atalho(Qt::Key_A);
+            },
+            "a janela sem declaração")
+        .Quando(
+            TMotorista::Aberto("FoAbreDeclaracao"),
+            [&m] {
+                m.Foto(QStringLiteral("abrir"));
+                m.Clica("OKBtn");
+            },
+            "o diálogo de abrir")
         .Quando([] { return TMotorista::Livre() && Velt2007->FrDeclaracao->isVisible(); },
                 [&m] {
                     m.Anota(QStringLiteral("titulo"), Velt2007->windowTitle());
@@ -311,7 +324,8 @@ TEST(PontaAPontaMotorista, DISABLED_Programa) {
         QList<TUnidade>{{u'C', Trabalho + QStringLiteral("/volumes/c"), TTipoUnidade::Fixa, false},
                         {u'D', qEnvironmentVariable("VELT2007_PASTA"), TTipoUnidade::Fixa, false}}));
     const TSoImpressoraPdf Pdf(Trabalho + QStringLiteral("/pdf"));
-    TMotorista m(Trabalho + QStringLiteral("/resultado.txt"), QStringLiteral("PontaAPonta"));
+    TMotorista m(Trabalho + QStringLiteral("/resultado.txt"), QStringLiteral("PontaAPonta"),
+                 qEnvironmentVariableIntValue("VELT_TESTE_FOTOS"));
     Roteiro->second(m);
     const int Resultado = ExecutaVelt2007(AplicacaoTeste());
     if (!m.Roteiro.Concluido())
@@ -335,6 +349,7 @@ protected:
         a.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         a.insert(QStringLiteral("VELT_TESTE_TRABALHO"), Trabalho.path());
         a.insert(QStringLiteral("VELT_TESTE_ROTEIRO"), Roteiro);
+        a.insert(QStringLiteral("VELT_TESTE_FOTOS"), QString::number(Fotos));
         return a;
     }
     // Starts the program with its driver on that script.
@@ -356,6 +371,7 @@ protected:
         }
         Saida = QString::fromLocal8Bit(p.readAll());
         LeResultado();
+        Fotos += int(Valores("foto").size());
         EXPECT_EQ(p.exitCode(), 0) << Saida.toStdString();
         EXPECT_EQ(Valor("fim"), QStringLiteral("0")) << Saida.toStdString();
         EXPECT_EQ(Valor("falha"), QString()) << Saida.toStdString();
@@ -420,6 +436,7 @@ protected:
     TPastaTemporaria Pasta;
     QTemporaryDir Trabalho;
     QString Saida;
+    int Fotos = 0;
     std::vector<std::pair<QString, QString>> Linhas;
 };
 
