@@ -23,9 +23,32 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+// Runs Acao once, as the window of that name shows (within its show, before anything else runs).
+// Installed on the application.
+class TVigiaExibicao : public QObject {
+public:
+    TVigiaExibicao(const QString& Nome, std::function<void(QWidget& Janela)> Acao)
+        : FNome(Nome), FAcao(std::move(Acao)) {}
+
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (FAcao && Evento->type() == QEvent::Show && Objeto->isWidgetType() &&
+            Objeto->objectName() == FNome) {
+            auto Acao = std::move(FAcao);
+            FAcao = {};
+            Acao(*static_cast<QWidget*>(Objeto));
+        }
+        return false;
+    }
+
+private:
+    QString FNome;
+    std::function<void(QWidget&)> FAcao;
+};
 
 class TMotorista : public QObject {
 public:
@@ -64,6 +87,16 @@ public:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != Velt2007 && w->isVisible() && w->isWindow())
                 Sobre << w;
+        // The modal windows over the others, the innermost last.
+        std::stable_sort(Sobre.begin(), Sobre.end(), [](QWidget* a, QWidget* b) {
+            const auto Nivel = [](QWidget* w) {
+                int n = w->isModal() ? 1 : 0;
+                for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                    ++n;
+                return n + (w == QApplication::activeModalWidget() ? 100 : 0);
+            };
+            return Nivel(a) < Nivel(b);
+        });
         if (Velt2007 && Velt2007->isVisible())
             CapturaComJanelas(*Velt2007, Sobre, Nome);
         else
@@ -194,6 +227,10 @@ public:
             Descricao);
     }
 
+    // From here on every message is answered with its first button, after its picture: for the
+    // scripts whose point is what the program says.
+    void RespondeMensagens() { FRespondeTodas = true; }
+
 private:
     // Each message once, as it shows.
     void AnotaMensagem() {
@@ -202,6 +239,10 @@ private:
             return;
         FUltimaMensagem = d;
         Anota(QStringLiteral("mensagem"), TextoMensagem());
+        if (FRespondeTodas) {
+            Foto(QStringLiteral("mensagem"));
+            QTimer::singleShot(0, d, [d] { QTest::keyClick(d, Qt::Key_Return); });
+        }
     }
 
     QFile FResultado;
@@ -209,4 +250,5 @@ private:
     int FFotos;
     QTimer FVigia;
     QPointer<QWidget> FUltimaMensagem;
+    bool FRespondeTodas = false;
 };

@@ -8,11 +8,13 @@
 #include "AplicacaoTeste.h"
 #include "BancosTeste.h"
 #include "CapturaTela.h"
+#include "DeclaracoesRelatorio.h"
 #include "DialogoMensagem.h"
 #include "EnderecoInstancia.h"
 #include "FBeneficiarios.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
+#include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
 #include "ImpressoraPdfTeste.h"
 #include "Mensagens.h"
@@ -35,13 +37,18 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +97,16 @@ QString ItemNaTela() {
                 Texto += QStringLiteral(";%1.%2=%3").arg(Mes).arg(Coluna).arg(Valor);
         }
     return Texto;
+}
+
+// The generation wizard's check run to its end, its counters shown.
+void EsperaVerificacao() {
+    EsperaAte([] {
+        auto* Verificados = TMotorista::Acha<QLabel>("PnVerificados");
+        auto* Parar = TMotorista::Acha<QPushButton>("BbStop");
+        return Verificados && Parar && Verificados->text() != u"0000000" && !Parar->isEnabled() &&
+               TMotorista::Acha<QPushButton>("BtnAvancar")->isEnabled();
+    });
 }
 
 // The first start: tips, the start dialog, a new declaration, its header, three beneficiaries (the
@@ -204,7 +221,7 @@ void PrimeiraPartida(TMotorista& m) {
                 TMotorista::Digita(QStringLiteral("df"));
                 m.Foto(QStringLiteral("gravacao-uf"));
                 m.Clica("BtnAvancar");
-                EsperaAte([] { return TMotorista::Acha<QPushButton>("BtnAvancar")->isEnabled(); });
+                EsperaVerificacao();
                 m.Foto(QStringLiteral("gravacao-verificacao"));
                 m.Clica("BtnAvancar");
                 auto* Disco = m.Exige<QComboBox>("DCBDisco");
@@ -305,9 +322,215 @@ void SegundaPartida(TMotorista& m) {
         .Responde(TextoMensagem(41), Qt::Key_S, "a pergunta da saída");
 }
 
+// A start past the start dialog, on to the main window without a declaration; every message
+// answered with its first button.
+void AteAJanela(TMotorista& m) {
+    m.RespondeMensagens();
+    m.Quando(
+        TMotorista::Aberto("FoInicial"), [&m] { m.Clica("CancelBtn"); }, "o diálogo inicial");
+}
+
+// The window read: whether a declaration is open, and which commands are there.
+void AnotaJanela(TMotorista& m) {
+    m.Anota(QStringLiteral("aberta"),
+            Velt2007->FrDeclaracao->isVisible() ? QStringLiteral("sim") : QStringLiteral("não"));
+    for (const char* Nome : {"MiNova", "MiAbrir", "MiRestaurarCopia"})
+        m.Anota(QLatin1String(Nome), Velt2007->Acao(QLatin1String(Nome))->isEnabled()
+                                         ? QStringLiteral("sim")
+                                         : QStringLiteral("não"));
+}
+
+// The window as it comes, without the start dialog (a catalog that cannot be read), then the exit.
+void Janela(TMotorista& m) {
+    m.RespondeMensagens();
+    m.Quando(
+        TMotorista::Livre,
+        [&m] {
+            m.Foto(QStringLiteral("janela"));
+            AnotaJanela(m);
+            Velt2007->close();
+        },
+        "a janela livre");
+}
+
+// In and out, the messages answered.
+void EntraESai(TMotorista& m) {
+    AteAJanela(m);
+    m.Quando(
+        TMotorista::Livre,
+        [&m] {
+            m.Foto(QStringLiteral("janela"));
+            AnotaJanela(m);
+            Velt2007->close();
+        },
+        "a janela livre");
+}
+
+// The exit's backup fails as it packs.
+void FalhaNaCopia(TMotorista& m) {
+    AteAJanela(m);
+    m.Quando(
+        TMotorista::Livre,
+        [] {
+            TesteFalhaProximoPacote();
+            Velt2007->close();
+        },
+        "a janela livre");
+}
+
+// The process dies while the exit's backup packs, once its gauge passes half; the test kills it
+// when the file says so.
+void MorteNaCopia(TMotorista& m) {
+    AteAJanela(m);
+    m.Quando(
+        TMotorista::Livre,
+        [&m] {
+            auto* Vigia = new TVigiaExibicao(QStringLiteral("FormCopSegAuto"), [&m](QWidget& Janela) {
+                auto* Gauge = Janela.findChild<QProgressBar*>(QStringLiteral("GaugeTotal"));
+                QObject::connect(Gauge, &QProgressBar::valueChanged, [&m](int Valor) {
+                    if (Valor < 50)
+                        return;
+                    m.Anota(QStringLiteral("meio"));
+                    // Until the test ends the process.
+                    char Resto[16];
+                    while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
+                    }
+                });
+            });
+            qApp->installEventFilter(Vigia);
+            Velt2007->close();
+        },
+        "a janela livre");
+}
+
+// The declaration opened from the start dialog; what the window then shows.
+void Abre(TMotorista& m) {
+    m.RespondeMensagens();
+    m.Quando(
+         TMotorista::Aberto("FoInicial"),
+         [&m] {
+             m.Clica("RbAbrir");
+             m.Clica("OKBtn");
+         },
+         "o diálogo inicial")
+        .Quando([] { return TMotorista::Livre() || TMotorista::Aberto("FoInicial")(); },
+                [&m] {
+                    // A declaration that does not open leaves the start dialog where it was.
+                    if (QWidget* Inicial = TMotorista::Modal("FoInicial")) {
+                        m.Foto(QStringLiteral("nao-abriu"));
+                        m.Anota(QStringLiteral("inicial"));
+                        TMotorista::Clica(Inicial->findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+                    }
+                },
+                "a janela ou o diálogo depois de abrir")
+        .Quando(
+            TMotorista::Livre,
+            [&m] {
+                m.Foto(QStringLiteral("aberta"));
+                AnotaJanela(m);
+                Velt2007->close();
+            },
+            "a janela depois de abrir");
+}
+
+// The process dies right after a new item was committed.
+void MorteAoGravar(TMotorista& m) {
+    m.RespondeMensagens();
+    m.Quando(
+         TMotorista::Aberto("FoInicial"),
+         [&m] {
+             m.Clica("RbAbrir");
+             m.Clica("OKBtn");
+         },
+         "o diálogo inicial")
+        .Quando([] { return TMotorista::Livre() && Velt2007->FrDeclaracao->isVisible(); },
+                [] {
+                    TMotorista::ClicaAba(Velt2007->FrDeclaracao->PaginasDeclaracao,
+                                         Velt2007->FrDeclaracao->TsBeneficiariosVelt);
+                },
+                "a declaração aberta")
+        .Quando([] { return TMotorista::Livre() && Beneficiarios()->isVisible(); },
+                [&m] {
+                    TFrBeneficiarios* f = Beneficiarios();
+                    TMotorista::Clica(f->BbAdd);
+                    if (TMotorista::Foco() == u"DblcCodRet")
+                        Campo(m, "DblcCodRet", QStringLiteral("0561"));
+                    Campo(m, "DeCpfCnpjBenef", CpfJose);
+                    Campo(m, "DeNomeBenef", QStringLiteral("JOSE DE SOUZA"));
+                    Mes(QStringLiteral("3000,00"), QStringLiteral("300,00"));
+                    TColecaoVeltItem::DefineGanchoTeste([&m](TColecaoVeltItem::TPontoTeste Ponto) {
+                        if (Ponto != TColecaoVeltItem::TPontoTeste::AposConfirmar)
+                            return;
+                        m.Anota(QStringLiteral("confirmado"));
+                        std::raise(SIGKILL);
+                    });
+                    TMotorista::Clica(f->BbAdd);
+                },
+                "a página dos beneficiários");
+}
+
+// The delivery drive goes away between the wizard's pages.
+void UnidadeRemovida(TMotorista& m) {
+    static bool Gravou = false;
+    m.RespondeMensagens();
+    m.Quando(
+         TMotorista::Aberto("FoInicial"),
+         [&m] {
+             m.Clica("RbAbrir");
+             m.Clica("OKBtn");
+         },
+         "o diálogo inicial")
+        .Quando([] { return TMotorista::Livre() && Velt2007->FrDeclaracao->isVisible(); },
+                [] { TMotorista::Atalho(Qt::Key_G); }, "a declaração aberta")
+        .Quando(
+            TMotorista::Aberto("FoAssistGeracao"),
+            [&m] {
+                m.Exige("DBLCUF")->setFocus(Qt::TabFocusReason);
+                TMotorista::Digita(QStringLiteral("df"));
+                m.Clica("BtnAvancar");
+                EsperaVerificacao();
+                m.Clica("BtnAvancar");
+                m.Exige("DCBDisco")->setFocus(Qt::TabFocusReason);
+                TMotorista::Digita(QStringLiteral("c"));
+                QDir(PastaTrabalho() + QStringLiteral("/volumes/c")).removeRecursively();
+                m.Clica("BtnAvancar");
+                Gravou = true;
+            },
+            "o assistente de gravação")
+        // Not before the writing's page: the check runs the events while the step above waits.
+        .Quando([] { return Gravou && TMotorista::Aberto("FoAssistGeracao")(); },
+                [&m] {
+                    m.Foto(QStringLiteral("unidade-removida"));
+                    auto* Erro = TMotorista::Acha<QLabel>("LErro");
+                    m.Anota(QStringLiteral("erro"), Erro && Erro->isVisible() ? Erro->text() : QString());
+                    auto* Cancelar = TMotorista::Acha<QPushButton>("CancelBtn");
+                    m.Clica(Cancelar && Cancelar->isEnabled() ? "CancelBtn" : "BtnOK");
+                },
+                "o assistente depois da gravação")
+        .Quando(
+            TMotorista::Livre, [] { Velt2007->close(); }, "a janela livre");
+}
+
+// The first user's copy waits in its window until the test lets it go.
+void Espera(TMotorista& m) {
+    AteAJanela(m);
+    m.Quando(
+         TMotorista::Livre, [&m] { m.Anota(QStringLiteral("pronta")); }, "a janela livre")
+        .Quando([] { return QFileInfo::exists(PastaTrabalho() + QStringLiteral("/libera")); },
+                [] { Velt2007->close(); }, "a vez de sair");
+}
+
 const std::map<QString, void (*)(TMotorista&)> Roteiros = {
     {QStringLiteral("primeira"), &PrimeiraPartida},
     {QStringLiteral("segunda"), &SegundaPartida},
+    {QStringLiteral("entra-e-sai"), &EntraESai},
+    {QStringLiteral("falha-na-copia"), &FalhaNaCopia},
+    {QStringLiteral("morte-na-copia"), &MorteNaCopia},
+    {QStringLiteral("abre"), &Abre},
+    {QStringLiteral("morte-ao-gravar"), &MorteAoGravar},
+    {QStringLiteral("unidade-removida"), &UnidadeRemovida},
+    {QStringLiteral("espera"), &Espera},
+    {QStringLiteral("janela"), &Janela},
 };
 
 } // namespace
@@ -324,8 +547,8 @@ TEST(PontaAPontaMotorista, DISABLED_Programa) {
         QList<TUnidade>{{u'C', Trabalho + QStringLiteral("/volumes/c"), TTipoUnidade::Fixa, false},
                         {u'D', qEnvironmentVariable("VELT2007_PASTA"), TTipoUnidade::Fixa, false}}));
     const TSoImpressoraPdf Pdf(Trabalho + QStringLiteral("/pdf"));
-    TMotorista m(Trabalho + QStringLiteral("/resultado.txt"), QStringLiteral("PontaAPonta"),
-                 qEnvironmentVariableIntValue("VELT_TESTE_FOTOS"));
+    TMotorista m(Trabalho + u'/' + Roteiro->first + QStringLiteral(".txt"),
+                 qEnvironmentVariable("VELT_TESTE_FOTO"), qEnvironmentVariableIntValue("VELT_TESTE_FOTOS"));
     Roteiro->second(m);
     const int Resultado = ExecutaVelt2007(AplicacaoTeste());
     if (!m.Roteiro.Concluido())
@@ -350,12 +573,21 @@ protected:
         a.insert(QStringLiteral("VELT_TESTE_TRABALHO"), Trabalho.path());
         a.insert(QStringLiteral("VELT_TESTE_ROTEIRO"), Roteiro);
         a.insert(QStringLiteral("VELT_TESTE_FOTOS"), QString::number(Fotos));
+        // The pictures of a trial under its own name.
+        const QString Teste = QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        a.insert(QStringLiteral("VELT_TESTE_FOTO"), Teste == u"UmAnoDeUmUsuario"
+                                                        ? QStringLiteral("PontaAPonta")
+                                                        : QStringLiteral("Tentativa-") + Teste);
         return a;
     }
     // Starts the program with its driver on that script.
-    void Inicia(QProcess& p, const QString& Roteiro) {
-        QFile::remove(Trabalho.filePath(QStringLiteral("resultado.txt")));
-        p.setProcessEnvironment(Ambiente(Roteiro));
+    void Inicia(QProcess& p, const QString& Roteiro, const QProcessEnvironment& Mais = {}) {
+        Atual = Roteiro;
+        QFile::remove(Trabalho.filePath(Roteiro + QStringLiteral(".txt")));
+        QProcessEnvironment a = Ambiente(Roteiro);
+        for (const QString& Nome : Mais.keys())
+            a.insert(Nome, Mais.value(Nome));
+        p.setProcessEnvironment(a);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -374,7 +606,7 @@ protected:
         Fotos += int(Valores("foto").size());
         EXPECT_EQ(p.exitCode(), 0) << Saida.toStdString();
         EXPECT_EQ(Valor("fim"), QStringLiteral("0")) << Saida.toStdString();
-        EXPECT_EQ(Valor("falha"), QString()) << Saida.toStdString();
+        EXPECT_EQ(Valor("falha"), QString()) << Saida.toStdString() << Anotado().toStdString();
         EXPECT_EQ(Valor("pendente"), QString()) << Saida.toStdString();
         return p.exitCode() == 0 && Valor("fim") == u"0";
     }
@@ -383,14 +615,22 @@ protected:
         Inicia(p, Roteiro);
         return Termina(p);
     }
-    void LeResultado() {
+    void LeResultado() { LeResultado(Atual); }
+    void LeResultado(const QString& Roteiro) {
         Linhas.clear();
-        QFile f(Trabalho.filePath(QStringLiteral("resultado.txt")));
+        QFile f(Trabalho.filePath(Roteiro + QStringLiteral(".txt")));
         if (!f.open(QIODevice::ReadOnly))
             return;
         for (const QByteArray& l : f.readAll().split('\n'))
             if (const int Tab = l.indexOf('\t'); Tab >= 0)
                 Linhas.push_back({QString::fromUtf8(l.left(Tab)), QString::fromUtf8(l.mid(Tab + 1))});
+    }
+    // Everything the driver wrote, for a failure's text.
+    QString Anotado() const {
+        QString Texto;
+        for (const auto& [c, v] : Linhas)
+            Texto += c + QStringLiteral(": ") + v + u'\n';
+        return Texto;
     }
     // The first value of that key, empty when none.
     QString Valor(const char* Chave) const {
@@ -436,6 +676,7 @@ protected:
     TPastaTemporaria Pasta;
     QTemporaryDir Trabalho;
     QString Saida;
+    QString Atual;
     int Fotos = 0;
     std::vector<std::pair<QString, QString>> Linhas;
 };
@@ -528,4 +769,190 @@ TEST_F(PontaAPontaTest, UmAnoDeUmUsuario) {
                      QStringLiteral("0561;222.333.444-05;JOSE DE SOUZA;1.1=3.000,00;1.3=300,00"),
                      QStringLiteral("0588;333.444.555-08;ANA LIMA;1.1=1.000,00;1.3=15,00")}));
     EXPECT_EQ(Valores("mensagem"), QStringList{TextoMensagem(41)});
+}
+
+namespace {
+
+// What an unlucky user meets: a company's declaration with one item, ready to be written, and the
+// tips already seen.
+class TentativasTest : public PontaAPontaTest {
+protected:
+    void SetUp() override {
+        PontaAPontaTest::SetUp();
+        {
+            TDeclaracoesRelatorio Bases;
+            TVelt& v = Bases.Nova(CnpjEmpresa, NomeEmpresa);
+            v.SetNatureza(v.GetNaturezas().GetTodas()[0].get());
+            Bases.Salva(v);
+            TDeclaracoesRelatorio::Item(
+                v, v, {QStringLiteral("0561"), CpfMaria, QStringLiteral("MARIA DA SILVA"), 2000, 0, 200});
+            v.LiberaColecoes();
+        }
+        TColecao::LiberaBancos();
+        Pasta.Grava(QStringLiteral("Velt2007.ini"), "[Geral]\r\nJahMostrou=1\r\n");
+    }
+    QString Banco() const {
+        return BancosTeste::ArquivoDados(NomeBancoDeclaracao(CnpjEmpresa, QStringLiteral("2006")));
+    }
+    QByteArray Pacote() const {
+        QFile f(Pasta.Arquivo(NomePastaCopiaSeguranca.toString() + u'/' + NomeCopiaAutomatica.toString()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The messages of the run other than the exit question; none in the engine's own words.
+    QStringList Mensagens() const {
+        QStringList l;
+        for (const QString& t : Valores("mensagem")) {
+            if (t == TextoMensagem(41))
+                continue;
+            for (const char* Cru :
+                 {"SQL", "isc_", "I/O error", "Firebird", "database", "lock", "Error while"})
+                EXPECT_FALSE(t.contains(QLatin1String(Cru), Qt::CaseInsensitive)) << t.toStdString();
+            l << t;
+        }
+        return l;
+    }
+    int Itens() const { return NaDeclaracao(QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS")).toInt(); }
+    // Waits until the result file of the running script holds that key (or the process ended).
+    bool EsperaAnotacao(QProcess& p, const char* Chave) {
+        return EsperaAte([&] {
+                   LeResultado();
+                   return Valores(Chave).size() > 0 || p.state() == QProcess::NotRunning;
+               }) &&
+               Valores(Chave).size() > 0;
+    }
+};
+
+} // namespace
+
+TEST_F(TentativasTest, PacoteQueFalhaNaSaidaDeixaOAnteriorEAvisa) {
+    ASSERT_TRUE(Roda(QStringLiteral("entra-e-sai")));
+    const QByteArray Anterior = Pacote();
+    ASSERT_FALSE(Anterior.isEmpty());
+    ASSERT_TRUE(Roda(QStringLiteral("falha-na-copia")));
+    EXPECT_EQ(Pacote(), Anterior);
+    EXPECT_EQ(Mensagens().size(), 1) << Valores("mensagem").join(u'\n').toStdString();
+}
+
+TEST_F(TentativasTest, MorteDuranteACopiaDaSaidaDeixaOAnteriorEAProximaPartidaVem) {
+    ASSERT_TRUE(Roda(QStringLiteral("entra-e-sai")));
+    const QByteArray Anterior = Pacote();
+    ASSERT_FALSE(Anterior.isEmpty());
+    {
+        QProcess p;
+        Inicia(p, QStringLiteral("morte-na-copia"));
+        EXPECT_TRUE(EsperaAnotacao(p, "meio")) << QString::fromLocal8Bit(p.readAll()).toStdString();
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(Pacote(), Anterior);
+    // The lock, the socket and the engine's files of the dead copy keep nothing from the next.
+    ASSERT_TRUE(Roda(QStringLiteral("entra-e-sai")));
+    EXPECT_EQ(Valor("MiNova"), QStringLiteral("sim"));
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(u'\n').toStdString();
+    EXPECT_NE(Pacote(), Anterior);
+    EXPECT_TRUE(ConteudoCopia().contains(NomeBancoCatalogo.toString()));
+}
+
+TEST_F(TentativasTest, MorteLogoDepoisDeGravarNaoPerdeOGravado) {
+    {
+        QProcess p;
+        Inicia(p, QStringLiteral("morte-ao-gravar"));
+        ASSERT_TRUE(p.waitForFinished(120000));
+        LeResultado();
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << QString::fromLocal8Bit(p.readAll()).toStdString();
+        EXPECT_EQ(Valores("confirmado").size(), 1) << Valores("falha").join(u' ').toStdString();
+    }
+    ASSERT_TRUE(Roda(QStringLiteral("abre")));
+    EXPECT_EQ(Valor("aberta"), QStringLiteral("sim"));
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(Itens(), 2);
+    EXPECT_EQ(
+        NaDeclaracao(QStringLiteral("SELECT COUNT(*) FROM BENEFICIARIOS WHERE NM_NM_EMPR = 'JOSE DE SOUZA'")),
+        QStringLiteral("1"));
+}
+
+TEST_F(TentativasTest, BancoDaDeclaracaoSumidoOuEstragadoAvisaSemCair) {
+    QTemporaryDir Guarda;
+    const QString Copia = Guarda.filePath(QStringLiteral("banco.fdb"));
+    ASSERT_TRUE(QFile::copy(Banco(), Copia));
+    struct TCaso {
+        const char* Nome;
+        std::function<void()> Estraga;
+    };
+    const TCaso Casos[] = {
+        {"sumido", [this] { QFile::remove(Banco()); }},
+        {"lixo",
+         [this] {
+             QFile::remove(Banco());
+             QFile f(Banco());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(16384, 'x'));
+         }},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QFile::remove(Banco());
+        ASSERT_TRUE(QFile::copy(Copia, Banco()));
+        QFile(Banco()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        c.Estraga();
+        ASSERT_TRUE(Roda(QStringLiteral("abre")));
+        EXPECT_EQ(Valor("aberta"), QStringLiteral("não"));
+        // Said once as it opens (the exit's backup then says that it could not be made).
+        const QStringList Ditas = Mensagens();
+        ASSERT_FALSE(Ditas.isEmpty());
+        EXPECT_TRUE(Ditas[0].startsWith(QStringLiteral("Não foi possível estabelecer a conexão")))
+            << Ditas[0].toStdString();
+        // The row stays in the catalog.
+        EXPECT_EQ(NoCatalogo(QStringLiteral("SELECT COUNT(*) FROM VELTS")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(TentativasTest, UnidadeRemovidaEntreAsPaginasDoAssistente) {
+    ASSERT_TRUE(Roda(QStringLiteral("unidade-removida")));
+    // The wizard says that nothing was written.
+    EXPECT_FALSE(Valor("erro").isEmpty());
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(u'\n').toStdString();
+    QStringList Entregas;
+    for (QDirIterator i(Trabalho.path(), {QStringLiteral("*.dec")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+         i.hasNext();)
+        Entregas << i.next();
+    EXPECT_TRUE(Entregas.isEmpty()) << Entregas.join(u' ').toStdString();
+}
+
+TEST_F(TentativasTest, OutroUsuarioNaMesmaPastaFicaNoModoRestrito) {
+    QProcess Primeiro;
+    Inicia(Primeiro, QStringLiteral("espera"));
+    ASSERT_TRUE(EsperaAnotacao(Primeiro, "pronta"));
+    // The second user has a runtime folder of his own: only the engine's lock stands between them.
+    QTemporaryDir OutroUsuario;
+    QProcessEnvironment Outro;
+    Outro.insert(QStringLiteral("XDG_RUNTIME_DIR"), OutroUsuario.path());
+    QFile::setPermissions(OutroUsuario.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        QProcess Segundo;
+        Inicia(Segundo, QStringLiteral("janela"), Outro);
+        ASSERT_TRUE(Termina(Segundo));
+        EXPECT_EQ(Valor("MiNova"), QStringLiteral("não"));
+        EXPECT_EQ(Mensagens().size(), 1) << Valores("mensagem").join(u'\n').toStdString();
+    }
+    QFile(Trabalho.filePath(QStringLiteral("libera"))).open(QIODevice::WriteOnly);
+    Atual = QStringLiteral("espera");
+    EXPECT_TRUE(Termina(Primeiro));
+}
+
+TEST_F(TentativasTest, PastaDoProgramaSemPermissaoDeEscrita) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "como root a pasta sem permissão de escrita ainda é gravada";
+    const auto SoLeitura = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const auto Todas = SoLeitura | QFileDevice::WriteOwner;
+    QFile::setPermissions(Pasta.Caminho(), SoLeitura);
+    QFile::setPermissions(Pasta.Arquivo(QStringLiteral("DADOS")), SoLeitura);
+    const bool Rodou = Roda(QStringLiteral("janela"));
+    QFile::setPermissions(Pasta.Arquivo(QStringLiteral("DADOS")), Todas);
+    QFile::setPermissions(Pasta.Caminho(), Todas);
+    EXPECT_TRUE(Rodou);
+    EXPECT_FALSE(Mensagens().isEmpty());
 }
