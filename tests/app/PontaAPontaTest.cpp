@@ -573,11 +573,11 @@ protected:
         a.insert(QStringLiteral("VELT_TESTE_TRABALHO"), Trabalho.path());
         a.insert(QStringLiteral("VELT_TESTE_ROTEIRO"), Roteiro);
         a.insert(QStringLiteral("VELT_TESTE_FOTOS"), QString::number(Fotos));
-        // The pictures of a trial under its own name.
+        // The pictures of a trial under its own name and its script's.
         const QString Teste = QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        a.insert(QStringLiteral("VELT_TESTE_FOTO"), Teste == u"UmAnoDeUmUsuario"
-                                                        ? QStringLiteral("PontaAPonta")
-                                                        : QStringLiteral("Tentativa-") + Teste);
+        a.insert(QStringLiteral("VELT_TESTE_FOTO"),
+                 Teste == u"UmAnoDeUmUsuario" ? QStringLiteral("PontaAPonta")
+                                              : QStringLiteral("Tentativa-") + Teste + u'-' + Roteiro);
         return a;
     }
     // Starts the program with its driver on that script.
