@@ -6,6 +6,7 @@
 // left is read afterwards: the databases, the delivery file, the PDF and the backup package.
 
 #include "AplicacaoTeste.h"
+#include "AssistGeracao.h"
 #include "BancosTeste.h"
 #include "CapturaTela.h"
 #include "DeclaracoesRelatorio.h"
@@ -910,9 +911,8 @@ TEST_F(TentativasTest, BancoDaDeclaracaoSumidoOuEstragadoAvisaSemCair) {
 
 TEST_F(TentativasTest, UnidadeRemovidaEntreAsPaginasDoAssistente) {
     ASSERT_TRUE(Roda(QStringLiteral("unidade-removida")));
-    // The wizard says that nothing was written.
-    EXPECT_FALSE(Valor("erro").isEmpty());
-    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(u'\n').toStdString();
+    // The wizard says that the drive is gone, and writes nothing.
+    EXPECT_EQ(Mensagens(), QStringList{TFoAssistGeracao::TextoUnidadeAusente.arg(QStringLiteral("C"))});
     QStringList Entregas;
     for (QDirIterator i(Trabalho.path(), {QStringLiteral("*.dec")}, QDir::Files,
                         QDirIterator::Subdirectories);
