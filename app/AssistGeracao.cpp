@@ -48,6 +48,8 @@ const QString TFoAssistGeracao::TextoReciboInvalido = QStringLiteral("Número de
 const QString TFoAssistGeracao::TextoCd =
     QStringLiteral("A declaração não pode ser gravada diretamente em CD, deverá ser gravada primeiramente "
                    "no disco rígido.");
+const QString TFoAssistGeracao::TextoUnidadeAusente = QStringLiteral(
+    "A unidade %1: não está disponível. Verifique se ela está conectada ou escolha outra unidade.");
 
 namespace {
 
@@ -450,6 +452,11 @@ bool TFoAssistGeracao::PodeAvancar(int Indice) {
         const std::optional<TUnidade> u = DiscoEscolhido();
         if (!u || !u->Gravavel()) {
             TErro::ExibeMensagem(TextoCd, mtError, mbOK, 0);
+            return false;
+        }
+        // A drive removed since the list was read: told as such, not as a full disk later on.
+        if (!QFileInfo(u->Raiz).isDir()) {
+            TErro::ExibeMensagem(TextoUnidadeAusente.arg(u->Letra), mtError, mbOK, 0);
             return false;
         }
         return true;

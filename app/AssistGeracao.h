@@ -43,6 +43,8 @@ public:
     static const QString TextoVerificacaoCancelada;
     static const QString TextoReciboInvalido;
     static const QString TextoCd;
+    // A drive of the list whose folder is gone (%1: its letter).
+    static const QString TextoUnidadeAusente;
 
     TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono = nullptr);
     ~TFoAssistGeracao() override;

@@ -1099,16 +1099,20 @@ void TFrInformacoesVelt::EntraEscopo(QWidget* Escopo) {
         Suspensos.erase(Suspenso);
         return;
     }
-    // Back from a message somewhere else: the scopes left behind are left now.
+    // Back from a message somewhere else: the scopes left behind are left now. While the focus is
+    // still in another window (a dialog over this one, moving between its own controls) they stay
+    // as they are: leaving them towards that window would only suspend them again. Leaving one may
+    // show a message, which changes the list: the scopes are taken from a copy.
     QWidget* Foco = QApplication::focusWidget();
-    for (auto I = Suspensos.begin(); I != Suspensos.end();) {
-        QWidget* S = *I;
-        if (Foco && !S->isAncestorOf(Foco)) {
-            I = Suspensos.erase(I);
-            SaiEscopo(S, Foco);
-        } else {
-            ++I;
-        }
+    if (!Foco || Foco->window() != window())
+        return;
+    const std::vector<QWidget*> Deixados = Suspensos;
+    for (QWidget* S : Deixados) {
+        const auto I = std::find(Suspensos.begin(), Suspensos.end(), S);
+        if (I == Suspensos.end() || S->isAncestorOf(Foco))
+            continue;
+        Suspensos.erase(I);
+        SaiEscopo(S, Foco);
     }
     if (Escopo == this && Carregado)
         ExecutaProtegido([this] { FrameEnter(); });

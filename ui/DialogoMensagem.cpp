@@ -80,12 +80,14 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara,
         Mascara |= mbOK;
 
     QDialog Dialogo(QApplication::activeWindow());
+    Dialogo.setObjectName(QStringLiteral("DialogoMensagem"));
     Dialogo.setWindowTitle(TituloDialogo(Tipo));
     auto* Icone = new QLabel;
     const int Lado = Dialogo.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
     Icone->setPixmap(Dialogo.style()->standardIcon(IconeDoTipo(Tipo)).pixmap(Lado, Lado));
     Icone->setAlignment(Qt::AlignTop);
     auto* Rotulo = new QLabel(Texto);
+    Rotulo->setObjectName(QStringLiteral("LbMensagem"));
     Rotulo->setTextFormat(Qt::PlainText);
     Rotulo->setWordWrap(true);
     Rotulo->setMinimumWidth(320);

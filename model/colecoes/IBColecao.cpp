@@ -39,6 +39,20 @@ const QString TextoFaltaMemoria = QStringLiteral(
     "Deve-se obrigatóriamente reiniciar o programa. ");
 
 const QString TextoEmUso = QStringLiteral("O arquivo está sendo utilizado por outro aplicativo.");
+const QString TextoArquivoInvalido = QStringLiteral("O arquivo não é um banco de dados válido.");
+
+// "file ... is not a valid database"
+constexpr qint64 CodigoFormatoInvalido = 335544323;
+
+// What the user is told of a connection to Arquivo that failed: the file held by another program,
+// or no database at all, in the program's words; any other failure in the engine's.
+QString RetornoConexao(const EBancoFb& Erro, const QString& Arquivo) {
+    if (Erro.Contem(CodigoFormatoInvalido))
+        return TextoArquivoInvalido;
+    if (TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+        return TextoEmUso;
+    return Erro.Mensagem();
+}
 
 bool EhFaltaMemoria(const std::exception& Erro) {
     if (dynamic_cast<const std::bad_alloc*>(&Erro))
@@ -73,7 +87,7 @@ void ConectaCatalogo() {
         BancoPrincipal->Conecta();
     } catch (const EBancoFb& e) {
         if (!ErroBancoPrincipal)
-            TColecao::ExibeFalhaBanco(TColecao::TextoConexao(Arquivo), e.Mensagem());
+            TColecao::ExibeFalhaBanco(TColecao::TextoConexao(Arquivo), RetornoConexao(e, Arquivo));
         ErroBancoPrincipal = true;
     }
 }
@@ -290,10 +304,7 @@ bool TColecao::AbreBancoDeclaracao(const QString& NomeArquivo, bool Forcar) {
         } catch (const EBancoFb& e) {
             // Once per failure: the collections that open the same file after it stay silent.
             if (!ErroBancoDeclaracao)
-                ExibeFalhaBanco(TextoConexao(Arquivo),
-                                TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), SenhaBanco())
-                                    ? TextoEmUso
-                                    : e.Mensagem());
+                ExibeFalhaBanco(TextoConexao(Arquivo), RetornoConexao(e, Arquivo));
             ErroBancoDeclaracao = true;
         }
     }

@@ -222,6 +222,25 @@ TEST_F(FoAssistGeracaoTest, CdOuVolumeSomenteLeituraRecusados) {
     EXPECT_TRUE(Form->ListaVerificacao.size() == 1);
 }
 
+// A drive removed between the wizard's pages is told as such, and the wizard stays on the drive's
+// page.
+TEST_F(FoAssistGeracaoTest, UnidadeRemovidaRecusada) {
+    Abre(Empresa());
+    Cria();
+    EscolheUf();
+    Avanca();
+    Avanca();
+    EscolheDisco(u'C');
+    ASSERT_TRUE(QDir(Raiz(u'C')).removeRecursively());
+    Mensagens.Limpa();
+    Avanca();
+    EXPECT_EQ(Form->PaginaAtual, 3);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TFoAssistGeracao::TextoUnidadeAusente.arg(QStringLiteral("C")));
+    EXPECT_EQ(Mensagens.Ultima().Tipo, mtError);
+    EXPECT_EQ(Form->ResultadoGravacao, 180);
+}
+
 // Which declarations are asked for the receipt of the one they correct, and which numbers pass.
 TEST_F(FoAssistGeracaoTest, ReciboDaRetificada) {
     struct TNumero {
@@ -396,7 +415,9 @@ TEST_F(FoAssistGeracaoTest, CadaResultadoDaGravacaoNaSuaPagina) {
     // clang-format on
     for (const auto& c : Casos) {
         Volumes->Livres.clear();
+        // The drive emptied; its root stays, as a drive's does.
         QDir(Raiz(u'C')).removeRecursively();
+        QDir().mkpath(Raiz(u'C'));
         c.Prepara();
         Cria();
         Grava(u'C');

@@ -5,6 +5,7 @@
 // windows that were shown modally are recorded by name.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -18,11 +19,19 @@ public:
         FTimer.setInterval(5);
         connect(&FTimer, &QTimer::timeout, this, [this] { Verifica(); });
         FTimer.start();
+        FDesdeUltimo.start();
     }
 
     // Acao runs (from the event loop, outside this check) once Condicao holds.
     TRoteiro& Quando(std::function<bool()> Condicao, std::function<void()> Acao, const char* Descricao) {
         FPassos.push_back({std::move(Condicao), std::move(Acao), Descricao});
+        return *this;
+    }
+
+    // Demora runs once, with the step's description, when a step waits longer than a generous while
+    // (a guard against a hang, not a measure of speed).
+    TRoteiro& AoDemorar(std::function<void(const QString& Passo)> Demora) {
+        FAoDemorar = std::move(Demora);
         return *this;
     }
 
@@ -61,8 +70,17 @@ private:
         } else if (!w) {
             FUltimoModal = nullptr;
         }
-        if (FAgindo || Concluido() || !FPassos[FProximo].Condicao())
+        if (FAgindo || Concluido())
             return;
+        if (!FPassos[FProximo].Condicao()) {
+            if (FAoDemorar && FDesdeUltimo.elapsed() > 60000) {
+                auto Demora = std::move(FAoDemorar);
+                FAoDemorar = {};
+                Demora(Pendente());
+            }
+            return;
+        }
+        FDesdeUltimo.restart();
         FAgindo = true;
         auto Acao = FPassos[FProximo].Acao;
         ++FProximo;
@@ -73,6 +91,8 @@ private:
     }
 
     QTimer FTimer;
+    QElapsedTimer FDesdeUltimo;
+    std::function<void(const QString&)> FAoDemorar;
     std::vector<TPasso> FPassos;
     std::size_t FProximo = 0;
     bool FAgindo = false;

@@ -35,7 +35,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -96,15 +95,8 @@ protected:
     }
     // The main window with the dialog over it where it stands, as the user sees them.
     static void CapturaComDialogo(QWidget* Dialogo, const QString& Nome) {
-        if (!Velt2007)
-            return;
-        QImage Imagem = Velt2007->grab().toImage();
-        if (Dialogo) {
-            QPainter Pintor(&Imagem);
-            Pintor.drawImage(Dialogo->frameGeometry().topLeft() - Velt2007->geometry().topLeft(),
-                             Dialogo->grab().toImage());
-        }
-        GravaImagem(Imagem, Nome);
+        if (Velt2007)
+            CapturaComJanelas(*Velt2007, {Dialogo}, Nome);
     }
     static std::function<void()> Fecha(const char* Nome, const char* Imagem = nullptr) {
         return [Nome, Imagem] {

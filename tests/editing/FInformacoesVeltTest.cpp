@@ -8,6 +8,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
+#include "EsperaEventos.h"
 #include "HospedeiroTeste.h"
 #include "IBColecaoVelt.h"
 #include "Identificadores.h"
@@ -17,10 +18,15 @@
 #include "VigiaDestruicao.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -698,5 +704,43 @@ TEST_F(FInformacoesVeltTest, GoingToAnObjectFocusesItsControlWhenItCanTakeTheFoc
     Foca(Fr->DeNome);
     EXPECT_FALSE(Fr->LocalizaObjeto(19));
     EXPECT_EQ(QApplication::focusWidget(), Fr->DeNome);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// A window over the page while the focus was in one of its groups (the generation wizard opened
+// from the header): moving between that window's own controls leaves the group suspended, and
+// the page goes on once the focus is back.
+TEST_F(FInformacoesVeltTest, FocusMovingInsideAWindowOverThePageLeavesItsGroupWaiting) {
+    Abre();
+    Foca(Fr->DeNome);
+    QStringList Focos;
+    // Its controls on panels of their own, as a wizard's pages are.
+    QDialog Sobre(Host.get());
+    auto* Layout = new QVBoxLayout(&Sobre);
+    const auto Painel = [&] {
+        auto* p = new QFrame(&Sobre);
+        auto* e = new QLineEdit(p);
+        (new QVBoxLayout(p))->addWidget(e);
+        Layout->addWidget(p);
+        return e;
+    };
+    QLineEdit* Primeiro = Painel();
+    QLineEdit* Segundo = Painel();
+    QTimer::singleShot(0, &Sobre, [&] {
+        Sobre.activateWindow();
+        EsperaAte([&] { return Sobre.isActiveWindow(); });
+        for (QLineEdit* e : {Primeiro, Segundo, Primeiro}) {
+            e->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            Focos << QString::number(e == Primeiro);
+        }
+        Sobre.accept();
+    });
+    Sobre.exec();
+    EXPECT_EQ(Focos, (QStringList{"1", "0", "1"}));
+    Host->activateWindow();
+    EsperaAte([&] { return Host->isActiveWindow(); });
+    Foca(Fr->DeRespNoCnpj);
+    EXPECT_EQ(QApplication::focusWidget(), Fr->DeRespNoCnpj);
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }

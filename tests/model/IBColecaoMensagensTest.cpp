@@ -6,6 +6,7 @@
 #include "db/BancoFb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace BancosTeste;
@@ -51,6 +52,42 @@ TEST_F(TMensagensDoPrograma, DeclaracaoPresaPorOutroProgramaDaUmaMensagemDoProgr
                                             ". Mensagem retornada: O arquivo está sendo utilizado por outro "
                                             "aplicativo.");
     ASSERT_EQ(OutroPrograma.Libera(), 0);
+}
+
+// A second user's program on the same program folder holds the catalog; a declaration database
+// that something else overwrote is no database: the user reads either in the program's words.
+TEST_F(TMensagensDoPrograma, CatalogoPresoEArquivoQueNaoEhBancoNasPalavrasDoPrograma) {
+    const QString Catalogo = ArquivoDados(NomeBancoCatalogo.toString());
+    TColecao::LiberaBancos();
+    {
+        TProcessoSeguraBanco OutroUsuario(Catalogo);
+        ASSERT_TRUE(OutroUsuario.Pronto()) << OutroUsuario.Erros();
+        { TColecaoVelt Colecao; }
+        EXPECT_TRUE(ErroBancoPrincipal);
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto,
+                  "Não foi possível estabelecer a conexão com o banco de dados " +
+                      QDir::toNativeSeparators(Catalogo) +
+                      ". Mensagem retornada: O arquivo está sendo utilizado por outro "
+                      "aplicativo.");
+        ASSERT_EQ(OutroUsuario.Libera(), 0);
+    }
+    TColecao::LiberaBancos();
+
+    Mensagens.Limpa();
+    {
+        QFile f(Declaracao.Arquivo());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(16384, 'x'));
+    }
+    TColecaoVelt Colecao;
+    TDeclaracaoCatalogo d(CnpjMatriz, QString());
+    EXPECT_FALSE(Colecao.CarregaDeclaracao(d.Velt));
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto,
+              "Não foi possível estabelecer a conexão com o banco de dados " +
+                  QDir::toNativeSeparators(Declaracao.Arquivo()) +
+                  ". Mensagem retornada: O arquivo não é um banco de dados válido.");
 }
 
 TEST_F(TMensagensDoPrograma, TextoMaiorQueSuaColunaNaoEhGravado) {

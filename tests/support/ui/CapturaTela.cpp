@@ -26,3 +26,15 @@ QString GravaImagem(const QImage& Imagem, const QString& Nome) {
     const QString Caminho = PastaImagens() + u'/' + Nome + QStringLiteral(".png");
     return Imagem.save(Caminho, "PNG") ? Caminho : QString();
 }
+
+QString CapturaComJanelas(QWidget& Janela, const QList<QWidget*>& Sobre, const QString& Nome) {
+    QImage Imagem = Janela.grab().toImage();
+    {
+        QPainter Pintor(&Imagem);
+        for (QWidget* w : Sobre)
+            if (w && w != &Janela && w->isVisible())
+                Pintor.drawImage(w->frameGeometry().topLeft() - Janela.geometry().topLeft(),
+                                 w->grab().toImage());
+    }
+    return GravaImagem(Imagem, Nome);
+}
