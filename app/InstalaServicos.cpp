@@ -9,6 +9,7 @@
 #include "FAssistRelatorios.h"
 #include "FPendencias.h"
 #include "FRelPendencias.h"
+#include "FRepararBanco.h"
 #include "FabricaColecoesBanco.h"
 #include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
@@ -40,6 +41,7 @@ void InstalaServicos() {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
     Assistentes().RecuperaSubstituicao = [] { RecuperaSubstituicaoInterrompida(); };
+    Assistentes().ExibeRepararBanco = [](TColecaoVelt& ColecaoVelt) { ExibeRepararBanco(ColecaoVelt); };
     // The receipt work files of the generation are the data folder's, which the main window names.
     Assistentes().ExecutaAssistGeracao = [](QStringList&, QString& NomeArquivo, TVelt& Velt,
                                             TColecaoVelt& ColecaoVelt) {
