@@ -8,6 +8,7 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "PosicaoJanelas.h"
+#include "SubstituicaoArquivos.h"
 #include "TrabalhadorReparo.h"
 #include "TratamentoExcecao.h"
 #include "UtilInterface.h"
@@ -31,9 +32,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 TFoRepararBanco* FoRepararBanco = nullptr;
 
@@ -108,15 +107,6 @@ void Ponto(TFoRepararBanco& Dialogo, TFoRepararBanco::TPontoTeste Ponto) {
 
 QString Exibido(const QString& Caminho) {
     return QDir::toNativeSeparators(Caminho);
-}
-
-// The names of a folder reach the disk.
-bool SincronizaPasta(const QString& Pasta) {
-    const int fd = open(QFile::encodeName(Pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool Sincronizado = fsync(fd) == 0;
-    return close(fd) == 0 && Sincronizado;
 }
 
 } // namespace
