@@ -5,6 +5,7 @@
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
+#include "FAssistAlteracao.h"
 #include "FAssistImportacao.h"
 #include "FAssistRelatorios.h"
 #include "FPendencias.h"
@@ -40,7 +41,10 @@ void InstalaServicos() {
                                                QString& NiBeneficiario) {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
-    Assistentes().RecuperaSubstituicao = [] { RecuperaSubstituicaoInterrompida(); };
+    Assistentes().RecuperaSubstituicao = [] {
+        RecuperaSubstituicaoInterrompida();
+        RecuperaRenomeacaoInterrompida();
+    };
     Assistentes().ExibeRepararBanco = [](TColecaoVelt& ColecaoVelt) { ExibeRepararBanco(ColecaoVelt); };
     // The receipt work files of the generation are the data folder's, which the main window names.
     Assistentes().ExecutaAssistGeracao = [](QStringList&, QString& NomeArquivo, TVelt& Velt,
@@ -48,4 +52,5 @@ void InstalaServicos() {
         return ExecutaAssistGeracao(NomeArquivo, Velt, ColecaoVelt);
     };
     Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
+    Assistentes().ExibeAssistAlteracao = &ExibeAssistAlteracao;
 }
