@@ -198,7 +198,17 @@ void TFoRepararBanco::reject() {
 }
 
 void TFoRepararBanco::Registra(const QString& Linha) {
-    Memo1->appendPlainText(Linha);
+    FPendentes << Linha;
+    if (!FAcumulando)
+        Descarrega();
+}
+
+// The lines that came together go into the log at once: a backup says thousands of them.
+void TFoRepararBanco::Descarrega() {
+    if (FPendentes.isEmpty())
+        return;
+    Memo1->appendPlainText(FPendentes.join(u'\n'));
+    FPendentes.clear();
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
     Ponto(*this, TPontoTeste::LinhaRegistrada);
 }
@@ -309,11 +319,14 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
 }
 
 void TFoRepararBanco::TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QString& Erro) {
+    FAcumulando = true;
     while (Trabalhador->canReadLine()) {
         QByteArray Bytes = Trabalhador->readLine();
         Bytes.chop(1);
         LinhaDoTrabalhador(QString::fromUtf8(Bytes), CopiaPronta, Fim, Erro);
     }
+    FAcumulando = false;
+    Descarrega();
 }
 
 // The verified file takes the database's name in one rename, which never leaves the folder

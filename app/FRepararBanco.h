@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -65,7 +66,7 @@ public:
     // For the tests only, which act at these points (stop the dialog, kill the program, take the
     // restored file away); the program never sets it.
     enum class TPontoTeste {
-        LinhaRegistrada,   // after each log line
+        LinhaRegistrada,   // after each group of log lines
         AntesDeSubstituir, // the worker has verified the restored file; the database not yet replaced
         Substituido,       // the database replaced, the work files not yet gone
     };
@@ -88,6 +89,7 @@ protected:
 
 private:
     void Registra(const QString& Linha);
+    void Descarrega();
     bool Recusa(const QString& Texto);
     void Falha(const QString& Texto, bool CopiaPronta);
     void LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta, bool& Fim, QString& Erro);
@@ -99,6 +101,8 @@ private:
     QString FBanco;
     QString FEtapa;
     TResultado FResultado = TResultado::Nenhum;
+    QStringList FPendentes;
+    bool FAcumulando = false;
 };
 
 // The one repair dialog while it exists.

@@ -221,7 +221,7 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
         return [Texto](TFoRepararBanco&) {
             TFoRepararBanco::DefineGanchoTeste([Texto](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
                 if (p == TFoRepararBanco::TPontoTeste::LinhaRegistrada && !d.Parar &&
-                    d.Memo1->document()->lastBlock().text().contains(QString::fromUtf8(Texto)))
+                    d.Memo1->toPlainText().contains(QString::fromUtf8(Texto)))
                     d.BitBtn2->click();
             });
         };
@@ -331,10 +331,10 @@ TEST(FoRepararBancoInterrompidoAuxiliar, Programa) {
             pause();
     };
     TFoRepararBanco::DefineGanchoTeste([&](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
-        const QString Ultima = d.Memo1->document()->lastBlock().text();
+        const QString Log = d.Memo1->toPlainText();
         if ((p == TFoRepararBanco::TPontoTeste::AntesDeSubstituir && Ponto == "substituir") ||
             (p == TFoRepararBanco::TPontoTeste::Substituido && Ponto == "substituido") ||
-            (p == TFoRepararBanco::TPontoTeste::LinhaRegistrada && Ultima.contains(QString::fromUtf8(Ponto))))
+            (p == TFoRepararBanco::TPontoTeste::LinhaRegistrada && Log.contains(QString::fromUtf8(Ponto))))
             Para();
     });
     ASSERT_TRUE(f.AbreLista());
