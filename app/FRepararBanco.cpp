@@ -301,7 +301,7 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
             Registra(QStringLiteral("validando estrutura de páginas ..."));
             break;
         case TEtapaReparo::Copia:
-            QApplication::restoreOverrideCursor();
+            FCursorEspera.reset();
             for (const QString& l : {QString(), Tracos, QStringLiteral("Iniciando Cópia"), Tracos})
                 Registra(l);
             break;
@@ -380,13 +380,12 @@ void TFoRepararBanco::Iniciar() {
     ApagaArquivo(Pasta, QFileInfo(ArquivoCopiaReparo(FBanco)).fileName());
     ApagaArquivo(Pasta, QFileInfo(ArquivoRestauradoReparo(FBanco)).fileName());
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait cursor during the validation; the normal one however this ends.
+    FCursorEspera.emplace();
     struct TCursorNormal {
-        ~TCursorNormal() {
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
-        }
-    } CursorNormal;
+        std::optional<TCursorEspera>& Cursor;
+        ~TCursorNormal() { Cursor.reset(); }
+    } CursorNormal{FCursorEspera};
 
     Trabalhador = std::make_unique<QProcess>();
     Trabalhador->setProgram(ProgramaTrabalhador.isEmpty() ? QCoreApplication::applicationFilePath()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListaCatalogo.h"
+#include "UtilInterface.h"
 
 #include <QDialog>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPlainTextEdit;
 class QProcess;
@@ -101,6 +103,7 @@ private:
     QString FBanco;
     QString FEtapa;
     TResultado FResultado = TResultado::Nenhum;
+    std::optional<TCursorEspera> FCursorEspera;
     QStringList FPendentes;
     bool FAcumulando = false;
 };
