@@ -240,6 +240,14 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
              f.write(QByteArray(1024, '\x5A'));
          },
          TFoRepararBanco::TResultado::Falhou, false, true},
+        {"damaged data pages",
+         [](TFoRepararBanco&) {
+             QFile f(Empresa());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(f.size() / 2 / 8192 * 8192 + 100));
+             f.write(QByteArray(20000, '\xA5'));
+         },
+         TFoRepararBanco::TResultado::Falhou, false, true},
         {"worker killed in the mending", Mata("correcao"), TFoRepararBanco::TResultado::Falhou, false, true},
         {"worker killed in the backup", Mata("copia+"), TFoRepararBanco::TResultado::Falhou, false, true},
         {"worker killed in the restore", Mata("restauracao+"), TFoRepararBanco::TResultado::Falhou, true,
@@ -292,7 +300,7 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
         TFoRepararBanco::DefineGanchoTeste({});
         TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
         QFile::remove(ArquivoCopiaReparo(Empresa()));
-        if (std::string(c.Nome) == "damaged header") {
+        if (std::string(c.Nome).starts_with("damaged")) {
             EXPECT_TRUE(Mensagens.Ultima().Texto.contains(u"Mensagem retornada: "));
             QFile Banco(Empresa());
             ASSERT_TRUE(Banco.open(QIODevice::WriteOnly));
