@@ -5,12 +5,14 @@
 #include "Assistentes.h"
 #include "ControleVelt.h"
 #include "DialogoMensagem.h"
+#include "FAssistAlteracao.h"
 #include "FAssistCopSeg.h"
 #include "FAssistImportacao.h"
 #include "FAssistRelatorios.h"
 #include "FAssistRestCopSeg.h"
 #include "FPendencias.h"
 #include "FRelPendencias.h"
+#include "FRepararBanco.h"
 #include "FabricaColecoesBanco.h"
 #include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
@@ -41,7 +43,11 @@ void InstalaServicos() {
                                                QString& NiBeneficiario) {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
-    Assistentes().RecuperaSubstituicao = [] { RecuperaSubstituicaoInterrompida(); };
+    Assistentes().RecuperaSubstituicao = [] {
+        RecuperaSubstituicaoInterrompida();
+        RecuperaRenomeacaoInterrompida();
+    };
+    Assistentes().ExibeRepararBanco = [](TColecaoVelt& ColecaoVelt) { ExibeRepararBanco(ColecaoVelt); };
     // The receipt work files of the generation are the data folder's, which the main window names.
     Assistentes().ExecutaAssistGeracao = [](QStringList&, QString& NomeArquivo, TVelt& Velt,
                                             TColecaoVelt& ColecaoVelt) {
@@ -50,4 +56,5 @@ void InstalaServicos() {
     Assistentes().ExibeAssistTransmissao = &ExibeAssistTransmissao;
     Assistentes().ExibeAssistCopSeg = &ExibeAssistCopSeg;
     Assistentes().ExibeAssistRestauracao = &ExibeAssistRestauracao;
+    Assistentes().ExibeAssistAlteracao = &ExibeAssistAlteracao;
 }

@@ -1,8 +1,58 @@
 #pragma once
 
+#include <QString>
+#include <QStringView>
+
+#include <functional>
 #include <optional>
+
+// The repair of a declaration database runs its engine services in a child of the program: the
+// engine works inside the process that calls it, and a damaged file (what a repair is for) may
+// bring that process down. The program started with the private argument and the file is that
+// child: it checks the argument before any lock, setting or window, and speaks to the dialog
+// through its standard output, one UTF-8 line each: a tag, a tab and a text.
+//
+// The database itself is never written: a copy of it in the work file ".FBK" is mended, backed up
+// into ".GBK", and restored from there into ".FBK" again, which is then verified (it attaches,
+// says a version this program works with, and a validation finds nothing). Only the dialog puts
+// it in place of the database.
+
+inline constexpr char ArgumentoTrabalhadorReparo[] = "--velt2007-reparo-banco";
+
+// The tags of the worker's lines.
+namespace SaidaReparo {
+inline constexpr QStringView Etapa = u"ETAPA"; // the stage that starts (its name below)
+inline constexpr QStringView Linha = u"LINHA"; // an output line of the service running
+inline constexpr QStringView Erro = u"ERRO";   // what failed; the worker then ends with 1
+inline constexpr QStringView Fim = u"FIM";     // the last line of a repair that succeeded
+} // namespace SaidaReparo
+
+// The stages, in the order they come.
+enum class TEtapaReparo {
+    Correcao,    // copy of the database mended by the validation service
+    Validacao,   // the full validation of that copy
+    Copia,       // backup into ".GBK"
+    Restauracao, // restore into ".FBK"
+    Verificacao, // the restored file checked
+};
+QString NomeEtapaReparo(TEtapaReparo Etapa);
+std::optional<TEtapaReparo> EtapaReparoDoNome(QStringView Nome);
+
+// The work files of a database's repair, beside it: its path with the extension ".GBK" or ".FBK".
+QString ArquivoCopiaReparo(const QString& Banco);
+QString ArquivoRestauradoReparo(const QString& Banco);
 
 // The program started as the repair worker of a database (a private argument and the file): the
 // worker's exit code. Nothing when the program was started as itself. Looked at before any lock,
 // setting or window.
 std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv);
+
+// The worker's work on the database file, its lines written to the standard output; 0 when the
+// restored file is ready. Needs a QCoreApplication.
+int ExecutaTrabalhadorReparo(const QString& Banco);
+
+// For the tests only, which end the worker at these points as a crash or a kill would; the
+// program never sets it. Called as each stage starts and, with Durante true, at the first output
+// line of the backup and of the restore.
+using TGanchoTrabalhadorReparo = std::function<void(TEtapaReparo Etapa, bool Durante)>;
+void DefineGanchoTrabalhadorReparo(TGanchoTrabalhadorReparo Gancho);

@@ -3,6 +3,7 @@
 #include "IBColecaoResumo.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "SubstituicaoArquivos.h"
 #include "Util.h"
 #include "UtilColecoes.h"
 #include "Velt.h"
@@ -506,9 +507,22 @@ bool TColecaoVelt::GravaDeclaracao(TVelt& Velt) {
         EsqueceCatalogo();
         return false;
     }
-    if (!ExecutaComParametros(*this, Procedimento.get(), ErroBancoPrincipal,
-                              [&](TProcedimentoFb& p) { PreencheCatalogo(p, Velt, Derivado, false); }))
+    // The row is committed under the new name before the file follows: until it has, the journal
+    // says which file must take which name.
+    const bool Renomeia = !MesmoCaminho(Atual, Derivado);
+    if (Renomeia && !GravaDiarioRenomeacao(Atual, Derivado)) {
+        ExibeArquivoRecusado(QStringLiteral("Não foi possível gravar o diário de renomeação na pasta %1. "
+                                            "A declaração não foi salva.")
+                                 .arg(QDir::toNativeSeparators(ObtemPastaTemp())));
+        EsqueceCatalogo();
         return false;
+    }
+    if (!ExecutaComParametros(*this, Procedimento.get(), ErroBancoPrincipal,
+                              [&](TProcedimentoFb& p) { PreencheCatalogo(p, Velt, Derivado, false); })) {
+        if (Renomeia)
+            ApagaDiarioRenomeacao();
+        return false;
+    }
 
     // The identifier or the year changed: the header goes into the file as it is named now, and
     // the declaration says which name it must take.
@@ -519,6 +533,8 @@ bool TColecaoVelt::GravaDeclaracao(TVelt& Velt) {
     Velt.ArquivoAnterior = Velt.ArquivoAlterado ? Atual : QString();
     const auto Desfaz = [&] {
         DesfazAlteracoes();
+        if (Renomeia)
+            ApagaDiarioRenomeacao();
         Velt.Arquivo = Arquivo;
         Velt.ArquivoAnterior = Anterior;
         Velt.ArquivoAlterado = Alterado;
@@ -677,6 +693,8 @@ bool TColecaoVelt::RenomeiaArquivoDeclaracao(TVelt& Velt) {
     SoltaArquivo(Anterior);
     if (!QFile::rename(Anterior, JuntaCaminho(Pasta, Velt.Arquivo)))
         return false;
+    SincronizaPasta(Pasta);
+    ApagaDiarioRenomeacao();
     Velt.ArquivoAlterado = false;
     Velt.ArquivoAnterior.clear();
     return true;

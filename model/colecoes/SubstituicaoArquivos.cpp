@@ -5,6 +5,8 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "db/BancoFb.h"
+#include "db/ConsultaFb.h"
+#include "db/TransacaoFb.h"
 
 #include <QDir>
 #include <QFile>
@@ -672,4 +674,118 @@ TResultadoRecuperacao RecuperaSubstituicaoInterrompida() {
                           : TResultadoRecuperacao::AnterioresDevolvidos;
     Exibe(Erro + QStringLiteral(" A recuperação será tentada de novo quando o programa for iniciado."));
     return TResultadoRecuperacao::Falhou;
+}
+
+namespace {
+
+const QString MarcaRenomeacao = QStringLiteral("RENOMEACAO");
+
+QString DiarioRenomeacao() {
+    return JuntaCaminho(ObtemPastaTemp(), NomeDiarioRenomeacao.toString());
+}
+
+struct TRenomeacao {
+    QString Anterior;
+    QString Novo;
+};
+
+bool LeDiarioRenomeacao(TRenomeacao& r) {
+    QFile Arquivo(DiarioRenomeacao());
+    if (Tipo(Arquivo.fileName()) != TTipoEntrada::Arquivo || Arquivo.size() > 4096 ||
+        !Arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList Linhas = QString::fromUtf8(Arquivo.readAll()).split(u'\n');
+    if (Linhas.size() != 5 || Linhas[0] != MarcaRenomeacao || Linhas[3] != MarcaFim || !Linhas[4].isEmpty())
+        return false;
+    r = {Linhas[1], Linhas[2]};
+    return EhNomeSimples(r.Anterior) && EhNomeSimples(r.Novo) && EhNomeDeDeclaracao(r.Anterior) &&
+           EhNomeDeDeclaracao(r.Novo);
+}
+
+// Whether a row of the catalog names the file (in any case); false when the catalog cannot be read.
+bool CatalogoNomeia(const QString& Nome, bool& Nomeia) {
+    const QString Catalogo = LocalizaArquivo(ObtemPastaDados(), NomeBancoCatalogo.toString());
+    if (Catalogo.isEmpty())
+        return false;
+    try {
+        TBancoFb Banco(Catalogo);
+        Banco.SetSenha(TColecao::SenhaBanco());
+        Banco.Conecta();
+        TTransacaoFb Transacao(&Banco);
+        TConsultaFb Consulta(&Transacao, QStringLiteral("select ARQUIVO from VELTS"));
+        Consulta.Abre();
+        Nomeia = false;
+        for (; !Consulta.Fim(); Consulta.Proximo())
+            Nomeia = Nomeia || Consulta.Campo(1).GetTexto().trimmed().compare(Nome, Qt::CaseInsensitive) == 0;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool GravaDiarioRenomeacao(const QString& Anterior, const QString& Novo) {
+    const QString Diario = DiarioRenomeacao();
+    const QString Provisorio = Diario + SufixoProvisorio;
+    if (!QDir().mkpath(ObtemPastaTemp()))
+        return false;
+    const QByteArray Conteudo =
+        QStringList{MarcaRenomeacao, Anterior, Novo, MarcaFim, QString()}.join(u'\n').toUtf8();
+    unlink(Nativo(Provisorio).constData());
+    const int fd =
+        open(Nativo(Provisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool Gravado =
+        write(fd, Conteudo.constData(), std::size_t(Conteudo.size())) == Conteudo.size() && fsync(fd) == 0;
+    if (close(fd) != 0 || !Gravado ||
+        std::rename(Nativo(Provisorio).constData(), Nativo(Diario).constData()) != 0) {
+        unlink(Nativo(Provisorio).constData());
+        return false;
+    }
+    return Sincroniza(ObtemPastaTemp());
+}
+
+void ApagaDiarioRenomeacao() {
+    if (unlink(Nativo(DiarioRenomeacao()).constData()) == 0)
+        Sincroniza(ObtemPastaTemp());
+}
+
+TResultadoRenomeacao RecuperaRenomeacaoInterrompida() {
+    if (!Existe(DiarioRenomeacao()))
+        return TResultadoRenomeacao::SemDiario;
+    TRenomeacao r;
+    if (!LeDiarioRenomeacao(r)) {
+        Exibe(
+            QStringLiteral("O diário de renomeação %1 está danificado ou não foi gravado por este programa.")
+                .arg(Exibido(DiarioRenomeacao())) +
+            NadaAlterado);
+        return TResultadoRenomeacao::Recusada;
+    }
+    bool Nomeia = false;
+    if (!CatalogoNomeia(r.Novo, Nomeia))
+        return TResultadoRenomeacao::Recusada;
+    const QString Dados = ObtemPastaDados();
+    const QString Anterior = LocalizaArquivo(Dados, r.Anterior);
+    // The save went through: the data are still under the old name, the row names the new one.
+    if (Nomeia && !Anterior.isEmpty() && !ArquivoExiste(Dados, r.Novo)) {
+        if (const QString Ocupado = ArquivoOcupado({Anterior}); !Ocupado.isEmpty()) {
+            Exibe(Ocupado + NadaAlterado);
+            return TResultadoRenomeacao::Recusada;
+        }
+        if (const int e = Move(Anterior, JuntaCaminho(Dados, r.Novo))) {
+            Exibe(TextoMovimento(Anterior, JuntaCaminho(Dados, r.Novo), e));
+            return TResultadoRenomeacao::Recusada;
+        }
+        Sincroniza(Dados);
+        ApagaDiarioRenomeacao();
+        return TResultadoRenomeacao::Concluida;
+    }
+    ApagaDiarioRenomeacao();
+    return TResultadoRenomeacao::Esquecida;
+}
+
+bool SincronizaPasta(const QString& Pasta) {
+    return Sincroniza(Pasta);
 }

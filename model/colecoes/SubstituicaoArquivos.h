@@ -67,3 +67,26 @@ enum class TResultadoRecuperacao {
 // Run at program start before the catalog is first attached, and when the restore wizard opens.
 // Every refusal and failure is shown as an error dialog.
 TResultadoRecuperacao RecuperaSubstituicaoInterrompida();
+
+// The rename of a declaration's database after its declarant or year changed: the catalog row is
+// committed under the new name first, and the file follows. A journal TEMP/Renomeacao.jnl, written
+// and synced before the save, says which row and which two names; it goes once the file has its
+// new name, or once the save failed.
+//
+// False when the journal could not be written (the save must not go on).
+bool GravaDiarioRenomeacao(const QString& Anterior, const QString& Novo);
+void ApagaDiarioRenomeacao();
+
+enum class TResultadoRenomeacao {
+    SemDiario, // nothing was interrupted
+    Concluida, // a row names the new file: the old file was given that name
+    Esquecida, // no row names the new file (the save never went through), or nothing was left
+    Recusada,  // a damaged journal, a catalog that cannot be read or a file in use: kept for later
+};
+
+// Run at program start with the recovery above, before the program attaches the catalog: it reads
+// the rows on a connection of its own.
+TResultadoRenomeacao RecuperaRenomeacaoInterrompida();
+
+// What a rename, deletion or creation did in the folder reaches the disk; false when it could not.
+bool SincronizaPasta(const QString& Pasta);

@@ -1,6 +1,7 @@
 #include "SubstituicaoArquivos.h"
 #include "BancosTeste.h"
 #include "IBColecao.h"
+#include "Ni.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoInterrompido.h"
@@ -508,4 +509,45 @@ TEST_F(TSubstituicao, BancosReaisAbremDepoisDaTroca) {
     ASSERT_TRUE(Restauracao().Executa());
     EXPECT_EQ(Valor(Dados("VELT.FDB"), "SELECT COUNT(*) FROM LINHAS"), "5");
     EXPECT_FALSE(QFileInfo::exists(Dados("Velt.FDB")));
+}
+
+// ---- The rename journal of a declaration database ------------------------------------------------
+
+class TDiarioRenomeacao : public TColecaoTeste {
+protected:
+    QString Diario() const { return JuntaCaminho(ObtemPastaTemp(), NomeDiarioRenomeacao.toString()); }
+    QString Nome(const char* Filial) const {
+        const QString Base = QStringLiteral("11222333") + QLatin1String(Filial);
+        return NomeBancoDeclaracao(Base + TCnpj::CalculaDVCnpj(Base), QStringLiteral("2006"));
+    }
+};
+
+TEST_F(TDiarioRenomeacao, DiarioDanificadoOuCatalogoIlegivelFicaParaDepois) {
+    const QString Anterior = Nome("0001"), Novo = Nome("0002");
+    struct Caso {
+        const char* Nome;
+        QByteArray Conteudo; // empty: the journal as the program writes it
+        std::size_t Mensagens;
+    };
+    const Caso Casos[] = {
+        {"foreign text", "RENOMEACAO\nqualquer coisa\n", 1},
+        {"a name leading out", "RENOMEACAO\n../Velt.FDB\n" + Novo.toUtf8() + "\nFIM\n", 1},
+        {"no catalog to read", {}, 0},
+    };
+    ArquivoDados(Anterior);
+    QFile(JuntaCaminho(ObtemPastaDados(), Anterior)).open(QIODevice::WriteOnly);
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Mensagens.Limpa();
+        ASSERT_TRUE(GravaDiarioRenomeacao(Anterior, Novo));
+        if (!c.Conteudo.isEmpty())
+            Pasta.Grava(QStringLiteral("DADOS/TEMP/") + NomeDiarioRenomeacao.toString(), c.Conteudo);
+        EXPECT_EQ(RecuperaRenomeacaoInterrompida(), TResultadoRenomeacao::Recusada);
+        EXPECT_EQ(Mensagens.Quantidade(), c.Mensagens);
+        EXPECT_TRUE(QFileInfo::exists(Diario()));
+        EXPECT_TRUE(QFileInfo::exists(JuntaCaminho(ObtemPastaDados(), Anterior)));
+        ApagaDiarioRenomeacao();
+        EXPECT_FALSE(QFileInfo::exists(Diario()));
+    }
+    EXPECT_EQ(RecuperaRenomeacaoInterrompida(), TResultadoRenomeacao::SemDiario);
 }

@@ -1,0 +1,470 @@
+#include "FRepararBanco.h"
+
+#include "BotoesDialogo.h"
+#include "Erros.h"
+#include "IBColecao.h"
+#include "InstanciaUnica.h"
+#include "Ni.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "PosicaoJanelas.h"
+#include "SubstituicaoArquivos.h"
+#include "TrabalhadorReparo.h"
+#include "TratamentoExcecao.h"
+#include "UtilInterface.h"
+#include "db/BancoFb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+TFoRepararBanco* FoRepararBanco = nullptr;
+
+namespace {
+
+QString ProgramaTrabalhador;
+TFoRepararBanco::TGanchoTeste GanchoTeste;
+
+const TTraducaoLinha TraducoesCopia[] = {
+    {u"readied database", u"preparando o banco", {}, u"for backup ", u"para backup"},
+    {u"creating file", u"criando o arquivo"},
+    {u"has a page size of", u"tem um tamanho de página de", {}, u"database", u"o banco de dados", true},
+    {u"writing domains", u"escrevendo domínios"},
+    {u"starting transaction", u"iniciando transação"},
+    {u"writing domain", u"escrevendo o domínio"},
+    {u"writing column", u"escrevendo a coluna"},
+    {u"writing table", u"escrevendo a tabela"},
+    {u"writing stored procedure", u"escrevendo a store procedure"},
+    {u"writing parameter", u"escrevendo o parâmetro", {}, u"for", u"para"},
+    {u"committing metadata", u"salvando metadata"},
+    {u"writing index", u"escrevendo o índice"},
+    {u"writing data for table", u"escrevendo dados para a tabela"},
+    {u"records written", u"registros escritos"},
+    {u"writing trigger", u"escrevendo o trigger"},
+    {u"writing privilege for user", u"adicionando privilégio para o usuário"},
+    {u"creating indexes", u"criando índices"},
+    {u"writing shadow files", u"escrevendo arquivos espelhados"},
+    {u"writing functions", u"escrevendo funções"},
+    {u"writing types", u"escrevendo tipos"},
+    {u"writing filters", u"escrevendo filtros"},
+    {u"writing id generators", u"escrevendo geradores"},
+    {u"writing generator", u"escrevendo o gerador"},
+    {u"writing exceptions", u"escrevendo exceções"},
+    {u"writing Character Sets", u"escrevendo Character Sets"},
+    {u"writing Collations", u"escrevendo Collations ", u"writing Collations "},
+    {u"writing referential constraints", u"escrevendo referential constraints"},
+    {u"writing constraint", u"escrevendo a constraint"},
+    {u"writing check constraints", u"escrevendo check constraints"},
+    {u"writing SQL roles", u"escrevendo SQL roles"},
+    {u"closing file, committing, and finishing",
+     u"fechando arquivo ... salvando ... ",
+     {},
+     u"bytes written",
+     u"bytes escritos"},
+};
+
+const TTraducaoLinha TraducoesRestauracao[] = {
+    {u"created database", u"banco de dados criado"},
+    {u"backup file is compressed", u"o arquivo é compactado"},
+    {u"transportable backup -- data in", u"arquivo transportável -- dados em"},
+    {u"opened file", u"arquivo aberto"},
+    {u"started transaction", u"transação iniciada"},
+    {u"restoring domain", u"restaurando o domínio"},
+    {u"restoring column", u"restaurando a coluna"},
+    {u"restoring table", u"restaurando a tabela"},
+    {u"restoring stored procedure", u"restaurando a store procedure"},
+    {u"restoring parameter", u"restaurando o parâmetro", {}, u"for", u"para"},
+    {u"committing metadata", u"salvando metadata"},
+    {u"restoring index", u"restaurando o índice"},
+    {u"restoring data for table", u"restaurando dados para a tabela"},
+    {u"records restored", u"registros restaurados"},
+    {u"restoring trigger", u"restaurando o trigger"},
+    {u"restoring privilege for user", u"restaurando privilégio para o usuário"},
+    {u"creating indexes", u"criando índices"},
+    {u"finishing, closing, and going home", u"terminando ... fechando ..."},
+};
+
+void Ponto(TFoRepararBanco& Dialogo, TFoRepararBanco::TPontoTeste Ponto) {
+    if (GanchoTeste)
+        GanchoTeste(Dialogo, Ponto);
+}
+
+QString Exibido(const QString& Caminho) {
+    return QDir::toNativeSeparators(Caminho);
+}
+
+} // namespace
+
+TFoRepararBanco::TFoRepararBanco(TColecaoVelt& ColecaoVelt, QWidget* Dono)
+    : QDialog(Dono), ColecaoVelt(ColecaoVelt) {
+    setObjectName(QStringLiteral("FoRepararBanco"));
+    setWindowTitle(QStringLiteral("Reparar Banco de Dados de Declaração"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    DefineContextoAjuda(this, ContextoAjuda);
+    resize(780, 480);
+
+    DBGrDeclaracao = new QTableView;
+    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
+    DBGrDeclaracao->setToolTip(QStringLiteral("Selecione o banco de dados que será efetuado o reparo"));
+    DefineContextoAjuda(DBGrDeclaracao, ContextoAjuda);
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DefineContextoAjuda(Memo1, ContextoAjuda);
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(DBGrDeclaracao);
+    Splitter1->addWidget(Memo1);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 1);
+
+    OKBtn = new QPushButton(QStringLiteral("&Iniciar"));
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Fechar"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setProperty("ResultadoModal", true);
+    BitBtn2->setAutoDefault(false);
+    auto* Botoes = new QHBoxLayout;
+    Botoes->addStretch();
+    Botoes->addWidget(OKBtn);
+    Botoes->addWidget(BitBtn2);
+    auto* Principal = new QVBoxLayout(this);
+    Principal->addWidget(Splitter1);
+    Principal->addLayout(Botoes);
+
+    Lista.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
+                         {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 6},
+                         {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 80}});
+    Lista.Associa(DBGrDeclaracao);
+    DBGrDeclaracao->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TFoRepararBanco::Inicia);
+    connect(DBGrDeclaracao, &QTableView::doubleClicked, this, &TFoRepararBanco::Inicia);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFoRepararBanco::BitBtn2Click);
+}
+
+TFoRepararBanco::~TFoRepararBanco() {
+    if (Trabalhador && Trabalhador->state() != QProcess::NotRunning) {
+        Trabalhador->kill();
+        Trabalhador->waitForFinished(30000);
+    }
+}
+
+bool TFoRepararBanco::AbreLista() {
+    return Lista.Abre(
+        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA, ARQUIVO from VELTS"),
+         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+}
+
+void TFoRepararBanco::Inicia() {
+    if (!OKBtn->isEnabled())
+        return;
+    Parar = false;
+    OKBtn->setEnabled(false);
+    ExecutaProtegido([this] { Iniciar(); });
+    OKBtn->setEnabled(true);
+}
+
+void TFoRepararBanco::BitBtn2Click() {
+    reject();
+}
+
+void TFoRepararBanco::reject() {
+    Parar = true;
+    if (Trabalhador && Trabalhador->state() != QProcess::NotRunning)
+        Trabalhador->kill();
+    QDialog::reject();
+}
+
+void TFoRepararBanco::Registra(const QString& Linha) {
+    FPendentes << Linha;
+    if (!FAcumulando)
+        Descarrega();
+}
+
+// The lines that came together go into the log at once: a backup says thousands of them.
+void TFoRepararBanco::Descarrega() {
+    if (FPendentes.isEmpty())
+        return;
+    Memo1->appendPlainText(FPendentes.join(u'\n'));
+    FPendentes.clear();
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+    Ponto(*this, TPontoTeste::LinhaRegistrada);
+}
+
+bool TFoRepararBanco::Recusa(const QString& Texto) {
+    FResultado = TResultado::Recusado;
+    Registra(Texto);
+    TErro::ExibeMensagem(Texto, mtError, mbOK, ContextoAjuda);
+    return false;
+}
+
+// Whatever went wrong, the database is the one there was: only the work files may go.
+void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta) {
+    FResultado = Parar ? TResultado::Parado : TResultado::Falhou;
+    const QString Copia = ArquivoCopiaReparo(FBanco);
+    QFile::remove(ArquivoRestauradoReparo(FBanco));
+    if (!CopiaPronta)
+        QFile::remove(Copia);
+    Registra(Texto);
+    Registra(QStringLiteral("O banco de dados não foi alterado."));
+    if (CopiaPronta && QFileInfo::exists(Copia))
+        Registra(
+            QStringLiteral("A cópia de segurança do banco de dados foi mantida em %1.").arg(Exibido(Copia)));
+    if (!Parar)
+        TErro::ExibeMensagem(Texto + QStringLiteral(" O banco de dados não foi alterado."), mtError, mbOK,
+                             ContextoAjuda);
+}
+
+QString TFoRepararBanco::TraduzLinha(const QString& Linha, const TTraducaoLinha* Tabela,
+                                     std::size_t Quantidade) {
+    for (std::size_t i = 0; i < Quantidade; ++i) {
+        const TTraducaoLinha& t = Tabela[i];
+        if (!Linha.contains(t.Frase))
+            continue;
+        QString Texto = Linha;
+        const auto Troca = [&Texto](QStringView De, QStringView Para) {
+            if (const qsizetype p = Texto.indexOf(De); p >= 0)
+                Texto.replace(p, De.size(), Para.toString());
+        };
+        if (!t.OutraFrase.isEmpty() && t.OutraAntes)
+            Troca(t.OutraFrase, t.OutroSubstituto);
+        Troca(t.Alvo.isEmpty() ? t.Frase : t.Alvo, t.Substituto);
+        if (!t.OutraFrase.isEmpty() && !t.OutraAntes)
+            Troca(t.OutraFrase, t.OutroSubstituto);
+        return Texto;
+    }
+    return Linha;
+}
+
+QString TFoRepararBanco::TraduzLinhaCopia(const QString& Linha) {
+    return TraduzLinha(Linha, TraducoesCopia, std::size(TraducoesCopia));
+}
+
+QString TFoRepararBanco::TraduzLinhaRestauracao(const QString& Linha) {
+    return TraduzLinha(Linha, TraducoesRestauracao, std::size(TraducoesRestauracao));
+}
+
+void TFoRepararBanco::DefineProgramaTrabalhador(const QString& Programa) {
+    ProgramaTrabalhador = Programa;
+}
+
+void TFoRepararBanco::DefineGanchoTeste(TGanchoTeste Gancho) {
+    GanchoTeste = std::move(Gancho);
+}
+
+void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta, bool& Fim, QString& Erro) {
+    const qsizetype Tab = Linha.indexOf(u'\t');
+    const QStringView Marca = Tab < 0 ? QStringView(Linha) : QStringView(Linha).left(Tab);
+    const QString Texto = Tab < 0 ? QString() : Linha.mid(Tab + 1);
+    if (Marca == SaidaReparo::Linha) {
+        if (FEtapa == NomeEtapaReparo(TEtapaReparo::Copia))
+            Registra(TraduzLinhaCopia(Texto));
+        else if (FEtapa == NomeEtapaReparo(TEtapaReparo::Restauracao))
+            Registra(TraduzLinhaRestauracao(Texto));
+        else
+            Registra(Texto);
+    } else if (Marca == SaidaReparo::Erro) {
+        Erro = Texto;
+    } else if (Marca == SaidaReparo::Fim) {
+        Fim = true;
+    } else if (Marca == SaidaReparo::Etapa) {
+        FEtapa = Texto;
+        switch (EtapaReparoDoNome(Texto).value_or(TEtapaReparo::Verificacao)) {
+        case TEtapaReparo::Correcao:
+            for (const QString& l : {Tracos, QStringLiteral("Iniciando Validação"), Tracos,
+                                     QStringLiteral("procurando registros corrompidos ...")})
+                Registra(l);
+            break;
+        case TEtapaReparo::Validacao:
+            Registra(QStringLiteral("validando estrutura de páginas ..."));
+            break;
+        case TEtapaReparo::Copia:
+            FCursorEspera.reset();
+            for (const QString& l : {QString(), Tracos, QStringLiteral("Iniciando Cópia"), Tracos})
+                Registra(l);
+            break;
+        case TEtapaReparo::Restauracao:
+            CopiaPronta = true;
+            for (const QString& l : {QString(), Tracos, QStringLiteral("Iniciando restauração"), Tracos})
+                Registra(l);
+            break;
+        case TEtapaReparo::Verificacao:
+            Registra(QString());
+            Registra(QStringLiteral("verificando o banco de dados restaurado ..."));
+            break;
+        }
+    }
+}
+
+void TFoRepararBanco::TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QString& Erro) {
+    FAcumulando = true;
+    while (Trabalhador->canReadLine()) {
+        QByteArray Bytes = Trabalhador->readLine();
+        Bytes.chop(1);
+        LinhaDoTrabalhador(QString::fromUtf8(Bytes), CopiaPronta, Fim, Erro);
+    }
+    FAcumulando = false;
+    Descarrega();
+}
+
+// The verified file takes the database's name in one rename, which never leaves the folder
+// without a database of that name.
+bool TFoRepararBanco::Substitui(QString& Erro) {
+    Ponto(*this, TPontoTeste::AntesDeSubstituir);
+    const QString Restaurado = ArquivoRestauradoReparo(FBanco);
+    if (TBancoFb::ConexaoDoArquivo(FBanco) ||
+        TBancoFb::ArquivoEmUso(FBanco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+        Erro =
+            QStringLiteral("O arquivo %1 passou a ser utilizado por outro aplicativo.").arg(Exibido(FBanco));
+        return false;
+    }
+    if (std::rename(QFile::encodeName(Restaurado).constData(), QFile::encodeName(FBanco).constData()) != 0) {
+        Erro = QStringLiteral("Não foi possível substituir o arquivo %1 pelo arquivo %2: %3.")
+                   .arg(Exibido(FBanco), Exibido(Restaurado), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    SincronizaPasta(QFileInfo(FBanco).absolutePath());
+    Ponto(*this, TPontoTeste::Substituido);
+    return true;
+}
+
+void TFoRepararBanco::Iniciar() {
+    FResultado = TResultado::Nenhum;
+    FEtapa.clear();
+    const int Linha = Lista.LinhaAtual();
+    if (Linha < 0)
+        return;
+    const QString Ni = Lista.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed();
+    const QString Nome = NomeBancoDeclaracao(Ni + TNiContribuinte::CalculaDVNi(Ni),
+                                             Lista.Valor(Linha, QStringLiteral("AN_RETENCA")).trimmed());
+    const QString Pasta = ObtemPastaDados();
+    FBanco = CaminhoArquivo(Pasta, Nome);
+    Registra(QStringLiteral("ARQUIVO: ") + Exibido(FBanco).toUpper());
+    if (!EhArquivoComum(FBanco)) {
+        Recusa(QStringLiteral("O arquivo %1 não foi encontrado.").arg(Exibido(FBanco)));
+        return;
+    }
+    if (TBancoFb::ConexaoDoArquivo(FBanco)) {
+        Recusa(QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Exibido(FBanco)));
+        return;
+    }
+    if (TBancoFb::ArquivoEmUso(FBanco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+        Recusa(QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. O reparo não foi "
+                              "iniciado.")
+                   .arg(Exibido(FBanco)));
+        return;
+    }
+    // What an interrupted repair of this file left goes first: it is no part of this one.
+    ApagaArquivo(Pasta, QFileInfo(ArquivoCopiaReparo(FBanco)).fileName());
+    ApagaArquivo(Pasta, QFileInfo(ArquivoRestauradoReparo(FBanco)).fileName());
+
+    // The wait cursor during the validation; the normal one however this ends.
+    FCursorEspera.emplace();
+    struct TCursorNormal {
+        std::optional<TCursorEspera>& Cursor;
+        ~TCursorNormal() { Cursor.reset(); }
+    } CursorNormal{FCursorEspera};
+
+    Trabalhador = std::make_unique<QProcess>();
+    Trabalhador->setProgram(ProgramaTrabalhador.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                          : ProgramaTrabalhador);
+    Trabalhador->setArguments({QString::fromLatin1(ArgumentoTrabalhadorReparo), FBanco});
+    Trabalhador->setStandardErrorFile(QProcess::nullDevice());
+    Trabalhador->setStandardInputFile(QProcess::nullDevice());
+    bool CopiaPronta = false;
+    bool Fim = false;
+    QString Erro;
+    {
+        QEventLoop Laco;
+        connect(Trabalhador.get(), &QProcess::readyReadStandardOutput, &Laco,
+                [&] { TrataLinhasDisponiveis(CopiaPronta, Fim, Erro); });
+        connect(Trabalhador.get(), &QProcess::finished, &Laco, &QEventLoop::quit);
+        connect(Trabalhador.get(), &QProcess::errorOccurred, &Laco, [&](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                Laco.quit();
+        });
+        Trabalhador->start();
+        if (Trabalhador->waitForStarted(30000) && Trabalhador->state() != QProcess::NotRunning)
+            Laco.exec();
+    }
+    Trabalhador->waitForFinished(30000);
+    TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
+    const bool Terminou = Trabalhador->exitStatus() == QProcess::NormalExit && Trabalhador->exitCode() == 0 &&
+                          Trabalhador->error() == QProcess::UnknownError;
+    const bool Iniciado = Trabalhador->error() != QProcess::FailedToStart;
+    Trabalhador.reset();
+
+    if (Parar) {
+        Falha(QStringLiteral("Reparo interrompido."), CopiaPronta);
+        return;
+    }
+    if (!Iniciado) {
+        Falha(QStringLiteral("Não foi possível iniciar o reparo do banco de dados."), false);
+        return;
+    }
+    if (!Terminou || !Fim) {
+        Falha(Erro.isEmpty()
+                  ? QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.")
+                        .arg(Exibido(FBanco))
+                  : QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
+                        Erro,
+              CopiaPronta);
+        return;
+    }
+    if (!Substitui(Erro)) {
+        Falha(Erro, true);
+        return;
+    }
+    Registra(QStringLiteral("concluído!"));
+    QFile::remove(ArquivoCopiaReparo(FBanco));
+    QFile::remove(ArquivoRestauradoReparo(FBanco));
+    FResultado = TResultado::Concluido;
+}
+
+void TFoRepararBanco::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    if (Evento->spontaneous())
+        return;
+    PosicionaDialogo(*this, TPosicaoDialogo::Dialogo);
+    DBGrDeclaracao->setFocus();
+}
+
+bool ExibeRepararBanco(TColecaoVelt& ColecaoVelt) {
+    if (FoRepararBanco)
+        return false;
+    TFoRepararBanco Dialogo(ColecaoVelt, ObtemJanelaPrincipal());
+    const TInstanciaUnica<TFoRepararBanco> Instancia(FoRepararBanco, &Dialogo);
+    Dialogo.Memo1->clear();
+    if (!Dialogo.AbreLista())
+        return false;
+    // The file to repair must be free.
+    if (TBancoFb* Banco = TColecao::ObtemBancoDeclaracao(); Banco && Banco->EstaConectado()) {
+        try {
+            Banco->Desconecta();
+        } catch (const std::exception&) {
+        }
+    }
+    return Dialogo.exec() == QDialog::Accepted;
+}

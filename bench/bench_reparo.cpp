@@ -1,0 +1,123 @@
+// The repair of a declaration's database against the engine's services that it runs.
+//
+//   bench_reparo [items]   (default 100 000)
+//
+// The declaration of the other benchmarks, with that many items, repaired through the dialog's
+// Iniciar (its window offscreen, the built program as its worker): "repair ms". In the same run,
+// the services that the repair is made of called directly on a copy of the same file, in this
+// process: the mending validation, the full validation, the backup and the restore ("services ms").
+// Prints "ratio repair/services: <services time / repair time>" (goal: 0.85 or more, the worker,
+// the translation and the log costing little) and, for reference, the same without the second the
+// worker waits between its two validations. Fails unless the repaired declaration holds the same
+// items and totals.
+
+#include "DeclaracaoBench.h"
+#include "FRepararBanco.h"
+#include "GravadorMensagens.h"
+#include "IBColecao.h"
+#include "InstalaServicos.h"
+#include "PastaTemporaria.h"
+#include "TelaBench.h"
+#include "TrabalhadorReparo.h"
+#include "db/ServicosFb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include <cstdio>
+
+namespace {
+
+// The number of items and the sums of every income, deduction and tax column.
+QString Totais(const QString& Arquivo) {
+    QStringList Somas;
+    for (const char* Coluna : {"REND", "DED", "IRRF"})
+        for (int m = 1; m <= 13; ++m)
+            Somas << QStringLiteral("SUM(%1_%2)").arg(QLatin1String(Coluna)).arg(m, 2, 10, QChar(u'0'));
+    QStringList Valores;
+    Valores << BancosTeste::Valor(Arquivo, QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS"));
+    for (const QString& s : Somas)
+        Valores << BancosTeste::Valor(Arquivo,
+                                      QStringLiteral("SELECT ") + s + QStringLiteral(" FROM VELT_ITENS"));
+    return Valores.join(u';');
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int Quantidade = QuantidadeItens(argc, argv);
+    if (Quantidade == 0)
+        return 2;
+    UsaTelaInvisivel();
+    QApplication App(argc, argv);
+    InstalaServicos();
+    TPastaTemporaria Pasta;
+    TGravadorMensagens Mensagens;
+    InstalaBancosBench();
+    TDeclaracaoBench d;
+    {
+        TColecaoVelt Catalogo;
+        if (!Catalogo.IncluiDeclaracao(d.Velt)) {
+            std::fprintf(stderr, "declaration not created\n");
+            return 1;
+        }
+        ConstroiDeclaracao(d.Velt, Quantidade, false, false);
+    }
+    TColecao::LiberaBancos();
+    const QString Banco = BancosTeste::ArquivoDados(
+        NomeBancoDeclaracao(d.Velt.GetDeclarante()->GetNi(), d.Velt.GetAnoRetencao()));
+    TServicosFb().DefineModoEscrita(Banco, true);
+    const QString Antes = Totais(Banco);
+
+    // The services alone, on a copy.
+    const QString Copia = BancosTeste::ArquivoDados(QStringLiteral("Copia.FDB"));
+    QFile::copy(Banco, Copia);
+    TServicosFb Servicos;
+    Servicos.SetSenha(TColecao::SenhaBanco());
+    QElapsedTimer t;
+    t.start();
+    Servicos.Valida(Copia, TServicosFb::Corrige | TServicosFb::IgnoraChecksum);
+    Servicos.Valida(Copia,
+                    TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto | TServicosFb::IgnoraChecksum);
+    Servicos.Copia(Copia, ArquivoCopiaReparo(Copia));
+    Servicos.Restaura(ArquivoCopiaReparo(Copia), ArquivoRestauradoReparo(Copia), true, 500);
+    const double MsServicos = t.nsecsElapsed() / 1e6;
+    for (const QString& f : {Copia, ArquivoCopiaReparo(Copia), ArquivoRestauradoReparo(Copia)})
+        QFile::remove(f);
+
+    // The repair as the user starts it.
+    TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    double MsReparo = 0;
+    {
+        TColecaoVelt Catalogo;
+        TFoRepararBanco Dialogo(Catalogo);
+        if (!Dialogo.AbreLista()) {
+            std::fprintf(stderr, "list not opened\n");
+            return 1;
+        }
+        Dialogo.show();
+        Dialogo.Lista.SetLinhaAtual(0);
+        t.start();
+        Dialogo.Inicia();
+        MsReparo = t.nsecsElapsed() / 1e6;
+        if (Dialogo.Resultado() != TFoRepararBanco::TResultado::Concluido) {
+            std::fprintf(stderr, "repair failed:\n%s\n", qPrintable(Dialogo.Memo1->toPlainText()));
+            return 1;
+        }
+        std::printf("log lines: %d\n", Dialogo.Memo1->blockCount());
+    }
+    TColecao::LiberaBancos();
+    const QString Depois = Totais(Banco);
+    std::printf("items: %d\nservices ms: %.0f\nrepair ms: %.0f\n", Quantidade, MsServicos, MsReparo);
+    std::printf("ratio repair/services: %.2f\n", MsServicos / MsReparo);
+    // For reference: the worker waits a second between the two validations, as the repair always did.
+    std::printf("ratio repair without its 1000 ms wait/services: %.2f\n", MsServicos / (MsReparo - 1000));
+    if (Depois != Antes) {
+        std::fprintf(stderr, "the repaired declaration differs:\n%s\n%s\n", qPrintable(Antes),
+                     qPrintable(Depois));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,369 @@
+// The repair dialog over the real catalog, with the built program as its worker: the log of a
+// sound repair and its translations, every failure leaving the database byte for byte as it was,
+// and kills of the worker and of the program at each step leaving a database with every item.
+
+#include "CabeTexto.h"
+#include "CapturaTela.h"
+#include "DialogosTeste.h"
+#include "EsperaEventos.h"
+#include "FRepararBanco.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "ProcessoInterrompido.h"
+#include "ProcessoSeguraBanco.h"
+#include "TrabalhadorReparo.h"
+#include "VariavelAmbiente.h"
+#include "db/BancoFb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Started as the repair worker with VELT_TESTE_REPARO_MATA ("<stage>" or "<stage>+" for its first
+// output line), this test program is a worker that dies at that point as a crash or a kill would.
+const bool ModoTrabalhador = [] {
+    const QByteArray Ponto = qgetenv("VELT_TESTE_REPARO_MATA");
+    QFile Linha(QStringLiteral("/proc/self/cmdline"));
+    if (Ponto.isEmpty() || !Linha.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> Argumentos = Linha.readAll().split('\0');
+    if (!Argumentos.isEmpty() && Argumentos.last().isEmpty())
+        Argumentos.removeLast();
+    if (Argumentos.size() < 2 || Argumentos[1] != ArgumentoTrabalhadorReparo)
+        return false;
+    const bool Durante = Ponto.endsWith('+');
+    const auto Etapa = EtapaReparoDoNome(QString::fromLatin1(Durante ? Ponto.chopped(1) : Ponto));
+    DefineGanchoTrabalhadorReparo([=](TEtapaReparo e, bool d) {
+        if (Etapa && e == *Etapa && d == Durante)
+            raise(SIGKILL);
+    });
+    std::vector<char*> argv;
+    for (QByteArray& a : Argumentos)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::exit(ExecutaTrabalhadorReparoSePedido(int(argv.size() - 1), argv.data()).value_or(9));
+}();
+
+QString ProgramaDeTeste() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+QString Empresa() {
+    return BancosTeste::ArquivoDados(NomeBancoDeclaracao(Cnpj("11222333"), QStringLiteral("2006")));
+}
+
+QString ContaItens(const QString& Arquivo) {
+    return BancosTeste::Valor(Arquivo, QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS"));
+}
+
+QByteArray Conteudo(const QString& Arquivo) {
+    QFile f(Arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ino_t Inode(const QString& Arquivo) {
+    struct stat st;
+    return stat(QFile::encodeName(Arquivo).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QStringList Log(const TFoRepararBanco& f) {
+    return f.Memo1->toPlainText().split(u'\n');
+}
+
+class FoRepararBancoTest : public TDialogoCatalogoTeste {
+protected:
+    void SetUp() override {
+        TDialogoCatalogoTeste::SetUp();
+        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        Bases->Empresa();
+        Itens = ContaItens(Empresa());
+        ASSERT_GT(Itens.toInt(), 3);
+    }
+    void TearDown() override {
+        TFoRepararBanco::DefineGanchoTeste({});
+        TFoRepararBanco::DefineProgramaTrabalhador({});
+        TDialogoCatalogoTeste::TearDown();
+    }
+    // A dialog over the catalog with the company's row selected.
+    std::unique_ptr<TFoRepararBanco> Dialogo() {
+        // As the main window leaves it: no declaration open.
+        if (TBancoFb* b = TColecao::ObtemBancoDeclaracao())
+            b->Desconecta();
+        auto f = std::make_unique<TFoRepararBanco>(ColecaoVelt());
+        EXPECT_TRUE(f->AbreLista());
+        f->show();
+        f->Lista.SetLinhaAtual(0);
+        return f;
+    }
+    QString Itens;
+};
+
+} // namespace
+
+TEST(FoRepararBancoTraducaoTest, PrimeiraFraseDaLinhaTrocadaUmaVez) {
+    struct Caso {
+        bool Copia;
+        QString Linha;
+        QString Texto;
+    };
+    const Caso Casos[] = {
+        {true, "gbak:writing data for table VELT_ITENS", "gbak:escrevendo dados para a tabela VELT_ITENS"},
+        {true, "gbak:writing parameter P_ITEM for stored procedure X",
+         "gbak:escrevendo o parâmetro P_ITEM para stored procedure X"},
+        {true, "gbak:readied database /d/V.FDB for backup ", "gbak:preparando o banco /d/V.FDB para backup"},
+        {true, "gbak:    database /d/V.FDB has a page size of 8192 bytes.",
+         "gbak:    o banco de dados /d/V.FDB tem um tamanho de página de 8192 bytes."},
+        {true, "gbak:writing Collations ", "gbak:escrevendo Collations "},
+        {true, "gbak:closing file, committing, and finishing. 74752 bytes written",
+         "gbak:fechando arquivo ... salvando ... . 74752 bytes escritos"},
+        // "writing domains" comes before "writing domain": the longer phrase wins.
+        {true, "gbak:writing domains", "gbak:escrevendo domínios"},
+        {true, "gbak:   12 records written", "gbak:   12 registros escritos"},
+        {true, "gbak:something else entirely", "gbak:something else entirely"},
+        {true, "gbak:restoring table X", "gbak:restoring table X"},
+        {false, "gbak:restoring parameter P for stored procedure X",
+         "gbak:restaurando o parâmetro P para stored procedure X"},
+        {false, "gbak:restoring data for table VELTS", "gbak:restaurando dados para a tabela VELTS"},
+        {false, "gbak:finishing, closing, and going home", "gbak:terminando ... fechando ..."},
+        {false, "gbak:writing table X", "gbak:writing table X"},
+        {false, "", ""},
+    };
+    for (const Caso& c : Casos)
+        EXPECT_EQ(c.Copia ? TFoRepararBanco::TraduzLinhaCopia(c.Linha)
+                          : TFoRepararBanco::TraduzLinhaRestauracao(c.Linha),
+                  c.Texto)
+            << c.Linha.toStdString();
+}
+
+TEST_F(FoRepararBancoTest, ReparoDeUmBancoSaoRegistraCadaEtapaESubstituiOArquivo) {
+    const ino_t Antes = Inode(Empresa());
+    auto f = Dialogo();
+    CapturaTela(*f, QStringLiteral("FoRepararBanco-lista"));
+    EXPECT_EQ(TextosQueNaoCabem(*f), QString());
+    f->Inicia();
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Concluido)
+        << f->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(f->OKBtn->isEnabled());
+    CapturaTela(*f, QStringLiteral("FoRepararBanco-concluido"));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+
+    const QStringList l = Log(*f);
+    const QString t = TFoRepararBanco::Tracos;
+    ASSERT_GT(l.size(), 14);
+    EXPECT_EQ(l.mid(0, 6), (QStringList{"ARQUIVO: " + QDir::toNativeSeparators(Empresa()).toUpper(), t,
+                                        "Iniciando Validação", t, "procurando registros corrompidos ...",
+                                        "validando estrutura de páginas ..."}));
+    EXPECT_EQ(l.mid(6, 4), (QStringList{QString(), t, "Iniciando Cópia", t}));
+    const qsizetype Restauracao = l.indexOf(QStringLiteral("Iniciando restauração"));
+    ASSERT_GT(Restauracao, 10);
+    EXPECT_EQ(l.mid(Restauracao - 2, 3), (QStringList{QString(), t, "Iniciando restauração"}));
+    EXPECT_TRUE(l.mid(10, Restauracao - 12).filter(u"escrevendo dados para a tabela VELT_ITENS").size() == 1);
+    EXPECT_TRUE(l.mid(Restauracao).filter(u"restaurando dados para a tabela VELT_ITENS").size() == 1);
+    EXPECT_TRUE(l.filter(u"writing data").isEmpty());
+    EXPECT_EQ(l.last(), "concluído!");
+
+    EXPECT_NE(Inode(Empresa()), Antes);
+    EXPECT_EQ(ContaItens(Empresa()), Itens);
+    EXPECT_FALSE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
+    EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+    // The declaration opens again through the catalog.
+    Velt->GetDeclarante()->SetNi(Cnpj("11222333"));
+    Velt->SetAnoRetencao(QStringLiteral("2006"));
+    EXPECT_TRUE(ColecaoVelt().CarregaDeclaracao(*Velt));
+}
+
+TEST_F(FoRepararBancoTest, InicioSoComOKBtnHabilitadoPorCliqueOuDuploClique) {
+    auto f = Dialogo();
+    f->OKBtn->setEnabled(false);
+    f->Inicia();
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Nenhum);
+    EXPECT_TRUE(f->Memo1->toPlainText().isEmpty());
+    f->OKBtn->setEnabled(true);
+    // An earlier leftover of the same file goes before the repair starts.
+    QFile Sobra(ArquivoCopiaReparo(Empresa()).chopped(4) + QStringLiteral(".gBk"));
+    ASSERT_TRUE(Sobra.open(QIODevice::WriteOnly));
+    Sobra.close();
+    emit f->DBGrDeclaracao->doubleClicked(f->Lista.Modelo().index(0, 0));
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Concluido);
+    EXPECT_FALSE(QFileInfo::exists(Sobra.fileName()));
+}
+
+TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
+    struct Caso {
+        const char* Nome;
+        std::function<void(TFoRepararBanco&)> Prepara;
+        TFoRepararBanco::TResultado Resultado;
+        bool CopiaMantida;
+        bool Mensagem;
+    };
+    std::unique_ptr<TProcessoSeguraBanco> Outro;
+    const auto Mata = [](const char* Ponto) {
+        return [Ponto](TFoRepararBanco&) {
+            TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+            qputenv("VELT_TESTE_REPARO_MATA", Ponto);
+        };
+    };
+    const auto ParaQuando = [](const char* Texto) {
+        return [Texto](TFoRepararBanco&) {
+            TFoRepararBanco::DefineGanchoTeste([Texto](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
+                if (p == TFoRepararBanco::TPontoTeste::LinhaRegistrada && !d.Parar &&
+                    d.Memo1->toPlainText().contains(QString::fromUtf8(Texto)))
+                    d.BitBtn2->click();
+            });
+        };
+    };
+    const Caso Casos[] = {
+        {"held elsewhere",
+         [&](TFoRepararBanco&) {
+             Outro = std::make_unique<TProcessoSeguraBanco>(Empresa());
+             ASSERT_TRUE(Outro->Pronto());
+         },
+         TFoRepararBanco::TResultado::Recusado, false, true},
+        {"damaged header",
+         [](TFoRepararBanco&) {
+             QFile f(Empresa());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(1024, '\x5A'));
+         },
+         TFoRepararBanco::TResultado::Falhou, false, true},
+        {"damaged data pages",
+         [](TFoRepararBanco&) {
+             QFile f(Empresa());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(f.size() / 2 / 8192 * 8192 + 100));
+             f.write(QByteArray(20000, '\xA5'));
+         },
+         TFoRepararBanco::TResultado::Falhou, false, true},
+        {"worker killed in the mending", Mata("correcao"), TFoRepararBanco::TResultado::Falhou, false, true},
+        {"worker killed in the backup", Mata("copia+"), TFoRepararBanco::TResultado::Falhou, false, true},
+        {"worker killed in the restore", Mata("restauracao+"), TFoRepararBanco::TResultado::Falhou, true,
+         true},
+        {"worker killed in the check", Mata("verificacao"), TFoRepararBanco::TResultado::Falhou, true, true},
+        {"stopped in the backup", ParaQuando("escrevendo"), TFoRepararBanco::TResultado::Parado, false,
+         false},
+        {"stopped in the restore", ParaQuando("restaurando"), TFoRepararBanco::TResultado::Parado, true,
+         false},
+        {"rename refused",
+         [](TFoRepararBanco&) {
+             TFoRepararBanco::DefineGanchoTeste([](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
+                 if (p == TFoRepararBanco::TPontoTeste::AntesDeSubstituir)
+                     QFile::remove(ArquivoRestauradoReparo(d.Banco()));
+             });
+         },
+         TFoRepararBanco::TResultado::Falhou, true, true},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        const TVariavelAmbiente SemMorte("VELT_TESTE_REPARO_MATA", nullptr);
+        Mensagens.Limpa();
+        const QByteArray Original = Conteudo(Empresa());
+        auto f = Dialogo();
+        c.Prepara(*f);
+        const QByteArray Antes = Conteudo(Empresa());
+        f->Inicia();
+        EXPECT_EQ(f->Resultado(), c.Resultado) << f->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(Conteudo(Empresa()) == Antes);
+        EXPECT_EQ(QFileInfo::exists(ArquivoCopiaReparo(Empresa())), c.CopiaMantida);
+        EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+        const QStringList l = Log(*f);
+        if (c.Resultado != TFoRepararBanco::TResultado::Recusado) {
+            EXPECT_TRUE(l.contains(QStringLiteral("O banco de dados não foi alterado.")));
+        }
+        if (c.CopiaMantida) {
+            EXPECT_EQ(l.last(), "A cópia de segurança do banco de dados foi mantida em " +
+                                    QDir::toNativeSeparators(ArquivoCopiaReparo(Empresa())) + ".");
+        }
+        EXPECT_EQ(Mensagens.Quantidade(), c.Mensagem ? 1u : 0u);
+        if (c.Mensagem && Mensagens.Quantidade() == 1) {
+            EXPECT_EQ(Mensagens.Ultima().Tipo, mtError);
+        }
+        if (std::string(c.Nome) == "stopped in the restore")
+            CapturaTela(*f, QStringLiteral("FoRepararBanco-parado"));
+        if (Outro) {
+            EXPECT_EQ(Outro->Libera(), 0);
+        }
+        Outro.reset();
+        TFoRepararBanco::DefineGanchoTeste({});
+        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        QFile::remove(ArquivoCopiaReparo(Empresa()));
+        if (std::string(c.Nome).starts_with("damaged")) {
+            EXPECT_TRUE(Mensagens.Ultima().Texto.contains(u"Mensagem retornada: "));
+            QFile Banco(Empresa());
+            ASSERT_TRUE(Banco.open(QIODevice::WriteOnly));
+            Banco.write(Original);
+        } else {
+            EXPECT_EQ(ContaItens(Empresa()), Itens);
+        }
+    }
+}
+
+TEST_F(FoRepararBancoTest, SegundaChamadaEListaFechadaNaoAbrem) {
+    bool Segunda = true;
+    QuandoAbrir(QStringLiteral("FoRepararBanco"), [&](QDialog& d) {
+        Segunda = ExibeRepararBanco(ColecaoVelt());
+        d.reject();
+    });
+    EXPECT_FALSE(ExibeRepararBanco(ColecaoVelt()));
+    EXPECT_FALSE(Segunda);
+}
+
+// The program killed at each step: the worker goes with it, and the database is the old one or the
+// repaired one, with every item; the next repair cleans up what was left.
+TEST(FoRepararBancoInterrompidoAuxiliar, Programa) {
+    const QByteArray Ponto = qgetenv("VELT_TESTE_REPARO_PARA");
+    if (Ponto.isEmpty())
+        GTEST_SKIP();
+    AplicacaoTeste();
+    InstalaColecoesBanco();
+    TColecaoVelt Catalogo;
+    TFoRepararBanco f(Catalogo);
+    TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    const auto Para = [] {
+        std::puts("parado");
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    };
+    TFoRepararBanco::DefineGanchoTeste([&](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
+        const QString Log = d.Memo1->toPlainText();
+        if ((p == TFoRepararBanco::TPontoTeste::AntesDeSubstituir && Ponto == "substituir") ||
+            (p == TFoRepararBanco::TPontoTeste::Substituido && Ponto == "substituido") ||
+            (p == TFoRepararBanco::TPontoTeste::LinhaRegistrada && Log.contains(QString::fromUtf8(Ponto))))
+            Para();
+    });
+    ASSERT_TRUE(f.AbreLista());
+    f.Lista.SetLinhaAtual(0);
+    f.Inicia();
+    std::_Exit(2); // never stopped
+}
+
+TEST_F(FoRepararBancoTest, ProgramaMortoEmCadaEtapaDeixaOBancoComTodosOsItens) {
+    for (const char* Ponto : {"procurando registros", "restaurando", "substituir", "substituido"}) {
+        SCOPED_TRACE(Ponto);
+        Colecao.reset();
+        TColecao::LiberaBancos();
+        MataOutroProcessoAoParar("VELT_TESTE_REPARO_PARA", QString::fromLatin1(Ponto),
+                                 "FoRepararBancoInterrompidoAuxiliar.Programa");
+        EXPECT_EQ(ContaItens(Empresa()), Itens);
+    }
+    auto f = Dialogo();
+    f->Inicia();
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Concluido);
+    EXPECT_EQ(ContaItens(Empresa()), Itens);
+    EXPECT_FALSE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
+    EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+}
