@@ -10,7 +10,7 @@ class TColecaoVelt;
 class TVelt;
 
 // The wizards and windows that the dialogs of this library open but that live elsewhere: one table
-// of slots, filled at start-up by whoever builds them. An empty slot is a command that is not there.
+// of slots, every one filled at start-up (InstalaAssistentes); tests put scripted stand-ins in them.
 
 // What the import wizard reports back.
 struct TImportacao {

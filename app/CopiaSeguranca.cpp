@@ -39,15 +39,6 @@ QByteArray Nativo(const QString& Caminho) {
 const QStringList ParametrosTransacao{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                       QStringLiteral("nowait")};
 
-// The folder's entries are on disk once this returns: a rename in it survives a power cut.
-void SincronizaPasta(const QString& Pasta) {
-    const int fd = ::open(Nativo(Pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The file can go into a package: a plain file this process can read, not held by another one.
 bool Disponivel(const QString& Arquivo, bool VerificaUso) {
     QFile f;

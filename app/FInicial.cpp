@@ -122,8 +122,6 @@ void TFoInicial::showEvent(QShowEvent* Evento) {
     if (Evento->spontaneous())
         return;
     PosicionaDialogo(*this, TPosicaoDialogo::Inicial);
-    // Without the import wizard there is nothing to import with.
-    RbImporta->setEnabled(bool(Assistentes().ExecutaAssistImportacao));
     if (Lista.Linhas().EstaVazia()) {
         RbNova->setChecked(true);
         RbAbrir->setEnabled(false);

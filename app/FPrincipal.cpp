@@ -372,22 +372,6 @@ bool HabilitadaNoEstado(const TRegraAcao& r, TEstado e) {
     return false;
 }
 
-// The commands of windows that other parts of the program install: disabled while not there.
-struct TAcaoAssistente {
-    const char* Nome;
-    bool (*Instalado)();
-};
-const TAcaoAssistente AcoesAssistentes[] = {
-    {"MiImportar", [] { return bool(Assistentes().ExecutaAssistImportacao); }},
-    {"MiGravarKvs", [] { return bool(Assistentes().ExecutaAssistGeracao); }},
-    {"MiTransmitirviaInternet", [] { return bool(Assistentes().ExibeAssistTransmissao); }},
-    {"MiImprimir", [] { return bool(Assistentes().ExecutaAssistRelatorios); }},
-    {"MiGravarCopia", [] { return bool(Assistentes().ExibeAssistCopSeg); }},
-    {"MiRestaurarCopia", [] { return bool(Assistentes().ExibeAssistRestauracao); }},
-    {"ActAltera", [] { return bool(Assistentes().ExibeAssistAlteracao); }},
-    {"MiReparaBancodeDados", [] { return bool(Assistentes().ExibeRepararBanco); }},
-};
-
 // The group that HabilitaMenus switches.
 const char* const GrupoHabilitaMenus[] = {"MiPesquisar", "MiResumo",       "MiSincronizar", "MiGravarCopia",
                                           "MiCopiaAuto", "MiApresentacao", "MiCalculadora"};
@@ -766,9 +750,6 @@ void TVelt2007::atualizaMenus() {
     const TEstado e = Estado();
     for (const TRegraAcao& r : RegrasAcoes)
         Acao(QLatin1String(r.Nome))->setEnabled(HabilitadaNoEstado(r, e));
-    for (const TAcaoAssistente& a : AcoesAssistentes)
-        if (!a.Instalado())
-            Acao(QLatin1String(a.Nome))->setEnabled(false);
 
     QAction* Sincronizar = Acao(QStringLiteral("MiSincronizar"));
     if (e == TEstado::Aberta) {

@@ -38,6 +38,10 @@ void InstalaServicos() {
     InstalaGanchoPendencias();
     InstalaImprimePendencias();
     InstalaConfirmacaoPorClique();
+    InstalaAssistentes();
+}
+
+void InstalaAssistentes() {
     Assistentes().ExecutaAssistImportacao = &ExecutaAssistImportacao;
     Assistentes().ExecutaAssistRelatorios = [](QStringList& Arquivos, TVelt& Velt, TColecaoVelt& ColecaoVelt,
                                                QString& NiBeneficiario) {

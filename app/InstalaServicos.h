@@ -11,3 +11,7 @@ void InstalaServicos();
 // Whether InstalaServicos ran in this process: the program installs the services itself only when
 // its caller (a test application) has not.
 bool ServicosInstalados();
+
+// Fills every slot of Assistentes() with its wizard, window or recovery. InstalaServicos does it,
+// and the program block does it again at every start (a test may have emptied the table).
+void InstalaAssistentes();

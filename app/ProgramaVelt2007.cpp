@@ -82,10 +82,10 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
     auto Dados = std::make_unique<TDmGeral>();
     if (!ServicosInstalados())
         InstalaServicos();
+    InstalaAssistentes();
     // An interrupted replacement of database files (a restore, a repair, a declarant change) is
     // finished or undone before anything reads the databases.
-    if (Assistentes().RecuperaSubstituicao)
-        Assistentes().RecuperaSubstituicao();
+    Assistentes().RecuperaSubstituicao();
 
     auto Janela = std::make_unique<TVelt2007>();
     Janela->setEnabled(false);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <array>
 #include <csignal>
@@ -139,8 +138,8 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
         QFile(Restaurado)
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         Etapa(TEtapaReparo::Correcao);
+        // Each service has ended when its call returns: the full validation follows at once.
         Servicos.Valida(Restaurado, TServicosFb::Corrige | TServicosFb::IgnoraChecksum);
-        QThread::msleep(1000);
         Etapa(TEtapaReparo::Validacao);
         Servicos.Valida(Restaurado,
                         TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto | TServicosFb::IgnoraChecksum);

@@ -82,7 +82,7 @@ TEST_F(FoInicialTest, AbrirCarregaADeclaracaoDaLinhaEscolhida) {
         TFoInicial& f = Inicial(d);
         EXPECT_TRUE(f.RbAbrir->isChecked());
         EXPECT_TRUE(f.DBGrContribu->isEnabled());
-        EXPECT_FALSE(f.RbImporta->isEnabled()) << "no import wizard installed";
+        EXPECT_TRUE(f.RbImporta->isEnabled());
         ASSERT_EQ(f.Lista.Linhas().QtdeLinhas(), 3);
         EXPECT_EQ(f.Lista.LinhaAtual(), 0);
         EXPECT_EQ(f.Lista.Valor(0, QStringLiteral("NM_NM_EMPR")), "BETO PESSOA");

@@ -634,3 +634,56 @@ TEST_F(TPartidaTeste, MarcasDosComandosLidasComoAConfiguracaoDiz) {
         EXPECT_EQ(Janela.Acao(QStringLiteral("MiApresentacao"))->isChecked(), c.Texto);
     }
 }
+
+namespace {
+
+// The program as it starts: every slot of the table holds its real wizard, window or recovery, so
+// that no command of the main window leads nowhere.
+class AssistentesInstalados : public TPartidaTeste {};
+
+} // namespace
+
+TEST_F(AssistentesInstalados, CadaComandoChegaAoSeuAssistente) {
+    TArquivoIni(ObtemArquivoConfiguracao())
+        .GravaBooleano(QStringLiteral("Geral"), QStringLiteral("JahMostrou"), true);
+    Bases->Nova(CnpjEmpresa, QStringLiteral("EMPRESA LTDA"));
+    Bases.reset();
+    TColecao::LiberaBancos();
+    ASSERT_FALSE(bool(Assistentes().ExecutaAssistGeracao)); // the fixture emptied the table
+
+    std::map<QString, bool> Preenchidos;
+    std::map<QString, bool> Habilitadas;
+    TRoteiro Roteiro;
+    Roteiro.Quando(ModalAberto("FoInicial"), Fecha("FoInicial"), "o diálogo inicial")
+        .Quando(
+            JanelaLivre,
+            [&] {
+                const TAssistentes& a = Assistentes();
+                Preenchidos = {{QStringLiteral("ExecutaAssistImportacao"), bool(a.ExecutaAssistImportacao)},
+                               {QStringLiteral("ExecutaAssistGeracao"), bool(a.ExecutaAssistGeracao)},
+                               {QStringLiteral("ExibeAssistTransmissao"), bool(a.ExibeAssistTransmissao)},
+                               {QStringLiteral("ExecutaAssistRelatorios"), bool(a.ExecutaAssistRelatorios)},
+                               {QStringLiteral("ExibeAssistCopSeg"), bool(a.ExibeAssistCopSeg)},
+                               {QStringLiteral("ExibeAssistRestauracao"), bool(a.ExibeAssistRestauracao)},
+                               {QStringLiteral("ExibeAssistAlteracao"), bool(a.ExibeAssistAlteracao)},
+                               {QStringLiteral("ExibeRepararBanco"), bool(a.ExibeRepararBanco)},
+                               {QStringLiteral("RecuperaSubstituicao"), bool(a.RecuperaSubstituicao)}};
+                for (const char* Nome : {"MiImportar", "MiImprimir", "MiGravarCopia", "MiRestaurarCopia",
+                                         "MiReparaBancodeDados", "MiTransmitirviaInternet"})
+                    Habilitadas[QLatin1String(Nome)] = Velt2007->Acao(QLatin1String(Nome))->isEnabled();
+                Velt2007->Acao(QStringLiteral("MiGravarCopia"))->trigger();
+            },
+            "a janela livre")
+        .Quando(ModalAberto("FormAssistCopSeg"), Fecha("FormAssistCopSeg"), "o assistente de cópia")
+        .Quando(
+            JanelaLivre, [] { Velt2007->Acao(QStringLiteral("MiReparaBancodeDados"))->trigger(); },
+            "a janela livre de novo")
+        .Quando(ModalAberto("FoRepararBanco"), Fecha("FoRepararBanco"), "o reparo");
+    Sai(Roteiro);
+    EXPECT_EQ(Executa(Roteiro), 0);
+    for (const auto& [Nome, Preenchido] : Preenchidos)
+        EXPECT_TRUE(Preenchido) << Nome.toStdString();
+    EXPECT_EQ(Preenchidos.size(), 9u);
+    for (const auto& [Nome, Habilitada] : Habilitadas)
+        EXPECT_TRUE(Habilitada) << Nome.toStdString();
+}

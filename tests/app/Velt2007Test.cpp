@@ -172,17 +172,6 @@ TEST_F(TVelt2007Teste, CadaEstadoHabilitaSeusComandos) {
     }
 }
 
-TEST_F(TVelt2007Teste, AssistentesAusentesDeixamSeusComandosDesabilitados) {
-    Bases->Nova(CpfAna, QStringLiteral("ANA PESSOA"));
-    Assistentes() = {};
-    CriaJanela();
-    for (const char* Nome : {"MiImportar", "MiGravarKvs", "MiTransmitirviaInternet", "MiImprimir",
-                             "MiGravarCopia", "MiRestaurarCopia", "ActAltera", "MiReparaBancodeDados"})
-        EXPECT_FALSE(Habilitada(Nome)) << Nome;
-    for (const char* Nome : {"MiNova", "MiAbrir", "MiExcluir", "MiCalculadora"})
-        EXPECT_TRUE(Habilitada(Nome)) << Nome;
-}
-
 TEST_F(TVelt2007Teste, AnoEPaginasOpcionaisSeguemADeclaracao) {
     struct TCaso {
         QString Ano;
