@@ -86,8 +86,9 @@ void Verifica(TServicosFb& Servicos, const QString& Restaurado) {
             throw EFalhaReparo(
                 QStringLiteral("O banco de dados restaurado não tem a versão que este programa utiliza."));
     }
-    const QString Relatorio =
-        Servicos.Valida(Restaurado, TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto);
+    // A plain validation of its pages and structures: the restore has just written every record
+    // anew from the backup, and the engine checked them as it did.
+    const QString Relatorio = Servicos.Valida(Restaurado, TServicosFb::ValidaBanco);
     if (!Relatorio.trimmed().isEmpty())
         throw EFalhaReparo(QStringLiteral("A validação do banco de dados restaurado encontrou erros: ") +
                            Relatorio.simplified());

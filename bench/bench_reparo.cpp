@@ -7,9 +7,8 @@
 // the services that the repair is made of called directly on a copy of the same file, in this
 // process: the mending validation, the full validation, the backup and the restore ("services ms").
 // Prints "ratio repair/services: <services time / repair time>" (goal: 0.85 or more, the worker,
-// the translation and the log costing little) and, for reference, the same without the second the
-// worker waits between its two validations. Fails unless the repaired declaration holds the same
-// items and totals.
+// the translation and the log costing little; the repair also copies the file it mends and checks
+// the restored one). Fails unless the repaired declaration holds the same items and totals.
 
 #include "DeclaracaoBench.h"
 #include "FRepararBanco.h"
@@ -112,8 +111,6 @@ int main(int argc, char** argv) {
     const QString Depois = Totais(Banco);
     std::printf("items: %d\nservices ms: %.0f\nrepair ms: %.0f\n", Quantidade, MsServicos, MsReparo);
     std::printf("ratio repair/services: %.2f\n", MsServicos / MsReparo);
-    // For reference: the worker waits a second between the two validations, as the repair always did.
-    std::printf("ratio repair without its 1000 ms wait/services: %.2f\n", MsServicos / (MsReparo - 1000));
     if (Depois != Antes) {
         std::fprintf(stderr, "the repaired declaration differs:\n%s\n%s\n", qPrintable(Antes),
                      qPrintable(Depois));

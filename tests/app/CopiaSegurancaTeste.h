@@ -5,6 +5,10 @@
 // own, the test's drives (A: a diskette, C: and D: fixed, D: holding the program folder, E: a CD),
 // and checksums of the data folder's databases.
 
+#include "Assistente.h"
+#include "CabeTexto.h"
+#include "CapturaTela.h"
+#include "ConteudoArquivo.h"
 #include "DialogosTeste.h"
 #include "Dll.h"
 #include "IBColecao.h"
@@ -12,12 +16,15 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "UnidadesTeste.h"
+#include "VariavelAmbiente.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -57,17 +64,28 @@ inline TSomasArquivos SemCatalogo(TSomasArquivos Somas) {
     return Somas;
 }
 
-inline QByteArray ConteudoArquivo(const QString& Arquivo) {
-    QFile f(Arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// The wizard's page as the user sees it, kept once per page and state as
+// <Prefixo>-<page>[-<state>].png, and its fit check.
+inline void CapturaPagina(TFormAssist& Form, const QString& Prefixo, const char* Estado) {
+    QCoreApplication::processEvents();
+    static QSet<QString> Capturadas;
+    const QString Nome = QStringLiteral("%1-%2%3%4")
+                             .arg(Prefixo)
+                             .arg(Form.PaginaAtual)
+                             .arg(*Estado ? QStringLiteral("-") : QString(), QString::fromUtf8(Estado));
+    if (!Capturadas.contains(Nome)) {
+        Capturadas.insert(Nome);
+        CapturaTela(Form, Nome);
+    }
+    EXPECT_EQ(TextosQueNaoCabem(Form), QString()) << Nome.toStdString();
 }
 
 class TCopiaSegurancaTeste : public TDialogoCatalogoTeste {
 protected:
     void SetUp() override {
         TDialogoCatalogoTeste::SetUp();
-        FConfigAnterior = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
+        Configuracao = std::make_unique<TVariavelAmbiente>(
+            "XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
         for (int i = 0; i < 3; ++i)
             Bases->Nova(CpfsCopia[i], QStringLiteral("PESSOA ") + QChar(u'A' + i));
         Bases.reset();
@@ -83,7 +101,7 @@ protected:
     void TearDown() override {
         DefineUnidades(nullptr);
         LimpaListaArquivos();
-        qputenv("XDG_CONFIG_HOME", FConfigAnterior);
+        Configuracao.reset();
         TDialogoCatalogoTeste::TearDown();
     }
     QString Volume(const char* Nome) const {
@@ -98,5 +116,5 @@ protected:
     }
 
 private:
-    QByteArray FConfigAnterior;
+    std::unique_ptr<TVariavelAmbiente> Configuracao;
 };

@@ -4,6 +4,7 @@
 
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "ConteudoArquivo.h"
 #include "DialogosTeste.h"
 #include "EsperaEventos.h"
 #include "FRepararBanco.h"
@@ -68,11 +69,6 @@ QString Empresa() {
 
 QString ContaItens(const QString& Arquivo) {
     return BancosTeste::Valor(Arquivo, QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS"));
-}
-
-QByteArray Conteudo(const QString& Arquivo) {
-    QFile f(Arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 ino_t Inode(const QString& Arquivo) {
@@ -270,13 +266,13 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
         SCOPED_TRACE(c.Nome);
         const TVariavelAmbiente SemMorte("VELT_TESTE_REPARO_MATA", nullptr);
         Mensagens.Limpa();
-        const QByteArray Original = Conteudo(Empresa());
+        const QByteArray Original = ConteudoArquivo(Empresa());
         auto f = Dialogo();
         c.Prepara(*f);
-        const QByteArray Antes = Conteudo(Empresa());
+        const QByteArray Antes = ConteudoArquivo(Empresa());
         f->Inicia();
         EXPECT_EQ(f->Resultado(), c.Resultado) << f->Memo1->toPlainText().toStdString();
-        EXPECT_TRUE(Conteudo(Empresa()) == Antes);
+        EXPECT_TRUE(ConteudoArquivo(Empresa()) == Antes);
         EXPECT_EQ(QFileInfo::exists(ArquivoCopiaReparo(Empresa())), c.CopiaMantida);
         EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
         const QStringList l = Log(*f);

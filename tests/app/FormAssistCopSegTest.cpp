@@ -54,16 +54,7 @@ protected:
         ASSERT_EQ(Form->PaginaAtual, 2);
     }
     void Captura(const char* Estado = "") {
-        QCoreApplication::processEvents();
-        static QSet<QString> Capturadas;
-        const QString Nome = QStringLiteral("FormAssistCopSeg-%1%2%3")
-                                 .arg(Form->PaginaAtual)
-                                 .arg(*Estado ? QStringLiteral("-") : QString(), QString::fromUtf8(Estado));
-        if (!Capturadas.contains(Nome)) {
-            Capturadas.insert(Nome);
-            CapturaTela(*Form, Nome);
-        }
-        EXPECT_EQ(TextosQueNaoCabem(*Form), QString()) << Nome.toStdString();
+        CapturaPagina(*Form, QStringLiteral("FormAssistCopSeg"), Estado);
     }
     QString Ajuste(const char* Chave) const {
         return TArquivoIni::BuscaValor(QStringLiteral("Copia de Seguranca"), QLatin1String(Chave),

@@ -92,16 +92,7 @@ protected:
         Avanca();
     }
     void Captura(const char* Estado = "") {
-        QCoreApplication::processEvents();
-        static QSet<QString> Capturadas;
-        const QString Nome = QStringLiteral("FormAssistRestCopSeg-%1%2%3")
-                                 .arg(Form->PaginaAtual)
-                                 .arg(*Estado ? QStringLiteral("-") : QString(), QString::fromUtf8(Estado));
-        if (!Capturadas.contains(Nome)) {
-            Capturadas.insert(Nome);
-            CapturaTela(*Form, Nome);
-        }
-        EXPECT_EQ(TextosQueNaoCabem(*Form), QString()) << Nome.toStdString();
+        CapturaPagina(*Form, QStringLiteral("FormAssistRestCopSeg"), Estado);
     }
     // Nothing of a restore is left in TEMP.
     void TempLimpa() {

@@ -5,6 +5,7 @@
 #include "ArquivoIni.h"
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "ConteudoArquivo.h"
 #include "DialogosTeste.h"
 #include "Dll.h"
 #include "FCopSegAuto.h"
@@ -12,6 +13,7 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoSeguraBanco.h"
+#include "VariavelAmbiente.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,17 +53,12 @@ QStringList Entradas(const QString& Pacote) {
     return Nomes;
 }
 
-QByteArray Conteudo(const QString& Arquivo) {
-    QFile f(Arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class FormCopSegAutoTest : public TDialogoCatalogoTeste {
 protected:
     void SetUp() override {
         TDialogoCatalogoTeste::SetUp();
-        FConfigAnterior = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
+        Configuracao = std::make_unique<TVariavelAmbiente>(
+            "XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
         for (int i = 0; i < 3; ++i)
             Bases->Nova(Cpfs[i], QStringLiteral("PESSOA ") + QChar(u'A' + i));
         // At the end of the program no declaration is open.
@@ -69,7 +66,7 @@ protected:
         TColecao::LiberaBancos();
     }
     void TearDown() override {
-        qputenv("XDG_CONFIG_HOME", FConfigAnterior);
+        Configuracao.reset();
         TDialogoCatalogoTeste::TearDown();
     }
     QString PastaPadrao() const { return Pasta.Arquivo(QStringLiteral("CopSeg")); }
@@ -87,7 +84,7 @@ protected:
     }
 
 private:
-    QByteArray FConfigAnterior;
+    std::unique_ptr<TVariavelAmbiente> Configuracao;
 };
 
 } // namespace
@@ -113,7 +110,7 @@ TEST_F(FormCopSegAutoTest, PrimeiraCopiaVaiParaCopSegComTodosOsBancosEmOrdem) {
                            QFile::encodeName(Saida.path()).constData(), nullptr),
               1);
     for (const QString& Nome : Esperadas())
-        EXPECT_EQ(Conteudo(Saida.filePath(Nome)), Conteudo(BancosTeste::ArquivoDados(Nome)))
+        EXPECT_EQ(ConteudoArquivo(Saida.filePath(Nome)), ConteudoArquivo(BancosTeste::ArquivoDados(Nome)))
             << Nome.toStdString();
     EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), {}), QDir::toNativeSeparators(PastaPadrao()));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
@@ -151,7 +148,7 @@ TEST_F(FormCopSegAutoTest, ArquivoAusenteOuSeguroFalhaSemTocarNoPacoteAnterior) 
         EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Falhou);
         ASSERT_EQ(Mensagens.Quantidade(), 1u);
         EXPECT_EQ(Mensagens.Ultima().Texto, "A cópia de segurança automática falhou.");
-        EXPECT_EQ(Conteudo(Pacote(PastaPadrao())), "ANTIGO");
+        EXPECT_EQ(ConteudoArquivo(Pacote(PastaPadrao())), "ANTIGO");
         EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
         if (Outro)
             EXPECT_EQ(Outro->Libera(), 0);
@@ -195,7 +192,7 @@ TEST_F(FormCopSegAutoTest, PacoteQueFalhaOuECanceladoDeixaOAnterior) {
         c.Arma();
         EXPECT_EQ(ExecutaCopiaAutomatica(), c.Resultado);
         EXPECT_EQ(Mensagens.Quantidade(), c.Mensagens);
-        EXPECT_EQ(Conteudo(Pacote(PastaPadrao())), "ANTIGO");
+        EXPECT_EQ(ConteudoArquivo(Pacote(PastaPadrao())), "ANTIGO");
         EXPECT_FALSE(QFileInfo::exists(Pacote(PastaPadrao()) + QStringLiteral(".tmp")));
         EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
         TColecao::LiberaBancos();

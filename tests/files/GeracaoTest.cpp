@@ -1,4 +1,5 @@
 #include "ArquivoVelt.h"
+#include "ConteudoArquivo.h"
 
 #include "AnexoFC.h"
 #include "ArquivoIni.h"
@@ -56,11 +57,6 @@ public:
     int Maximo = -1;
     int Ultima = -1;
 };
-
-QByteArray LeArquivo(const QString& Caminho) {
-    QFile f(Caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The record type of each line of a Declar.txt (column 9).
 std::string Tipos(const QByteArray& Texto) {
@@ -184,7 +180,7 @@ protected:
         QDir(Saida).removeRecursively();
         QDir().mkpath(Saida);
         EXPECT_EQ(DescomprimirVelt(Arquivo.toUtf8().constData(), Saida.toUtf8().constData(), nullptr), 1);
-        return LeArquivo(Saida + QStringLiteral("/Declar.txt"));
+        return ConteudoArquivo(Saida + QStringLiteral("/Declar.txt"));
     }
     // The generation date of the declaration as the catalog holds it.
     QDateTime DataGeracao(const TVelt& v) {
@@ -215,14 +211,14 @@ TEST_F(TGeracao, EmpresaComCodigosPessoasEmpresasESublinhas) {
     TVelt& v = Empresa();
     ASSERT_EQ(Gera(v), 0);
     EXPECT_EQ(Caminho, QDir::toNativeSeparators(Destino(NomeEmpresa)));
-    const QByteArray Texto = LeArquivo(Declar());
+    const QByteArray Texto = ConteudoArquivo(Declar());
     // Codes in order, each followed by its total; the deposit has a sub-line of its own.
     EXPECT_EQ(Tipos(Texto), "1222323");
     EXPECT_EQ(Desempacota(Caminho), Texto);
     EXPECT_EQ(quint32(crc32(0, reinterpret_cast<const Bytef*>(Texto.constData()), uInt(Texto.size()))), Crc);
     EXPECT_EQ(Cabecalho.size(), 374);
     // The packed header carries the final CRC in columns 102-111.
-    EXPECT_EQ(LeArquivo(Caminho).mid(101, 10), PreencheZeros(qint64(Crc), 10).toLatin1());
+    EXPECT_EQ(ConteudoArquivo(Caminho).mid(101, 10), PreencheZeros(qint64(Crc), 10).toLatin1());
     EXPECT_EQ(GaugePacote.Maximo, 100);
     EXPECT_EQ(GaugeLinhas.Ultima, GaugeLinhas.Maximo);
 
@@ -392,7 +388,7 @@ TEST_F(TGeracao, ReciboExistente) {
     Mensagens.Responde(mrYes);
     EXPECT_EQ(Gera(v), 179);
     EXPECT_EQ(Mensagens.Quantidade(), 1u);
-    EXPECT_EQ(LeArquivo(Destino(NomeEmpresa)), "anterior");
+    EXPECT_EQ(ConteudoArquivo(Destino(NomeEmpresa)), "anterior");
     CONFERE_NADA_ENTREGUE(v);
 }
 
@@ -402,7 +398,7 @@ TEST_F(TGeracao, SobrescreverRecusadoOuAceito) {
     Mensagens.Responde(mrNo);
     EXPECT_EQ(Gera(v), 181);
     EXPECT_EQ(Mensagens.Ultima().Texto, "Esta declaração já foi gravada, deseja sobrescrevê-la?");
-    EXPECT_EQ(LeArquivo(Destino(NomeEmpresa)), "anterior");
+    EXPECT_EQ(ConteudoArquivo(Destino(NomeEmpresa)), "anterior");
     CONFERE_NADA_ENTREGUE(v);
     Mensagens.Responde(mrYes);
     EXPECT_EQ(Gera(v), 0);

@@ -1,6 +1,7 @@
 #include "AnexoFC.h"
 #include "ArquivoVelt.h"
 #include "ColecoesBancoTeste.h"
+#include "ConteudoArquivo.h"
 #include "Cp1252.h"
 #include "IBColecaoAnexo.h"
 #include "IBColecaoVelt.h"
@@ -30,11 +31,6 @@ public:
     qint64 EspacoLivre(const QString&) const override { return qint64(1) << 40; }
     QString Raiz;
 };
-
-QByteArray LeArquivo(const QString& Caminho) {
-    QFile f(Caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A declaration as the user fills it in: who declares, how, and which parts it has.
 struct TCasoIdaEVolta {
@@ -217,11 +213,11 @@ protected:
                                            {}, QStringLiteral("DF"), {}, false, 0);
         EXPECT_EQ(Resultado, 0);
         v.LiberaColecoes();
-        return LeArquivo(JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
+        return ConteudoArquivo(JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
     }
 
     QString Erros(const QString& Nome) const {
-        return DeCp1252(LeArquivo(LocalizaArquivo(ObtemPastaErroImp(), Nome + QStringLiteral(".dsc"))));
+        return DeCp1252(ConteudoArquivo(LocalizaArquivo(ObtemPastaErroImp(), Nome + QStringLiteral(".dsc"))));
     }
 
     QString RaizC;
