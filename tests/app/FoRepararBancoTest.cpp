@@ -352,8 +352,8 @@ TEST_F(FoRepararBancoTest, ProgramaMortoEmCadaEtapaDeixaOBancoComTodosOsItens) {
         SCOPED_TRACE(Ponto);
         Colecao.reset();
         TColecao::LiberaBancos();
-        MataOutroProcessoAoParar("VELT_TESTE_REPARO_PARA", QString::fromLatin1(Ponto),
-                                 "FoRepararBancoInterrompidoAuxiliar.Programa");
+        ASSERT_TRUE(MataOutroProcessoAoParar("VELT_TESTE_REPARO_PARA", QString::fromLatin1(Ponto),
+                                             "FoRepararBancoInterrompidoAuxiliar.Programa"));
         EXPECT_EQ(ContaItens(Empresa()), Itens);
     }
     auto f = Dialogo();

@@ -10,6 +10,7 @@
 #include "FAssistRestCopSeg.h"
 #include "FabricaColecoesBanco.h"
 #include "IBColecaoVelt.h"
+#include "ProcessoInterrompido.h"
 #include "SubstituicaoArquivos.h"
 
 #include <QLabel>
@@ -294,12 +295,7 @@ void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
     const auto Para = [&] {
         if (Vistos++ != Parada)
             return;
-        std::puts("parado");
-        std::fflush(stdout);
-        char Resto[64];
-        while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
-        }
-        std::_Exit(3);
+        ParaEEsperaOFim();
     };
     DefineGanchoTesteCopia([&](TPontoCopia) { Para(); });
     TSubstituicaoArquivos::DefineGanchoTeste([&](TSubstituicaoArquivos::TPontoTeste) { Para(); });
@@ -320,28 +316,13 @@ void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
             SubstituiBanco(Copia);
         }
     }
-    std::puts("fim");
-    std::fflush(stdout);
-    std::_Exit(2);
+    AvisaFimSemParada();
 }
 
 // Runs the other process to that step and kills it there; false when it ended without reaching it.
 bool MataNaParada(const QString& Modo, int Parada, const QString& Pacote) {
-    QProcess Outro;
-    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-    Ambiente.insert(QStringLiteral("VELT_TESTE_COPIA"),
-                    Modo + u':' + QString::number(Parada) + u':' + Pacote);
-    Outro.setProcessEnvironment(Ambiente);
-    Outro.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                {QStringLiteral("--gtest_filter=CopiaInterrompidaAuxiliar.Trabalho")});
-    EXPECT_TRUE(Outro.waitForStarted(30000));
-    QByteArray Linha;
-    while (Linha != "parado" && Linha != "fim" && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
-        Linha = Outro.readLine().trimmed();
-    Outro.kill();
-    Outro.waitForFinished(30000);
-    EXPECT_TRUE(Linha == "parado" || Linha == "fim") << Outro.readAllStandardError().toStdString();
-    return Linha == "parado";
+    return MataOutroProcessoAoParar("VELT_TESTE_COPIA", Modo + u':' + QString::number(Parada) + u':' + Pacote,
+                                    "CopiaInterrompidaAuxiliar.Trabalho");
 }
 
 } // namespace

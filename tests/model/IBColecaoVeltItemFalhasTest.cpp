@@ -37,12 +37,7 @@ void TrabalhoInterrompido(const QByteArray& Trabalho) {
     TColecaoVeltItem::DefineGanchoTeste([](TColecaoVeltItem::TPontoTeste Ponto) {
         if (Ponto != TColecaoVeltItem::TPontoTeste::AposConfirmar)
             return;
-        std::puts("parado");
-        std::fflush(stdout);
-        char Resto[64];
-        while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
-        }
-        std::_Exit(3);
+        ParaEEsperaOFim();
     });
     TColecaoVelt Catalogo;
     TDeclaracaoCatalogo d(CnpjMatriz, QString());
@@ -82,8 +77,8 @@ protected:
     // Runs the work in another process, kills it where it stopped and lets go of the files here.
     void InterrompeEmOutroProcesso(const char* Trabalho) {
         TColecao::LiberaBancos();
-        MataOutroProcessoAoParar("VELT_TESTE_INTERROMPE_ITENS", QString::fromLatin1(Trabalho),
-                                 "ItensInterrompidosAuxiliar.Trabalho");
+        ASSERT_TRUE(MataOutroProcessoAoParar("VELT_TESTE_INTERROMPE_ITENS", QString::fromLatin1(Trabalho),
+                                             "ItensInterrompidosAuxiliar.Trabalho"));
     }
 
     // The stored summary of the declaration against what its stored items give.

@@ -266,12 +266,7 @@ void SubstituicaoInterrompida(int Parada) {
     TSubstituicaoArquivos::DefineGanchoTeste([&](TPonto) {
         if (Vistos++ != Parada)
             return;
-        std::puts("parado");
-        std::fflush(stdout);
-        char Resto[64];
-        while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
-        }
-        std::_Exit(3);
+        ParaEEsperaOFim();
     });
     TSubstituicaoArquivos s;
     for (const QString& c : ListaArquivos(ObtemPastaDados(), QStringLiteral("VELT*.FDB"))) {
@@ -300,8 +295,8 @@ TEST_F(TSubstituicao, MortaEmCadaPassoEmOutroProcessoDeixaOAntigoOuONovo) {
     for (std::size_t Parada = 0; Parada < Pontos.size(); ++Parada) {
         SCOPED_TRACE("killed at point " + std::to_string(Parada));
         Refaz();
-        MataOutroProcessoAoParar("VELT_TESTE_SUBSTITUICAO", QString::number(Parada),
-                                 "SubstituicaoInterrompidaAuxiliar.Trabalho");
+        ASSERT_TRUE(MataOutroProcessoAoParar("VELT_TESTE_SUBSTITUICAO", QString::number(Parada),
+                                             "SubstituicaoInterrompidaAuxiliar.Trabalho"));
 
         const bool Antigo_ = VoltaAoAntigo(Pontos[Parada]);
         EXPECT_EQ(RecuperaSubstituicaoInterrompida(), Antigo_ ? TResultadoRecuperacao::AnterioresDevolvidos

@@ -6,18 +6,37 @@
 
 #include <gtest/gtest.h>
 
-void MataOutroProcessoAoParar(const char* Variavel, const QString& Valor, const char* Auxiliar) {
+#include <cstdio>
+#include <cstdlib>
+
+bool MataOutroProcessoAoParar(const char* Variavel, const QString& Valor, const char* Auxiliar) {
     QProcess Outro;
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.insert(QString::fromLatin1(Variavel), Valor);
     Outro.setProcessEnvironment(Ambiente);
     Outro.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(Auxiliar)});
-    ASSERT_TRUE(Outro.waitForStarted(30000));
-    bool Parado = false;
-    while (!Parado && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
-        Parado = Outro.readLine().trimmed() == "parado";
-    ASSERT_TRUE(Parado) << Outro.readAllStandardError().toStdString();
+    EXPECT_TRUE(Outro.waitForStarted(30000));
+    QByteArray Linha;
+    while (Linha != "parado" && Linha != "fim" && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
+        Linha = Outro.readLine().trimmed();
     Outro.kill();
-    ASSERT_TRUE(Outro.waitForFinished(30000));
+    EXPECT_TRUE(Outro.waitForFinished(30000));
+    EXPECT_TRUE(Linha == "parado" || Linha == "fim") << Outro.readAllStandardError().toStdString();
+    return Linha == "parado";
+}
+
+void AvisaFimSemParada() {
+    std::puts("fim");
+    std::fflush(stdout);
+    std::_Exit(2);
+}
+
+void ParaEEsperaOFim() {
+    std::puts("parado");
+    std::fflush(stdout);
+    char Resto[64];
+    while (std::fread(Resto, 1, sizeof Resto, stdin) > 0) {
+    }
+    std::_Exit(3);
 }
