@@ -404,16 +404,21 @@ void MorteNaCopia(TMotorista& m) {
         "a janela livre");
 }
 
+// Messages answered as they come, and the declaration of the list opened from the start dialog.
+TMotorista& AbreDaInicial(TMotorista& m) {
+    m.RespondeMensagens();
+    return m.Quando(
+        TMotorista::Aberto("FoInicial"),
+        [&m] {
+            m.Clica("RbAbrir");
+            m.Clica("OKBtn");
+        },
+        "o diálogo inicial");
+}
+
 // The declaration opened from the start dialog; what the window then shows.
 void Abre(TMotorista& m) {
-    m.RespondeMensagens();
-    m.Quando(
-         TMotorista::Aberto("FoInicial"),
-         [&m] {
-             m.Clica("RbAbrir");
-             m.Clica("OKBtn");
-         },
-         "o diálogo inicial")
+    AbreDaInicial(m)
         .Quando([] { return TMotorista::Livre() || TMotorista::Aberto("FoInicial")(); },
                 [&m] {
                     // A declaration that does not open leaves the start dialog where it was.
@@ -436,14 +441,7 @@ void Abre(TMotorista& m) {
 
 // The process dies right after a new item was committed.
 void MorteAoGravar(TMotorista& m) {
-    m.RespondeMensagens();
-    m.Quando(
-         TMotorista::Aberto("FoInicial"),
-         [&m] {
-             m.Clica("RbAbrir");
-             m.Clica("OKBtn");
-         },
-         "o diálogo inicial")
+    AbreDaInicial(m)
         .Quando([] { return TMotorista::Livre() && Velt2007->FrDeclaracao->isVisible(); },
                 [] {
                     TMotorista::ClicaAba(Velt2007->FrDeclaracao->PaginasDeclaracao,
@@ -473,14 +471,7 @@ void MorteAoGravar(TMotorista& m) {
 // The delivery drive goes away between the wizard's pages.
 void UnidadeRemovida(TMotorista& m) {
     static bool Gravou = false;
-    m.RespondeMensagens();
-    m.Quando(
-         TMotorista::Aberto("FoInicial"),
-         [&m] {
-             m.Clica("RbAbrir");
-             m.Clica("OKBtn");
-         },
-         "o diálogo inicial")
+    AbreDaInicial(m)
         .Quando([] { return TMotorista::Livre() && Velt2007->FrDeclaracao->isVisible(); },
                 [] { TMotorista::Atalho(Qt::Key_G); }, "a declaração aberta")
         .Quando(
