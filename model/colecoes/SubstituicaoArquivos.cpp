@@ -82,6 +82,17 @@ bool Sincroniza(const QString& Caminho) {
     return close(fd) == 0 && Sincronizado;
 }
 
+// Everything written to the file system that holds Caminho, every file and every name, reaches the
+// disk. For many files at once: a sync of each waits for the disk's cache to be flushed each time,
+// even for a file that has nothing left to write.
+bool SincronizaTudo(const QString& Caminho) {
+    const int fd = open(Nativo(Caminho).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool Sincronizado = syncfs(fd) == 0;
+    return close(fd) == 0 && Sincronizado;
+}
+
 // A rename that never replaces a file: 0, or the error.
 int Move(const QString& De, const QString& Para) {
     const QByteArray a = Nativo(De);
@@ -536,15 +547,11 @@ QString Prepara(const TPlano& Plano) {
     // The set-aside folder is on disk with the journal: both are in TEMP, synced as it takes its name.
     if (!QDir().mkpath(Plano.Anterior))
         return QStringLiteral("Não foi possível criar a pasta %1.").arg(Exibido(Plano.Anterior));
-    // What the new files hold is on disk before they count as the data.
+    // What the new files hold is on disk before they count as the data. They are all on the data
+    // folder's file system (the plan holds no other), so one sync of it covers them, however many.
     const TEtapa SincronizaNovos = [&Plano]() -> QString {
-        for (const TPlano::TNovo& n : Plano.Novos) {
-            if (!Sincroniza(Plano.OrigemDe(n)))
-                return QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                    .arg(Exibido(Plano.OrigemDe(n)), TextoErro(errno));
-        }
-        if (!Sincroniza(Plano.Dados))
-            return QStringLiteral("Não foi possível gravar a pasta %1: %2.")
+        if (!SincronizaTudo(Plano.Dados))
+            return QStringLiteral("Não foi possível gravar os arquivos da pasta %1: %2.")
                 .arg(Exibido(Plano.Dados), TextoErro(errno));
         return {};
     };
