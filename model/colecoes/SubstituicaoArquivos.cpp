@@ -84,6 +84,17 @@ bool Sincroniza(const QString& Caminho) {
     return close(fd) == 0 && Sincronizado;
 }
 
+// Everything written to the file system that holds Caminho, every file and every name, reaches the
+// disk. For many files at once: a sync of each waits for the disk's cache to be flushed each time,
+// even for a file that has nothing left to write.
+bool SincronizaTudo(const QString& Caminho) {
+    const int fd = open(Nativo(Caminho).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool Sincronizado = syncfs(fd) == 0;
+    return close(fd) == 0 && Sincronizado;
+}
+
 // A rename that never replaces a file: 0, or the error.
 int Move(const QString& De, const QString& Para) {
     const QByteArray a = Nativo(De);
@@ -207,9 +218,8 @@ struct TPlano {
     }
 };
 
-// The journal in the state given: a file of its own synced, then put in place by a rename and the
-// folder synced, so that the journal on disk is always one whole version of it.
-bool GravaDiario(const TPlano& Plano, const QString& Estado, QString& Erro) {
+// The journal's own file, beside it, written and synced.
+bool GravaArquivoDiario(const TPlano& Plano, const QString& Estado, QString& Erro) {
     const QByteArray Conteudo = Plano.Texto(Estado);
     const QByteArray Provisorio = Nativo(Plano.Provisorio());
     unlink(Provisorio.constData());
@@ -240,16 +250,44 @@ bool GravaDiario(const TPlano& Plano, const QString& Estado, QString& Erro) {
         unlink(Provisorio.constData());
         return false;
     }
-    if (std::rename(Provisorio.constData(), Nativo(Plano.Diario).constData()) != 0) {
-        Erro = TextoErro(errno);
-        unlink(Provisorio.constData());
-        return false;
-    }
-    if (!Sincroniza(Plano.Temp)) {
-        Erro = TextoErro(errno);
-        return false;
-    }
     return true;
+}
+
+// A step of the work: the message of its failure, empty when it was done.
+using TEtapa = std::function<QString()>;
+
+QString FalhaDiario(const TPlano& Plano, const QString& Erro) {
+    return QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+}
+
+// The journal in the state given: a file of its own synced, then put in place by a rename and the
+// folder synced, so that the journal on disk is always one whole version of it. The message of a
+// failure, empty when it is on disk.
+//
+// Antes runs between the two, while the earlier version still holds. The sync of the journal's own
+// file has then committed what the file system had pending (the names the unpack and the moves
+// gave), so the syncs Antes makes of what the new version relies on find little or nothing left to
+// write, instead of each waiting for a commit of its own.
+QString GravaDiario(const TPlano& Plano, const QString& Estado, const TEtapa& Antes = {}) {
+    QString Erro;
+    if (GravaArquivoDiario(Plano, Estado, Erro)) {
+        const QByteArray Provisorio = Nativo(Plano.Provisorio());
+        if (Antes) {
+            if (const QString Motivo = Antes(); !Motivo.isEmpty()) {
+                unlink(Provisorio.constData());
+                return Motivo;
+            }
+        }
+        if (std::rename(Provisorio.constData(), Nativo(Plano.Diario).constData()) != 0) {
+            Erro = TextoErro(errno);
+            unlink(Provisorio.constData());
+        } else if (!Sincroniza(Plano.Temp)) {
+            Erro = TextoErro(errno);
+        } else {
+            return {};
+        }
+    }
+    return FalhaDiario(Plano, Erro);
 }
 
 bool RemoveDiario(const TPlano& Plano) {
@@ -323,11 +361,11 @@ bool Conclui(const TPlano& Plano, QString& Erro) {
             return false;
         }
     }
-    // The deletions are on disk before the journal goes: none is left behind without it.
-    if (Existe(Plano.Anterior)) {
+    // The deletions are on disk before the journal goes: none is left behind without it. A folder
+    // goes only once empty, so the sync of TEMP below, which removes the journal, carries them;
+    // a folder that stays (it holds something else) is synced itself.
+    if (Existe(Plano.Anterior) && rmdir(Nativo(Plano.Anterior).constData()) != 0)
         Sincroniza(Plano.Anterior);
-        rmdir(Nativo(Plano.Anterior).constData());
-    }
     Ponto(TPontoTeste::AnterioresApagados);
     if (!RemoveDiario(Plano)) {
         Erro = QStringLiteral("Não foi possível apagar o diário %1: %2.")
@@ -490,12 +528,6 @@ QString MontaPlano(const QStringList& Retirados, const std::vector<TSubstituicao
             return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
                 .arg(Exibido(Plano.OrigemDe(n)));
     }
-    // A file that goes cannot also be one that comes.
-    for (const TPlano::TNovo& n : Plano.Novos) {
-        if (Separados.contains(n.Origem))
-            return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
-                .arg(Exibido(Plano.OrigemDe(n)));
-    }
     return {};
 }
 
@@ -514,25 +546,28 @@ QString Prepara(const TPlano& Plano) {
         Atuais << Plano.OrigemDe(n);
     if (const QString Ocupado = ArquivoOcupado(Atuais); !Ocupado.isEmpty())
         return Ocupado;
-    // What the new files hold is on disk before they count as the data.
-    for (const TPlano::TNovo& n : Plano.Novos) {
-        if (!Sincroniza(Plano.OrigemDe(n)))
-            return QStringLiteral("Não foi possível gravar o arquivo %1: %2.")
-                .arg(Exibido(Plano.OrigemDe(n)), TextoErro(errno));
-    }
-    if (!QDir().mkpath(Plano.Anterior) || !Sincroniza(Plano.Dados) || !Sincroniza(Plano.Temp))
+    // The set-aside folder is on disk with the journal: both are in TEMP, synced as it takes its name.
+    if (!QDir().mkpath(Plano.Anterior))
         return QStringLiteral("Não foi possível criar a pasta %1.").arg(Exibido(Plano.Anterior));
-
-    if (QString Erro; !GravaDiario(Plano, EstadoIniciada, Erro)) {
+    // What the new files hold is on disk before they count as the data. They are all on the data
+    // folder's file system (the plan holds no other), so one sync of it covers them, however many.
+    const TEtapa SincronizaNovos = [&Plano]() -> QString {
+        if (!SincronizaTudo(Plano.Dados))
+            return QStringLiteral("Não foi possível gravar os arquivos da pasta %1: %2.")
+                .arg(Exibido(Plano.Dados), TextoErro(errno));
+        return {};
+    };
+    if (const QString Erro = GravaDiario(Plano, EstadoIniciada, SincronizaNovos); !Erro.isEmpty()) {
         rmdir(Nativo(Plano.Anterior).constData());
-        return QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+        return Erro;
     }
     return {};
 }
 
-// The moves, each side synced: the message of a failure, empty when the new set is in.
-QString Aplica(const TPlano& Plano) {
-    QSet<QString> Pastas{Plano.Dados, Plano.Anterior};
+// The moves: the message of a failure, empty when every file is where the new set has it. Pastas
+// gets the folders they changed, to be synced before the journal says committed.
+QString Aplica(const TPlano& Plano, QSet<QString>& Pastas) {
+    Pastas = {Plano.Dados, Plano.Anterior};
     for (const QString& a : Plano.Anteriores) {
         if (const int e = Move(Plano.NoDados(a), Plano.NoAnterior(a)))
             return TextoMovimento(Plano.NoDados(a), Plano.NoAnterior(a), e);
@@ -545,11 +580,6 @@ QString Aplica(const TPlano& Plano) {
             return TextoMovimento(Origem, Plano.NoDados(n.Nome), e);
         Pastas.insert(PastaDe(Origem));
         Ponto(TPontoTeste::ArquivoTrazido);
-    }
-    for (const QString& p : Pastas) {
-        if (!Sincroniza(p))
-            return QStringLiteral("Não foi possível gravar a pasta %1: %2.")
-                .arg(Exibido(p), TextoErro(errno));
     }
     return {};
 }
@@ -603,13 +633,20 @@ bool TSubstituicaoArquivos::Executa() {
     Ponto(TPontoTeste::DiarioGravado);
 
     // Until the journal says committed, any failure puts the old set back.
-    QString Motivo = Aplica(Plano);
+    QSet<QString> Pastas;
+    QString Motivo = Aplica(Plano, Pastas);
     QString Erro;
     if (Motivo.isEmpty()) {
         Ponto(TPontoTeste::NovosTrazidos);
-        if (!GravaDiario(Plano, EstadoConfirmada, Erro))
-            Motivo =
-                QStringLiteral("Não foi possível gravar o diário %1: %2.").arg(Exibido(Plano.Diario), Erro);
+        // Every move is on disk before the journal says committed.
+        Motivo = GravaDiario(Plano, EstadoConfirmada, [&Pastas]() -> QString {
+            for (const QString& p : Pastas) {
+                if (!Sincroniza(p))
+                    return QStringLiteral("Não foi possível gravar a pasta %1: %2.")
+                        .arg(Exibido(p), TextoErro(errno));
+            }
+            return {};
+        });
     }
     if (!Motivo.isEmpty()) {
         if (Desfaz(Plano, Erro))
