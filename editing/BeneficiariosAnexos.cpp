@@ -357,7 +357,7 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
         return;
     TMarcaSaida Marca(Saindo);
     const bool Recusado = !ExecutaProtegido([&] {
-        if (Texto == AnexoAtual->GetDeclarante()->GetNi() && AnexoAtual->TemFonteDK())
+        if (Texto == IdentificadorDoAnexo() && AnexoAtual->TemFonteDK())
             return;
         const QString Nome = AnexoAtual->GetDeclarante()->Nome.GetTexto();
         AnexoAtual->LimpaAnexo();
@@ -498,7 +498,7 @@ bool TFrBeneficiarios::PodeSairAnexo() {
     }
     // A failure to store was shown; the page may still be left.
     ExecutaProtegido([&] {
-        if ((AnexoAtual->TemFonteDK() || !Texto.isEmpty()) && Texto != AnexoAtual->GetDeclarante()->GetNi())
+        if ((AnexoAtual->TemFonteDK() || !Texto.isEmpty()) && Texto != IdentificadorDoAnexo())
             AnexoAtual->GetDeclarante()->SetNi(Texto);
         PnIdentificacaoFundoExit();
     });
@@ -631,6 +631,11 @@ void TFrBeneficiarios::FechaAnexos() {
 QString TFrBeneficiarios::NumeroProcesso(QString Texto) {
     Texto = Texto.trimmed();
     return Texto.size() < 17 ? QString(17 - Texto.size(), u'0') + Texto : Texto;
+}
+
+QString TFrBeneficiarios::IdentificadorDoAnexo() const {
+    const QString Ni = AnexoAtual->GetDeclarante()->GetNi();
+    return ModoProcesso && !Ni.isEmpty() ? NumeroProcesso(Ni) : Ni;
 }
 
 void TFrBeneficiarios::SelecionaJustica(const QString& Codigo) {

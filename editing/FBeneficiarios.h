@@ -208,6 +208,10 @@ private:
     void JusticaDoPrimeiroItem();
     // A process number as stored: padded on the left with zeros to its 17 characters.
     static QString NumeroProcesso(QString Texto);
+    // The current annex's identifier as the combo's text reads once taken in: in the process layout
+    // padded as the typed text is, whatever length it was stored with (a number or a CNPJ stored
+    // shorter still names the same annex).
+    QString IdentificadorDoAnexo() const;
     void FrameExit();
 
     TVelt* Velt = nullptr;       // not owned

@@ -553,6 +553,24 @@ int TColecao::ObtemTotal() {
     return Total;
 }
 
+bool TColecao::EstaVazia() {
+    if (LinhaLida)
+        return false;
+    if (Total != -1 || !ConsultaExistencia)
+        return ObtemTotal() < 1;
+    ConsultaExistencia->Fecha();
+    // A failure counts as empty, as a failed count does.
+    if (!AbreConsulta(ConsultaExistencia.get()))
+        return true;
+    const bool Existe = !ConsultaExistencia->EstaVazia();
+    ConsultaExistencia->Fecha();
+    if (Existe)
+        LinhaLida = true;
+    else
+        Total = 0;
+    return !Existe;
+}
+
 void TColecao::Atualiza() {
     Total = -1;
     LinhaLida = false;

@@ -133,8 +133,10 @@ public:
     void Atualiza();
     // The number of rows from ConsultaTotal (column Total), counted once; -1 when it failed.
     int ObtemTotal();
-    // Not empty without a count once a read has found a row since the count was last forgotten.
-    bool EstaVazia() { return !LinhaLida && ObtemTotal() < 1; }
+    // Whether the collection has no row. Known without asking once a row was read or found, or the
+    // count taken, since the count was last forgotten; otherwise asked of ConsultaExistencia when
+    // the collection has one (what it finds is kept as a row found or a count of 0), else counted.
+    bool EstaVazia();
     bool NoInicio() { return FlagInicio != 0 || EstaVazia(); }
     bool NoFim() { return FlagFim != 0 || EstaVazia(); }
 
@@ -173,8 +175,8 @@ protected:
                                 bool& Erro);
 
     int Total = -1;
-    // A read found a row of the collection since the count was last forgotten (a collection that
-    // sets it clears it wherever a row may have gone).
+    // A read or ConsultaExistencia found a row of the collection since the count was last forgotten
+    // (a collection that sets it clears it wherever a row may have gone).
     bool LinhaLida = false;
     TBancoFb* BancoDeclaracaoDaColecao = nullptr;
     TBancoFb* BancoPrincipalDaColecao = nullptr;
@@ -185,6 +187,9 @@ protected:
     std::unique_ptr<TConjuntoFb> ConsultaInicio;
     std::unique_ptr<TConjuntoFb> ConsultaFim;
     std::unique_ptr<TConsultaFb> ConsultaTotal;
+    // One row or none: whether the source and filter of ConsultaTotal hold a row, without counting
+    // them. Null in a collection whose count is cheap or means more than that.
+    std::unique_ptr<TConsultaFb> ConsultaExistencia;
     std::unique_ptr<TConsultaFb> ConsultaComando;
     TConsultaFb* ConsultaAtual = nullptr;
     std::unique_ptr<TProcedimentoFb> Procedimento;

@@ -39,6 +39,9 @@ const QString SqlLocalizacao = QStringLiteral(
     "Select * from BUSCA_VELT_ITEM(:NumReg, :FONTE_DK, :TRIB_TRIBU_IN, :E_IN_PF_PJ_IN , :E_NR_PF_PJ_IN, "
     ":E_PROCESSO_IN, :E_VARA_IN, :E_MUNICIPIO_IN)");
 const QString OrdemPelaChave = QStringLiteral("\norder by VELT_ITEM_DK");
+const QString SqlExisteItemDaFonte =
+    QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM VELT_ITENS WHERE E_FONTE_DK = :FONTE_DK");
+const QString SqlExisteItem = QStringLiteral("SELECT FIRST 1 1 AS EXISTE FROM VELT_ITENS");
 
 // The sequential mode reads the table itself, in the layout and the orders of BUSCA_VELT_ITENS,
 // BUSCA_VELT_ITENS_CHAVE and BUSCA_VELT_ITENS_BENEF (the item columns of VELT_ITENS, values in
@@ -305,6 +308,8 @@ TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo) : TColecaoDec
     ProcedimentoJudicial =
         std::make_unique<TProcedimentoFb>(TransacaoDeclaracao, QStringLiteral("INCLUI_ATU_JUDICIAL"));
     ConsultaTotal->SetSql(QStringLiteral("Select TOTAL FROM TOTAL_VELT_ITENS(:FONTE_DK)"));
+    // Its text follows the source key (AtualizaFonte).
+    ConsultaExistencia = std::make_unique<TConsultaFb>(TransacaoDeclaracao);
     ConsultaComando->SetSql(QStringLiteral(
         "EXECUTE PROCEDURE EXCLUI_VELT_ITEM(:FONTE_DK, :VELT_ITEM_DK, :E_IN_PF_PJ, :E_NR_PF_PJ)"));
     ConsultaJudiciais = std::make_unique<TConsultaFb>(
@@ -363,6 +368,13 @@ void TColecaoVeltItem::AtualizaFonte() {
     LinhaLida = false;
     FJudiciaisDaJanela = {};
     if (TParametroFb* p = ConsultaTotal->BuscaParametro(QStringLiteral("FONTE_DK")))
+        p->SetVariante(ChaveFonte());
+    // The existence of what the count counts: the items of the source, or every item without a
+    // source key. The first row the index gives answers.
+    const QString& Existencia = Anexo.TemFonteDK() ? SqlExisteItemDaFonte : SqlExisteItem;
+    if (ConsultaExistencia->GetSql() != Existencia)
+        ConsultaExistencia->SetSql(Existencia);
+    if (TParametroFb* p = ConsultaExistencia->BuscaParametro(QStringLiteral("FONTE_DK")))
         p->SetVariante(ChaveFonte());
 }
 
@@ -1265,6 +1277,13 @@ bool TColecaoVeltItem::Carrega(TObjetoColecao Objeto, TMovimento Movimento) {
         ReposicionaJanela();
         Consulta = ConsultaAtual;
         break;
+    }
+    // A query that could not be read (its failure was shown) ends the walk, as an empty result does:
+    // the source's items may well exist, but none of them can be had.
+    if (Movimento != TMovimento::Nenhum && (!Consulta || !Consulta->EstaAberta())) {
+        FlagInicio = 1;
+        FlagFim = 1;
+        return false;
     }
     // A move that found no further row leaves the item as it was read.
     const bool Leu = TemLinhas(Consulta) && !(Movimento == TMovimento::Proximo && Consulta->Fim()) &&

@@ -129,9 +129,15 @@ TEST_F(TVelt2007NavegacaoTeste, LocalizaItemPorCodigoDeObjeto) {
     ASSERT_FALSE(ItemProcesso.isEmpty());
     const QString Fundo = Fonte("FUNDO DE INVESTIMENTO");
     const QString Processo = Fonte("ADVOCACIA LTDA");
+    // The federal process, not the annex the court page shows first: it must be found.
+    const QString Federal = Fonte("ACAO FEDERAL");
+    const QString ItemFederal = Item("5928");
     ASSERT_FALSE(ItemAna.isEmpty());
     ASSERT_FALSE(Fundo.isEmpty());
     ASSERT_FALSE(Processo.isEmpty());
+    ASSERT_FALSE(Federal.isEmpty());
+    ASSERT_FALSE(ItemFederal.isEmpty());
+    const QString Anexos = Valor(QStringLiteral("SELECT COUNT(*) FROM FONTES"));
     TFrDeclaracao& d = f();
 
     struct TCaso {
@@ -145,6 +151,7 @@ TEST_F(TVelt2007NavegacaoTeste, LocalizaItemPorCodigoDeObjeto) {
     };
     const auto NomeVelt = [&] { return NomeDoItem(*d.FrBeneficiariosVelt); };
     const auto NomeFundo = [&] { return NomeDoItem(*d.FrBeneficiariosAnexo); };
+    const auto NomeProcesso = [&] { return NomeDoItem(*d.FrBeneficiariosAdv); };
     const auto AnexoFundo = [&] {
         return d.FrBeneficiariosAnexo->GetAnexoAtual() ? d.FrBeneficiariosAnexo->GetAnexoAtual()->GetFonteDK()
                                                        : QString();
@@ -172,7 +179,26 @@ TEST_F(TVelt2007NavegacaoTeste, LocalizaItemPorCodigoDeObjeto) {
          "ANA PEREIRA"},
         {Objeto::NiFundo, Fundo, Fundo, d.TsFundos, d.FrBeneficiariosAnexo->DblcFundos, AnexoFundo, Fundo},
         {Objeto::NomeFundo, Fundo, Fundo, d.TsFundos, d.FrBeneficiariosAnexo->DeNomeFundo, AnexoFundo, Fundo},
+        {27, Fundo, ItemFundo, d.TsFundos, d.FrBeneficiariosAnexo->DblcCodRet, NomeFundo, "JOSE DA SILVA"},
+        {28, Fundo, ItemFundo, d.TsFundos, d.FrBeneficiariosAnexo->DeCpfCnpjBenef, NomeFundo,
+         "JOSE DA SILVA"},
         {29, Fundo, ItemFundo, d.TsFundos, d.FrBeneficiariosAnexo->DeNomeBenef, NomeFundo, "JOSE DA SILVA"},
+        {30, Fundo, ItemFundo, d.TsFundos, d.FrBeneficiariosAnexo->DgrRendimentos, NomeFundo,
+         "JOSE DA SILVA"},
+        {35, Federal, ItemFederal, d.TsAdvogado, d.FrBeneficiariosAdv->DblcCodRet, NomeProcesso,
+         "PEDRO SOUZA"},
+        {36, Federal, ItemFederal, d.TsAdvogado, d.FrBeneficiariosAdv->DeCpfCnpjBenef, NomeProcesso,
+         "PEDRO SOUZA"},
+        {37, Federal, ItemFederal, d.TsAdvogado, d.FrBeneficiariosAdv->DeNomeBenef, NomeProcesso,
+         "PEDRO SOUZA"},
+        {38, Federal, ItemFederal, d.TsAdvogado, d.FrBeneficiariosAdv->DgrRendimentos, NomeProcesso,
+         "PEDRO SOUZA"},
+        {40, Processo, ItemProcesso, d.TsAdvogado, d.FrBeneficiariosAdv->DgsSubJudice, NomeProcesso,
+         "LUIZ COSTA"},
+        {36, Processo, ItemProcesso, d.TsAdvogado, d.FrBeneficiariosAdv->DeCpfCnpjBenef, NomeProcesso,
+         "LUIZ COSTA"},
+        {28, Processo, ItemProcesso, d.TsAdvogado, d.FrBeneficiariosAdv->DeCpfCnpjBenef, NomeProcesso,
+         "LUIZ COSTA"},
         // The annex's kind, not the code, tells the page: a court annex under a fund's code.
         {Objeto::NiFundo, Processo, Processo, d.TsAdvogado, d.FrBeneficiariosAdv->DblcFundos, AnexoProcesso,
          Processo},
@@ -204,6 +230,9 @@ TEST_F(TVelt2007NavegacaoTeste, LocalizaItemPorCodigoDeObjeto) {
             EXPECT_EQ(c.Mostrado(), c.Esperado);
         }
     }
+    // Going to an item stores no annex: an identifier stored shorter than the typed ones are padded
+    // to is the same annex.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM FONTES")), Anexos);
     // On the statement page an item's code finds the item and leaves the user where he is.
     ASSERT_TRUE(d.AtivaPagina(d.TsComprovante));
     Janela->LocalizaItem("1", Item("1708"), 2);

@@ -45,14 +45,21 @@ struct TDeclaracaoVerifica : TDeclaracaoCatalogo {
     QString Entrada() const { return Velt.GetAnoRetencao() + Velt.GetDeclarante()->GetNiSemDV(); }
 };
 
-// The count of the items fails, as on a damaged database.
-inline QString FalhaContagemItens() {
-    return QStringLiteral("CREATE EXCEPTION FALHA_LEITURA 'Falha de leitura';\n"
+// One item of the declaration, which cannot be counted nor read, as on a damaged database: each row
+// read evaluates a column that runs the failing count.
+inline QString FalhaLeituraItens() {
+    return QStringLiteral("INSERT INTO BENEFICIARIOS (IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR) "
+                          "VALUES (1, '111222333', 'JOSE DA SILVA');\n"
+                          "INSERT INTO VELT_ITENS (E_FONTE_DK, TRIB_TRIBU, E_IN_PF_PJ, E_NR_PF_PJ, REND_01, "
+                          "IRRF_01) VALUES (1, '0561', 1, '111222333', 1000, 100);\n"
+                          "CREATE EXCEPTION FALHA_LEITURA 'Falha de leitura';\n"
                           "SET TERM ^ ;\n"
                           "ALTER PROCEDURE TOTAL_VELT_ITENS (FONTE_DK INTEGER) RETURNS (TOTAL INTEGER) AS\n"
                           "BEGIN\n"
                           "  EXCEPTION FALHA_LEITURA;\n"
                           "  SUSPEND;\n"
                           "END^\n"
-                          "SET TERM ; ^\n");
+                          "SET TERM ; ^\n"
+                          "ALTER TABLE VELT_ITENS ADD FALHA_LEITURA COMPUTED BY "
+                          "((SELECT TOTAL FROM TOTAL_VELT_ITENS(E_FONTE_DK)));\n");
 }

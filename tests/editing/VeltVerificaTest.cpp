@@ -141,7 +141,7 @@ TEST_F(VeltVerificaTest, SemErrosSoDepoisDeUmaExecucaoCompleta) {
              QDir().mkpath(TFrVeltVerifica::ArquivoVerifica());
          },
          false},
-        {"percurso que falhou", "R", [](TFrVeltVerifica&) {}, false, FalhaContagemItens()},
+        {"percurso que falhou", "R", [](TFrVeltVerifica&) {}, false, FalhaLeituraItens()},
     };
     for (const TCaso& c : Casos) {
         SCOPED_TRACE(c.Nome);

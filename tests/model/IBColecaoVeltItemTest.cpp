@@ -950,6 +950,68 @@ TEST_F(TItens, ResumosAcompanhamInclusaoAlteracaoEExclusao) {
     EXPECT_TRUE(c.NoFim());
 }
 
+// Emptiness follows the items of the collection's own source through inserts and deletes, and is
+// told without counting them: the count fails here, and nothing asks for it.
+TEST_F(TItens, VaziaSemContarOsItensDaFonte) {
+    TColecaoVeltItem& c = Abre(0);
+    SalvaEmLote(c, 3);
+    Colecao.reset();
+    Executa(Arquivo(), QStringLiteral("CREATE EXCEPTION FALHA_CONTAGEM 'Falha de contagem';\n"
+                                      "SET TERM ^ ;\n"
+                                      "ALTER PROCEDURE TOTAL_VELT_ITENS (FONTE_DK INTEGER) "
+                                      "RETURNS (TOTAL INTEGER) AS\n"
+                                      "BEGIN\n"
+                                      "  EXCEPTION FALHA_CONTAGEM;\n"
+                                      "  SUSPEND;\n"
+                                      "END^\n"
+                                      "SET TERM ; ^\n"));
+    const auto Itens = [this](const char* Fonte) {
+        return Consulta(QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = %1")
+                            .arg(QLatin1String(Fonte)));
+    };
+    EXPECT_FALSE(Abre(0).EstaVazia());
+
+    Anexo = std::make_unique<TAnexoFC>(Declaracao.get(), AnexoFundo);
+    Anexo->GetDeclarante()->SetNi(Cnpj("55666777"));
+    Anexo->SetFonteDK("2");
+    {
+        TColecaoVeltItem DoFundo(*Declaracao, *Anexo);
+        DoFundo.DefineModoSequencial(0);
+        // The declaration's own items are none of the fund's.
+        EXPECT_TRUE(DoFundo.EstaVazia());
+        EXPECT_TRUE(DoFundo.NoInicio());
+        EXPECT_TRUE(DoFundo.NoFim());
+        ASSERT_EQ(DoFundo.SalvaItem(*NovoItem("6800", Cpf("100000009"), {}, 30, Anexo.get())),
+                  TColecaoVeltItem::Incluido);
+        EXPECT_FALSE(DoFundo.EstaVazia());
+        DoFundo.SalvaAlteracoes();
+    }
+    EXPECT_EQ(Itens("2"), "1");
+    {
+        TColecaoVeltItem DoFundo(*Declaracao, *Anexo);
+        DoFundo.DefineModoSequencial(0);
+        EXPECT_FALSE(DoFundo.EstaVazia());
+        auto Item = std::make_unique<TVeltItem>(Declaracao.get(), Anexo.get());
+        ASSERT_TRUE(DoFundo.CarregaPrimeiro(*Item));
+        ASSERT_TRUE(DoFundo.ExcluiItem(*Item));
+        EXPECT_TRUE(DoFundo.EstaVazia());
+        // A new item makes it not empty again, and its delete empty again.
+        auto Outro = NovoItem("6800", Cpf("100000008"), {}, 40, Anexo.get());
+        ASSERT_EQ(DoFundo.SalvaItem(*Outro), TColecaoVeltItem::Incluido);
+        EXPECT_FALSE(DoFundo.EstaVazia());
+        ASSERT_TRUE(DoFundo.ExcluiItem(*Outro));
+        EXPECT_TRUE(DoFundo.EstaVazia());
+        DoFundo.SalvaAlteracoes();
+    }
+    EXPECT_EQ(Itens("2"), "0");
+    // An annex not stored yet counts every item of the declaration, as the count does.
+    TAnexoFC Novo(Declaracao.get(), AnexoFundo);
+    TColecaoVeltItem SemChave(*Declaracao, Novo);
+    EXPECT_FALSE(SemChave.EstaVazia());
+    EXPECT_TRUE(Mensagens.Mensagens().empty())
+        << (Mensagens.Mensagens().empty() ? "" : Mensagens.Mensagens().front().Texto.toStdString());
+}
+
 // ---- Batch work ----------------------------------------------------------------------------------
 
 TEST_F(TItens, LoteConfirmaRetendoDepoisDeCadaLoteCompleto) {
