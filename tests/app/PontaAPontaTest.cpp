@@ -341,9 +341,8 @@ void AnotaJanela(TMotorista& m) {
                                          : QStringLiteral("não"));
 }
 
-// The window as it comes, without the start dialog (a catalog that cannot be read), then the exit.
-void Janela(TMotorista& m) {
-    m.RespondeMensagens();
+// Once the window is free: its picture, what it shows, and the exit.
+void FotografaESai(TMotorista& m) {
     m.Quando(
         TMotorista::Livre,
         [&m] {
@@ -354,17 +353,16 @@ void Janela(TMotorista& m) {
         "a janela livre");
 }
 
+// The window as it comes, without the start dialog (a catalog that cannot be read), then the exit.
+void Janela(TMotorista& m) {
+    m.RespondeMensagens();
+    FotografaESai(m);
+}
+
 // In and out, the messages answered.
 void EntraESai(TMotorista& m) {
     AteAJanela(m);
-    m.Quando(
-        TMotorista::Livre,
-        [&m] {
-            m.Foto(QStringLiteral("janela"));
-            AnotaJanela(m);
-            Velt2007->close();
-        },
-        "a janela livre");
+    FotografaESai(m);
 }
 
 // The exit's backup fails as it packs.
