@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,6 +72,17 @@ private:
     std::vector<int> FInstalados;
 };
 
+// Set while the program block runs: an exit() from inside it (the window system's library ends
+// the process so when its display goes away) must not run the engine's own exit handler, which
+// waits forever on the attachments still open in this thread and keeps the engine's lock from
+// every other program. What was committed is on disk; the rest is undone at the next attach.
+bool BlocoEmExecucao = false;
+
+void SaidaForaDoBloco() {
+    if (BlocoEmExecucao)
+        std::_Exit(1);
+}
+
 } // namespace
 
 int ExecutaVelt2007(QApplication& Aplicacao) {
@@ -92,6 +104,10 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
     // The engine is up once the catalog was attached: the program's own answer to the signals
     // replaces the engine's from here on.
     TEncerramentoPorSinal Encerramento;
+    // Registered after the engine's, so that it runs before it.
+    static const bool SaidaRegistrada = std::atexit(SaidaForaDoBloco) == 0;
+    (void)SaidaRegistrada;
+    BlocoEmExecucao = true;
 
     if (TArquivoIni::BuscaValor(QStringLiteral("Apresentacao"), QStringLiteral("exibe"),
                                 QStringLiteral("1")) == u"1")
@@ -107,6 +123,7 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
 
     if (!TEncerramentoPorSinal::Pedido && Janela->isVisible())
         Aplicacao.exec();
+    BlocoEmExecucao = false;
     Janela.reset();
     return 0;
 }

@@ -351,3 +351,43 @@ TEST_F(FmAvisoTesteTest, SemReprodutorOuSemFilmeNadaAparece) {
         EXPECT_TRUE(TReprodutorFalso::Filmes().isEmpty());
     }
 }
+
+// The display goes away under the running program (the X server dies, the session ends): the
+// program ends, and leaves the engine free for the next one.
+TEST_F(TUsuarioPrograma, TelaQueSomeEncerraOPrograma) {
+    const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (Xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb não está instalado";
+    QProcess Servidor;
+    Servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Servidor.start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")});
+    ASSERT_TRUE(Servidor.waitForStarted(10000));
+    ASSERT_TRUE(EsperaAte([&] { return Servidor.canReadLine() || Servidor.waitForReadyRead(100); }));
+    const QString Tela = QString::fromLatin1(Servidor.readLine().trimmed());
+    ASSERT_FALSE(Tela.isEmpty());
+
+    QProcess Programa;
+    QProcessEnvironment a = Ambiente();
+    a.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    a.insert(QStringLiteral("DISPLAY"), u':' + Tela);
+    Programa.setProcessEnvironment(a);
+    Programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Programa.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+    ASSERT_TRUE(Programa.waitForStarted(10000));
+    ASSERT_TRUE(Escutando());
+    Servidor.kill();
+    Servidor.waitForFinished(10000);
+    const bool Terminou = Programa.waitForFinished(60000);
+    if (!Terminou)
+        Termina(Programa);
+    ASSERT_TRUE(Terminou) << "o programa ficou preso depois de perder a tela";
+
+    QProcess Proximo;
+    Inicia(Proximo);
+    EXPECT_TRUE(Escutando());
+    ::kill(pid_t(Proximo.processId()), SIGTERM);
+    EXPECT_TRUE(Proximo.waitForFinished(20000));
+    EXPECT_EQ(Proximo.exitCode(), 0);
+}
