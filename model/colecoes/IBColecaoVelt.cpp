@@ -9,11 +9,13 @@
 #include "Velt.h"
 #include "db/BancoFb.h"
 #include "db/ConjuntoFb.h"
+#include "db/ErroBancoFb.h"
 #include "db/ProcedimentoFb.h"
 #include "db/TransacaoFb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,6 +25,35 @@ const QString TextoIniciarVelt = QStringLiteral("Não foi possível iniciar a tr
 
 // A date of the catalog that stands for none: the date-time 0.
 const QDateTime DataZero(QDate(1899, 12, 30), QTime(0, 0));
+
+// The catalog's rows with their responsible persons, as the header reads them.
+const QStringList SqlCatalogo{QStringLiteral("Select D.*, R.* from VELTS D"),
+                              QStringLiteral("LEFT JOIN RESPONSAVEIS R"),
+                              QStringLiteral("ON D.RESP_PF = R.NR_PF")};
+
+const QStringList ParametrosLeitura{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                    QStringLiteral("nowait")};
+
+TColecaoVelt::TGanchoTeste GanchoTeste;
+
+// Work on a database of its own connection: what the engine or a foreign file raises is a failure
+// of that work, given as Falha.
+template <class T, class F> T SemExcecao(T Falha, F&& Trabalho) {
+    try {
+        return Trabalho();
+    } catch (const EBancoFb&) {
+        return Falha;
+    } catch (const EUsoIndevidoFb&) {
+        return Falha;
+    } catch (const TErro&) {
+        return Falha;
+    }
+}
+
+void Ponto(TColecaoVelt::TPontoTeste Ponto) {
+    if (GanchoTeste)
+        GanchoTeste(Ponto);
+}
 
 bool EhPessoa(const TVelt& Velt) {
     return Velt.GetDeclarante()->GetTipoNi() == NiCpf;
@@ -145,6 +176,28 @@ bool CabecalhoCabe(TVelt& Velt) {
                             {"E-mail do responsável", Responsavel.Email.GetTexto(), 80}});
 }
 
+// Whether a file of the data folder may hold a declaration's data: anything but an empty file or a
+// database without a header, which is what a creation that failed leaves.
+bool PodeTerDados(const QString& Caminho) {
+    if (QFileInfo(Caminho).size() == 0)
+        return false;
+    return SemExcecao(true, [&] {
+        TBancoFb Banco(Caminho);
+        Banco.SetSenha(TColecao::SenhaBanco());
+        Banco.Conecta();
+        TTransacaoFb Transacao(&Banco, ParametrosLeitura);
+        TConsultaFb Tabela(&Transacao, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                                      "RDB$RELATION_NAME = 'VELTS'"));
+        Tabela.Abre();
+        if (Tabela.Campo(1).GetInteiro() == 0)
+            return false;
+        Tabela.Fecha();
+        TConsultaFb Cabecalho(&Transacao, QStringLiteral("SELECT COUNT(*) FROM VELTS"));
+        Cabecalho.Abre();
+        return Cabecalho.Campo(1).GetInteiro() > 0;
+    });
+}
+
 } // namespace
 
 TColecaoVelt::TColecaoVelt() {
@@ -161,9 +214,7 @@ TColecaoVelt::TColecaoVelt() {
     Procedimento = std::make_unique<TProcedimentoFb>(Catalogo, QStringLiteral("INCLUI_ATU_VELT"));
     for (TConsultaFb* Consulta : {ConsultaPrincipal.get(), ConsultaTotal.get(), ConsultaComando.get()})
         Consulta->SetTransacao(Catalogo);
-    ConsultaPrincipal->SetSql(QStringList{QStringLiteral("Select D.*, R.* from VELTS D"),
-                                          QStringLiteral("LEFT JOIN RESPONSAVEIS R"),
-                                          QStringLiteral("ON D.RESP_PF = R.NR_PF")});
+    ConsultaPrincipal->SetSql(SqlCatalogo);
     ConsultaTotal->SetSql(QStringLiteral("Select count(*) As Total from VELTs"));
     ConsultaComando->SetSql(
         QStringList{QStringLiteral("DELETE from VELTS"), QStringLiteral("WHERE VELT_DK = :VELT_DK")});
@@ -185,11 +236,20 @@ void TColecaoVelt::EsqueceCatalogo() {
 
 // ---- Transactions --------------------------------------------------------------------------------
 
+void TColecaoVelt::DefineGanchoTeste(TGanchoTeste Gancho) {
+    GanchoTeste = std::move(Gancho);
+}
+
 bool TColecaoVelt::SalvaAlteracoes() {
     // Without the catalog's commit the declaration's work is left for the caller to undo.
-    return AplicaTransacao(TransacaoPrincipal.get(), TAcaoTransacao::Confirma, TextoSalvarVelt,
-                           ErroBancoPrincipal) &&
-           AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::Confirma, TextoSalvar, ErroBancoDeclaracao);
+    if (!AplicaTransacao(TransacaoPrincipal.get(), TAcaoTransacao::Confirma, TextoSalvarVelt,
+                         ErroBancoPrincipal))
+        return false;
+    Ponto(TPontoTeste::CatalogoConfirmado);
+    if (!AplicaTransacao(TransacaoDeclaracao, TAcaoTransacao::Confirma, TextoSalvar, ErroBancoDeclaracao))
+        return false;
+    Ponto(TPontoTeste::DeclaracaoConfirmada);
+    return true;
 }
 
 bool TColecaoVelt::SalvaAlteracoesRetendo() {
@@ -378,6 +438,85 @@ void TColecaoVelt::LeCabecalho(TVelt& Velt, TConsultaFb& DataSet) {
         Responsavel.Email.CarregaEmail(Txt("ED_EMAIL"));
     }
     Velt.CarregaDataGeracao(Campo("DATA_GERA").EhNulo() ? QDateTime() : Campo("DATA_GERA").GetDataHora());
+}
+
+bool TColecaoVelt::LeCabecalhoDoArquivo(TBancoFb& Banco, const QString& Arquivo, TVelt& Velt) {
+    return SemExcecao(false, [&] {
+        if (Banco.EstaConectado())
+            Banco.Desconecta();
+        Banco.SetArquivo(Arquivo);
+        Banco.SetSenha(SenhaBanco());
+        Banco.Conecta();
+        if (!VersaoCompativel(Banco))
+            return false;
+        TTransacaoFb Transacao(&Banco, ParametrosLeitura);
+        TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT * FROM VELTS"));
+        Consulta.Abre();
+        if (Consulta.Fim())
+            return false;
+        LeCabecalho(Velt, Consulta);
+        Consulta.Fecha();
+        Transacao.Confirma();
+        return true;
+    });
+}
+
+bool TColecaoVelt::RegistraArquivo(const QString& Nome) {
+    TErros Erros;
+    TVelt Velt;
+    Velt.SetErros(&Erros);
+    {
+        TBancoFb Banco;
+        if (!LeCabecalhoDoArquivo(Banco, CaminhoDados(Nome), Velt))
+            return false;
+    }
+    // A header of another declaration would give a row whose file is some other one.
+    if (!MesmoCaminho(NomeArquivoDerivado(Velt), Nome))
+        return false;
+    Velt.SetVeltDK({});
+    Velt.Arquivo = NomeArquivoDerivado(Velt);
+    TColecaoVelt Catalogo;
+    if (ErroBancoPrincipal)
+        return false;
+    return SemExcecao(false, [&] { return Catalogo.RegistraDeclaracao(Velt); });
+}
+
+TColecaoVelt::TLinhaArquivo TColecaoVelt::LeLinhaDoArquivo(const QString& Nome, TVelt& Velt) {
+    const QString Catalogo = LocalizaArquivo(ObtemPastaDados(), NomeBancoCatalogo.toString());
+    if (Catalogo.isEmpty())
+        return TLinhaArquivo::Ilegivel;
+    return SemExcecao(TLinhaArquivo::Ilegivel, [&] {
+        TBancoFb Banco(Catalogo);
+        Banco.SetSenha(SenhaBanco());
+        Banco.Conecta();
+        TTransacaoFb Transacao(&Banco, ParametrosLeitura);
+        TConsultaFb Consulta(&Transacao, SqlCatalogo.join(u'\n'));
+        for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo()) {
+            TErros Erros;
+            TVelt Lida;
+            Lida.SetErros(&Erros);
+            LeCabecalho(Lida, Consulta);
+            if (MesmoCaminho(NomeArquivoDerivado(Lida), Nome)) {
+                LeCabecalho(Velt, Consulta);
+                return TLinhaArquivo::Achada;
+            }
+        }
+        return TLinhaArquivo::Ausente;
+    });
+}
+
+bool TColecaoVelt::GravaIdentidadeNoArquivo(const QString& Arquivo, TVelt& Velt) {
+    return SemExcecao(false, [&] {
+        TBancoFb Banco(Arquivo);
+        Banco.SetSenha(SenhaBanco());
+        Banco.Conecta();
+        TTransacaoFb Transacao(&Banco);
+        TProcedimentoFb Procedimento(&Transacao, QStringLiteral("ATU_VELT"));
+        PreencheIdentidade(Procedimento, Velt);
+        Procedimento.Executa();
+        Transacao.Confirma();
+        return true;
+    });
 }
 
 void TColecaoVelt::LeCatalogo(TVelt& Velt, TConsultaFb& DataSet) {
@@ -575,8 +714,20 @@ bool TColecaoVelt::IncluiDeclaracao(TVelt& Velt) {
     Velt.Arquivo = Nome;
     Velt.ArquivoAlterado = false;
     Velt.ArquivoAnterior.clear();
-    // A leftover of that name is replaced by the template even while it is attached.
+    // A leftover of that name is replaced by the template even while it is attached, but a file
+    // that may be a declaration without its row (one another machine or program left) is kept.
     SoltaArquivo(CaminhoDados(Nome));
+    for (const QString& Existente : ListaArquivos(ObtemPastaDados(), Nome)) {
+        if (!TBancoFb::ArquivoEmUso(Existente, QStringLiteral("SYSDBA"), SenhaBanco()) &&
+            PodeTerDados(Existente)) {
+            ExibeArquivoRecusado(
+                QStringLiteral("O arquivo %1 já existe e pode conter os dados de uma declaração. Ele foi "
+                               "mantido e a declaração não foi incluída; para incluí-la, retire o arquivo "
+                               "da pasta de dados.")
+                    .arg(QDir::toNativeSeparators(Existente)));
+            return false;
+        }
+    }
     if (!AbreBancoDeclaracao(Nome, true) || ErroBancoDeclaracao)
         return false;
     if (!GravaDeclaracao(Velt))
@@ -694,6 +845,7 @@ bool TColecaoVelt::RenomeiaArquivoDeclaracao(TVelt& Velt) {
     if (!QFile::rename(Anterior, JuntaCaminho(Pasta, Velt.Arquivo)))
         return false;
     SincronizaPasta(Pasta);
+    Ponto(TPontoTeste::ArquivoRenomeado);
     ApagaDiarioRenomeacao();
     Velt.ArquivoAlterado = false;
     Velt.ArquivoAnterior.clear();

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class TBancoFb;
 class TProcedimentoFb;
 class TVelt;
 
@@ -35,7 +37,8 @@ public:
 
     // A new declaration: catalog row, its database copied from the template, a zeroed summary.
     // Raises EColecaoError 90 (CNPJ) or 91 (CPF) when the catalog has it already. False when
-    // something failed on the way (shown, flagged).
+    // something failed on the way (shown, flagged), and when a file of the declaration's name that
+    // may hold data is already there (shown; the file is kept as it is).
     bool IncluiDeclaracao(TVelt& Velt);
     // Reads the declaration into Velt and points the declaration connection at its database.
     // False when it is not in the catalog, or when its database file is gone (then the user is
@@ -80,6 +83,30 @@ public:
     // the lenient setters: a value the declaration refuses stays, with its error. The key and the file
     // are not touched.
     static void LeCabecalho(TVelt& Velt, TConsultaFb& DataSet);
+    // The header of the database Arquivo, read on Banco (left connected to it) as LeCabecalho
+    // reads it: false when the file is not a database of this program's version or has no header.
+    static bool LeCabecalhoDoArquivo(TBancoFb& Banco, const QString& Arquivo, TVelt& Velt);
+    // Enters the database Nome of the data folder into the catalog from its own header, as the
+    // restore of one declaration does: false when the header names another file or the catalog
+    // refuses the row.
+    static bool RegistraArquivo(const QString& Nome);
+
+    enum class TLinhaArquivo { Achada, Ausente, Ilegivel };
+    // The catalog row whose declarant and year name the file Nome, read into Velt on a connection
+    // of its own (the program's may not be attached yet).
+    static TLinhaArquivo LeLinhaDoArquivo(const QString& Nome, TVelt& Velt);
+    // Writes the declarant and year of Velt into the header of the database Arquivo, as a save
+    // that changed them does; false when it could not.
+    static bool GravaIdentidadeNoArquivo(const QString& Arquivo, TVelt& Velt);
+
+    // For the tests only, which stop the work at these points; the program never sets it.
+    enum class TPontoTeste {
+        CatalogoConfirmado,   // a save's catalog transaction is committed, the declaration's not yet
+        DeclaracaoConfirmada, // both are
+        ArquivoRenomeado,     // a renamed declaration's file has its new name, the journal not yet gone
+    };
+    using TGanchoTeste = std::function<void(TPontoTeste)>;
+    static void DefineGanchoTeste(TGanchoTeste Gancho);
 
     const TVelt* GetVeltTrabalho() const { return VeltTrabalho.get(); }
 

@@ -2,11 +2,11 @@
 
 #include "Erros.h"
 #include "IBColecao.h"
+#include "IBColecaoVelt.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "Velt.h"
 #include "db/BancoFb.h"
-#include "db/ConsultaFb.h"
-#include "db/TransacaoFb.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +29,7 @@ const QString EstadoIniciada = QStringLiteral("INICIADA");
 const QString EstadoConfirmada = QStringLiteral("CONFIRMADA");
 const QString MarcaAnterior = QStringLiteral("ANTERIOR");
 const QString MarcaNovo = QStringLiteral("NOVO");
+const QString MarcaRegistro = QStringLiteral("REGISTRO");
 const QString MarcaFim = QStringLiteral("FIM");
 const QString SufixoProvisorio = QStringLiteral(".tmp");
 // A journal names a few dozen files; anything far larger is not one.
@@ -170,6 +171,8 @@ struct TPlano {
         QString Origem; // relative to the data folder
     };
     std::vector<TNovo> Novos;
+    // The one of Novos whose catalog row comes in with it; empty when none does.
+    QString Registro;
 
     TPlano() {
         Dados = ObtemPastaDados();
@@ -190,6 +193,8 @@ struct TPlano {
             t += MarcaAnterior + u'\t' + a + u'\n';
         for (const TNovo& n : Novos)
             t += MarcaNovo + u'\t' + n.Nome + u'\t' + n.Origem + u'\n';
+        if (!Registro.isEmpty())
+            t += MarcaRegistro + u'\t' + Registro + u'\n';
         return (t + MarcaFim + u'\n').toUtf8();
     }
 
@@ -375,6 +380,16 @@ bool Conclui(const TPlano& Plano, QString& Erro) {
     return true;
 }
 
+// A committed replacement whose catalog row was refused goes back to the old set. The journal says
+// so first, so that a stop on the way goes on back instead of entering the row from the file. The
+// message of a failure, empty when the old set is back.
+QString VoltaAoAnterior(const TPlano& Plano) {
+    if (QString Falha = GravaDiario(Plano, EstadoIniciada); !Falha.isEmpty())
+        return Falha;
+    QString Erro;
+    return Desfaz(Plano, Erro) ? QString() : Erro;
+}
+
 // The first of the files that this program has attached or another one holds, as a message; empty
 // when none is.
 QString ArquivoOcupado(const QStringList& Caminhos) {
@@ -433,10 +448,18 @@ TLeitura LeDiario(TPlano& Plano, bool& Confirmado, QString& Fora) {
             }
             Origens.insert(Origem);
             Plano.Novos.push_back({Nome, Origem});
+        } else if (Campos.size() == 2 && Campos[0] == MarcaRegistro && Plano.Registro.isEmpty() &&
+                   i + 2 == Linhas.size()) {
+            Plano.Registro = Campos[1];
         } else {
             return TLeitura::Danificado;
         }
     }
+    // The row is that of a file the replacement brings in.
+    if (!Plano.Registro.isEmpty() &&
+        std::none_of(Plano.Novos.begin(), Plano.Novos.end(),
+                     [&](const TPlano::TNovo& n) { return n.Nome == Plano.Registro; }))
+        return TLeitura::Danificado;
     for (const QString& c : Plano.Envolvidos()) {
         if (!FicaEm(Plano.DadosCanonico, c)) {
             Fora = c;
@@ -449,7 +472,7 @@ TLeitura LeDiario(TPlano& Plano, bool& Confirmado, QString& Fora) {
 // The plan of a replacement from what the caller asked: the message of a refusal, empty when the
 // plan holds. Nothing is touched.
 QString MontaPlano(const QStringList& Retirados, const std::vector<TSubstituicaoArquivos::TNovo>& Pedidos,
-                   TPlano& Plano) {
+                   const QString& Registrado, TPlano& Plano) {
     if (Plano.DadosCanonico.isEmpty())
         return QStringLiteral("A pasta de dados %1 não existe.").arg(Exibido(Plano.Dados));
     if (const QString Impropria = Plano.PastaImpropria(); !Impropria.isEmpty())
@@ -527,7 +550,11 @@ QString MontaPlano(const QStringList& Retirados, const std::vector<TSubstituicao
         if (Separados.contains(n.Origem))
             return QStringLiteral("O arquivo %1 não pode ser trazido para a pasta de dados.")
                 .arg(Exibido(Plano.OrigemDe(n)));
+        if (!Registrado.isEmpty() && n.Nome.compare(Registrado, Qt::CaseInsensitive) == 0)
+            Plano.Registro = n.Nome;
     }
+    if (!Registrado.isEmpty() && Plano.Registro.isEmpty())
+        return QStringLiteral("O arquivo %1 não é trazido para a pasta de dados.").arg(Registrado);
     return {};
 }
 
@@ -598,6 +625,11 @@ void TSubstituicaoArquivos::Traz(const QString& Origem, const QString& Nome) {
     FNovos.push_back({Origem, Nome});
 }
 
+void TSubstituicaoArquivos::Registra(const QString& Nome, std::function<bool()> Registro) {
+    FRegistrado = Nome;
+    FRegistro = std::move(Registro);
+}
+
 bool TSubstituicaoArquivos::Executa() {
     FMensagem.clear();
     const auto Recusa = [this](const QString& Texto) {
@@ -624,7 +656,7 @@ bool TSubstituicaoArquivos::Executa() {
                                "recuperada; faça esta de novo."));
         }
     }
-    if (const QString Motivo = MontaPlano(FRetirados, FNovos, Plano); !Motivo.isEmpty())
+    if (const QString Motivo = MontaPlano(FRetirados, FNovos, FRegistrado, Plano); !Motivo.isEmpty())
         return Recusa(Motivo);
     if (Plano.Anteriores.isEmpty() && Plano.Novos.empty())
         return true;
@@ -660,6 +692,20 @@ bool TSubstituicaoArquivos::Executa() {
         return false;
     }
     Ponto(TPontoTeste::Confirmado);
+    if (!Plano.Registro.isEmpty() && !(FRegistro && FRegistro())) {
+        const QString Falha = VoltaAoAnterior(Plano);
+        FMensagem = QStringLiteral("A declaração não foi incluída no cadastro de declarações.");
+        if (Falha.isEmpty()) {
+            FMensagem += QStringLiteral(" Os arquivos anteriores foram mantidos.");
+            return false;
+        }
+        FMensagem +=
+            u' ' + Falha +
+            QStringLiteral(" Os arquivos anteriores serão restaurados quando o programa for iniciado "
+                           "de novo.");
+        Exibe(FMensagem);
+        return false;
+    }
     // The new set is in; what is left over goes at the next start if it cannot go now.
     Conclui(Plano, Erro);
     return true;
@@ -706,11 +752,37 @@ TResultadoRecuperacao RecuperaSubstituicaoInterrompida() {
         return TResultadoRecuperacao::Recusado;
     }
     QString Erro;
+    if (Confirmado && !Plano.Registro.isEmpty() && !TColecaoVelt::RegistraArquivo(Plano.Registro)) {
+        // The row cannot be entered: the old set comes back, as the replacement itself does then.
+        if (const QString Falha = VoltaAoAnterior(Plano); !Falha.isEmpty()) {
+            Exibe(Falha +
+                  QStringLiteral(" A recuperação será tentada de novo quando o programa for iniciado."));
+            return TResultadoRecuperacao::Falhou;
+        }
+        Exibe(
+            QStringLiteral("A declaração do arquivo %1 não pôde ser incluída no cadastro de declarações. Os "
+                           "arquivos anteriores foram restaurados.")
+                .arg(Exibido(Plano.NoDados(Plano.Registro))));
+        return TResultadoRecuperacao::AnterioresDevolvidos;
+    }
     if (Confirmado ? Conclui(Plano, Erro) : Desfaz(Plano, Erro))
         return Confirmado ? TResultadoRecuperacao::NovosConcluidos
                           : TResultadoRecuperacao::AnterioresDevolvidos;
     Exibe(Erro + QStringLiteral(" A recuperação será tentada de novo quando o programa for iniciado."));
     return TResultadoRecuperacao::Falhou;
+}
+
+bool DiarioNomeiaPasta(const QString& Pasta) {
+    TPlano Plano;
+    if (!Existe(Plano.Diario))
+        return false;
+    bool Confirmado = false;
+    QString Fora;
+    if (LeDiario(Plano, Confirmado, Fora) != TLeitura::Valido)
+        return true;
+    const QString Relativa = QDir(Plano.DadosCanonico).relativeFilePath(QFileInfo(Pasta).canonicalFilePath());
+    return std::any_of(Plano.Novos.begin(), Plano.Novos.end(),
+                       [&](const TPlano::TNovo& n) { return n.Origem.startsWith(Relativa + u'/'); });
 }
 
 namespace {
@@ -737,27 +809,6 @@ bool LeDiarioRenomeacao(TRenomeacao& r) {
     r = {Linhas[1], Linhas[2]};
     return EhNomeSimples(r.Anterior) && EhNomeSimples(r.Novo) && EhNomeDeDeclaracao(r.Anterior) &&
            EhNomeDeDeclaracao(r.Novo);
-}
-
-// Whether a row of the catalog names the file (in any case); false when the catalog cannot be read.
-bool CatalogoNomeia(const QString& Nome, bool& Nomeia) {
-    const QString Catalogo = LocalizaArquivo(ObtemPastaDados(), NomeBancoCatalogo.toString());
-    if (Catalogo.isEmpty())
-        return false;
-    try {
-        TBancoFb Banco(Catalogo);
-        Banco.SetSenha(TColecao::SenhaBanco());
-        Banco.Conecta();
-        TTransacaoFb Transacao(&Banco);
-        TConsultaFb Consulta(&Transacao, QStringLiteral("select ARQUIVO from VELTS"));
-        Consulta.Abre();
-        Nomeia = false;
-        for (; !Consulta.Fim(); Consulta.Proximo())
-            Nomeia = Nomeia || Consulta.Campo(1).GetTexto().trimmed().compare(Nome, Qt::CaseInsensitive) == 0;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -800,22 +851,37 @@ TResultadoRenomeacao RecuperaRenomeacaoInterrompida() {
             NadaAlterado);
         return TResultadoRenomeacao::Recusada;
     }
-    bool Nomeia = false;
-    if (!CatalogoNomeia(r.Novo, Nomeia))
+    TErros Erros;
+    TVelt Linha;
+    Linha.SetErros(&Erros);
+    const TColecaoVelt::TLinhaArquivo Busca = TColecaoVelt::LeLinhaDoArquivo(r.Novo, Linha);
+    if (Busca == TColecaoVelt::TLinhaArquivo::Ilegivel)
         return TResultadoRenomeacao::Recusada;
     const QString Dados = ObtemPastaDados();
     const QString Anterior = LocalizaArquivo(Dados, r.Anterior);
-    // The save went through: the data are still under the old name, the row names the new one.
-    if (Nomeia && !Anterior.isEmpty() && !ArquivoExiste(Dados, r.Novo)) {
-        if (const QString Ocupado = ArquivoOcupado({Anterior}); !Ocupado.isEmpty()) {
+    const QString Novo = LocalizaArquivo(Dados, r.Novo);
+    // The catalog's side of the save went through: the data follow under the new name, and the
+    // file's own header takes the row's declarant and year, which a stop before the declaration's
+    // commit left out.
+    if (Busca == TColecaoVelt::TLinhaArquivo::Achada && Anterior.isEmpty() != Novo.isEmpty()) {
+        const QString Destino = Novo.isEmpty() ? JuntaCaminho(Dados, r.Novo) : Novo;
+        if (const QString Ocupado = ArquivoOcupado({Novo.isEmpty() ? Anterior : Novo}); !Ocupado.isEmpty()) {
             Exibe(Ocupado + NadaAlterado);
             return TResultadoRenomeacao::Recusada;
         }
-        if (const int e = Move(Anterior, JuntaCaminho(Dados, r.Novo))) {
-            Exibe(TextoMovimento(Anterior, JuntaCaminho(Dados, r.Novo), e));
+        if (Novo.isEmpty()) {
+            if (const int e = Move(Anterior, Destino)) {
+                Exibe(TextoMovimento(Anterior, Destino, e));
+                return TResultadoRenomeacao::Recusada;
+            }
+            Sincroniza(Dados);
+        }
+        if (!TColecaoVelt::GravaIdentidadeNoArquivo(Destino, Linha)) {
+            Exibe(QStringLiteral("Não foi possível gravar o declarante no banco de dados %1. A gravação será "
+                                 "tentada de novo quando o programa for iniciado.")
+                      .arg(Exibido(Destino)));
             return TResultadoRenomeacao::Recusada;
         }
-        Sincroniza(Dados);
         ApagaDiarioRenomeacao();
         return TResultadoRenomeacao::Concluida;
     }

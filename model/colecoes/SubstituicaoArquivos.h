@@ -15,7 +15,7 @@
 // the first move. The files that go are set aside into TEMP/Anterior, then the new ones come in;
 // once every move is synced the journal is marked committed, the set-aside files are deleted and
 // the journal goes. RecuperaSubstituicaoInterrompida puts the old set back from a journal that was
-// never committed, and finishes a committed one.
+// never committed, and finishes a committed one (entering its catalog row first, if it names one).
 class TSubstituicaoArquivos {
 public:
     // The file of the data folder named Nome (in any case) goes once the new set is in; nothing
@@ -24,6 +24,11 @@ public:
     // The file Origem (a plain file inside the data folder, such as one unpacked into a folder of
     // TEMP) comes in as Nome; every file of that name in any case goes.
     void Traz(const QString& Origem, const QString& Nome);
+    // The declaration database Nome, one of those brought in, enters the catalog through Registro
+    // once the new set is in, and the replacement is done only when it has: until then the journal
+    // keeps the old set. When Registro fails the old set comes back (whoever refused the row has
+    // said why); a recovery after a stop enters the row from the database's own header.
+    void Registra(const QString& Nome, std::function<bool()> Registro);
 
     // True when the new set is in. False when it was refused or failed: the reason shown as an
     // error dialog (and kept in GetMensagem) and the data folder as it was. An interrupted
@@ -38,7 +43,7 @@ public:
         AnterioresSeparados, // every file that goes is set aside
         ArquivoTrazido,      // after each new file brought in
         NovosTrazidos,       // every new file is in, not yet committed
-        Confirmado,          // the journal says committed
+        Confirmado,          // the journal says committed (the catalog row, if any, not yet in)
         AnterioresApagados,  // the set-aside files are gone, the journal not yet
         ArquivoDevolvido,    // recovery: after each file put back
     };
@@ -53,12 +58,15 @@ public:
 private:
     QStringList FRetirados;
     std::vector<TNovo> FNovos;
+    QString FRegistrado;
+    std::function<bool()> FRegistro;
     QString FMensagem;
 };
 
 enum class TResultadoRecuperacao {
     SemDiario,            // nothing was interrupted
-    AnterioresDevolvidos, // an uncommitted replacement was undone: the old set is back
+    AnterioresDevolvidos, // an uncommitted replacement was undone, or the catalog refused the row of
+                          // a committed one (shown): the old set is back
     NovosConcluidos,      // a committed replacement was finished: the new set stays
     Recusado,             // a damaged or foreign journal, or a file in use: nothing was changed
     Falhou,               // a move failed: the journal stays, to be tried again
@@ -67,6 +75,9 @@ enum class TResultadoRecuperacao {
 // Run at program start before the catalog is first attached, and when the restore wizard opens.
 // Every refusal and failure is shown as an error dialog.
 TResultadoRecuperacao RecuperaSubstituicaoInterrompida();
+// Whether the journal of an interrupted replacement brings a file in from the folder Pasta (of the
+// data folder); true also for a journal that cannot be read, whose files are not known.
+bool DiarioNomeiaPasta(const QString& Pasta);
 
 // The rename of a declaration's database after its declarant or year changed: the catalog row is
 // committed under the new name first, and the file follows. A journal TEMP/Renomeacao.jnl, written
@@ -79,7 +90,7 @@ void ApagaDiarioRenomeacao();
 
 enum class TResultadoRenomeacao {
     SemDiario, // nothing was interrupted
-    Concluida, // a row names the new file: the old file was given that name
+    Concluida, // a row names the new file: the file has that name, its header the row's declarant
     Esquecida, // no row names the new file (the save never went through), or nothing was left
     Recusada,  // a damaged journal, a catalog that cannot be read or a file in use: kept for later
 };

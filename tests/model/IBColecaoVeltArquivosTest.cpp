@@ -2,8 +2,12 @@
 #include "IBColecaoVelt.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoInterrompido.h"
+#include "SubstituicaoArquivos.h"
 #include "db/BancoFb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <ostream>
@@ -226,4 +230,86 @@ TEST_F(TRenomeacao, NomeNovoJaOcupadoEhRecusadoSemMudarNada) {
     EXPECT_EQ(Mensagens.Quantidade(), 1u);
     EXPECT_TRUE(QFileInfo::exists(ArquivoDados(NomeMatriz())));
     EXPECT_EQ(Valor(ArquivoDados(NomeFilial()), "SELECT NM_NM_EMPR FROM VELTS"), "EMPRESA FILIAL LTDA");
+}
+
+// ---- The declarant change killed in another process ---------------------------------------------
+
+namespace {
+
+// The other process: with VELT_TESTE_RENOMEACAO set to a stop, it gives the matrix's declaration the
+// filial's CNPJ as the change of declarant does (the save, then the rename of its file), says
+// "parado" at that point and waits to be killed; "fim" when it never got there.
+void RenomeacaoInterrompida(int Parada) {
+    TGravadorMensagens Mensagens;
+    InstalaColecoesBanco();
+    int Vistos = 0;
+    TColecaoVelt::DefineGanchoTeste([&](TColecaoVelt::TPontoTeste) {
+        if (Vistos++ == Parada)
+            ParaEEsperaOFim();
+    });
+    TColecaoVelt Catalogo;
+    TDeclaracaoCatalogo d(CnpjMatriz, QString());
+    if (Catalogo.CarregaDeclaracao(d.Velt)) {
+        d.Velt.GetDeclarante()->SetNi(CnpjFilial);
+        d.Velt.GetEstabelecimentoResponsavel()->SetNi(CnpjFilial);
+        if (Catalogo.SalvaDeclaracao(d.Velt)) {
+            Desconecta();
+            Catalogo.RenomeiaArquivoDeclaracao(d.Velt);
+        }
+    }
+    AvisaFimSemParada();
+}
+
+} // namespace
+
+TEST(RenomeacaoInterrompidaAuxiliar, Trabalho) {
+    const QByteArray Parada = qgetenv("VELT_TESTE_RENOMEACAO");
+    if (Parada.isEmpty())
+        GTEST_SKIP();
+    RenomeacaoInterrompida(Parada.toInt());
+}
+
+// Killed at any point of the change, between the catalog's commit and the declaration's above all,
+// then recovered as the program's start recovers: the catalog row, the file's name and the file's
+// own header name the same declarant, and the data are in that file.
+TEST_F(TRenomeacao, MortaEmCadaPassoDeixaLinhaArquivoECabecalhoDeAcordo) {
+    {
+        TColecaoVelt Catalogo;
+        TDeclaracaoCatalogo Matriz(CnpjMatriz, "EMPRESA MATRIZ LTDA");
+        ASSERT_TRUE(Catalogo.IncluiDeclaracao(Matriz.Velt));
+    }
+    Desconecta();
+    Executa(ArquivoDados(NomeMatriz()), "CREATE TABLE MARCA (N INTEGER);\nINSERT INTO MARCA VALUES (1234);");
+    TColecao::LiberaBancos();
+    const QString Guarda = Pasta.Arquivo("guarda");
+    QDir().mkpath(Guarda);
+    for (const QString& Nome : {NomeBancoCatalogo.toString(), NomeMatriz()})
+        ASSERT_TRUE(QFile::copy(ArquivoDados(Nome), JuntaCaminho(Guarda, Nome)));
+    int Parada = 0;
+    for (;; ++Parada) {
+        SCOPED_TRACE("killed at point " + std::to_string(Parada));
+        for (const QString& Nome : {NomeBancoCatalogo.toString(), NomeMatriz(), NomeFilial()})
+            QFile::remove(ArquivoDados(Nome));
+        for (const QString& Nome : {NomeBancoCatalogo.toString(), NomeMatriz()})
+            ASSERT_TRUE(QFile::copy(JuntaCaminho(Guarda, Nome), ArquivoDados(Nome)));
+        QDir(ObtemPastaTemp()).removeRecursively();
+        if (!MataOutroProcessoAoParar("VELT_TESTE_RENOMEACAO", QString::number(Parada),
+                                      "RenomeacaoInterrompidaAuxiliar.Trabalho"))
+            break;
+        Mensagens.Limpa();
+        RecuperaRenomeacaoInterrompida();
+        EXPECT_EQ(Mensagens.Quantidade(), 0u);
+        EXPECT_FALSE(QFileInfo::exists(JuntaCaminho(ObtemPastaTemp(), NomeDiarioRenomeacao.toString())));
+        const QString Linha = NoCatalogo("SELECT TRIM(NR_PF_PJ) FROM VELTS");
+        const bool Filial = Linha == CnpjFilial.left(12);
+        ASSERT_TRUE(Filial || Linha == CnpjMatriz.left(12)) << Linha.toStdString();
+        const QString Arquivo = ArquivoDados(Filial ? NomeFilial() : NomeMatriz());
+        ASSERT_TRUE(QFileInfo::exists(Arquivo));
+        EXPECT_FALSE(QFileInfo::exists(ArquivoDados(Filial ? NomeMatriz() : NomeFilial())));
+        EXPECT_EQ(Valor(Arquivo, "SELECT TRIM(NR_PF_PJ) FROM VELTS"), Linha);
+        EXPECT_EQ(Valor(Arquivo, "SELECT TRIM(NR_PF_PJ) FROM FONTES WHERE FONTE_DK = 1"), Linha);
+        EXPECT_EQ(Valor(Arquivo, "SELECT N FROM MARCA"), "1234");
+        TColecao::LiberaBancos();
+    }
+    EXPECT_GE(Parada, 3);
 }

@@ -303,6 +303,53 @@ TEST_F(TColecaoCatalogo, SobraDoMesmoNomeEhSubstituidaPeloModelo) {
     EXPECT_EQ(Valor(d.Arquivo(), "SELECT NM_NM_EMPR FROM VELTS"), "EMPRESA DE TESTE LTDA");
 }
 
+// A file of the new declaration's name that may hold data, a declaration that no row lists (what a
+// restore stopped by a kill used to leave) or a file that is no database, is never replaced by the
+// template: the creation is refused with a message and the file stays.
+TEST_F(TColecaoCatalogo, ArquivoQuePodeTerDadosNaoEhSubstituidoPeloModelo) {
+    struct Caso {
+        const char* Nome;
+        bool Banco; // a declaration of the same name left without its row, else bytes
+    };
+    const Caso Casos[] = {{"declaração sem linha no catálogo", true}, {"arquivo que não é um banco", false}};
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        TDeclaracaoCatalogo Antiga(CnpjMatriz, "EMPRESA ANTIGA LTDA");
+        if (c.Banco) {
+            TColecaoVelt Catalogo;
+            ASSERT_TRUE(Catalogo.IncluiDeclaracao(Antiga.Velt));
+        } else {
+            Pasta.Grava("DADOS/" + QFileInfo(Antiga.Arquivo()).fileName(), "dados de outro programa");
+        }
+        Desconecta();
+        Executa(ArquivoCatalogo(), "DELETE FROM VELTS");
+        TColecao::LiberaBancos();
+        Mensagens.Limpa();
+        {
+            TDeclaracaoCatalogo Nova(CnpjMatriz, "EMPRESA NOVA LTDA");
+            TColecaoVelt Catalogo;
+            EXPECT_FALSE(Catalogo.IncluiDeclaracao(Nova.Velt));
+        }
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(Mensagens.Ultima().Texto.contains(QDir::toNativeSeparators(Antiga.Arquivo())))
+            << Mensagens.Ultima().Texto.toStdString();
+        TColecao::LiberaBancos();
+        EXPECT_EQ(NoCatalogo("SELECT COUNT(*) FROM VELTS"), "0");
+        if (c.Banco)
+            EXPECT_EQ(Valor(Antiga.Arquivo(), "SELECT NM_NM_EMPR FROM VELTS"), "EMPRESA ANTIGA LTDA");
+        else
+            EXPECT_EQ(Pasta.Le("DADOS/" + QFileInfo(Antiga.Arquivo()).fileName()), "dados de outro programa");
+        ASSERT_TRUE(QFile::remove(Antiga.Arquivo()));
+    }
+    // An empty file holds nothing: the creation goes on.
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA NOVA LTDA");
+    Pasta.Grava("DADOS/" + QFileInfo(d.Arquivo()).fileName(), {});
+    TColecaoVelt Catalogo;
+    EXPECT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
+    Desconecta();
+    EXPECT_EQ(Valor(d.Arquivo(), "SELECT NM_NM_EMPR FROM VELTS"), "EMPRESA NOVA LTDA");
+}
+
 TEST_F(TColecaoCatalogo, SemCopiaDoModeloNaoHaCriacao) {
     TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
     CriaBanco(d.Arquivo(), VersaoAtual, 3);
