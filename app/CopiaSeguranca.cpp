@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -63,16 +65,26 @@ void ProgressoPacote(int32_t Percentual) {
 const QString PrefixoPastaRestauracao = QStringLiteral("Restauracao");
 const QString PrefixoPastaPacote = QStringLiteral("Pacote");
 
+// The folders of TEMP whose names begin with one of the prefixes, left by runs that a kill stopped,
+// but those that the journal of an interrupted replacement still names.
+void RemovePastasAbandonadas(const QStringList& Prefixos) {
+    const QDir Dir(ObtemPastaTemp());
+    for (const QString& n : Dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString Pasta = Dir.filePath(n);
+        if (std::any_of(Prefixos.begin(), Prefixos.end(),
+                        [&](const QString& p) { return n.startsWith(p, Qt::CaseInsensitive); }) &&
+            !QFileInfo(Pasta).isSymLink() && !DiarioNomeiaPasta(Pasta))
+            QDir(Pasta).removeRecursively();
+    }
+}
+
 // A new, empty folder of TEMP whose name begins with Prefixo; the folders of that prefix that a run
 // stopped by a kill left are removed first.
 QString CriaPastaTrabalho(const QString& Prefixo) {
     const QString Temp = ObtemPastaTemp();
     if (!QDir().mkpath(Temp))
         return {};
-    const QDir Dir(Temp);
-    for (const QString& n : Dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        if (n.startsWith(Prefixo, Qt::CaseInsensitive) && !QFileInfo(Dir.filePath(n)).isSymLink())
-            QDir(Dir.filePath(n)).removeRecursively();
+    RemovePastasAbandonadas({Prefixo});
     QByteArray Modelo = Nativo(JuntaCaminho(Temp, Prefixo + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(Modelo.data()))
         return {};
@@ -188,6 +200,12 @@ int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
 
 // ---- Restore
 
+void RecuperaArquivosInterrompidos() {
+    RecuperaSubstituicaoInterrompida();
+    RecuperaRenomeacaoInterrompida();
+    RemovePastasAbandonadas({PrefixoPastaRestauracao, PrefixoPastaPacote});
+}
+
 QString CriaPastaRestauracao() {
     return CriaPastaTrabalho(PrefixoPastaRestauracao);
 }
@@ -241,6 +259,13 @@ QString NomeDaLinha(TConsultaFb& Consulta) {
     return NomeBancoDeclaracao(Base + TNiContribuinte::CalculaDVNi(Base), Texto("AN_RETENCA"));
 }
 
+// The database is a declaration of this program's version whose header names the file Nome: a
+// header of another declaration would enter a row whose database is some other file.
+bool DeclaracaoDe(TBancoFb& Banco, const QString& Arquivo, const QString& Nome, TVelt& Velt) {
+    return TColecaoVelt::LeCabecalhoDoArquivo(Banco, Arquivo, Velt) &&
+           TColecaoVelt::NomeArquivoDerivado(Velt).compare(Nome, Qt::CaseInsensitive) == 0;
+}
+
 bool Conecta(TBancoFb& Banco, const QString& Arquivo) {
     try {
         if (Banco.EstaConectado())
@@ -285,6 +310,24 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
     } catch (const TErro&) {
         return false;
     }
+    // Each database is checked as the restore of that one declaration checks it, before anything of
+    // DADOS moves: a good catalog over files that are not those declarations would replace good
+    // data with them. The check attaches a copy, one at a time: attaching rewrites a database's
+    // header, and what comes in is the file as it was packed.
+    for (qsizetype i = 0; i < Copia.Origens.size(); ++i) {
+        const QTemporaryDir Verificacao(JuntaCaminho(Pasta, QStringLiteral("VerificacaoXXXXXX")));
+        const QString Arquivo = Verificacao.filePath(Copia.Nomes[i]);
+        bool Valida = Verificacao.isValid() && QFile::copy(Copia.Origens[i], Arquivo);
+        if (Valida) {
+            TBancoFb Declaracao;
+            TErros Erros;
+            TVelt Velt;
+            Velt.SetErros(&Erros);
+            Valida = DeclaracaoDe(Declaracao, Arquivo, Copia.Nomes[i], Velt);
+        }
+        if (!Valida)
+            return false;
+    }
     Copia.Origens.prepend(Catalogos.first());
     Copia.Nomes.prepend(NomeBancoCatalogo.toString());
     Ponto(TPontoCopia::Verificado);
@@ -308,70 +351,35 @@ bool SubstituiBanco(const TCopiaBanco& Copia) {
 bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem) {
     const QStringList Bancos = ArquivosComuns(Pasta, QStringLiteral("*.FDB"));
     // Anything but the one database of a declaration: the catalog, the template, two of them.
-    if (Bancos.size() != 1 || !EhNomeDeDeclaracao(QFileInfo(Bancos.first()).fileName()) ||
-        !Conecta(Banco, Bancos.first()))
+    if (Bancos.size() != 1)
         return false;
-    try {
-        TTransacaoFb Transacao(&Banco, ParametrosTransacao);
-        TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT * FROM VELTS"));
-        Consulta.Abre();
-        if (Consulta.Fim())
-            return false;
-        TColecaoVelt::LeCabecalho(Velt, Consulta);
-        Consulta.Fecha();
-        Transacao.Confirma();
-    } catch (const EBancoFb&) {
-        return false;
-    } catch (const EUsoIndevidoFb&) {
-        return false;
-    } catch (const TErro&) {
-        return false;
-    }
-    const QString Nome = TColecaoVelt::NomeArquivoDerivado(Velt);
-    // A file whose header names another declaration would enter a row without its database.
-    if (Nome.compare(QFileInfo(Bancos.first()).fileName(), Qt::CaseInsensitive) != 0)
+    const QString Nome = QFileInfo(Bancos.first()).fileName();
+    if (!EhNomeDeDeclaracao(Nome) || !DeclaracaoDe(Banco, Bancos.first(), Nome, Velt))
         return false;
     Velt.SetVeltDK(QString());
-    Velt.Arquivo = Nome;
+    Velt.Arquivo = TColecaoVelt::NomeArquivoDerivado(Velt);
     Origem = Bancos.first();
     Ponto(TPontoCopia::Verificado);
     return true;
 }
 
 bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo) {
-    const QString Dados = ObtemPastaDados();
     const QString Nome = Velt.Arquivo;
-    // A second name of the current file keeps it until the catalog has taken the new row: the
-    // journal deletes what it set aside as soon as the new file is in.
-    const QString Atual = LocalizaArquivo(Dados, Nome);
-    const QString Guarda = JuntaCaminho(QFileInfo(Origem).absolutePath(), QStringLiteral("Anterior.FDB.old"));
-    QFile::remove(Guarda);
-    if (!Atual.isEmpty() && ::link(Nativo(Atual).constData(), Nativo(Guarda).constData()) != 0)
-        return false;
+    // The row comes in under the journal with the file: a stop before it is in puts the old file
+    // back or enters the row at the next start, and never leaves a database that no row lists.
     TSubstituicaoArquivos Entrada;
     Entrada.Retira(Nome);
     Entrada.Traz(Origem, Nome);
-    if (!Entrada.Executa()) {
-        QFile::remove(Guarda);
-        return false;
-    }
-    bool Registrada = false;
-    try {
-        Registrada = Catalogo.RegistraDeclaracao(Velt);
-    } catch (const TErro&) {
-        Registrada = false;
-    }
-    if (Registrada) {
-        Ponto(TPontoCopia::Registrada);
-        QFile::remove(Guarda);
-        return true;
-    }
-    // The catalog refused the row: the old file comes back, or the new one goes.
-    TSubstituicaoArquivos Volta;
-    Volta.Retira(Nome);
-    if (!Atual.isEmpty())
-        Volta.Traz(Guarda, Nome);
-    Volta.Executa();
-    QFile::remove(Guarda);
-    return false;
+    Entrada.Registra(Nome, [&] {
+        bool Registrada = false;
+        try {
+            Registrada = Catalogo.RegistraDeclaracao(Velt);
+        } catch (const TErro&) {
+            Registrada = false;
+        }
+        if (Registrada)
+            Ponto(TPontoCopia::Registrada);
+        return Registrada;
+    });
+    return Entrada.Executa();
 }

@@ -49,6 +49,11 @@ int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
 
 // ---- Restore
 
+// What the program's start runs before anything reads the databases: an interrupted replacement
+// of database files and an interrupted rename finished or undone, then the work folders that
+// backups and restores stopped by a kill left in DADOS/TEMP removed (but one that a journal still
+// names).
+void RecuperaArquivosInterrompidos();
 // A new, empty work folder in DADOS/TEMP for one restore (the leftovers of earlier ones removed);
 // empty when it cannot be made.
 QString CriaPastaRestauracao();
@@ -69,7 +74,8 @@ struct TCopiaBanco {
 };
 // Checks the unpacked whole-database package through Banco (the caller's own connection, left
 // connected to its catalog): the catalog is there and of this program's version, and every row's
-// database, named by its declarant and year, is there exactly once. False on any fault.
+// database, named by its declarant and year, is there exactly once and is a database of this
+// program's version whose header names that declarant and year. False on any fault.
 bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia);
 // Puts the checked package in place of every database of DADOS but the template, under the
 // journal. The program's connections must be released. False (shown, nothing changed) on failure.
@@ -79,8 +85,9 @@ bool SubstituiBanco(const TCopiaBanco& Copia);
 // declaration's name and this program's version, whose header row names that very file; the header
 // is read into Velt (key cleared, Arquivo the store's name). Origem gets the unpacked file.
 bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem);
-// Brings the declaration's database in (the old one set aside) and enters it into the catalog;
-// when either fails both are undone. Banco of the package must be disconnected. False on failure.
+// Brings the declaration's database in (the old one set aside) and enters it into the catalog, both
+// under the replacement journal; when either fails both are undone. Banco of the package must be
+// disconnected. False on failure.
 bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo);
 
 // For the tests only, which stop the work at these points; the program never sets it.

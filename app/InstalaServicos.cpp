@@ -4,6 +4,7 @@
 #include "AssistTransmissao.h"
 #include "Assistentes.h"
 #include "ControleVelt.h"
+#include "CopiaSeguranca.h"
 #include "DialogoMensagem.h"
 #include "FAssistAlteracao.h"
 #include "FAssistCopSeg.h"
@@ -14,7 +15,6 @@
 #include "FRelPendencias.h"
 #include "FRepararBanco.h"
 #include "FabricaColecoesBanco.h"
-#include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
 
 #include <QLocale>
@@ -47,10 +47,7 @@ void InstalaAssistentes() {
                                                QString& NiBeneficiario) {
         return int(ExecutaAssistRelatorios(Arquivos, Velt, ColecaoVelt, NiBeneficiario));
     };
-    Assistentes().RecuperaSubstituicao = [] {
-        RecuperaSubstituicaoInterrompida();
-        RecuperaRenomeacaoInterrompida();
-    };
+    Assistentes().RecuperaSubstituicao = &RecuperaArquivosInterrompidos;
     Assistentes().ExibeRepararBanco = [](TColecaoVelt& ColecaoVelt) { ExibeRepararBanco(ColecaoVelt); };
     // The receipt work files of the generation are the data folder's, which the main window names.
     Assistentes().ExecutaAssistGeracao = [](QStringList&, QString& NomeArquivo, TVelt& Velt,

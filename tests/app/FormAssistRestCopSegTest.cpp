@@ -19,6 +19,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <cstdio>
@@ -267,6 +268,68 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
     }
 }
 
+// Whole-database packages whose catalog is good but one of whose declaration files is not that
+// declaration's database of this version: refused on page 5 before anything of the data folder
+// moves, the data folder byte for byte as it was.
+TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDados) {
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
+    const QString Decl1 = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Decl2 = BancosTeste::ArquivoDados(Declaracao(2));
+    TColecao::LiberaBancos();
+    const auto Hostil = [&](const char* Nome) {
+        return Pasta.Arquivo(QStringLiteral("hostis/") + QLatin1String(Nome));
+    };
+    QByteArray Aleatorio(256 * 1024, '\0');
+    QRandomGenerator Gerador(54);
+    for (char& c : Aleatorio)
+        c = char(Gerador.bounded(256));
+    Pasta.Grava(QStringLiteral("hostis/aleatorio"), Aleatorio);
+    Pasta.Grava(QStringLiteral("hostis/vazio"), {});
+    {
+        // Zeros far beyond any header, sparse on disk.
+        QFile Zeros(Hostil("zeros"));
+        ASSERT_TRUE(Zeros.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(Zeros.resize(qint64(32) << 20));
+    }
+    // The declaration's own database, with its version row changed or gone.
+    for (const auto& [Nome, Sql] : {std::pair{"outra-versao", "UPDATE VERSAO SET ANO = 2006"},
+                                    std::pair{"sem-versao", "DELETE FROM VERSAO"}}) {
+        ASSERT_TRUE(QFile::copy(Decl1, Hostil(Nome)));
+        BancosTeste::Executa(Hostil(Nome), QString::fromLatin1(Sql));
+    }
+    struct Caso {
+        const char* Nome;
+        QString Arquivo; // what the package holds under the second declaration's name
+    };
+    const Caso Casos[] = {
+        {"bytes aleatórios", Hostil("aleatorio")},
+        {"arquivo vazio", Hostil("vazio")},
+        {"zeros", Hostil("zeros")},
+        {"cabeçalho de outro declarante", Decl0},
+        {"outra versão", Hostil("outra-versao")},
+        {"sem a linha de VERSAO", Hostil("sem-versao")},
+        {"o modelo, sem cabeçalho", BancosTeste::ArquivoDados(NomeBancoModelo.toString())},
+    };
+    TColecao::LiberaBancos();
+    const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        const QString Arquivo =
+            Pacote(QStringLiteral("hostil.cmp"), {Catalogo, Decl0, c.Arquivo, Decl2},
+                   {NomeBancoCatalogo.toString(), Declaracao(0), Declaracao(1), Declaracao(2)});
+        Mensagens.Limpa();
+        Restaura(Arquivo);
+        ASSERT_EQ(Form->PaginaAtual, 5);
+        EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.");
+        Form->BtnOK->click();
+        Form.reset();
+        TColecao::LiberaBancos();
+        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
+        TempLimpa();
+    }
+}
+
 TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {
     Cria();
     Avanca();
@@ -285,9 +348,9 @@ TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {
 
 namespace {
 
-// The other process: with VELT_TESTE_COPIA "<backup|restore>:<stop>:<package>" it runs a backup to
-// the package, or the restore of it, says "parado" at that step and waits to be killed; "fim" when
-// the run never reached it.
+// The other process: with VELT_TESTE_COPIA "<backup|restore|declaracao>:<stop>:<package>" it runs a
+// backup to the package, or the restore of it (of the whole database or of one declaration), says "parado" at
+// that step and waits to be killed; "fim" when the run never reached it.
 void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
     TGravadorMensagens Mensagens;
     InstalaColecoesBanco();
@@ -305,6 +368,20 @@ void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
         if (ArquivosDoBanco(Arquivos, Falho)) {
             TColecao::LiberaBancos();
             GravaPacote(Arquivos, Pacote, false, nullptr);
+        }
+    } else if (Modo == u"declaracao") {
+        const QString Trabalho = CriaPastaRestauracao();
+        TBancoFb Banco;
+        TErros Erros;
+        TVelt Velt;
+        Velt.SetErros(&Erros);
+        QString Origem;
+        if (DescompactaCopia(Pacote, Trabalho, nullptr) == 1 &&
+            VerificaCopiaDeclaracao(Trabalho, Banco, Velt, Origem)) {
+            Banco.Desconecta();
+            TColecao::LiberaBancos();
+            TColecaoVelt Catalogo;
+            RestauraDeclaracao(Origem, Velt, Catalogo);
         }
     } else {
         const QString Trabalho = CriaPastaRestauracao();
@@ -428,4 +505,68 @@ TEST_F(FormAssistRestCopSegTest, CatalogoQueRecusaALinhaDesfazAEntradaDoBanco) {
         EXPECT_EQ(QFileInfo::exists(Arquivo), HaviaArquivo);
         RemovePastaRestauracao(Trabalho);
     }
+}
+
+// A one-declaration restore of a declaration the catalog does not list, killed at any step, then the
+// program's start: the declaration's file came in with its row, or neither did; nothing of the
+// restore is left in TEMP.
+TEST_F(FormAssistRestCopSegTest, RestauracaoDeUmaDeclaracaoMortaEmCadaPassoTrazArquivoELinhaJuntos) {
+    const QString Arquivo = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Dbk = Pacote(QStringLiteral("uma.dbk"), {Arquivo});
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    const QString SqlLinhas =
+        QStringLiteral("SELECT COUNT(*) FROM VELTS WHERE TRIM(NR_PF_PJ) = '%1'").arg(CpfsCopia[1].left(9));
+    BancosTeste::Executa(
+        Catalogo, QStringLiteral("DELETE FROM VELTS WHERE TRIM(NR_PF_PJ) = '%1'").arg(CpfsCopia[1].left(9)));
+    ASSERT_TRUE(QFile::remove(Arquivo));
+    const QString Guarda = Pasta.Arquivo(QStringLiteral("guarda.fdb"));
+    ASSERT_TRUE(QFile::copy(Catalogo, Guarda));
+    QSet<bool> Vistos;
+    int Parada = 0;
+    for (;; ++Parada) {
+        SCOPED_TRACE("killed at step " + std::to_string(Parada));
+        TColecao::LiberaBancos();
+        QFile::remove(Catalogo);
+        ASSERT_TRUE(QFile::copy(Guarda, Catalogo));
+        QFile::remove(Arquivo);
+        QDir(ObtemPastaTemp()).removeRecursively();
+        if (!MataNaParada(QStringLiteral("declaracao"), Parada, Dbk))
+            break;
+        Mensagens.Limpa();
+        RecuperaArquivosInterrompidos();
+        TColecao::LiberaBancos();
+        EXPECT_EQ(Mensagens.Quantidade(), 0u);
+        TempLimpa();
+        const bool Veio = QFileInfo::exists(Arquivo);
+        EXPECT_EQ(BancosTeste::Valor(Catalogo, SqlLinhas), Veio ? "1" : "0");
+        if (Veio) {
+            EXPECT_EQ(BancosTeste::Valor(Arquivo, QStringLiteral("SELECT NM_NM_EMPR FROM VELTS")),
+                      "PESSOA B");
+        }
+        Vistos.insert(Veio);
+    }
+    EXPECT_GE(Parada, 6);
+    EXPECT_EQ(Vistos.size(), 2);
+}
+
+// The work folder of a whole-database restore killed at any step (the unpacked package) goes at the
+// program's start; one that the journal of a replacement that could not be recovered may name is
+// kept.
+TEST_F(FormAssistRestCopSegTest, PartidaRemovePastasDeRestauracoesMortas) {
+    const QString Pacote = PacoteDoBanco();
+    int Parada = 0;
+    for (;; ++Parada) {
+        SCOPED_TRACE("killed at step " + std::to_string(Parada));
+        if (!MataNaParada(QStringLiteral("restore"), Parada, Pacote))
+            break;
+        RecuperaArquivosInterrompidos();
+        TColecao::LiberaBancos();
+        TempLimpa();
+    }
+    EXPECT_GE(Parada, 6);
+
+    Pasta.Grava(QStringLiteral("DADOS/TEMP/RestauracaoAbc123/") + Declaracao(0), "pacote");
+    Pasta.Grava(QStringLiteral("DADOS/TEMP/") + NomeDiarioSubstituicao.toString(), "diário danificado");
+    RecuperaArquivosInterrompidos();
+    EXPECT_TRUE(QFileInfo::exists(JuntaCaminho(ObtemPastaTemp(), QStringLiteral("RestauracaoAbc123"))));
 }
