@@ -152,23 +152,7 @@ TEST_F(TBancoConexao, EntradaQueNaoEhArquivoComumNaoPrende) {
             EXPECT_TRUE(e.Mensagem().contains("não é um banco de dados válido")) << e.Mensagem();
         }
     };
-    for (const TEntradaEspecial& e : EntradasEspeciais()) {
-        if (e.Comum)
-            continue;
-        QFile::remove(Nome);
-        if (!CriaEntradaEspecial(e.Tipo, Nome)) {
-            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
-            continue;
-        }
-        Verifica(e.Descricao);
-    }
-    QFile::remove(Nome);
-    ASSERT_TRUE(CriaEntradaEspecial(TTipoEntrada::Fifo, Nome));
-    ASSERT_TRUE(QFile::setPermissions(Nome, QFile::ReadOwner));
-    Verifica("read-only FIFO");
-    QFile::remove(Nome);
-    ASSERT_TRUE(QDir().mkpath(Nome));
-    Verifica("folder");
+    ParaCadaEntradaNaoComum(Nome, Verifica);
 }
 
 TEST_F(TBancoConexao, ArquivoEmUsoPorOutroProcesso) {

@@ -491,29 +491,11 @@ TEST_F(TColecaoBase, CatalogoQueNaoEhArquivoComumNaoPrendeAPartida) {
             "Mensagem retornada: O arquivo não é um banco de dados válido."))
             << Mensagens.Ultima().Texto;
         EXPECT_FALSE(EhArquivoComum(Catalogo)) << Descricao;
+        EXPECT_TRUE(QFileInfo(Catalogo).exists() || QFileInfo(Catalogo).isSymLink()) << Descricao;
         TColecao::LiberaBancos();
     };
     QDir().mkpath(QFileInfo(Catalogo).path());
-    for (const TEntradaEspecial& e : EntradasEspeciais()) {
-        if (e.Comum)
-            continue;
-        QFile::remove(Catalogo);
-        if (!CriaEntradaEspecial(e.Tipo, Catalogo)) {
-            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
-            continue;
-        }
-        Verifica(e.Descricao);
-        EXPECT_TRUE(QFileInfo(Catalogo).exists() || QFileInfo(Catalogo).isSymLink()) << e.Descricao;
-    }
-    // A FIFO that only reads: an engine falling back to a read-only open would wait on it.
-    QFile::remove(Catalogo);
-    ASSERT_TRUE(CriaEntradaEspecial(TTipoEntrada::Fifo, Catalogo));
-    ASSERT_TRUE(QFile::setPermissions(Catalogo, QFile::ReadOwner));
-    Verifica("read-only FIFO");
-    QFile::remove(Catalogo);
-    ASSERT_TRUE(QDir().mkpath(Catalogo));
-    Verifica("folder");
-    EXPECT_TRUE(QFileInfo(Catalogo).isDir());
+    ParaCadaEntradaNaoComum(Catalogo, Verifica);
 }
 
 // ---- Navigation ----------------------------------------------------------------------------------
