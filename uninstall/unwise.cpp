@@ -3,6 +3,7 @@
 // everything listed has gone. A short report goes to standard error; the exit code is 0 when
 // everything listed is gone, 1 otherwise. Needs nothing of the program and never a network.
 
+#include "ArquivoComum.h"
 #include "RemoveInstalacao.h"
 
 #include <QByteArray>
@@ -62,17 +63,21 @@ int main(int argc, char** argv) {
     if (Base < 0)
         return Falha(QStringLiteral("pasta da instalação inacessível (%1): %2")
                          .arg(QString::fromLocal8Bit(std::strerror(errno)), Info.path()));
-    const int Arquivo = openat(Base, Nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (Arquivo < 0)
+    // A FIFO or a device under the log's name would block a plain open for ever.
+    const int Arquivo = AbreDescritorComumEm(Base, Nome.constData(), O_NOFOLLOW);
+    if (Arquivo < 0) {
+        if (errno == EINVAL)
+            return Falha(QStringLiteral("log não lido (não é um arquivo comum): %1").arg(Log));
         return Falha(
             QStringLiteral("log não lido (%1): %2").arg(QString::fromLocal8Bit(std::strerror(errno)), Log));
+    }
     struct stat Estado {};
     QByteArray Conteudo;
-    const bool Lido = fstat(Arquivo, &Estado) == 0 && S_ISREG(Estado.st_mode) &&
-                      Estado.st_size <= TamanhoMaximoLog && LeTudo(Arquivo, Estado.st_size, Conteudo);
+    const bool Lido = fstat(Arquivo, &Estado) == 0 && Estado.st_size <= TamanhoMaximoLog &&
+                      LeTudo(Arquivo, Estado.st_size, Conteudo);
     close(Arquivo);
     if (!Lido)
-        return Falha(QStringLiteral("log não lido (não é um arquivo comum ou é grande demais): %1").arg(Log));
+        return Falha(QStringLiteral("log não lido (grande demais ou ilegível): %1").arg(Log));
 
     const TResultadoRemocao r = RemoveListados(Base, Conteudo, Nome);
     std::vector<TLinhaRelato> Relato = r.Problemas;

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <new>
 
@@ -40,6 +41,9 @@ const QString TextoFaltaMemoria = QStringLiteral(
 
 const QString TextoEmUso = QStringLiteral("O arquivo está sendo utilizado por outro aplicativo.");
 const QString TextoArquivoInvalido = QStringLiteral("O arquivo não é um banco de dados válido.");
+const QString TextoSenhaRecusada = QStringLiteral("A senha do banco de dados informada no arquivo ") +
+                                   NomeArquivoConfiguracao.toString() +
+                                   QStringLiteral(" não pode ser utilizada. Será utilizada a senha padrão.");
 
 // "file ... is not a valid database"
 constexpr qint64 CodigoFormatoInvalido = 335544323;
@@ -81,7 +85,9 @@ void ConectaCatalogo() {
             BancoPrincipal = std::make_unique<TBancoFb>();
         else
             BancoPrincipal->Desconecta();
-        if (!ArquivoExiste(Arquivo))
+        // Something else under the name (a FIFO, a folder) is no catalog to build over: the
+        // attach says what it is.
+        if (!ArquivoExiste(Arquivo) && !QFileInfo::exists(Arquivo))
             CriaBancoPrincipal(Arquivo, TColecao::SenhaBanco());
         PreparaConexao(*BancoPrincipal, Arquivo);
         BancoPrincipal->Conecta();
@@ -194,8 +200,19 @@ void TColecao::LiberaBancos() {
 }
 
 QString TColecao::SenhaBanco() {
-    return TArquivoIni::BuscaValor(QStringLiteral("Banco"), QStringLiteral("Senha"),
-                                   QStringLiteral("qodwinfal"));
+    const QString Padrao = QStringLiteral("qodwinfal");
+    const QString Senha = TArquivoIni::BuscaValor(QStringLiteral("Banco"), QStringLiteral("Senha"), Padrao);
+    // Told once while the setting stays unusable, not at every connection.
+    static bool Avisado = false;
+    if (TBancoFb::SenhaTransmissivel(Senha)) {
+        Avisado = false;
+        return Senha;
+    }
+    if (!Avisado) {
+        Avisado = true;
+        TErro::ExibeMensagem(TextoSenhaRecusada, mtWarning, mbOK, 0);
+    }
+    return Padrao;
 }
 
 bool TColecao::VersaoCompativel(TBancoFb& Banco, TTransacaoFb* Transacao) {

@@ -3,6 +3,7 @@
 #include "ClienteFb.h"
 #include "ComandoFb.h"
 #include "ConversaoFb.h"
+#include "NomesArquivos.h"
 #include "TransacaoFb.h"
 
 #include <QDir>
@@ -53,7 +54,22 @@ void TBancoFb::SetArquivo(const QString& Arquivo) {
     FArquivo = Arquivo;
 }
 
+bool TBancoFb::SenhaTransmissivel(const QString& Senha) {
+    // The parameters hold a text of at most 255 bytes, which the engine reads up to a NUL and turns
+    // from the character set of the locale it first saw into its own: only ASCII reads the same
+    // under every locale.
+    return Senha.size() <= 255 && std::all_of(Senha.begin(), Senha.end(),
+                                              [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x80; });
+}
+
+EBancoFb TBancoFb::ErroSenhaIntransmissivel() {
+    return EBancoFb(QStringLiteral("A senha do banco de dados tem caracteres ou tamanho que a conexão "
+                                   "com o banco de dados não admite."));
+}
+
 QByteArray TBancoFb::ParametrosConexao(bool Criacao, int TamanhoPagina) const {
+    if (!SenhaTransmissivel(FSenha))
+        throw ErroSenhaIntransmissivel();
     TBlocoParametrosFb b(isc_dpb_version1);
     b.Texto(isc_dpb_user_name, FUsuario.toUtf8());
     if (!FSenha.isEmpty())
@@ -83,6 +99,12 @@ void TBancoFb::CriaBanco(int TamanhoPagina) {
 void TBancoFb::Abre(bool Criacao, int TamanhoPagina) {
     if (FArquivo.isEmpty())
         throw ConversaoFb::ErroUso(QStringLiteral("O arquivo do banco de dados não foi informado."));
+    // The engine would open a FIFO or a device under the name and could wait on it for ever; for
+    // the caller it is a file that is no database, as the engine says of one.
+    if (!Criacao && QFileInfo::exists(FArquivo) && !EhArquivoComum(FArquivo))
+        throw EBancoFb(QStringLiteral("O arquivo %1 não é um banco de dados válido.")
+                           .arg(QDir::toNativeSeparators(FArquivo)),
+                       0, {isc_bad_db_format});
     const QByteArray Parametros = ParametrosConexao(Criacao, TamanhoPagina);
     const QByteArray Arquivo = ClienteFb::NomeArquivo(FArquivo);
     const auto Tamanho = unsigned(Parametros.size());
@@ -171,17 +193,21 @@ TBancoFb* TBancoFb::ConexaoDoArquivo(const QString& Arquivo) {
 }
 
 bool TBancoFb::ArquivoEmUso(const QString& Arquivo, const QString& Usuario, const QString& Senha) {
-    if (!QFileInfo::exists(Arquivo))
+    // Only a regular file can be a database; a FIFO under its name would block a plain open for
+    // ever, so the file is opened without waiting and its kind seen first.
+    if (!EhArquivoComum(Arquivo))
         return false;
     // The engine keeps an exclusive lock on every file it has attached: when that lock can be
     // taken, no engine has the file, and the attach below (far slower) has nothing to find. Taken
     // by someone, it may still be this process's own engine, which only the attach tells apart.
-    const int Descritor = ::open(QFile::encodeName(Arquivo).constData(), O_RDONLY | O_CLOEXEC);
-    if (Descritor >= 0) {
-        const bool Livre = ::flock(Descritor, LOCK_EX | LOCK_NB) == 0;
-        ::close(Descritor); // lets the lock go with the descriptor
-        if (Livre)
-            return false;
+    {
+        QFile Aberto;
+        if (AbreArquivoComum(Aberto, Arquivo)) {
+            if (::flock(Aberto.handle(), LOCK_EX | LOCK_NB) == 0)
+                return false; // the lock goes with the descriptor
+        } else if (!EhArquivoComum(Arquivo)) {
+            return false; // no longer a regular file
+        }
     }
     TBancoFb Teste(Arquivo);
     Teste.SetUsuario(Usuario);

@@ -7,6 +7,7 @@
 namespace Firebird {
 class IAttachment;
 }
+class EBancoFb;
 class TComandoFb;
 class TTransacaoFb;
 
@@ -33,6 +34,12 @@ public:
     const QString& GetUsuario() const { return FUsuario; }
     void SetSenha(const QString& Senha) { FSenha = Senha; }
     const QString& GetSenha() const { return FSenha; }
+    // Whether the connection parameters carry the password as it is to the engine under any
+    // locale: at most 255 characters of ASCII without NUL. Another one is refused before the
+    // engine sees it.
+    static bool SenhaTransmissivel(const QString& Senha);
+    // The refusal of such a password, in this program's words (the password itself never in it).
+    static EBancoFb ErroSenhaIntransmissivel();
     void SetPapel(const QString& Papel) { FPapel = Papel; }
     const QString& GetPapel() const { return FPapel; }
     void SetConjuntoCaracteres(const QString& Nome) { FConjuntoCaracteres = Nome; }

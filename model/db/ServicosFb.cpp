@@ -26,6 +26,8 @@ QString TextoDaLinha(const QByteArray& Bytes) {
 class TConexaoServico {
 public:
     TConexaoServico(const QString& Usuario, const QString& Senha) {
+        if (!TBancoFb::SenhaTransmissivel(Senha))
+            throw TBancoFb::ErroSenhaIntransmissivel();
         TBlocoParametrosFb b(isc_spb_version);
         b.Marca(isc_spb_current_version);
         b.Texto(isc_spb_user_name, Usuario.toUtf8());
@@ -38,6 +40,19 @@ public:
     ~TConexaoServico() {
         if (!FServico || ClienteFb::Encerrado())
             return;
+        // The engine has no way to stop a service it has started, and one left running when its
+        // handle goes goes on working on the files, into the end of the process and the engine's
+        // own: a service given up early (stopped by its reader, or failed) is waited for.
+        if (FIniciado) {
+            try {
+                QString Resto;
+                while (ProximaLinha(Resto)) {
+                }
+                AguardaFim();
+            } catch (const EBancoFb&) {
+                // A service the engine can no longer say anything about is over for us too.
+            }
+        }
         FServico->detach(FStatus());
         if (FStatus.Falhou())
             FServico->release();
@@ -49,6 +64,7 @@ public:
         FServico->start(FStatus(), unsigned(Acao.size()),
                         reinterpret_cast<const unsigned char*>(Acao.constData()));
         FStatus.Verifica();
+        FIniciado = true;
     }
     // The service's thread may still be closing its own connection to the database after its
     // last line: the caller must not touch the file before it is really done.
@@ -58,8 +74,10 @@ public:
             unsigned char Resposta[16];
             FServico->query(FStatus(), 0, nullptr, sizeof Pedido, Pedido, sizeof Resposta, Resposta);
             FStatus.Verifica();
-            if (Resposta[0] != isc_info_svc_running || isc_portable_integer(Resposta + 1, 4) == 0)
+            if (Resposta[0] != isc_info_svc_running || isc_portable_integer(Resposta + 1, 4) == 0) {
+                FIniciado = false;
                 return;
+            }
             QThread::msleep(5);
         }
     }
@@ -82,6 +100,8 @@ public:
 private:
     TStatusFb FStatus;
     Firebird::IService* FServico = nullptr;
+    // Started and not yet seen at its end.
+    bool FIniciado = false;
 };
 
 // The repair and the restore need the file for themselves; saying so at once is clearer (and

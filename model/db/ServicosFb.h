@@ -11,8 +11,9 @@ class TBancoFb;
 // Failures raise EBancoFb with the engine's message.
 class TServicosFb {
 public:
-    // Receives each output line of a service as it comes; returning false stops reading and
-    // detaches (the engine may still finish the work on its own).
+    // Receives each output line of a service as it comes; returning false stops passing them on
+    // and makes the call return false. The engine cannot stop a service it has started: the call
+    // still waits for the service's end, so that nothing of it runs on once the call is over.
     using TSaidaServicoFb = std::function<bool(const QString& Linha)>;
 
     enum TOpcaoValidacao : unsigned {
@@ -36,9 +37,10 @@ public:
                    const TSaidaServicoFb& Saida = {});
     // The engine's online validation, which reports every table and index it checked.
     QString RelatorioValidacao(const QString& Arquivo, const TSaidaServicoFb& Saida = {});
-    // Backup (verbose); false when Saida stopped it.
+    // Backup (verbose); false when Saida stopped reading.
     bool Copia(const QString& Arquivo, const QString& ArquivoCopia, const TSaidaServicoFb& Saida = {});
-    // Restore (verbose) into Arquivo, replacing it or creating it; false when Saida stopped it.
+    // Restore (verbose) into Arquivo, replacing it or creating it; false when Saida stopped
+    // reading.
     bool Restaura(const QString& ArquivoCopia, const QString& Arquivo, bool Substitui = true,
                   int PaginasBuffer = 0, const TSaidaServicoFb& Saida = {});
     // Forced writes on (synchronous) or off. While a connection of this process has the file

@@ -11,13 +11,14 @@
 
 #include <cerrno>
 
-// A descriptor open for reading on a regular file, or -1 (errno EINVAL for something else).
-inline int AbreDescritorComum(const char* Caminho) {
-    if (!Caminho)
+// A descriptor open for reading on the regular file Nome of the folder open as Pasta (AT_FDCWD:
+// the current one), or -1 (errno EINVAL for something else). Extra: more open flags (O_NOFOLLOW).
+inline int AbreDescritorComumEm(int Pasta, const char* Nome, int Extra = 0) {
+    if (!Nome)
         return -1;
     int fd;
     do
-        fd = open(Caminho, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = openat(Pasta, Nome, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | Extra);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
@@ -34,6 +35,11 @@ inline int AbreDescritorComum(const char* Caminho) {
         return -1;
     }
     return fd;
+}
+
+// A descriptor open for reading on a regular file, or -1 (errno EINVAL for something else).
+inline int AbreDescritorComum(const char* Caminho) {
+    return AbreDescritorComumEm(AT_FDCWD, Caminho);
 }
 
 // Whether the name (a link followed) is a regular file.

@@ -8,6 +8,7 @@
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
 #include "Erros.h"
+#include "Esperas.h"
 #include "FAbreDeclaracao.h"
 #include "FInicial.h"
 #include "FNovaDeclaracao.h"
@@ -249,7 +250,7 @@ TEST_F(FoInicialTest, DigitacaoLocalizaPorPessoaEmpresaEIdentificadorFormatado) 
     ASSERT_TRUE(f.AbreLista());
     f.show();
     f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, PrazoEsperaMs));
     f.DBGrContribu->setFocus();
     qint64 Agora = 1000000;
     f.Digitacao->Relogio = [&] { return Agora; };

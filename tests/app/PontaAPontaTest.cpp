@@ -12,6 +12,7 @@
 #include "DeclaracoesRelatorio.h"
 #include "DialogoMensagem.h"
 #include "EnderecoInstancia.h"
+#include "Esperas.h"
 #include "FBeneficiarios.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
@@ -582,13 +583,13 @@ protected:
         p.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
                  QStringLiteral("--gtest_filter=PontaAPontaMotorista.DISABLED_Programa")});
-        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(EsperaInicio(p));
     }
     // Waits for the end of the process; its output goes to the failure's text.
     bool Termina(QProcess& p) {
-        if (!p.waitForFinished(120000)) {
+        if (!EsperaFim(p)) {
             p.kill();
-            p.waitForFinished(10000);
+            EsperaFim(p);
             ADD_FAILURE() << "o programa não terminou";
         }
         Saida = QString::fromLocal8Bit(p.readAll());
@@ -747,7 +748,7 @@ TEST_F(PontaAPontaTest, UmAnoDeUmUsuario) {
     QProcess Outra;
     Outra.setProcessEnvironment(Ambiente({}));
     Outra.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
-    ASSERT_TRUE(Outra.waitForFinished(20000));
+    ASSERT_TRUE(EsperaFim(Outra));
     EXPECT_EQ(Outra.exitCode(), 0);
     EXPECT_EQ(Segunda.state(), QProcess::Running);
     QFile(Trabalho.filePath(QStringLiteral("segunda-copia"))).open(QIODevice::WriteOnly);
@@ -832,7 +833,7 @@ TEST_F(TentativasTest, MorteDuranteACopiaDaSaidaDeixaOAnteriorEAProximaPartidaVe
         Inicia(p, QStringLiteral("morte-na-copia"));
         EXPECT_TRUE(EsperaAnotacao(p, "meio")) << QString::fromLocal8Bit(p.readAll()).toStdString();
         p.kill();
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(EsperaFim(p));
         EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
     }
     EXPECT_EQ(Pacote(), Anterior);
@@ -848,7 +849,7 @@ TEST_F(TentativasTest, MorteLogoDepoisDeGravarNaoPerdeOGravado) {
     {
         QProcess p;
         Inicia(p, QStringLiteral("morte-ao-gravar"));
-        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_TRUE(EsperaFim(p));
         LeResultado();
         EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << QString::fromLocal8Bit(p.readAll()).toStdString();
         EXPECT_EQ(Valores("confirmado").size(), 1) << Valores("falha").join(u' ').toStdString();

@@ -7,6 +7,7 @@
 #include "CapturaTela.h"
 #include "EnderecoInstancia.h"
 #include "EsperaEventos.h"
+#include "Esperas.h"
 #include "FPrincipal.h"
 #include "GravadorMensagens.h"
 #include "PastaTemporaria.h"
@@ -92,7 +93,7 @@ protected:
         p.setProcessEnvironment(Ambiente());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
-        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(EsperaInicio(p));
     }
     // The program listens once its window is shown.
     bool Escutando() const {
@@ -107,7 +108,7 @@ protected:
     static void Termina(QProcess& p) {
         if (p.state() != QProcess::NotRunning) {
             p.kill();
-            p.waitForFinished(10000);
+            EsperaFim(p);
         }
     }
 
@@ -122,7 +123,7 @@ TEST_F(TUsuarioPrograma, SegundaCopiaTrazAPrimeiraEAcaba) {
     ASSERT_TRUE(Escutando());
     QProcess Segunda;
     Inicia(Segunda);
-    ASSERT_TRUE(Segunda.waitForFinished(20000));
+    ASSERT_TRUE(EsperaFim(Segunda));
     EXPECT_EQ(Segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Segunda.exitCode(), 0);
     EXPECT_EQ(Primeira.state(), QProcess::Running);
@@ -130,13 +131,13 @@ TEST_F(TUsuarioPrograma, SegundaCopiaTrazAPrimeiraEAcaba) {
     // The uninstaller's probe: a connection that says nothing changes nothing.
     QLocalSocket Sonda;
     Sonda.connectToServer(Socket());
-    ASSERT_TRUE(Sonda.waitForConnected(1000));
+    ASSERT_TRUE(Sonda.waitForConnected(PrazoEsperaMs));
     Sonda.disconnectFromServer();
     EXPECT_FALSE(Primeira.waitForFinished(300));
 
     // A signal ends the program the normal way: nothing of its mark is left.
     ::kill(pid_t(Primeira.processId()), SIGTERM);
-    ASSERT_TRUE(Primeira.waitForFinished(20000));
+    ASSERT_TRUE(EsperaFim(Primeira));
     EXPECT_EQ(Primeira.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Primeira.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(Socket()));
@@ -148,7 +149,7 @@ TEST_F(TUsuarioPrograma, SocketDeUmaCopiaMortaNaoImpedeAProxima) {
     Inicia(Morta);
     ASSERT_TRUE(Escutando());
     Morta.kill();
-    ASSERT_TRUE(Morta.waitForFinished(10000));
+    ASSERT_TRUE(EsperaFim(Morta));
     ASSERT_TRUE(QFileInfo::exists(Socket()));
 
     QProcess Nova;
@@ -156,7 +157,7 @@ TEST_F(TUsuarioPrograma, SocketDeUmaCopiaMortaNaoImpedeAProxima) {
     ASSERT_TRUE(Escutando());
     EXPECT_EQ(Nova.state(), QProcess::Running);
     ::kill(pid_t(Nova.processId()), SIGTERM);
-    ASSERT_TRUE(Nova.waitForFinished(20000));
+    ASSERT_TRUE(EsperaFim(Nova));
     EXPECT_EQ(Nova.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(Socket()));
 }
@@ -181,8 +182,8 @@ TEST_F(TUsuarioPrograma, PartidaNumaTelaDeVerdade) {
     x.setProcessChannelMode(QProcess::MergedChannels);
     x.start(XvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
                       QStringLiteral("/bin/sh"), QStringLiteral("-c"), Roteiro});
-    ASSERT_TRUE(x.waitForStarted(10000));
-    const bool Terminou = x.waitForFinished(120000);
+    ASSERT_TRUE(EsperaInicio(x));
+    const bool Terminou = EsperaFim(x);
     if (!Terminou)
         Termina(x);
     const QString Saida = QString::fromLocal8Bit(x.readAll());
@@ -206,7 +207,7 @@ TEST(PrevInst, PedidoDeOutraCopiaTrazAJanelaEASondaNao) {
     {
         QLocalSocket Sonda;
         Sonda.connectToServer(Marca.Pasta() + QStringLiteral("/TVelt2007"));
-        ASSERT_TRUE(Sonda.waitForConnected(1000));
+        ASSERT_TRUE(Sonda.waitForConnected(PrazoEsperaMs));
         Sonda.disconnectFromServer();
     }
     for (int i = 0; i < 20; ++i)
@@ -363,7 +364,7 @@ TEST_F(TUsuarioPrograma, TelaQueSomeEncerraOPrograma) {
     Servidor.start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp")});
-    ASSERT_TRUE(Servidor.waitForStarted(10000));
+    ASSERT_TRUE(EsperaInicio(Servidor));
     ASSERT_TRUE(EsperaAte([&] { return Servidor.canReadLine() || Servidor.waitForReadyRead(100); }));
     const QString Tela = QString::fromLatin1(Servidor.readLine().trimmed());
     ASSERT_FALSE(Tela.isEmpty());
@@ -375,11 +376,11 @@ TEST_F(TUsuarioPrograma, TelaQueSomeEncerraOPrograma) {
     Programa.setProcessEnvironment(a);
     Programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Programa.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
-    ASSERT_TRUE(Programa.waitForStarted(10000));
+    ASSERT_TRUE(EsperaInicio(Programa));
     ASSERT_TRUE(Escutando());
     Servidor.kill();
-    Servidor.waitForFinished(10000);
-    const bool Terminou = Programa.waitForFinished(60000);
+    EsperaFim(Servidor);
+    const bool Terminou = EsperaFim(Programa);
     if (!Terminou)
         Termina(Programa);
     ASSERT_TRUE(Terminou) << "o programa ficou preso depois de perder a tela";
@@ -388,6 +389,6 @@ TEST_F(TUsuarioPrograma, TelaQueSomeEncerraOPrograma) {
     Inicia(Proximo);
     EXPECT_TRUE(Escutando());
     ::kill(pid_t(Proximo.processId()), SIGTERM);
-    EXPECT_TRUE(Proximo.waitForFinished(20000));
+    EXPECT_TRUE(EsperaFim(Proximo));
     EXPECT_EQ(Proximo.exitCode(), 0);
 }

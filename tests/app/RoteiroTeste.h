@@ -4,6 +4,8 @@
 // condition (a window shown, a state reached), then acts, and the next step waits after it. The
 // windows that were shown modally are recorded by name.
 
+#include "Esperas.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -73,7 +75,7 @@ private:
         if (FAgindo || Concluido())
             return;
         if (!FPassos[FProximo].Condicao()) {
-            if (FAoDemorar && FDesdeUltimo.elapsed() > 60000) {
+            if (FAoDemorar && FDesdeUltimo.elapsed() > PrazoEsperaMs) {
                 auto Demora = std::move(FAoDemorar);
                 FAoDemorar = {};
                 Demora(Pendente());

@@ -7,6 +7,7 @@
 #include "DialogosTeste.h"
 #include "DmGeral.h"
 #include "EsperaEventos.h"
+#include "Esperas.h"
 #include "FAbreDeclaracao.h"
 #include "FBeneficiarios.h"
 #include "FComprovante.h"
@@ -78,14 +79,14 @@ protected:
         Janela = std::make_unique<TVelt2007>();
         Janela->show();
         Janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
         QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
                     [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
         Janela->Acao(QStringLiteral("MiAbrir"))->trigger();
         ASSERT_TRUE(Janela->DeclaracaoAberta);
         ASSERT_TRUE(Janela->GetVelt().GetNatureza());
         Janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
     }
     TFrDeclaracao& f() const { return *Janela->FrDeclaracao; }
     QWidget* Pagina() const { return f().PaginasDeclaracao->currentWidget(); }
@@ -395,18 +396,18 @@ TEST_F(TVelt2007NavegacaoTeste, DesativacaoConfirmaOCampoPendente) {
     Modal.setModal(true);
     Modal.show();
     Modal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Modal));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Modal, PrazoEsperaMs));
     QApplication::processEvents();
     EXPECT_EQ(Janela->GetVelt().GetDeclarante()->Nome.GetTexto(), Antes);
     Modal.hide();
     Janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
 
     QWidget Outra;
     Outra.resize(200, 100);
     Outra.show();
     Outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra, PrazoEsperaMs));
     EXPECT_TRUE(
         EsperaAte([&] { return Janela->GetVelt().GetDeclarante()->Nome.GetTexto() == u"OUTRO NOME LTDA"; }));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);

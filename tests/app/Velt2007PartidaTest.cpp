@@ -9,6 +9,7 @@
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "EsperaEventos.h"
+#include "Esperas.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
 #include "FPendencias.h"
@@ -584,7 +585,7 @@ TEST(TVelt2007Dpi, MinimoEAvisoComFontesGrandes) {
         Filho.setProcessChannelMode(QProcess::MergedChannels);
         Filho.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                     {QStringLiteral("--gtest_filter=TVelt2007Dpi.MinimoEAvisoComFontesGrandes")});
-        ASSERT_TRUE(Filho.waitForFinished(120000));
+        ASSERT_TRUE(EsperaFim(Filho));
         const QString Saida = QString::fromLocal8Bit(Filho.readAll());
         EXPECT_EQ(Filho.exitCode(), 0) << Saida.toStdString();
         EXPECT_TRUE(Saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << Saida.toStdString();

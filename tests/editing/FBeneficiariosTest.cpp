@@ -8,6 +8,7 @@
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
 #include "Erros.h"
+#include "Esperas.h"
 #include "HospedeiroTeste.h"
 #include "IBColecaoVelt.h"
 #include "IBColecaoVeltItem.h"
@@ -70,7 +71,7 @@ protected:
                               [this, EhAnexo] { Frame->Inicializa(EhAnexo, Host->AoLocalizar()); },
                               [this] { return Frame->PodeSair(); }, [this] { Frame->Finaliza(); }});
         ASSERT_TRUE(Host->Abre());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Host));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Host, PrazoEsperaMs));
         (EhAnexo ? static_cast<QWidget*>(Frame->DblcFundos) : Frame->DblcCodRet)
             ->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "CapturaTela.h"
 #include "Comprovante.h"
 #include "DeclaracoesPaginas.h"
+#include "Esperas.h"
 #include "Identificadores.h"
 #include "Mensagens.h"
 #include "UtilInterface.h"
@@ -61,7 +62,7 @@ protected:
         Janela.resize(720, 520);
         Janela.show();
         Janela.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
         Frame->SetVelt(&Declaracao.Velt);
         Frame->Inicializa();
         Frame->FrameEnter();

@@ -3,6 +3,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesPaginas.h"
+#include "Esperas.h"
 #include "FCalculaResumo.h"
 #include "FComprovante.h"
 #include "FInformacoesVelt.h"
@@ -57,7 +58,7 @@ public:
         Frame->show();
         Janela.show();
         Janela.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
     }
     void AtualizaMenus(TVelt& Velt) {
         const bool Comprovante = Velt.GetAnoRetencao() >= TVelt::GetAnoCalendarioAtual();

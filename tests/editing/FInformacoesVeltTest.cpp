@@ -9,6 +9,7 @@
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
 #include "EsperaEventos.h"
+#include "Esperas.h"
 #include "HospedeiroTeste.h"
 #include "IBColecaoVelt.h"
 #include "Identificadores.h"
@@ -113,7 +114,7 @@ protected:
                                       Fr->Finaliza();
                               }});
         ASSERT_TRUE(Host->Abre());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Host.get(), PrazoEsperaMs));
         Mensagens.Limpa();
     }
 

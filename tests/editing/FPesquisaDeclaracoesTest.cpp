@@ -423,7 +423,7 @@ TEST_F(FPesquisaDeclaracoesTest, EntradasQueNaoSaoArquivosFicamDeFora) {
             EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
             continue;
         }
-        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TVigia Vigia(e.Descricao);
         TFrPesquisaDeclaracoes Fr;
         QStringList Lista;
         Fr.Pesquisa(Lista);

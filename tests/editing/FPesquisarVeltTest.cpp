@@ -7,6 +7,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesVerifica.h"
+#include "Esperas.h"
 #include "FPesquisar.h"
 #include "GravadorMensagens.h"
 #include "IBColecaoVelt.h"
@@ -430,7 +431,7 @@ TEST_F(FPesquisarVeltTest, CampoDoCpfCnpjSoAceitaDigitosEFormataAoSair) {
     Frame.resize(595, 292);
     Frame.show();
     Frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame, PrazoEsperaMs));
     QLineEdit* Ni = Frame.DbcbCPFCNPJ->lineEdit();
     Ni->setFocus();
     QTest::keyClicks(Ni, QStringLiteral("123a.456-789/09"));

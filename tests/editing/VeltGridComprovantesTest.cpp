@@ -3,6 +3,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "Comprovante.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
 #include "RendimentoMensalPJ.h"
 #include "TotaisVeltItem.h"
@@ -133,7 +134,7 @@ TEST(VeltGridRendParcial, ParcelaCompensavelEditadaEAjustada) {
     C.AdicionaItem(A.Item);
     Grid.AssociaComprovante(&C);
     Grid.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Grid));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Grid, PrazoEsperaMs));
     ASSERT_EQ(Grid.RowCount(), 3);
     EXPECT_FALSE(Grid.isHidden());
     EXPECT_EQ(Grid.ObtemTextoCelula(0, 2), u"1889");

@@ -3,6 +3,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ControleVelt.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
 #include "Velt.h"
@@ -73,7 +74,7 @@ struct Formulario {
         Grid->SetVeltItem(&Dados.Item);
         Janela.show();
         Janela.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
         Grid->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
@@ -563,13 +564,13 @@ TEST(VeltGridMeses, OutraJanelaNaoVerificaNemReposiciona) {
     QWidget Outra;
     Outra.show();
     Outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra, PrazoEsperaMs));
     EXPECT_EQ(Gravador.Quantidade(), 0u);
     EXPECT_EQ(F.Grid->Row(), 5);
     EXPECT_TRUE(F.Grid->EditorVisivel());
     EXPECT_EQ(F.Dados.Item.Tributaveis.GetImposto(5)->GetValorComSinal(), 1000000);
     F.Janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Janela, PrazoEsperaMs));
     EXPECT_EQ(F.Grid->Editor()->text(), u"7");
 }
 

@@ -91,7 +91,7 @@ TEST(LeitorLinhas, SoAbreArquivosComuns) {
             EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
             continue;
         }
-        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TVigia Vigia(e.Descricao);
         TLeitorLinhas Leitor;
         ASSERT_EQ(Leitor.Abre(Pasta.Arquivo("ENTRADA.TXT")), e.Comum) << e.Descricao;
         QString Linha;

@@ -1,12 +1,12 @@
 #include "BancoTest.h"
+#include "EntradasEspeciais.h"
+#include "ProcessoSeguraBanco.h"
+#include "Vigia.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
-#include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 using TBancoConexao = TBancoTeste;
 
@@ -100,6 +100,61 @@ TEST_F(TBancoConexao, ErrosTrazemAMensagemDoMotorENuncaASenha) {
     EXPECT_FALSE(Ausente.EstaConectado());
 }
 
+// A password the parameters cannot carry as it is never reaches the engine, whose answer to it
+// is a text of its own in English: the connection and the services refuse it in ours.
+TEST_F(TBancoConexao, SenhaQueOsParametrosNaoLevamEhRecusadaAntesDoMotor) {
+    Banco.Desconecta();
+    // Beyond ASCII the engine reads the text by the locale it started under (a C locale refuses it).
+    const QString Ruins[] = {Senha + QChar(0) + Senha, QString(256, u's'), QStringLiteral("senh\u00e1"),
+                             QString(u'\u20ac')};
+    for (const QString& Ruim : Ruins) {
+        SCOPED_TRACE(Ruim.size());
+        EXPECT_FALSE(TBancoFb::SenhaTransmissivel(Ruim));
+        Banco.SetSenha(Ruim);
+        TServicosFb Servicos(Banco);
+        for (const auto& Chamada : std::initializer_list<std::function<void()>>{
+                 [&] { Banco.Conecta(); }, [&] { Servicos.RelatorioValidacao(Banco.GetArquivo()); }}) {
+            try {
+                Chamada();
+                ADD_FAILURE() << "an unusable password must be refused";
+            } catch (const EBancoFb& e) {
+                EXPECT_EQ(e.Mensagem(), TBancoFb::ErroSenhaIntransmissivel().Mensagem());
+                EXPECT_TRUE(e.Mensagem().startsWith("A senha do banco de dados")) << e.Mensagem();
+            }
+        }
+        EXPECT_FALSE(Banco.EstaConectado());
+    }
+    QString Controles;
+    for (char16_t c = 1; c < 0x20; ++c)
+        Controles += QChar(c);
+    for (const QString& Boa : {QString(255, u's'), Controles + QStringLiteral("\x7f =;,\"'"), QString()}) {
+        EXPECT_TRUE(TBancoFb::SenhaTransmissivel(Boa));
+        Banco.SetSenha(Boa);
+        Banco.Conecta();
+        EXPECT_EQ(Valor("SELECT 1 FROM RDB$DATABASE"), "1");
+        Banco.Desconecta();
+    }
+}
+
+// What is no regular file under a database's name (a FIFO, a socket, a device, a folder) is never
+// opened so that it could block: it is not "in use", and an attach says it is no database.
+TEST_F(TBancoConexao, EntradaQueNaoEhArquivoComumNaoPrende) {
+    const QString Nome = Pasta.Arquivo("entrada.fdb");
+    const auto Verifica = [&](const char* Descricao) {
+        TVigia Vigia(Descricao);
+        EXPECT_FALSE(TBancoFb::ArquivoEmUso(Nome, QStringLiteral("SYSDBA"), Senha)) << Descricao;
+        TBancoFb Entrada(Nome);
+        try {
+            Entrada.Conecta();
+            ADD_FAILURE() << Descricao << " attached";
+        } catch (const EBancoFb& e) {
+            EXPECT_TRUE(e.Contem(335544323)) << Descricao << ": " << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains("não é um banco de dados válido")) << e.Mensagem();
+        }
+    };
+    ParaCadaEntradaNaoComum(Nome, Verifica);
+}
+
 TEST_F(TBancoConexao, ArquivoEmUsoPorOutroProcesso) {
     const QString Arquivo = Banco.GetArquivo();
     // This process's own connection does not count.
@@ -107,22 +162,13 @@ TEST_F(TBancoConexao, ArquivoEmUsoPorOutroProcesso) {
     EXPECT_FALSE(TBancoFb::ArquivoEmUso(Pasta.Arquivo("nao-existe.fdb")));
     Banco.Desconecta();
 
-    QProcess Outro;
-    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-    Ambiente.insert("VELT_TESTE_SEGURA_BANCO", Arquivo);
-    Outro.setProcessEnvironment(Ambiente);
-    Outro.start(QFileInfo("/proc/self/exe").canonicalFilePath(), {});
-    ASSERT_TRUE(Outro.waitForStarted(10000));
-    while (!Outro.canReadLine() && Outro.waitForReadyRead(10000)) {
-    }
-    ASSERT_EQ(Outro.readLine().trimmed(), "pronto") << Outro.readAllStandardError().toStdString();
+    TProcessoSeguraBanco Outro(Arquivo);
+    ASSERT_TRUE(Outro.Pronto()) << Outro.Erros().toStdString();
 
     EXPECT_TRUE(TBancoFb::ArquivoEmUso(Arquivo));
     EXPECT_THROW(Banco.Conecta(), EBancoFb);
 
-    Outro.closeWriteChannel();
-    ASSERT_TRUE(Outro.waitForFinished(10000));
-    EXPECT_EQ(Outro.exitCode(), 0);
+    EXPECT_EQ(Outro.Libera(), 0);
     EXPECT_FALSE(TBancoFb::ArquivoEmUso(Arquivo));
     Banco.Conecta();
     EXPECT_TRUE(Banco.EstaConectado());

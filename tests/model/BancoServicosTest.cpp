@@ -1,6 +1,7 @@
 #include "BancoTest.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 class TBancoServicos : public TBancoTeste {
 protected:
@@ -81,6 +82,30 @@ TEST_F(TBancoServicos, CopiaInterrompidaDevolveFalso) {
                                  [&](const QString&) { return ++Lidas < 3; }));
     EXPECT_EQ(Lidas, 3);
     EXPECT_THROW(Servicos->Copia(Pasta.Arquivo("nao-existe.fdb"), Pasta.Arquivo("x.gbk")), EBancoFb);
+}
+
+// The engine cannot stop a backup it has started: a reader that stops early still gets the call
+// back only once the service has ended, so nothing of it works on into what follows (here the
+// database replaced at once from that copy, which is whole) or into the end of the process.
+TEST_F(TBancoServicos, CopiaInterrompidaTerminaAntesDeVoltar) {
+    // Enough rows that the backup goes on well after its first lines.
+    TConsultaFb Linhas(Transacao.get(), "EXECUTE BLOCK AS DECLARE I INTEGER = 3; BEGIN WHILE (I <= 20000) DO "
+                                        "BEGIN INSERT INTO VELT_ITENS VALUES (:I, :I); I = I + 1; END END");
+    Linhas.SetVerificaParametros(false);
+    Linhas.Executa();
+    Transacao->Confirma();
+    const QString Copia = Pasta.Arquivo("parada.gbk");
+    int Lidas = 0;
+    EXPECT_FALSE(Servicos->Copia(Banco.GetArquivo(), Copia, [&](const QString&) { return ++Lidas < 1; }));
+    const qint64 Tamanho = QFileInfo(Copia).size();
+    EXPECT_EQ(Lidas, 1);
+    Banco.Desconecta();
+    ASSERT_TRUE(Servicos->Restaura(Copia, Banco.GetArquivo(), true));
+    Banco.Conecta();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VELT_ITENS"), "20000");
+    // Nothing was written to the copy after the call came back.
+    EXPECT_GT(Tamanho, 0);
+    EXPECT_EQ(QFileInfo(Copia).size(), Tamanho);
 }
 
 TEST_F(TBancoServicos, ModoDeEscrita) {

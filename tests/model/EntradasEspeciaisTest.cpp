@@ -29,7 +29,7 @@ TEST(EntradasEspeciais, ListagensEleiturasSoTomamArquivosComuns) {
             EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
             continue;
         }
-        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TVigia Vigia(e.Descricao);
         const QStringList Esperado = e.Comum ? QStringList{Nome} : QStringList{};
         EXPECT_EQ(ListaArquivos(Pasta.Caminho(), QStringLiteral("*.DEC")), Esperado) << e.Descricao;
         EXPECT_EQ(ListaArquivos(Pasta.Caminho(), QStringLiteral("*.*")), Esperado) << e.Descricao;

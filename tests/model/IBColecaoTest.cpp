@@ -1,16 +1,19 @@
 #include "IBColecao.h"
 #include "BancosTeste.h"
+#include "EntradasEspeciais.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoSeguraBanco.h"
 #include "TabelaCodigos.h"
 #include "UtilColecoes.h"
+#include "Vigia.h"
 #include "db/BancoFb.h"
 #include "db/ConjuntoFb.h"
 #include "db/ConsultaFb.h"
 #include "db/ProcedimentoFb.h"
 #include "db/TransacaoFb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -443,6 +446,56 @@ TEST_F(TColecaoBase, SenhaDaConfiguracaoNuncaApareceNaMensagem) {
 
 TEST_F(TColecaoBase, SenhaPadrao) {
     EXPECT_EQ(TColecao::SenhaBanco(), "qodwinfal");
+}
+
+// A password the connection cannot carry as it is (a NUL, more than 255 bytes) is refused once in
+// the program's words, and the delivered one is used: the catalog opens, the engine's own text
+// never shows, and a good setting in between lets the next bad one be told again.
+TEST_F(TColecaoBase, SenhaQueAConexaoNaoLevaDaLugarAPadrao) {
+    const QByteArray Ruins[] = {QByteArray("abc\0def", 7), QByteArray(300, 's'), "senh\xe1"};
+    for (const QByteArray& Ruim : Ruins) {
+        SCOPED_TRACE(Ruim.size());
+        Pasta.Grava(NomeArquivoConfiguracao.toString(), "[Banco]\r\nSenha=x\r\n");
+        EXPECT_EQ(TColecao::SenhaBanco(), "x");
+        Pasta.Grava(NomeArquivoConfiguracao.toString(), "[Banco]\r\nSenha=" + Ruim + "\r\n");
+        Mensagens.Limpa();
+        EXPECT_EQ(TColecao::SenhaBanco(), "qodwinfal");
+        {
+            TColecaoLinhas c;
+            TColecaoLinhas Outra;
+        }
+        EXPECT_FALSE(ErroBancoPrincipal);
+        EXPECT_EQ(TColecao::SenhaBanco(), "qodwinfal");
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        EXPECT_EQ(Mensagens.Ultima().Texto, "A senha do banco de dados informada no arquivo Velt2007.ini não "
+                                            "pode ser utilizada. Será utilizada a senha padrão.");
+        EXPECT_EQ(Mensagens.Ultima().Tipo, mtWarning);
+        TColecao::LiberaBancos();
+    }
+}
+
+// A FIFO, a socket, a device or a folder under the catalog's name neither hangs the start nor is
+// built over: the catalog is unusable, in the program's own words, and the entry stays.
+TEST_F(TColecaoBase, CatalogoQueNaoEhArquivoComumNaoPrendeAPartida) {
+    const QString Catalogo = ArquivoDados(NomeBancoCatalogo.toString());
+    const auto Verifica = [&](const char* Descricao) {
+        Mensagens.Limpa();
+        {
+            TVigia Vigia(Descricao);
+            TColecaoLinhas c;
+            TColecaoLinhas Outra;
+        }
+        EXPECT_TRUE(ErroBancoPrincipal) << Descricao;
+        ASSERT_EQ(Mensagens.Quantidade(), 1u) << Descricao;
+        EXPECT_TRUE(Mensagens.Ultima().Texto.endsWith(
+            "Mensagem retornada: O arquivo não é um banco de dados válido."))
+            << Mensagens.Ultima().Texto;
+        EXPECT_FALSE(EhArquivoComum(Catalogo)) << Descricao;
+        EXPECT_TRUE(QFileInfo(Catalogo).exists() || QFileInfo(Catalogo).isSymLink()) << Descricao;
+        TColecao::LiberaBancos();
+    };
+    QDir().mkpath(QFileInfo(Catalogo).path());
+    ParaCadaEntradaNaoComum(Catalogo, Verifica);
 }
 
 // ---- Navigation ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "guia32cb.h"
 
 #include "AplicacaoTeste.h"
+#include "Esperas.h"
 #include "PastaTemporaria.h"
 
 #include <QDir>
@@ -19,13 +20,13 @@ namespace {
 QString TextoPdf(const QString& Arquivo, int& Paginas) {
     QProcess Info;
     Info.start("pdfinfo", {Arquivo});
-    Info.waitForFinished();
+    EsperaFim(Info);
     const QRegularExpressionMatch m =
         QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(Info.readAllStandardOutput()));
     Paginas = m.hasMatch() ? m.captured(1).toInt() : 0;
     QProcess Texto;
     Texto.start("pdftotext", {"-enc", "UTF-8", Arquivo, "-"});
-    Texto.waitForFinished();
+    EsperaFim(Texto);
     return QString::fromUtf8(Texto.readAllStandardOutput()).simplified();
 }
 

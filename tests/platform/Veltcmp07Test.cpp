@@ -593,7 +593,7 @@ TEST_F(Compressao, PacoteQueNaoEhArquivoComumEhRecusado) {
         }
         ASSERT_TRUE(CriaEntradaEspecial(e.Tipo, Destino("p.cmp"), Destino("real.cmp"))) << e.Descricao;
         const int32_t Esperado = e.Comum ? 1 : 0;
-        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TVigia Vigia(e.Descricao);
         EXPECT_EQ(DescomprimirVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr), Esperado)
             << e.Descricao;
         EXPECT_EQ(DescomprimirReciboVelt(Caminho(Destino("p.dec")), Caminho(Saida()), nullptr), Esperado)

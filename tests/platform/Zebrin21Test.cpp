@@ -4,6 +4,7 @@
 
 #include "zebrin21.h"
 #include "Cp1252.h"
+#include "Esperas.h"
 #include "ProgramaTransmissao.h"
 #include "ReciboEntrega.h"
 #include "TransmissaoTeste.h"
@@ -380,7 +381,7 @@ TEST_F(Zebrin21Test, EntregaQueNaoEhArquivoComum) {
             EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
             continue;
         }
-        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TVigia Vigia(e.Descricao);
         EXPECT_EQ(Transmissao->Envia(Nome).Codigo, e.Comum ? ZEBRIN21_RECEBIDA : ZEBRIN21_SEM_ARQUIVO)
             << e.Descricao;
     }
@@ -397,7 +398,7 @@ TEST(InstalaPontexTest, InstalaOQueOProgramaProcura) {
     Cmake.start(QStringLiteral(VELT_CMAKE),
                 {QStringLiteral("-DBIBLIOTECAS=" VELT_PASTA_BUILD), QStringLiteral("-DPASTA=") + Pasta,
                  QStringLiteral("-P"), QStringLiteral(VELT_INSTALA_PONTEX)});
-    ASSERT_TRUE(Cmake.waitForFinished(60000));
+    ASSERT_TRUE(EsperaFim(Cmake));
     ASSERT_EQ(Cmake.exitCode(), 0) << Cmake.readAllStandardError().toStdString();
 
     const TConfiguracaoTransmissao Configuracao = LeConfiguracaoTransmissao();
@@ -422,7 +423,7 @@ TEST(InstalaPontexTest, InstalaOQueOProgramaProcura) {
     Cmake.start(QStringLiteral(VELT_CMAKE),
                 {QStringLiteral("-DBIBLIOTECAS=" VELT_PASTA_BUILD), QStringLiteral("-DPASTA=pontex"),
                  QStringLiteral("-P"), QStringLiteral(VELT_INSTALA_PONTEX)});
-    ASSERT_TRUE(Cmake.waitForFinished(60000));
+    ASSERT_TRUE(EsperaFim(Cmake));
     EXPECT_NE(Cmake.exitCode(), 0);
     EXPECT_EQ(LeConfiguracaoTransmissao().Pasta, Pasta);
 }

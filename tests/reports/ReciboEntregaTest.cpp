@@ -301,7 +301,7 @@ TEST_F(ReciboEntregaTest, ReciboQueNaoEhArquivoComumEhDanificado) {
             EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
             continue;
         }
-        TVigia Vigia(e.Descricao, std::chrono::seconds(10));
+        TVigia Vigia(e.Descricao);
         EXPECT_EQ(Le(Nome), e.Comum ? ReciboImprime : ReciboDanificado) << e.Descricao;
     }
 }

@@ -1,6 +1,9 @@
 #include "EntradasEspeciais.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -54,4 +57,30 @@ bool CriaEntradaEspecial(TTipoEntrada Tipo, const QString& Caminho, const QStrin
         return symlink(QFile::encodeName(Alvo).constData(), Nome.constData()) == 0;
     }
     return false;
+}
+
+void ParaCadaEntradaNaoComum(const QString& Caminho,
+                             const std::function<void(const char* Descricao)>& Verifica) {
+    for (const TEntradaEspecial& e : EntradasEspeciais()) {
+        if (e.Comum)
+            continue;
+        QFile::remove(Caminho);
+        if (!CriaEntradaEspecial(e.Tipo, Caminho)) {
+            // Only a device may be refused, to a user without the right to create one.
+            EXPECT_EQ(e.Tipo, TTipoEntrada::Dispositivo) << "could not create " << e.Descricao;
+            continue;
+        }
+        Verifica(e.Descricao);
+    }
+    // An engine that falls back to a read-only open where it may not write would wait on this one.
+    QFile::remove(Caminho);
+    if (CriaEntradaEspecial(TTipoEntrada::Fifo, Caminho) && QFile::setPermissions(Caminho, QFile::ReadOwner))
+        Verifica("a read-only FIFO");
+    else
+        ADD_FAILURE() << "could not create a read-only FIFO";
+    QFile::remove(Caminho);
+    if (QDir().mkpath(Caminho))
+        Verifica("a folder");
+    else
+        ADD_FAILURE() << "could not create a folder";
 }

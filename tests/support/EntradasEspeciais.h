@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Entries of a folder that are not regular files, under names the program looks for, and a link to
@@ -20,3 +21,9 @@ const std::vector<TEntradaEspecial>& EntradasEspeciais();
 // an endless one, as /dev/zero). False when this machine refuses it (a device needs the right to
 // create one): the caller skips that case.
 bool CriaEntradaEspecial(TTipoEntrada Tipo, const QString& Caminho, const QString& Alvo = {});
+
+// Puts in turn at Caminho each entry that is no regular file (the special ones a machine allows, a
+// FIFO that only reads and a folder; whatever was there goes first) and calls Verifica with its
+// description.
+void ParaCadaEntradaNaoComum(const QString& Caminho,
+                             const std::function<void(const char* Descricao)>& Verifica);

@@ -1,5 +1,6 @@
 #include "ProcessoInterrompido.h"
 
+#include "Esperas.h"
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,12 +17,12 @@ bool MataOutroProcessoAoParar(const char* Variavel, const QString& Valor, const 
     Outro.setProcessEnvironment(Ambiente);
     Outro.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(Auxiliar)});
-    EXPECT_TRUE(Outro.waitForStarted(30000));
+    EXPECT_TRUE(EsperaInicio(Outro));
     QByteArray Linha;
-    while (Linha != "parado" && Linha != "fim" && (Outro.canReadLine() || Outro.waitForReadyRead(60000)))
+    while (Linha != "parado" && Linha != "fim" && EsperaLinha(Outro))
         Linha = Outro.readLine().trimmed();
     Outro.kill();
-    EXPECT_TRUE(Outro.waitForFinished(30000));
+    EXPECT_TRUE(EsperaFim(Outro));
     EXPECT_TRUE(Linha == "parado" || Linha == "fim") << Outro.readAllStandardError().toStdString();
     return Linha == "parado";
 }

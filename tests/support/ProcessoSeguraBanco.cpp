@@ -1,5 +1,6 @@
 #include "ProcessoSeguraBanco.h"
 
+#include "Esperas.h"
 #include "db/BancoFb.h"
 #include "db/ErroBancoFb.h"
 
@@ -43,11 +44,7 @@ TProcessoSeguraBanco::TProcessoSeguraBanco(const QString& Arquivo) {
     Ambiente.insert(QStringLiteral("VELT_TESTE_SEGURA_BANCO"), Arquivo);
     FProcesso.setProcessEnvironment(Ambiente);
     FProcesso.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), {});
-    if (!FProcesso.waitForStarted(10000))
-        return;
-    while (!FProcesso.canReadLine() && FProcesso.waitForReadyRead(10000)) {
-    }
-    FPronto = FProcesso.readLine().trimmed() == "pronto";
+    FPronto = EsperaInicio(FProcesso) && EsperaLinha(FProcesso) && FProcesso.readLine().trimmed() == "pronto";
 }
 
 TProcessoSeguraBanco::~TProcessoSeguraBanco() {
@@ -57,9 +54,9 @@ TProcessoSeguraBanco::~TProcessoSeguraBanco() {
 
 int TProcessoSeguraBanco::Libera() {
     FProcesso.closeWriteChannel();
-    if (!FProcesso.waitForFinished(10000)) {
+    if (!EsperaFim(FProcesso)) {
         FProcesso.kill();
-        FProcesso.waitForFinished(10000);
+        EsperaFim(FProcesso);
         return -1;
     }
     return FProcesso.exitCode();

@@ -1,5 +1,6 @@
 #include "BloqueioEntrada.h"
 #include "AplicacaoTeste.h"
+#include "Esperas.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ TEST(BloqueioEntrada, JanelaBloqueadaEJanelaDelaLivre) {
     auto* CampoFerramenta = new QLineEdit(&Ferramenta);
     Ferramenta.show();
     Janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
     {
         TBloqueioEntrada Bloqueio(Campo);
         EXPECT_TRUE(TBloqueioEntrada::Bloqueada(&Janela));

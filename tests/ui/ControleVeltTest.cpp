@@ -1,5 +1,6 @@
 #include "ControleVelt.h"
 #include "AplicacaoTeste.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
 #include "VeltCustomEdit.h"
@@ -74,7 +75,7 @@ TEST(ControleVelt, EscoposDeFocoDeDentroParaFora) {
     Layout->addWidget(Marcado);
     Janela.show();
     Janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
     // A label is a frame, but no scope.
     QLabel Rotulo;
     EXPECT_FALSE(TRastreadorFoco::EhEscopo(&Rotulo));
@@ -125,7 +126,7 @@ TEST(ControleVelt, AvancaControleDepoisDaTecla) {
     Layout->addWidget(B);
     Janela.show();
     Janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
     A->setFocus();
     AvancaControle(A);
     EXPECT_TRUE(A->hasFocus()); // queued, not at once

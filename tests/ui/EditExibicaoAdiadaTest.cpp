@@ -1,5 +1,6 @@
 #include "EditExibicaoAdiada.h"
 #include "AplicacaoTeste.h"
+#include "Esperas.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,7 +27,7 @@ struct Janela {
         Layout->addWidget(Fora);
         W.show();
         W.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&W));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&W, PrazoEsperaMs));
     }
     QApplication& Aplicacao = AplicacaoTeste();
     QWidget W;

@@ -2,6 +2,7 @@
 #include "AplicacaoTeste.h"
 #include "DialogoMensagem.h"
 #include "DmGeral.h"
+#include "EsperaEventos.h"
 #include "PastaTemporaria.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -169,8 +169,7 @@ TEST(UtilInterface, SiteEProgramasSemShell) {
     QFile::setPermissions(Pasta.Arquivo("grava.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString Saida = Pasta.Arquivo("saida.txt");
     ASSERT_TRUE(ExecutaPrograma(Pasta.Arquivo("grava.sh"), {"a b; $(x)", Saida}));
-    for (int i = 0; i < 200 && Pasta.Le("saida.txt").isEmpty(); ++i)
-        QThread::msleep(10);
+    EXPECT_TRUE(EsperaAte([&] { return !Pasta.Le("saida.txt").isEmpty(); }));
     EXPECT_EQ(Pasta.Le("saida.txt"), QByteArray("a b; $(x)"));
 }
 

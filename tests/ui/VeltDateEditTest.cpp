@@ -4,6 +4,7 @@
 #include "AplicacaoTeste.h"
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ struct Formulario {
         Data->OnExit = [this](QObject*) { ++Saidas; };
         Janela.show();
         Janela.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
     }
     void Foca(QWidget* W) {
         W->setFocus(Qt::TabFocusReason);

@@ -1,4 +1,5 @@
 #include "AplicacaoTeste.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
 #include "VeltCustomEdit.h"
@@ -48,7 +49,7 @@ struct Formulario {
         Memo->Associa(&Observacao);
         Janela.show();
         Janela.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
         Foca(Cancelar);
     }
 
@@ -228,12 +229,12 @@ TEST(VeltEdit, FocoParaOutraJanelaNaoGrava) {
     QWidget Outra;
     Outra.show();
     Outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Outra, PrazoEsperaMs));
     EXPECT_EQ(Gravador.Quantidade(), 0u);
     EXPECT_EQ(F.Texto.GetTexto(), u"antes");
     // Back in the form the typed text is still there, and still judged on leaving.
     F.Janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Janela, PrazoEsperaMs));
     EXPECT_TRUE(F.Nome->hasFocus());
     EXPECT_EQ(F.Nome->text(), u"ruim");
     QTest::keyClick(F.Nome, Qt::Key_Tab);

@@ -7,6 +7,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
+#include "Esperas.h"
 #include "IBColecao.h"
 #include "Identificadores.h"
 #include "Ni.h"
@@ -72,7 +73,7 @@ protected:
         Janela.resize(400, 80);
         Janela.show();
         Janela.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
     }
     void TearDown() override {
         Consulta.reset();

@@ -2,6 +2,7 @@
 #include "AplicacaoTeste.h"
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "Esperas.h"
 
 #include <QLabel>
 #include <QTest>
@@ -29,7 +30,7 @@ struct Paginas {
         Controle.resize(400, 200);
         Controle.show();
         Controle.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Controle));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Controle, PrazoEsperaMs));
     }
     QPoint CentroAba(int I) const { return Controle.tabBar()->tabRect(I).center(); }
     void Clica(int I) { QTest::mouseClick(Controle.tabBar(), Qt::LeftButton, {}, CentroAba(I)); }

@@ -1,6 +1,7 @@
 #include "VorHint.h"
 #include "AplicacaoTeste.h"
 #include "CapturaTela.h"
+#include "Esperas.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -113,7 +114,7 @@ TEST(VorHint, BalaoNaoTomaFocoNemAtivacao) {
     Campo.setToolTip(QStringLiteral("Informe o valor do rendimento tributável do mês"));
     Campo.show();
     Campo.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Campo));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Campo, PrazoEsperaMs));
     Campo.setFocus();
 
     // Inactive: no balloon.

@@ -3,6 +3,7 @@
 #include "AplicacaoTeste.h"
 #include "DesinstalacaoTeste.h"
 #include "EsperaEventos.h"
+#include "Esperas.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ QString Instala(const QString& Pasta) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(VELT_CMAKE), {QStringLiteral("--install"), QStringLiteral(VELT_PASTA_BUILD),
                                          QStringLiteral("--prefix"), Pasta});
-    if (!p.waitForFinished(300000))
+    if (!EsperaFim(p))
         return QStringLiteral("cmake --install did not end");
     const QString Saida = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString() : Saida;
@@ -109,7 +110,7 @@ TEST(LogInstalacao, InstalacaoRealRemovidaPeloDesinstalador) {
     QProcess Unwise;
     Unwise.setWorkingDirectory(Pasta);
     Unwise.start(Pasta + QStringLiteral("/unwise"), {QStringLiteral("/A"), QStringLiteral("INSTALL.LOG")});
-    ASSERT_TRUE(Unwise.waitForFinished(60000));
+    ASSERT_TRUE(EsperaFim(Unwise));
     EXPECT_EQ(Unwise.exitCode(), 0) << Unwise.readAllStandardError().constData();
     EXPECT_EQ(Arquivos(Pasta), DoUsuario);
 }

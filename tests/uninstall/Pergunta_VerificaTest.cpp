@@ -5,6 +5,7 @@
 #include "CapturaTela.h"
 #include "DesinstalacaoTeste.h"
 #include "EsperaEventos.h"
+#include "Esperas.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -381,7 +382,7 @@ TEST(Programas, SemClienteDoBancoNemBibliotecasDoPrograma) {
         SCOPED_TRACE(Programa);
         QProcess Leitor;
         Leitor.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QString::fromUtf8(Programa)});
-        ASSERT_TRUE(Leitor.waitForFinished(60000));
+        ASSERT_TRUE(EsperaFim(Leitor));
         const QString Saida = QString::fromLocal8Bit(Leitor.readAllStandardOutput());
         ASSERT_TRUE(Saida.contains(QStringLiteral("(NEEDED)"))) << qPrintable(Saida);
         for (const char* Proibida :

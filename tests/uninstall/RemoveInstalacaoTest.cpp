@@ -1,6 +1,8 @@
 #include "RemoveInstalacao.h"
 
 #include "DesinstalacaoTeste.h"
+#include "EntradasEspeciais.h"
+#include "Esperas.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -28,13 +30,14 @@ TExecucao RodaUnwise(const QString& Pasta) {
     QProcess p;
     p.setWorkingDirectory(Pasta);
     p.start(QStringLiteral(VELT_PROGRAMA_UNWISE), {QStringLiteral("/A"), QStringLiteral("INSTALL.LOG")});
-    if (!p.waitForFinished(60000))
+    if (!EsperaFim(p))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
-// Every entry below the folder, links not followed: its kind, and the contents' checksum of files.
+// Every entry below the folder, links not followed: its kind, and the contents' checksum of regular
+// files.
 QMap<QString, QString> Retrato(const QString& Pasta) {
     QMap<QString, QString> Mapa;
     QDirIterator it(Pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -46,6 +49,8 @@ QMap<QString, QString> Retrato(const QString& Pasta) {
             Mapa[Nome] = QStringLiteral("link ") + i.symLinkTarget();
         } else if (i.isDir()) {
             Mapa[Nome] = QStringLiteral("pasta");
+        } else if (!i.isFile()) {
+            Mapa[Nome] = QStringLiteral("especial"); // a FIFO is not read: that would wait for ever
         } else {
             QFile f(i.filePath());
             f.open(QIODevice::ReadOnly);
@@ -219,6 +224,8 @@ TEST_F(RemoveInstalacao, ArgumentosOuLogInvalidosNaoRemovemNada) {
     ASSERT_TRUE(Grava(Em("INSTALL.LOG"), Formato + "\r\nF prog\r\n"));
     ASSERT_TRUE(QFile::link(Em("INSTALL.LOG"), Em("LINK.LOG")));
     ASSERT_TRUE(QDir().mkpath(Em("PASTA.LOG")));
+    // A plain open of a FIFO waits for a writer for ever; the wait for unwise below is the watchdog.
+    ASSERT_TRUE(CriaEntradaEspecial(TTipoEntrada::Fifo, Em("FIFO.LOG")));
     const QList<QStringList> Chamadas = {
         {},
         {"/A"},
@@ -228,13 +235,14 @@ TEST_F(RemoveInstalacao, ArgumentosOuLogInvalidosNaoRemovemNada) {
         {"/A", "NENHUM.LOG"},
         {"/A", "LINK.LOG"},
         {"/A", "PASTA.LOG"},
+        {"/A", "FIFO.LOG"},
     };
     for (const QStringList& Argumentos : Chamadas) {
         SCOPED_TRACE(Argumentos.join(u' ').toStdString());
         QProcess p;
         p.setWorkingDirectory(FInstalacao);
         p.start(QStringLiteral(VELT_PROGRAMA_UNWISE), Argumentos);
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(EsperaFim(p));
         EXPECT_EQ(p.exitCode(), 1);
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
         EXPECT_TRUE(QFileInfo::exists(Em("prog")));
@@ -243,7 +251,7 @@ TEST_F(RemoveInstalacao, ArgumentosOuLogInvalidosNaoRemovemNada) {
     QProcess p;
     p.setWorkingDirectory(FRaiz.path());
     p.start(QStringLiteral(VELT_PROGRAMA_UNWISE), {QStringLiteral("/a"), Em("INSTALL.LOG")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(EsperaFim(p));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    EXPECT_EQ(Nomes(FInstalacao), (QStringList{"LINK.LOG", "PASTA.LOG"}));
+    EXPECT_EQ(Nomes(FInstalacao), (QStringList{"FIFO.LOG", "LINK.LOG", "PASTA.LOG"}));
 }

@@ -1,5 +1,6 @@
 #include "PaginasPdf.h"
 
+#include "Esperas.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,8 +11,7 @@ namespace {
 QByteArray Executa(const QString& Programa, const QStringList& Argumentos) {
     QProcess Processo;
     Processo.start(Programa, Argumentos);
-    if (!Processo.waitForFinished(60000) || Processo.exitStatus() != QProcess::NormalExit ||
-        Processo.exitCode() != 0)
+    if (!EsperaFim(Processo) || Processo.exitStatus() != QProcess::NormalExit || Processo.exitCode() != 0)
         return {};
     return Processo.readAllStandardOutput();
 }
