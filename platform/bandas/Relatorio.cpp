@@ -31,8 +31,10 @@ void TRotulo::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TConte
 }
 
 QStringList TMemo::Linhas() const {
-    if (FLarguraQuebrada != Geometria.width() || FTextoQuebrado != Texto || !(FFonteQuebrada == Fonte)) {
+    if (!FQuebrado || FLarguraQuebrada != Geometria.width() || FTextoQuebrado != Texto ||
+        !(FFonteQuebrada == Fonte)) {
         FLinhas = QuebraTexto(Texto, Fonte, Geometria.width());
+        FQuebrado = true;
         FTextoQuebrado = Texto;
         FFonteQuebrada = Fonte;
         FLarguraQuebrada = Geometria.width();

@@ -75,8 +75,9 @@ private:
     // printing of a record ask for the same lines, and measuring them is most of a row's cost.
     mutable QString FTextoQuebrado;
     mutable QFont FFonteQuebrada;
-    mutable qreal FLarguraQuebrada = -1;
+    mutable qreal FLarguraQuebrada = 0;
     mutable QStringList FLinhas;
+    mutable bool FQuebrado = false;
 };
 
 class TForma : public TElementoRelatorio {
