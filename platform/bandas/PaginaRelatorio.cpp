@@ -23,6 +23,13 @@ QStringList QuebraTexto(const QString& Texto, const QFont& Fonte, qreal Largura)
     const auto Cabe = [&](const QString& t) { return Metrica.horizontalAdvance(t) <= Largura; };
     QStringList Resultado;
     for (const QString& Paragrafo : Texto.split(u'\n')) {
+        // A text only grows wider with every word added to it, so a paragraph that fits whole is
+        // what the breaking below ends in, with one measure instead of one per word (unless it
+        // starts with a blank, which the breaking drops).
+        if (!Paragrafo.startsWith(u' ') && Cabe(Paragrafo)) {
+            Resultado << Paragrafo;
+            continue;
+        }
         QString Linha;
         for (const QString& Palavra : Paragrafo.split(u' ')) {
             const QString Candidata = Linha.isEmpty() ? Palavra : Linha + u' ' + Palavra;

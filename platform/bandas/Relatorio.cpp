@@ -31,13 +31,22 @@ void TRotulo::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TConte
 }
 
 QStringList TMemo::Linhas() const {
-    return QuebraTexto(Texto, Fonte, Geometria.width());
+    if (!FQuebrado || FLarguraQuebrada != Geometria.width() || FTextoQuebrado != Texto ||
+        !(FFonteQuebrada == Fonte)) {
+        FLinhas = QuebraTexto(Texto, Fonte, Geometria.width());
+        FQuebrado = true;
+        FTextoQuebrado = Texto;
+        FFonteQuebrada = Fonte;
+        FLarguraQuebrada = Geometria.width();
+    }
+    return FLinhas;
 }
 
 qreal TMemo::Extensao() const {
     if (!AlturaAutomatica)
         return Geometria.bottom();
-    return Geometria.top() + std::max(AlturaTexto(Texto, Fonte, Geometria.width()), Geometria.height());
+    const qreal Altura = Linhas().size() * MetricaReferencia(Fonte).lineSpacing();
+    return Geometria.top() + std::max(Altura, Geometria.height());
 }
 
 void TMemo::Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TContextoImpressao&) {

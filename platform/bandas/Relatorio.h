@@ -69,6 +69,15 @@ public:
     QStringList Linhas() const;
     qreal Extensao() const override;
     void Gera(TPaginaRelatorio& Pagina, const QPointF& Origem, const TContextoImpressao& Contexto) override;
+
+private:
+    // The last text broken, with the font and width it was broken at: the band's height and the
+    // printing of a record ask for the same lines, and measuring them is most of a row's cost.
+    mutable QString FTextoQuebrado;
+    mutable QFont FFonteQuebrada;
+    mutable qreal FLarguraQuebrada = 0;
+    mutable QStringList FLinhas;
+    mutable bool FQuebrado = false;
 };
 
 class TForma : public TElementoRelatorio {

@@ -252,6 +252,51 @@ TEST(Bandas, ElementosEmTempoDeExecucao) {
     EXPECT_EQ(Linhas, 1);
 }
 
+TEST(Bandas, MemoDoMesmoTextoQuebradoDeNovoNaLarguraENaFonteDeCadaRegistro) {
+    struct TCaso {
+        qreal Largura;
+        int Pontos;
+    };
+    // The same text in every record: only its width or its font changes between them.
+    const TCaso Casos[] = {{400, 9}, {100, 9}, {100, 14}, {400, 9}, {400, 14}};
+    const QString Frase = QStringLiteral("Rendimentos do trabalho assalariado pagos no mês");
+    TRelatorioTeste t(int(std::size(Casos)));
+    TMemo& Memo = t.Detalhe.Adiciona<TMemo>({300, 0, 400, 20});
+    Memo.AlturaAutomatica = true;
+    Memo.Texto = Frase;
+    t.Detalhe.AntesImprimir = [&](TBanda&, bool&) {
+        const TCaso& c = Casos[t.Relatorio.LinhaAtual()];
+        Memo.Geometria.setWidth(c.Largura);
+        Memo.Fonte = FonteRelatorio(c.Pontos);
+    };
+    TDestinoGravacao Destino;
+    t.Relatorio.Prepara(Destino);
+    ASSERT_EQ(Destino.Paginas.size(), 1u);
+    const qreal Margem = 10 * UnidadesPorMm;
+    for (int i = 0; i < int(std::size(Casos)); ++i) {
+        SCOPED_TRACE(i);
+        const QFont Fonte = FonteRelatorio(Casos[i].Pontos);
+        const QStringList Esperadas = QuebraTexto(Frase, Fonte, Casos[i].Largura);
+        const TComandoPagina* Linha = Texto(Destino, 1, QStringLiteral("LINHA %1").arg(i));
+        ASSERT_NE(Linha, nullptr);
+        QStringList Impressas;
+        for (const TComandoPagina* c : Destino.Textos(1)) {
+            if (c->Area.left() >= Margem + 300 && c->Area.top() >= Linha->Area.top() &&
+                c->Area.top() <
+                    Linha->Area.top() + Esperadas.size() * MetricaReferencia(Fonte).lineSpacing()) {
+                Impressas << c->Valor;
+                EXPECT_EQ(c->Fonte, Fonte);
+            }
+        }
+        EXPECT_EQ(Impressas, Esperadas);
+        // The band as tall as this record's lines: the next record right below them.
+        if (const TComandoPagina* Proxima = Texto(Destino, 1, QStringLiteral("LINHA %1").arg(i + 1))) {
+            EXPECT_NEAR(Proxima->Area.top() - Linha->Area.top(),
+                        std::max<qreal>(20, AlturaTexto(Frase, Fonte, Casos[i].Largura)), 0.01);
+        }
+    }
+}
+
 TEST(Bandas, SubDetalheComCabecalhoERodapeEBandasFilhas) {
     TRelatorio r;
     AplicacaoTeste();
@@ -501,10 +546,14 @@ TEST(Bandas, TextoQuebradoNaLarguraEmUmaFonte) {
                 EXPECT_LE(MetricaReferencia(Fonte).horizontalAdvance(l), c.Largura) << l.toStdString();
         }
     }
+    // Blanks that start a paragraph are dropped, whether it fits whole or breaks.
+    EXPECT_EQ(QuebraTexto(QStringLiteral("  Curto\n Rendimentos do trabalho"), Fonte, 200),
+              QStringList({QStringLiteral("Curto"), QStringLiteral("Rendimentos do trabalho")}));
+    const QString Frase = QStringLiteral("Rendimentos do trabalho assalariado pagos no mês");
+    EXPECT_EQ(QuebraTexto(u' ' + Frase, Fonte, 100), QuebraTexto(Frase, Fonte, 100));
     // A larger font takes more lines at the same width.
     QFont Grande = Fonte;
     Grande.setPointSize(14);
-    const QString Frase = QStringLiteral("Rendimentos do trabalho assalariado pagos no mês");
     EXPECT_GT(QuebraTexto(Frase, Grande, 100).size(), QuebraTexto(Frase, Fonte, 100).size());
 }
 
