@@ -57,21 +57,128 @@ constexpr QStringView SecaoAssistente = u"AssistG";
 constexpr QStringView SecaoGeracao = u"Geracao";
 constexpr QStringView NaoEscolhida = u"x";
 
-// A state shows its page, lets the wizard do the page's work, and asks the wizard where it goes.
-template <int N> class TEstadoGeracao : public TEstado {
+using P = TPaginaGeracao;
+
+// A state says where a button leads from its page; an error page has its texts set on the way.
+class TEstadoGeracao : public TEstadoPagina<TFoAssistGeracao, P> {
 public:
-    explicit TEstadoGeracao(TFoAssistGeracao* Form) : TEstado(Form, N), Form(Form) {}
-    void Entra() override {
-        if (!Form->ExecutaPagina(N))
-            SetFalha(true);
+    using TEstadoPagina::TEstadoPagina;
+
+protected:
+    P Erro(const QString& Texto, bool PrimeiraParte = false) {
+        Form->MostraErro(Texto, PrimeiraParte);
+        return P::Erro;
     }
+};
+
+class TEstadoGeracao1 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao1(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Boas) {}
     bool Processa(int Acao) override {
-        Proximo = Form->ProximaPagina(N, Acao);
-        return Form->Prossegue(N, Acao, Proximo);
+        // Only a rectifying declaration from 2002 on names the receipt of the one it corrects.
+        const TVelt& Velt = Form->Velt;
+        if (Velt.GetInRetific() == u"R" && NumeroAno(Velt.GetAnoRetencao()) >= 2002)
+            return Vai(P::Recibo);
+        // Concluir runs the verification at once and stops on its result.
+        return Vai(P::Verificacao, Acao == AcaoConcluir);
     }
+};
+
+class TEstadoGeracao2 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao2(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Verificacao) {}
+    bool Processa(int) override {
+        if (Form->FrVeltVerifica->SemErros())
+            return Vai(P::Disco);
+        return Vai(Erro(Form->FrVeltVerifica->NumErros > 0 ? TFoAssistGeracao::TextoErrosVerificacao
+                                                           : TFoAssistGeracao::TextoVerificacaoCancelada));
+    }
+};
+
+class TEstadoGeracao3 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao3(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Disco) {}
+    // The drive's page goes straight on to the writing.
+    bool Processa(int) override { return Vai(P::Gravacao, true); }
+};
+
+class TEstadoGeracao4 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao4(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Gravacao) {}
+    bool Processa(int) override { return Vai(Destino()); }
 
 private:
-    TFoAssistGeracao* Form;
+    P Destino() {
+        switch (Form->ResultadoGravacao) {
+        case 0:
+            return P::OpcaoTransmissao;
+        case 179: {
+            // The receipt of a delivered declaration lies where it was to be written: the user decides.
+            const QFileInfo Gravado(QDir::fromNativeSeparators(Form->CaminhoGravado));
+            return Erro(TFoAssistGeracao::TextoRetornoErro + u'\n' +
+                            QDir::toNativeSeparators(Gravado.path()) + u'\n' + Gravado.fileName() + u'\n' +
+                            QStringLiteral(" (o arquivo com extensão rec também deverá ser copiado ou "
+                                           "excluído, conforme sua decisão)"),
+                        true);
+        }
+        default:
+            return Erro(TErro::MontaMensagem(Form->ResultadoGravacao, {}));
+        }
+    }
+};
+
+class TEstadoGeracao5 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao5(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Sucesso) {}
+    bool Processa(int) override { return Termina(); }
+};
+
+class TEstadoGeracao6 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao6(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Erro) {}
+    bool Processa(int) override { return Termina(); }
+};
+
+class TEstadoGeracao7 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao7(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Transmissao) {}
+    bool Processa(int) override {
+        const bool Recibo =
+            ArquivoExiste(ArquivoReciboEntrega(QDir::fromNativeSeparators(Form->CaminhoGravado)));
+        Form->CBRecibo->setVisible(Recibo);
+        Form->CBRecibo->setChecked(Recibo);
+        return Vai(P::Sucesso);
+    }
+};
+
+class TEstadoGeracao8 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao8(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::OpcaoTransmissao) {}
+    bool Processa(int) override {
+        if (Form->RBNao->isChecked()) {
+            Form->CBRecibo->hide();
+            Form->CBRecibo->setChecked(false);
+            // A tick left from an earlier "Sim" must not sign anything.
+            Form->CheckCertDigi->setChecked(false);
+        }
+        TransmitirComCertificado = Form->CheckCertDigi->isChecked();
+        if (TransmitirComCertificado)
+            return Vai(P::Certificado);
+        return Vai(Form->RBNao->isChecked() ? P::Sucesso : P::Transmissao);
+    }
+};
+
+class TEstadoGeracao9 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao9(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Recibo) {}
+    // Concluir runs the verification at once, as from the first page.
+    bool Processa(int Acao) override { return Vai(P::Verificacao, Acao == AcaoConcluir); }
+};
+
+class TEstadoGeracao10 : public TEstadoGeracao {
+public:
+    explicit TEstadoGeracao10(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Certificado) {}
+    bool Processa(int) override { return Vai(Form->RBSim->isChecked() ? P::Transmissao : P::Sucesso); }
 };
 
 // A drive as the box shows it: its letter and the folder it stands for.
@@ -81,17 +188,6 @@ QString TextoDisco(const TUnidade& u) {
 }
 
 } // namespace
-
-using TEstadoGeracao1 = TEstadoGeracao<1>;
-using TEstadoGeracao2 = TEstadoGeracao<2>;
-using TEstadoGeracao3 = TEstadoGeracao<3>;
-using TEstadoGeracao4 = TEstadoGeracao<4>;
-using TEstadoGeracao5 = TEstadoGeracao<5>;
-using TEstadoGeracao6 = TEstadoGeracao<6>;
-using TEstadoGeracao7 = TEstadoGeracao<7>;
-using TEstadoGeracao8 = TEstadoGeracao<8>;
-using TEstadoGeracao9 = TEstadoGeracao<9>;
-using TEstadoGeracao10 = TEstadoGeracao<10>;
 
 TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
     : TFormAssist(Dono), Velt(Velt), ColecaoVelt(ColecaoVelt) {
@@ -105,7 +201,7 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     const int Largura = LarguraJanela - XConteudoAssistente - 16;
     const int LarguraToda = LarguraJanela - 32;
 
-    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
     TextoAssistente(p,
                     QStringLiteral("Este assistente gravará a sua declaração para que ela seja entregue à "
                                    "Secretaria da Kovar do Brasil pela internet."),
@@ -126,13 +222,13 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     DBLCUF->OnChange = [this](QObject*) { DBLCUFChange(); };
     DBLCUF->OnCloseUp = [this](QObject*, bool) { DBLCUFChange(); };
 
-    p = CriaPaginaAssistente(*this, 2);
+    p = CriaPaginaAssistente(*this, P::Verificacao);
     FrVeltVerifica = new TFrVeltVerifica(p);
     FrVeltVerifica->setGeometry(p->rect().adjusted(8, 8, -8, -8));
     FrVeltVerifica->MostraLocalizar = false;
     FrVeltVerifica->MostraParar = false;
 
-    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Disco);
+    p = CriaPaginaAssistente(*this, P::Disco, TFiguraAssistente::Disco);
     TextoAssistente(
         p,
         QStringLiteral("A gravação poderá ser efetuada em disquete, disco rígido, unidade de rede "
@@ -147,7 +243,7 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
         DCBDisco->addItem(TextoDisco(u), QVariant(u.Letra));
     connect(DCBDisco, &QComboBox::activated, this, [this] { DCBDiscoChange(); });
 
-    p = CriaPaginaAssistente(*this, 4);
+    p = CriaPaginaAssistente(*this, P::Gravacao);
     TextoAssistente(p, QStringLiteral("Preparando para Gravação ..."), {16, 60, LarguraToda, 20});
     Gauge1 = new TBarraProgresso(p);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
@@ -159,7 +255,7 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     Gauge2->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; } "
                                          "QProgressBar::chunk { background: blue; }"));
 
-    p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Chegada);
+    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
     MeSucesso = new QPlainTextEdit(p);
     MeSucesso->setObjectName(QStringLiteral("MeSucesso"));
     MeSucesso->setReadOnly(true);
@@ -169,7 +265,7 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     CBRecibo->setGeometry(XConteudoAssistente, 230, Largura, 24);
     CBRecibo->hide();
 
-    p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Erro);
+    p = CriaPaginaAssistente(*this, P::Erro, TFiguraAssistente::Erro);
     auto* Erros = new QWidget(p);
     Erros->setGeometry(XConteudoAssistente, 16, Largura, p->height() - 32);
     auto* LayoutErros = new QVBoxLayout(Erros);
@@ -191,11 +287,11 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     LbPrimeiraParteErro->setStyleSheet(QStringLiteral("font-weight: bold;"));
     LayoutErros->addStretch(1);
 
-    p = CriaPaginaAssistente(*this, 7);
+    p = CriaPaginaAssistente(*this, P::Transmissao);
     FrResultTrans = new TFrResultTrans(p);
     FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
 
-    p = CriaPaginaAssistente(*this, 8);
+    p = CriaPaginaAssistente(*this, P::OpcaoTransmissao);
     TextoAssistente(
         p,
         QStringLiteral("A transmissão da declaração é feita pelo Pontex, o programa de transmissão "
@@ -223,7 +319,7 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     connect(RBSim, &QRadioButton::clicked, this, [this] { RBSimClick(); });
     connect(RBNao, &QRadioButton::clicked, this, [this] { RBNaoClick(); });
 
-    p = CriaPaginaAssistente(*this, 9);
+    p = CriaPaginaAssistente(*this, P::Recibo);
     TextoAssistente(p,
                     QStringLiteral("Informe abaixo o número constante do recibo da declaração anteriormente "
                                    "entregue."),
@@ -242,20 +338,13 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     MENumRec->setInputMask(QStringLiteral("00.00.00.00.00-00;_"));
     MENumRec->setGeometry(16, 158, 160, 24);
 
-    p = CriaPaginaAssistente(*this, 10, TFiguraAssistente::Aviso);
+    p = CriaPaginaAssistente(*this, P::Certificado, TFiguraAssistente::Aviso);
     PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte e desmarque essa "
                                         "opção."));
 
-    AdicionaEstado(std::make_unique<TEstadoGeracao1>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao2>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao3>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao4>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao5>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao6>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao7>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao8>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao9>(this));
-    AdicionaEstado(std::make_unique<TEstadoGeracao10>(this));
+    AdicionaEstados<TEstadoGeracao1, TEstadoGeracao2, TEstadoGeracao3, TEstadoGeracao4, TEstadoGeracao5,
+                    TEstadoGeracao6, TEstadoGeracao7, TEstadoGeracao8, TEstadoGeracao9, TEstadoGeracao10>(
+        *this);
 
     // The drive chosen last time, or the one the box showed when the wizard ended.
     const QString UnidadeIni =
@@ -359,14 +448,14 @@ QString TFoAssistGeracao::NumeroRecibo() const {
 
 void TFoAssistGeracao::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
-    DefineBotaoFechar(Pagina == 5 || Pagina == 6);
-    switch (Pagina) {
-    case 1:
+    DefineBotaoFechar(P(Pagina) == P::Sucesso || P(Pagina) == P::Erro);
+    switch (P(Pagina)) {
+    case P::Boas:
         HabilitaBotoes(false, false, false, true);
         DBLCUFChange();
         DBLCUF->setFocus();
         break;
-    case 3: {
+    case P::Disco: {
         HabilitaBotoes(true, true, true, true);
         // The data folder's drive unless the fixed drive C: was the last one chosen.
         if (Unidade == u'C') {
@@ -378,29 +467,29 @@ void TFoAssistGeracao::ExibePagina(int Pagina) {
         }
         break;
     }
-    case 4:
+    case P::Gravacao:
         Gauge1->DefinePosicao(0);
         Gauge2->DefinePosicao(0);
         HabilitaBotoes(false, false, false, true);
         break;
-    case 5:
+    case P::Sucesso:
         MeSucesso->setPlainText(TextoSucesso());
         HabilitaBotoes(false, false, true, false);
         break;
-    case 6:
+    case P::Erro:
         HabilitaBotoes(false, false, true, false);
         break;
-    case 7:
-    case 8:
+    case P::Transmissao:
+    case P::OpcaoTransmissao:
         HabilitaBotoes(false, true, true, true);
         break;
     default:
         HabilitaBotoes(true, true, true, true);
         break;
     }
-    if (Pagina == 9)
+    if (P(Pagina) == P::Recibo)
         MENumRec->setFocus();
-    else if (Pagina != 1)
+    else if (P(Pagina) != P::Boas)
         SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
@@ -425,14 +514,14 @@ QString TFoAssistGeracao::TextoSucesso() const {
 }
 
 bool TFoAssistGeracao::ExecutaPagina(int Pagina) {
-    switch (Pagina) {
-    case 2:
+    switch (P(Pagina)) {
+    case P::Verificacao:
         EntraVerificacao();
         break;
-    case 4:
+    case P::Gravacao:
         EntraGravacao();
         break;
-    case 7:
+    case P::Transmissao:
         EntraTransmissao();
         break;
     default:
@@ -442,12 +531,12 @@ bool TFoAssistGeracao::ExecutaPagina(int Pagina) {
 }
 
 bool TFoAssistGeracao::PodeAvancar(int Indice) {
-    switch (Indice) {
-    case 1: {
+    switch (P(Indice)) {
+    case P::Boas: {
         const QString Uf = DBLCUF->text().trimmed();
         return Uf.size() == 2 && DBLCUF->Localiza(QStringLiteral("SG_UF"), Uf);
     }
-    case 3: {
+    case P::Disco: {
         // Neither a CD nor a volume that takes no writing receives the file.
         const std::optional<TUnidade> u = DiscoEscolhido();
         if (!u || !u->Gravavel()) {
@@ -461,7 +550,7 @@ bool TFoAssistGeracao::PodeAvancar(int Indice) {
         }
         return true;
     }
-    case 9: {
+    case P::Recibo: {
         const QString Numero = NumeroRecibo();
         if (Numero.isEmpty()) {
             MENumRec->clear();
@@ -478,37 +567,6 @@ bool TFoAssistGeracao::PodeAvancar(int Indice) {
     default:
         return true;
     }
-}
-
-int TFoAssistGeracao::ProximaPagina(int Pagina, int) {
-    switch (Pagina) {
-    case 1:
-        // Only a rectifying declaration from 2002 on names the receipt of the one it corrects.
-        return Velt.GetInRetific() == u"R" && NumeroAno(Velt.GetAnoRetencao()) >= 2002 ? 9 : 2;
-    case 9:
-        return 2;
-    case 2:
-        return ProcessaVerificacao();
-    case 3:
-        return 4;
-    case 4:
-        return ProcessaGravacao();
-    case 8:
-        return ProcessaOpcaoTransmissao();
-    case 10:
-        return RBSim->isChecked() ? 7 : 5;
-    case 7:
-        return ProcessaTransmissao();
-    default:
-        return TEstado::Finalizado;
-    }
-}
-
-bool TFoAssistGeracao::Prossegue(int Pagina, int Acao, int Proxima) const {
-    // Concluir runs the verification at once and stops on its result; the drive's page goes
-    // straight on to the writing.
-    const bool Concluir = Acao == TEstado::AcaoConcluir;
-    return (Pagina == 1 && Concluir && Proxima == 2) || (Pagina == 9 && Concluir) || Pagina == 3;
 }
 
 void TFoAssistGeracao::MostraErro(const QString& Texto, bool PrimeiraParte) {
@@ -537,13 +595,6 @@ void TFoAssistGeracao::EntraVerificacao() {
     FrVeltVerifica->ExecutaVerificacao(QtdeItensVerificados);
 }
 
-int TFoAssistGeracao::ProcessaVerificacao() {
-    if (FrVeltVerifica->SemErros())
-        return 3;
-    MostraErro(FrVeltVerifica->NumErros > 0 ? TextoErrosVerificacao : TextoVerificacaoCancelada, false);
-    return 6;
-}
-
 void TFoAssistGeracao::EntraGravacao() {
     if (ListaVerificacao.isEmpty())
         return;
@@ -551,41 +602,6 @@ void TFoAssistGeracao::EntraGravacao() {
                                        ListaVerificacao, Unidade, Diretorio, {}, DBLCUF->text().trimmed(),
                                        NumeroRecibo(), Disquete, QtdeItensVerificados);
     ListaVerificacao.clear();
-}
-
-int TFoAssistGeracao::ProcessaGravacao() {
-    switch (ResultadoGravacao) {
-    case 0:
-        return 8;
-    case 179: {
-        // The receipt of a delivered declaration lies where it was to be written: the user decides.
-        const QFileInfo Gravado(QDir::fromNativeSeparators(CaminhoGravado));
-        MostraErro(TextoRetornoErro + u'\n' + QDir::toNativeSeparators(Gravado.path()) + u'\n' +
-                       Gravado.fileName() + u'\n' +
-                       QStringLiteral(" (o arquivo com extensão rec também deverá ser copiado ou excluído, "
-                                      "conforme sua decisão)"),
-                   true);
-        return 6;
-    }
-    default:
-        MostraErro(TErro::MontaMensagem(ResultadoGravacao, {}), false);
-        return 6;
-    }
-}
-
-int TFoAssistGeracao::ProcessaOpcaoTransmissao() {
-    if (RBNao->isChecked()) {
-        CBRecibo->hide();
-        CBRecibo->setChecked(false);
-        // A tick left from an earlier "Sim" must not sign anything.
-        CheckCertDigi->setChecked(false);
-    }
-    if (CheckCertDigi->isChecked()) {
-        TransmitirComCertificado = true;
-        return 10;
-    }
-    TransmitirComCertificado = false;
-    return RBNao->isChecked() ? 5 : 7;
 }
 
 void TFoAssistGeracao::EntraTransmissao() {
@@ -596,13 +612,6 @@ void TFoAssistGeracao::EntraTransmissao() {
     BtnAvancar->setEnabled(true);
     BtnOK->setEnabled(true);
     SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
-}
-
-int TFoAssistGeracao::ProcessaTransmissao() {
-    const bool Recibo = ArquivoExiste(ArquivoReciboEntrega(QDir::fromNativeSeparators(CaminhoGravado)));
-    CBRecibo->setVisible(Recibo);
-    CBRecibo->setChecked(Recibo);
-    return 5;
 }
 
 void TFoAssistGeracao::CancelBtnClick() {

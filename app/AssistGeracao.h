@@ -27,6 +27,20 @@ class TVelt;
 class TVeltLookupCombo;
 struct TUnidade;
 
+// The pages of the generation wizard, each shown by the state of its number.
+enum class TPaginaGeracao {
+    Boas = 1,
+    Verificacao,
+    Disco,
+    Gravacao,
+    Sucesso,
+    Erro,
+    Transmissao,
+    OpcaoTransmissao,
+    Recibo,
+    Certificado,
+};
+
 // The wizard that writes the open declaration for delivery: the state of transmission, the receipt
 // of the declaration a rectifying one corrects, the pendency verification (errors stop it), the
 // drive, the writing with its gauges, and the transmission of the file just written.
@@ -55,10 +69,6 @@ public:
     // While the verification runs, Cancel only stops it.
     void CancelBtnClick() override;
 
-    // The page that follows Pagina for that button, and whether the wizard goes on past it.
-    int ProximaPagina(int Pagina, int Acao);
-    bool Prossegue(int Pagina, int Acao, int Proxima) const;
-
     // Whether the drive of DCBDisco is a diskette.
     bool MudaDrive() const;
     void BuscaInformacaoIni();
@@ -75,6 +85,8 @@ public:
     QString NumeroRecibo() const;
     // What the success page says.
     QString TextoSucesso() const;
+    // The texts of the error page.
+    void MostraErro(const QString& Texto, bool PrimeiraParte);
 
     TVelt& Velt;
     TColecaoVelt& ColecaoVelt;
@@ -108,11 +120,6 @@ private:
     void EntraVerificacao();
     void EntraGravacao();
     void EntraTransmissao();
-    int ProcessaVerificacao();
-    int ProcessaGravacao();
-    int ProcessaOpcaoTransmissao();
-    int ProcessaTransmissao();
-    void MostraErro(const QString& Texto, bool PrimeiraParte);
 
     // The table of states, read from the catalog.
     std::unique_ptr<TListaCatalogo> IBQryUFs;

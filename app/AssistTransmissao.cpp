@@ -17,6 +17,8 @@ TFoAssistTransmissao* FoAssistTransmissao = nullptr;
 
 namespace {
 
+using P = TPaginaTransmissao;
+
 const QString Titulo = QStringLiteral("Assistente de Transmissão de Declarações");
 
 // The first page: Avançar asks for the certificate's warning when its box is ticked, else goes to
@@ -24,10 +26,10 @@ const QString Titulo = QStringLiteral("Assistente de Transmissão de Declaraçõ
 // certificate flag as it was.
 class TEstadoTrans1 : public TEstado {
 public:
-    explicit TEstadoTrans1(TFoAssistTransmissao* Form) : TEstado(Form, 1), Form(Form) {}
+    explicit TEstadoTrans1(TFoAssistTransmissao* Form) : TEstado(Form, P::Boas), Form(Form) {}
     bool Processa(int Acao) override {
         if (Acao == AcaoConcluir) {
-            Proximo = 2;
+            VaiPara(P::Lista);
             return false;
         }
         TransmitirComCertificado = Form->CheckCertDigi->isChecked();
@@ -42,10 +44,10 @@ private:
 // The list of files found; on to the sending.
 class TEstadoTrans2 : public TEstado {
 public:
-    explicit TEstadoTrans2(TFoAssistTransmissao* Form) : TEstado(Form, 2) {}
+    explicit TEstadoTrans2(TFoAssistTransmissao* Form) : TEstado(Form, P::Lista) {}
     void Entra() override { Assistente->ExecutaPagina(Pagina); }
     bool Processa(int) override {
-        Proximo = 3;
+        VaiPara(P::Envio);
         return false;
     }
 };
@@ -53,7 +55,7 @@ public:
 // The sending; then the end.
 class TEstadoTrans3 : public TEstado {
 public:
-    explicit TEstadoTrans3(TFoAssistTransmissao* Form) : TEstado(Form, 3) {}
+    explicit TEstadoTrans3(TFoAssistTransmissao* Form) : TEstado(Form, P::Envio) {}
     void Entra() override { Assistente->ExecutaPagina(Pagina); }
     bool Processa(int) override {
         Proximo = Finalizado;
@@ -64,9 +66,9 @@ public:
 // The certificate's warning; on to the list.
 class TEstadoTrans4 : public TEstado {
 public:
-    explicit TEstadoTrans4(TFoAssistTransmissao* Form) : TEstado(Form, 4) {}
+    explicit TEstadoTrans4(TFoAssistTransmissao* Form) : TEstado(Form, P::Certificado) {}
     bool Processa(int) override {
-        Proximo = 2;
+        VaiPara(P::Lista);
         return false;
     }
 };
@@ -81,7 +83,7 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
     DefineContextoBotoes(ContextoAjuda);
     const int Largura = LarguraJanela - XConteudoAssistente - 16;
 
-    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
     TextoAssistente(
         p,
         QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e selecionar "
@@ -103,7 +105,7 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
     CheckCertDigi->setObjectName(QStringLiteral("CheckCertDigi"));
     CheckCertDigi->setGeometry(XConteudoAssistente, 224, Largura, 24);
 
-    p = CriaPaginaAssistente(*this, 2);
+    p = CriaPaginaAssistente(*this, P::Lista);
     FrPesquisaDeclaracoes = new TFrPesquisaDeclaracoes(p);
     FrPesquisaDeclaracoes->setGeometry(p->rect().adjusted(8, 8, -8, -8));
     // Its two-line result must not be squeezed by the grid under it in a frame of fixed size.
@@ -112,11 +114,11 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
     connect(FrPesquisaDeclaracoes, &TFrPesquisaDeclaracoes::OnChangeSelection, this,
             [this] { FrPesquisaDeclaracoesChangeSelection(); });
 
-    p = CriaPaginaAssistente(*this, 3);
+    p = CriaPaginaAssistente(*this, P::Envio);
     FrResultTrans = new TFrResultTrans(p);
     FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
 
-    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Aviso);
+    p = CriaPaginaAssistente(*this, P::Certificado, TFiguraAssistente::Aviso);
     PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte à primeira página e "
                                         "desmarque essa opção."));
 
@@ -133,13 +135,13 @@ TFoAssistTransmissao::~TFoAssistTransmissao() = default;
 void TFoAssistTransmissao::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
     const bool Selecionadas = FrPesquisaDeclaracoes->QtdeSelecionadas > 0;
-    switch (Pagina) {
-    case 1:
+    switch (P(Pagina)) {
+    case P::Boas:
         setWindowTitle(Titulo);
         HabilitaBotoes(false, true, true, true);
         DefineBotaoFechar(false);
         break;
-    case 3:
+    case P::Envio:
         HabilitaBotoes(!Selecionadas, false, true, false);
         DefineBotaoFechar(Selecionadas);
         break;
@@ -148,12 +150,12 @@ void TFoAssistTransmissao::ExibePagina(int Pagina) {
         DefineBotaoFechar(false);
         break;
     }
-    if (Pagina != 1)
+    if (P(Pagina) != P::Boas)
         SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFoAssistTransmissao::ExecutaPagina(int Pagina) {
-    if (Pagina == 2) {
+    if (P(Pagina) == P::Lista) {
         BtnRetornar->setEnabled(false);
         FrPesquisaDeclaracoes->SetModo(0);
         FrPesquisaDeclaracoes->Pesquisa(ListaArquivos);
@@ -164,7 +166,7 @@ bool TFoAssistTransmissao::ExecutaPagina(int Pagina) {
         }
         FrPesquisaDeclaracoes->DbgGeradas->setFocus();
         BtnRetornar->setEnabled(true);
-    } else if (Pagina == 3) {
+    } else if (P(Pagina) == P::Envio) {
         FrResultTrans->ObtemLista().Define(FrPesquisaDeclaracoes->ObtemSelecionadas());
         FrResultTrans->Envia();
     }

@@ -9,6 +9,9 @@ class TFrPesquisaDeclaracoes;
 class TFrResultTrans;
 class TLinkSite;
 
+// The pages of the transmission wizard, each shown by the state of its number.
+enum class TPaginaTransmissao { Boas = 1, Lista, Envio, Certificado };
+
 // The transmission wizard: the user picks delivery files written and not yet transmitted, found on
 // the drives, and hands them to the transmission program, with the digital certificate or
 // without.

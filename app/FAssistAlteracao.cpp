@@ -27,15 +27,17 @@ TFoAssistAlteracao* FoAssistAlteracao = nullptr;
 
 namespace {
 
+using P = TPaginaAlteracao;
+
 // The states of this wizard; the transmission wizard has states of the same names.
 
 // The warning; on to the list.
 class TEstadoTrans1 : public TEstado {
 public:
-    explicit TEstadoTrans1(TFormAssist* Form) : TEstado(Form, 1) {}
+    explicit TEstadoTrans1(TFormAssist* Form) : TEstado(Form, P::Aviso) {}
     void Entra() override { Assistente->ExecutaPagina(Pagina); }
     bool Processa(int) override {
-        Proximo = 2;
+        VaiPara(P::Lista);
         return false;
     }
 };
@@ -43,10 +45,10 @@ public:
 // The list of declarations; on to the new CNPJ.
 class TEstadoTrans2 : public TEstado {
 public:
-    explicit TEstadoTrans2(TFormAssist* Form) : TEstado(Form, 2) {}
+    explicit TEstadoTrans2(TFormAssist* Form) : TEstado(Form, P::Lista) {}
     void Entra() override { Assistente->ExecutaPagina(Pagina); }
     bool Processa(int) override {
-        Proximo = 3;
+        VaiPara(P::NovoCnpj);
         return false;
     }
 };
@@ -54,10 +56,10 @@ public:
 // The new CNPJ; on to the result.
 class TEstadoTrans3 : public TEstado {
 public:
-    explicit TEstadoTrans3(TFormAssist* Form) : TEstado(Form, 3) {}
+    explicit TEstadoTrans3(TFormAssist* Form) : TEstado(Form, P::NovoCnpj) {}
     void Entra() override { Assistente->ExecutaPagina(Pagina); }
     bool Processa(int) override {
-        Proximo = 4;
+        VaiPara(P::Resultado);
         return false;
     }
 };
@@ -65,7 +67,7 @@ public:
 // The result; the end.
 class TEstadoTrans4 : public TEstado {
 public:
-    explicit TEstadoTrans4(TFormAssist* Form) : TEstado(Form, 4) {}
+    explicit TEstadoTrans4(TFormAssist* Form) : TEstado(Form, P::Resultado) {}
     void Entra() override {
         Assistente->ExecutaPagina(Pagina);
         Proximo = Finalizado;
@@ -103,7 +105,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     const int x = XConteudoAssistente;
     const int Largura = LarguraJanela - x - 16;
 
-    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Aviso);
+    QWidget* p = CriaPaginaAssistente(*this, P::Aviso, TFiguraAssistente::Aviso);
     TextoAssistente(p, QStringLiteral("Atenção !"), {x, 12, Largura, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: red;"));
     TextoAssistente(p, QStringLiteral(" Leia atentamente antes de continuar!"), {x, 40, Largura, 22})
@@ -119,7 +121,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
                        "Secretaria da Kovar do Brasil, para que o envio não seja rejeitado."),
         {x, 122, Largura, 100});
 
-    p = CriaPaginaAssistente(*this, 2);
+    p = CriaPaginaAssistente(*this, P::Lista);
     TextoAssistente(
         p,
         QStringLiteral("Constam na planilha abaixo declarações existentes na base que podem ter seu "
@@ -135,7 +137,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     IBQryVelts.Associa(DBGrDeclaracao);
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
 
-    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Formulario);
+    p = CriaPaginaAssistente(*this, P::NovoCnpj, TFiguraAssistente::Formulario);
     const int xr = x + 190;
     TextoAssistente(
         p,
@@ -162,7 +164,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     connect(DeCpfCnpj2, &QLineEdit::textChanged, this, [this] { DeCpfCnpj2Change(); });
     DeCpfCnpj2->installEventFilter(this);
 
-    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Chegada);
+    p = CriaPaginaAssistente(*this, P::Resultado, TFiguraAssistente::Chegada);
     TextoAssistente(p, QStringLiteral("Resultado da Alteração:"), {x, 12, Largura, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     Rotulo(p, QStringLiteral("CNPJ Novo:"), x, 52, 130);
@@ -181,7 +183,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
 
     Digitacao = IBQryVelts.CriaDigitacao(this);
     Digitacao->AoLocalizar = [this](int Linha) {
-        if (PaginaAtual == 2)
+        if (NaPagina(P::Lista))
             IBQryVelts.SetLinhaAtual(Linha);
     };
 
@@ -206,14 +208,14 @@ bool TFoAssistAlteracao::PodeAvancar(int) {
 
 void TFoAssistAlteracao::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
-    switch (Pagina) {
-    case 1:
+    switch (P(Pagina)) {
+    case P::Aviso:
         HabilitaBotoes(false, true, false, true);
         break;
-    case 2:
+    case P::Lista:
         HabilitaBotoes(true, true, false, true);
         break;
-    case 3:
+    case P::NovoCnpj:
         HabilitaBotoes(true, false, false, true);
         break;
     default:
@@ -223,14 +225,14 @@ void TFoAssistAlteracao::ExibePagina(int Pagina) {
 }
 
 bool TFoAssistAlteracao::ExecutaPagina(int Pagina) {
-    switch (Pagina) {
-    case 2:
+    switch (P(Pagina)) {
+    case P::Lista:
         AbreListaDeclaracoes();
         break;
-    case 3:
+    case P::NovoCnpj:
         CarregaDeclaracaoEscolhida();
         break;
-    case 4:
+    case P::Resultado:
         SalvaAlteracao();
         break;
     default:

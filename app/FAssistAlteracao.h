@@ -13,6 +13,9 @@ class TDigitacaoLista;
 class TVelt;
 class TVeltEdit;
 
+// The pages of the declarant change wizard, each shown by the state of its number.
+enum class TPaginaAlteracao { Aviso = 1, Lista, NovoCnpj, Resultado };
+
 // The declarant change wizard: a company's declaration of a year after 2004 gets a new branch
 // number (with its check digits) in its CNPJ, the 8-digit root kept. The wizard saves the catalog
 // row under the new CNPJ; the main window then gives the database file its new name.

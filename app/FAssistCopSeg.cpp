@@ -54,10 +54,12 @@ QString ComExtensao(const QString& Nome, bool Banco) {
     return Nome.endsWith(Extensao, Qt::CaseInsensitive) ? Nome : Nome + Extensao;
 }
 
+using P = TPaginaCopSeg;
+
 // Steps I to 8 as the pages they show.
 class TEstadoCS : public TEstado {
 public:
-    TEstadoCS(TFormAssistCopSeg* Form, int Pagina) : TEstado(Form, Pagina), Form(Form) {}
+    TEstadoCS(TFormAssistCopSeg* Form, TPaginaCopSeg Propria) : TEstado(Form, Propria), Form(Form) {}
     void Entra() override { Form->ExecutaPagina(Pagina); }
 
 protected:
@@ -66,47 +68,47 @@ protected:
 
 class TEstadoCS1 : public TEstadoCS {
 public:
-    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCS(Form, 1) {}
+    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Boas) {}
     bool Processa(int Acao) override {
-        Proximo = 7;
+        VaiPara(P::Tipo);
         return Acao == AcaoConcluir;
     }
 };
 
 class TEstadoCS2 : public TEstadoCS {
 public:
-    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCS(Form, 2) {}
+    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Arquivo) {}
     bool Processa(int Acao) override {
         if (Acao == AcaoAvancar && Form->EmDisquete) {
-            Proximo = 3;
+            VaiPara(P::Disquetes);
             return false;
         }
-        Proximo = 4;
+        VaiPara(P::Compactacao);
         return true;
     }
 };
 
 class TEstadoCS3 : public TEstadoCS {
 public:
-    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCS(Form, 3) {}
+    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Disquetes) {}
     bool Processa(int) override {
-        Proximo = 4;
+        VaiPara(P::Compactacao);
         return true;
     }
 };
 
 class TEstadoCS4 : public TEstadoCS {
 public:
-    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCS(Form, 4) {}
+    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Compactacao) {}
     bool Processa(int) override {
-        Proximo = GetFalha() ? 6 : 5;
+        VaiPara(GetFalha() ? P::Falha : P::Sucesso);
         return false;
     }
 };
 
 class TEstadoCS5 : public TEstadoCS {
 public:
-    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCS(Form, 5) {}
+    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Sucesso) {}
     bool Processa(int) override {
         Proximo = Finalizado;
         return false;
@@ -115,7 +117,7 @@ public:
 
 class TEstadoCS6 : public TEstadoCS {
 public:
-    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCS(Form, 6) {}
+    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Falha) {}
     bool Processa(int) override {
         Proximo = Cancelar;
         return false;
@@ -124,18 +126,18 @@ public:
 
 class TEstadoCS7 : public TEstadoCS {
 public:
-    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCS(Form, 7) {}
+    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Tipo) {}
     bool Processa(int Acao) override {
-        Proximo = Form->CopiaDoBanco() ? 2 : 8;
+        VaiPara(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao);
         return Acao == AcaoConcluir;
     }
 };
 
 class TEstadoCS8 : public TEstadoCS {
 public:
-    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCS(Form, 8) {}
+    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Declaracao) {}
     bool Processa(int Acao) override {
-        Proximo = 2;
+        VaiPara(P::Arquivo);
         return Acao == AcaoConcluir;
     }
 };
@@ -155,7 +157,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     const int Direita = LarguraJanela - Margem;
     const int Largura = Direita - XConteudoAssistente;
 
-    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
     Texto(p,
           QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
                          "declarações em caso de perda dos mesmos."),
@@ -165,7 +167,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
                          "questões apresentadas."),
           {XConteudoAssistente, 100, Largura, 60});
 
-    p = CriaPaginaAssistente(*this, 7, TFiguraAssistente::Formulario);
+    p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
     Texto(p,
           QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
                          "que estão na sua base, ou escolher especificamente uma declaração."),
@@ -183,7 +185,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     connect(RBCopBanco, &QRadioButton::clicked, this, [this] { RBCopBancoClick(); });
     connect(RBCopDec, &QRadioButton::clicked, this, [this] { RBCopDecClick(); });
 
-    p = CriaPaginaAssistente(*this, 8);
+    p = CriaPaginaAssistente(*this, P::Declaracao);
     Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
@@ -194,7 +196,7 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     IBQryVelts.Associa(DBGrDeclaracao);
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
 
-    p = CriaPaginaAssistente(*this, 2, TFiguraAssistente::Disco);
+    p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
     Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
           {XConteudoAssistente, 40, Largura, 44});
     EdArquivo = new QLineEdit(p);
@@ -207,11 +209,11 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
 
-    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Disquete);
+    p = CriaPaginaAssistente(*this, P::Disquetes, TFiguraAssistente::Disquete);
     LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, Largura, 100});
     LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
 
-    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Disco);
+    p = CriaPaginaAssistente(*this, P::Compactacao, TFiguraAssistente::Disco);
     LbProgresso =
         Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, Largura, 20});
     LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
@@ -222,11 +224,11 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     GaugeTotal->setTextVisible(false);
     GaugeTotal->setGeometry(XConteudoAssistente, 124, Largura, 20);
 
-    p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Chegada);
+    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
     LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, Largura, 80});
     LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
 
-    p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Erro);
+    p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
     LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, Largura, 120});
     LbFalha->setObjectName(QStringLiteral("LbFalha"));
 
@@ -278,43 +280,43 @@ void TFormAssistCopSeg::showEvent(QShowEvent* Evento) {
 
 void TFormAssistCopSeg::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
-    DefineBotaoFechar(Pagina == 5 || Pagina == 6);
+    DefineBotaoFechar(P(Pagina) == P::Sucesso || P(Pagina) == P::Falha);
     bool Foco = true;
-    switch (Pagina) {
-    case 1:
+    switch (P(Pagina)) {
+    case P::Boas:
         setWindowTitle(Titulo);
         HabilitaBotoes(false, true, false, true);
         Foco = false;
         break;
-    case 7: {
+    case P::Tipo: {
         const bool Escolha = RBCopBanco->isChecked() || RBCopDec->isChecked();
         HabilitaBotoes(true, Escolha, Escolha && RBCopBanco->isChecked(), true);
         (RBCopBanco->isChecked() ? RBCopBanco : RBCopDec)->setFocus();
         Foco = false;
         break;
     }
-    case 8:
+    case P::Declaracao:
         HabilitaBotoes(true, true, true, true);
         Foco = false;
         break;
-    case 2: {
+    case P::Arquivo: {
         const bool Nome = !EdArquivo->text().trimmed().isEmpty();
         HabilitaBotoes(true, Nome, Nome, true);
         break;
     }
-    case 3:
+    case P::Disquetes:
         HabilitaBotoes(true, false, false, true);
         BtnAvancar->setEnabled(true);
         break;
-    case 4: {
+    case P::Compactacao: {
         HabilitaBotoes(false, false, false, true);
         const double Ppp = PontosPorPolegadaTela(this);
         GaugeTotal->move(GaugeTotal->x(), int(std::trunc(70 * Ppp / 96)));
         LbProgresso->move(LbProgresso->x(), int(std::trunc(54 * Ppp / 96)));
         break;
     }
-    case 5:
-    case 6:
+    case P::Sucesso:
+    case P::Falha:
         HabilitaBotoes(false, false, true, false);
         break;
     default:
@@ -326,8 +328,8 @@ void TFormAssistCopSeg::ExibePagina(int Pagina) {
 }
 
 bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
-    switch (Pagina) {
-    case 8:
+    switch (P(Pagina)) {
+    case P::Declaracao:
         if (!IBQryVelts.Abre(
                 {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
                  QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")}) ||
@@ -339,7 +341,7 @@ bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
             DBGrDeclaracao->setFocus();
         }
         return true;
-    case 2: {
+    case P::Arquivo: {
         if (!CopiaDoBanco()) {
             const int Linha = std::max(IBQryVelts.LinhaAtual(), 0);
             NrPfPjEscolhido = IBQryVelts.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed();
@@ -359,7 +361,7 @@ bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
         EdArquivoChange();
         return true;
     }
-    case 3: {
+    case P::Disquetes: {
         const int n = QtdeDisquetes(TamanhoTotal);
         LbDisquetes->setText(
             n == 1
@@ -371,16 +373,16 @@ bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
                                      "na unidade selecionada"));
         return true;
     }
-    case 4:
+    case P::Compactacao:
         return Compacta();
-    case 5:
+    case P::Sucesso:
         LbSucesso->setText(EmDisquete
                                ? QStringLiteral("Sua cópia de segurança foi efetuada com sucesso. Etiquete "
                                                 "o(s) disquete(s) e guarde-o(s) em lugar seguro.")
                                : QStringLiteral("Sua cópia de segurança foi efetuada com sucesso."));
         GravaConfiguracao();
         return true;
-    case 6:
+    case P::Falha:
         if (ResultadoCompressao == 2)
             LbFalha->setText(QStringLiteral("A geração da cópia de segurança foi cancelada."));
         else if (!ArquivoFalho.isEmpty())
@@ -468,7 +470,7 @@ void TFormAssistCopSeg::GravaConfiguracao() {
 }
 
 bool TFormAssistCopSeg::PodeAvancar(int Indice) {
-    if (Indice == 2 && PaginaAtual == 2)
+    if (P(Indice) == P::Arquivo && NaPagina(P::Arquivo))
         return VerificaArquivo();
     return true;
 }
@@ -575,7 +577,7 @@ void TFormAssistCopSeg::RBCopDecClick() {
 }
 
 void TFormAssistCopSeg::EdArquivoChange() {
-    if (PaginaAtual != 2)
+    if (!NaPagina(P::Arquivo))
         return;
     const bool Nome = !EdArquivo->text().trimmed().isEmpty();
     BtnAvancar->setEnabled(Nome);
@@ -587,7 +589,7 @@ void TFormAssistCopSeg::CancelBtnClick() {
 }
 
 void TFormAssistCopSeg::CancelaCopia() {
-    const bool Compactando = PaginaAtual == 4 && Ocupado;
+    const bool Compactando = NaPagina(P::Compactacao) && Ocupado;
     if (Compactando)
         TErro::ExibeMensagem(QStringLiteral("Cópia de segurança interrompida pelo usuário."), mtCustom, mbOK,
                              0);

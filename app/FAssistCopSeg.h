@@ -13,6 +13,9 @@ class QRadioButton;
 class QTableView;
 class QToolButton;
 
+// The pages of the backup wizard, each shown by the state of its number.
+enum class TPaginaCopSeg { Boas = 1, Arquivo, Disquetes, Compactacao, Sucesso, Falha, Tipo, Declaracao };
+
 // The backup wizard: the whole database (the catalog and every declaration's database, ".cmp") or
 // one declaration's database (".dbk") packed into a package the user names, on a folder or on
 // diskettes, with a gauge and Cancel.

@@ -133,43 +133,121 @@ void ProgressoDescompactacao(int32_t Percentual) {
     ProcessaMensagensPendentes();
 }
 
-// Every state shows its page, lets the window do the page's work and asks it where to go.
-template <int N> class TEstadoImportacao : public TEstado {
-public:
-    explicit TEstadoImportacao(TFoAssistImportacao* Form) : TEstado(Form, N), Form(Form) {}
-    void Entra() override {
-        if (!Form->ExecutaPagina(N))
-            SetFalha(true);
-    }
-    bool Processa(int Acao) override {
-        bool Continua = false;
-        Proximo = Form->ProximaPagina(N, Acao, Continua);
-        return Continua;
-    }
+using P = TPaginaImportacao;
 
-private:
-    TFoAssistImportacao* Form;
+using TEstadoImportacao = TEstadoPagina<TFoAssistImportacao, P>;
+
+class TEstadoImportacao1 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao1(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Boas) {}
+    bool Processa(int) override { return Vai(P::Arquivo); }
 };
 
-// The states in page order.
-template <class... TEstados> void AdicionaEstados(TFoAssistImportacao& Form) {
-    (Form.AdicionaEstado(std::make_unique<TEstados>(&Form)), ...);
-}
+class TEstadoImportacao2 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao2(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Arquivo) {}
+    bool Processa(int Acao) override {
+        const bool Concluir = Acao == AcaoConcluir;
+        Form->DeslocamentoLeiaute = 0;
+        Form->VeltTrabalho->Limpa();
+        Form->VeltTrabalho->GetDeclarante()->SetTipoNi(NiIndeterminado);
+        Form->NomeArquivo = Form->EdArquivo->text().trimmed();
+        if (!Form->ImportaDeclaracao())
+            return Vai(P::DeclaracaoComprovantes, Concluir);
+        Form->ArquivoIni->GravaTexto(SecaoImportacao, QStringLiteral("ArqImporta"), Form->NomeArquivo);
+        const QString Extensao = QFileInfo(Form->NomeArquivo).suffix().toUpper();
+        Form->ArquivoCompactado = ExtensoesAntigas.contains(Extensao) || ExtensoesAtuais.contains(Extensao);
+        if (!Form->ArquivoCompactado)
+            return Vai(P::Declarante, Concluir);
+        if (ExtensoesAntigas.contains(Extensao))
+            Form->DeslocamentoLeiaute = 2;
+        // The unpacking page goes on by itself.
+        return Vai(P::Descompactacao, true);
+    }
+};
+
+class TEstadoImportacao3 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao3(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Descompactacao) {}
+    bool Processa(int Acao) override {
+        if (Form->ResultadoDescompactacao == 1)
+            return Vai(P::Declarante, Acao == AcaoConcluir);
+        Form->LErro->setText(Form->ResultadoDescompactacao == 2
+                                 ? QStringLiteral("A importação da declaração foi cancelada.")
+                                 : QStringLiteral("A declaração não pôde ser importada, pois apresentou "
+                                                  "problemas na descompactação do arquivo gerado."));
+        return Vai(P::Erro);
+    }
+};
+
+class TEstadoImportacao4 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao4(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Declarante) {}
+    bool Processa(int Acao) override {
+        if (Form->OutroEstabelecimento)
+            TErro::ExibeMensagem(TErro::MontaMensagem(284, Form->CbAnoRet->currentText()), mtError, mbOK, 0);
+        return Vai(P::Previa, Acao == AcaoConcluir);
+    }
+};
+
+class TEstadoImportacao5 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao5(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Previa) {}
+    // The import starts as the next page is entered, and its end leads on by itself.
+    bool Processa(int) override { return Vai(P::Importacao, true); }
+};
+
+class TEstadoImportacao6 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao6(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Importacao) {}
+    bool Processa(int) override {
+        if (Form->ResultadoImportacao == 0)
+            return Vai(P::Resumo);
+        Form->LErro->setText(TErro::MontaMensagem(Form->ResultadoImportacao, {}));
+        return Vai(P::Erro);
+    }
+};
+
+class TEstadoImportacao7 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao7(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Resumo) {}
+    bool Processa(int) override { return Termina(); }
+};
+
+class TEstadoImportacao8 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao8(TFoAssistImportacao* Form)
+        : TEstadoImportacao(Form, P::DeclaracaoComprovantes) {}
+    bool Processa(int Acao) override { return Vai(P::PreviaComprovantes, Acao == AcaoConcluir); }
+};
+
+class TEstadoImportacao9 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao9(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::PreviaComprovantes) {}
+    bool Processa(int) override { return Vai(P::ImportacaoComprovantes, true); }
+};
+
+class TEstadoImportacao10 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao10(TFoAssistImportacao* Form)
+        : TEstadoImportacao(Form, P::ImportacaoComprovantes) {}
+    bool Processa(int) override { return Vai(P::ComprovantesImportados); }
+};
+
+class TEstadoImportacao11 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao11(TFoAssistImportacao* Form)
+        : TEstadoImportacao(Form, P::ComprovantesImportados) {}
+    bool Processa(int) override { return Termina(); }
+};
+
+class TEstadoImportacao12 : public TEstadoImportacao {
+public:
+    explicit TEstadoImportacao12(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Erro) {}
+    bool Processa(int) override { return Termina(); }
+};
 
 } // namespace
-
-using TEstadoImportacao1 = TEstadoImportacao<1>;
-using TEstadoImportacao2 = TEstadoImportacao<2>;
-using TEstadoImportacao3 = TEstadoImportacao<3>;
-using TEstadoImportacao4 = TEstadoImportacao<4>;
-using TEstadoImportacao5 = TEstadoImportacao<5>;
-using TEstadoImportacao6 = TEstadoImportacao<6>;
-using TEstadoImportacao7 = TEstadoImportacao<7>;
-using TEstadoImportacao8 = TEstadoImportacao<8>;
-using TEstadoImportacao9 = TEstadoImportacao<9>;
-using TEstadoImportacao10 = TEstadoImportacao<10>;
-using TEstadoImportacao11 = TEstadoImportacao<11>;
-using TEstadoImportacao12 = TEstadoImportacao<12>;
 
 void TIndicadorBarra::DefineFaixa(int Minimo, int Maximo) {
     Barra->setRange(Minimo, std::max(Minimo, Maximo));
@@ -205,7 +283,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
 
     const int Direita = LarguraJanela - Margem;
 
-    QWidget* p = CriaPagina(1, TFiguraAssistente::Disquete);
+    QWidget* p = CriaPagina(P::Boas, TFiguraAssistente::Disquete);
     Rotulo(p, windowTitle(), {XConteudo, 16, Direita - XConteudo, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     Rotulo(
@@ -222,7 +300,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
                        "questões apresentadas."),
         {XConteudo, 166, Direita - XConteudo, 44});
 
-    p = CriaPagina(2, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::Arquivo, TFiguraAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("O que deseja importar?"), {Margem, 12, 400, 22})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     RbDeclaracao = Opcao(p, "RbDeclaracao", QStringLiteral("Declaração"), {Margem + 12, 44, 300, 22});
@@ -243,14 +321,14 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(Direita - 32, 193, 32, 26);
 
-    p = CriaPagina(3, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::Descompactacao, TFiguraAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Descomprimindo o arquivo ..."), {Margem, 120, 400, 22});
     Gauge3 = Indicador(p, "Gauge3", {Margem, 150, Direita - Margem, 20});
 
-    p = CriaPagina(4, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::Declarante, TFiguraAssistente::Nenhuma);
     CriaDeclarante(p);
 
-    p = CriaPagina(5, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::Previa, TFiguraAssistente::Nenhuma);
     Rotulo(
         p,
         QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados para sua declaração"),
@@ -259,13 +337,13 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     grdImpDecl->setObjectName(QStringLiteral("grdImpDecl"));
     grdImpDecl->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
 
-    p = CriaPagina(6, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::Importacao, TFiguraAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Importando ..."), {Margem, 110, 400, 22});
     LbImportando = Rotulo(p, {}, {Margem, 176, Direita - Margem, 22});
     LbImportando->setObjectName(QStringLiteral("LbImportando"));
     Gauge1 = Indicador(p, "Gauge1", {Margem, 140, Direita - Margem, 20});
 
-    p = CriaPagina(PaginaResumo, TFiguraAssistente::Chegada);
+    p = CriaPagina(P::Resumo, TFiguraAssistente::Chegada);
     const char* const Contadores[] = {"Declarações Importadas:",
                                       "Beneficiários Adicionados:",
                                       "Beneficiários Substituídos:",
@@ -292,7 +370,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     CBMostraRelatorio->setChecked(true);
     CBMostraRelatorio->hide();
 
-    p = CriaPagina(8, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::DeclaracaoComprovantes, TFiguraAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Selecione a declaração para onde os dados de comprovante serão importados."),
            {Margem, 10, Direita - Margem, 22});
     DBGrDeclaracao = new QTableView(p);
@@ -305,18 +383,18 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 
-    p = CriaPagina(9, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::PreviaComprovantes, TFiguraAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados:"),
            {Margem, 10, Direita - Margem, 22});
     grdImpCompr = new TVeltGridImpCompr(p);
     grdImpCompr->setObjectName(QStringLiteral("grdImpCompr"));
     grdImpCompr->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
 
-    p = CriaPagina(10, TFiguraAssistente::Nenhuma);
+    p = CriaPagina(P::ImportacaoComprovantes, TFiguraAssistente::Nenhuma);
     Rotulo(p, QStringLiteral("Importando ..."), {Margem, 110, 400, 22});
     Gauge2 = Indicador(p, "Gauge2", {Margem, 140, Direita - Margem, 20});
 
-    p = CriaPagina(PaginaComprovantesImportados, TFiguraAssistente::Chegada);
+    p = CriaPagina(P::ComprovantesImportados, TFiguraAssistente::Chegada);
     Rotulo(p, QStringLiteral("Importação de Comprovantes de Rendimentos Concluída."),
            {XConteudo, 24, Direita - XConteudo, 22})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -337,7 +415,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     MostraRelErroCompr->setChecked(true);
     MostraRelErroCompr->hide();
 
-    p = CriaPagina(PaginaErro, TFiguraAssistente::ConexaoDesfeita);
+    p = CriaPagina(P::Erro, TFiguraAssistente::ConexaoDesfeita);
     LErro = Rotulo(p,
                    QStringLiteral("A declaração não pôde ser importada, pois apresentou problemas na "
                                   "descompactação do arquivo gerado."),
@@ -360,7 +438,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     Digitacao = IBQryVelts.CriaDigitacao(this);
     Digitacao->Relogio = [this] { return FRelogio.elapsed(); };
     Digitacao->AoLocalizar = [this](int Linha) {
-        if (PaginaAtual == 8)
+        if (NaPagina(P::DeclaracaoComprovantes))
             IBQryVelts.SetLinhaAtual(Linha);
     };
 
@@ -378,9 +456,9 @@ TFoAssistImportacao::~TFoAssistImportacao() {
     DENome->Associa(nullptr);
 }
 
-QWidget* TFoAssistImportacao::CriaPagina(int Pagina, TFiguraAssistente Tipo) {
+QWidget* TFoAssistImportacao::CriaPagina(TPaginaImportacao Pagina, TFiguraAssistente Tipo) {
     auto* p = new QWidget(AreaPaginas);
-    p->setObjectName(QStringLiteral("Panel%1").arg(Pagina));
+    p->setObjectName(QStringLiteral("Panel%1").arg(NumeroPagina(Pagina)));
     p->setGeometry(0, 0, LarguraJanela, AlturaPaginas);
     if (Tipo != TFiguraAssistente::Nenhuma) {
         auto* Imagem = new QLabel(p);
@@ -388,7 +466,7 @@ QWidget* TFoAssistImportacao::CriaPagina(int Pagina, TFiguraAssistente Tipo) {
         Imagem->setGeometry(Margem, Margem, LarguraFiguraAssistente, AlturaFiguraAssistente);
         Imagem->setPixmap(FiguraAssistente(Tipo));
     }
-    Paineis[std::size_t(Pagina)] = p;
+    Paineis[std::size_t(NumeroPagina(Pagina))] = p;
     return p;
 }
 
@@ -599,120 +677,54 @@ void TFoAssistImportacao::ExibePagina(int Pagina) {
     CancelBtn->setEnabled(b.Cancelar);
     BtnOK->setText(b.Fechar ? QStringLiteral("&Fechar") : QStringLiteral("C&oncluir"));
     BtnOK->setIcon(b.Fechar ? IconeFechar() : QIcon());
-    if (Pagina == 2)
+    if (P(Pagina) == P::Arquivo)
         AtualizaBotoesArquivo();
     // A preview starts at its first row, now that its grid is shown with its size.
-    if (Pagina == 5)
+    if (P(Pagina) == P::Previa)
         grdImpDecl->SelecionaCelula(0, 1);
-    if (Pagina == 9)
+    if (P(Pagina) == P::PreviaComprovantes)
         grdImpCompr->SelecionaCelula(0, 1);
-    if (Pagina >= 3)
+    if (Pagina >= NumeroPagina(P::Descompactacao))
         SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFoAssistImportacao::ExecutaPagina(int Pagina) {
-    EntraPagina(Pagina);
-    return true;
-}
-
-void TFoAssistImportacao::EntraPagina(int Pagina) {
-    switch (Pagina) {
-    case 3:
+    switch (P(Pagina)) {
+    case P::Descompactacao:
         EntraDescompactacao();
         break;
-    case 4:
+    case P::Declarante:
         EntraDeclarante();
         break;
-    case 5:
+    case P::Previa:
         EntraConfirmacao();
         break;
-    case 6:
+    case P::Importacao:
         EntraImportacao();
         break;
-    case PaginaResumo:
+    case P::Resumo:
         EntraResumo();
         break;
-    case 8:
+    case P::DeclaracaoComprovantes:
         if (IBQryVelts.LinhaAtual() < 0 && !IBQryVelts.Linhas().EstaVazia())
             IBQryVelts.SetLinhaAtual(0);
         DBGrDeclaracao->setFocus();
         break;
-    case 9:
+    case P::PreviaComprovantes:
         EntraPreviaComprovantes();
         break;
-    case 10:
+    case P::ImportacaoComprovantes:
         EntraImportacaoComprovantes();
         break;
     default:
         break;
     }
-}
-
-int TFoAssistImportacao::ProximaPagina(int Pagina, int Acao, bool& Continua) {
-    const bool Concluir = Acao == TEstado::AcaoConcluir;
-    Continua = false;
-    switch (Pagina) {
-    case 1:
-        return 2;
-    case 2: {
-        DeslocamentoLeiaute = 0;
-        VeltTrabalho->Limpa();
-        VeltTrabalho->GetDeclarante()->SetTipoNi(NiIndeterminado);
-        NomeArquivo = EdArquivo->text().trimmed();
-        Continua = Concluir;
-        if (!ImportaDeclaracao())
-            return 8;
-        ArquivoIni->GravaTexto(SecaoImportacao, QStringLiteral("ArqImporta"), NomeArquivo);
-        const QString Extensao = QFileInfo(NomeArquivo).suffix().toUpper();
-        ArquivoCompactado = ExtensoesAntigas.contains(Extensao) || ExtensoesAtuais.contains(Extensao);
-        if (!ArquivoCompactado)
-            return 4;
-        if (ExtensoesAntigas.contains(Extensao))
-            DeslocamentoLeiaute = 2;
-        // The unpacking page goes on by itself.
-        Continua = true;
-        return 3;
-    }
-    case 3:
-        if (ResultadoDescompactacao == 1) {
-            Continua = Concluir;
-            return 4;
-        }
-        LErro->setText(ResultadoDescompactacao == 2
-                           ? QStringLiteral("A importação da declaração foi cancelada.")
-                           : QStringLiteral("A declaração não pôde ser importada, pois apresentou problemas "
-                                            "na descompactação do arquivo gerado."));
-        return PaginaErro;
-    case 4:
-        if (OutroEstabelecimento)
-            TErro::ExibeMensagem(TErro::MontaMensagem(284, CbAnoRet->currentText()), mtError, mbOK, 0);
-        Continua = Concluir;
-        return 5;
-    case 5:
-        // The import starts as the next page is entered, and its end leads on by itself.
-        Continua = true;
-        return 6;
-    case 6:
-        if (ResultadoImportacao == 0)
-            return PaginaResumo;
-        LErro->setText(TErro::MontaMensagem(ResultadoImportacao, {}));
-        return PaginaErro;
-    case 8:
-        Continua = Concluir;
-        return 9;
-    case 9:
-        Continua = true;
-        return 10;
-    case 10:
-        return PaginaComprovantesImportados;
-    default:
-        return TEstado::Finalizado;
-    }
+    return true;
 }
 
 bool TFoAssistImportacao::PodeAvancar(int Indice) {
-    switch (Indice) {
-    case 2: {
+    switch (P(Indice)) {
+    case P::Arquivo: {
         const QString Nome = EdArquivo->text().trimmed();
         if (Nome.isEmpty())
             return false;
@@ -727,11 +739,11 @@ bool TFoAssistImportacao::PodeAvancar(int Indice) {
         TErro::ExibeMensagem(QStringLiteral("Não foi possível ler o arquivo ") + Nome, mtError, mbOK, 0);
         return false;
     }
-    case 4:
+    case P::Declarante:
         return PodeSairDeclarante();
-    case 8:
+    case P::DeclaracaoComprovantes:
         return PodeSairDeclaracaoComprovantes();
-    case 9:
+    case P::PreviaComprovantes:
         return !ErroArquivo;
     default:
         return true;
@@ -799,7 +811,7 @@ void TFoAssistImportacao::EdArquivoChange() {
 }
 
 void TFoAssistImportacao::AtualizaBotoesArquivo() {
-    if (PaginaAtual != 2)
+    if (!NaPagina(P::Arquivo))
         return;
     const QString Nome = EdArquivo->text();
     const bool Aceito = ArquivoAceito();

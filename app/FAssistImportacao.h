@@ -60,6 +60,23 @@ struct TImporta {
     bool DeclaracaoExiste = false;
 };
 
+// The pages of the import wizard, each shown by the state of its number: the declaration's way
+// (2 to 7, 3 only for a delivery file) and the income statements' (8 to 11), with one error page.
+enum class TPaginaImportacao {
+    Boas = 1,
+    Arquivo,
+    Descompactacao,
+    Declarante,
+    Previa,
+    Importacao,
+    Resumo,
+    DeclaracaoComprovantes,
+    PreviaComprovantes,
+    ImportacaoComprovantes,
+    ComprovantesImportados,
+    Erro,
+};
+
 // The import wizard: a declaration from a text file of the published layout or from a delivery
 // file (unpacked first), with its declarant checked and corrected on the way, or the income
 // statements of a stored declaration from their fixed-column file. Its choices are kept in the
@@ -68,10 +85,8 @@ class TFoAssistImportacao : public TFormAssist {
 public:
     static constexpr qint32 ContextoAjuda = 11030;
     static constexpr qint32 ContextoAjudaNatureza = 12000;
-    static constexpr int QtdePaginas = 12;
-    static constexpr int PaginaResumo = 7;
-    static constexpr int PaginaComprovantesImportados = 11;
-    static constexpr int PaginaErro = 12;
+    static constexpr int QtdePaginas = NumeroPagina(TPaginaImportacao::Erro);
+    static constexpr int PaginaResumo = NumeroPagina(TPaginaImportacao::Resumo);
     // Lines shown by each preview.
     static constexpr int LinhasPrevia = 19;
 
@@ -92,11 +107,6 @@ public:
     void BotaoAvancarOnClick();
     // Cancelar also stops an unpacking and closes the question.
     void BotaoCancelarOnClick();
-
-    // The states' work: entering a page, and where a button leads from it (Continua: the wizard
-    // goes on by itself into the next page and past it).
-    void EntraPagina(int Pagina);
-    int ProximaPagina(int Pagina, int Acao, bool& Continua);
 
     // Page 2.
     void RbDeclaracaoClick();
@@ -234,7 +244,7 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
-    QWidget* CriaPagina(int Pagina, TFiguraAssistente Figura);
+    QWidget* CriaPagina(TPaginaImportacao Pagina, TFiguraAssistente Figura);
     void CriaPergunta();
     void CriaDeclarante(QWidget* Pagina);
     void ExibeContadores();

@@ -131,7 +131,7 @@ void TFoAssistImportacao::EntraDeclarante() {
     TContribuinte& Declarante = *V.GetDeclarante();
     if (OutroEstabelecimento) {
         // Voltar then leads past the unpacking.
-        if (TEstado* Este = Estado(4))
+        if (TEstado* Este = Estado(NumeroPagina(TPaginaImportacao::Declarante)))
             Este->SetAnterior(2);
         OutroEstabelecimento = false;
     }

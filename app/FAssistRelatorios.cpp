@@ -97,39 +97,155 @@ void Agrupa(QWidget* Pai, std::initializer_list<QRadioButton*> Opcoes, QRadioBut
     Padrao->setChecked(true);
 }
 
-// A state shows its page, lets the wizard do the page's work, and asks the wizard where it goes.
-template <int N> class TEstadoRelatorios : public TEstado {
+using P = TPaginaRelatorios;
+
+// A state says where a button leads from its page. With Concluir the wizard goes on through the
+// pages that follow, except where a state stops it.
+class TEstadoRelatorios : public TEstadoPagina<TFoAssistRelatorios, P> {
 public:
-    explicit TEstadoRelatorios(TFoAssistRelatorios* Form) : TEstado(Form, N), Form(Form) {}
-    void Entra() override {
-        if (!Form->ExecutaPagina(N))
-            SetFalha(true);
+    using TEstadoPagina::TEstadoPagina;
+
+protected:
+    bool Segue(P Destino, int Acao) { return Vai(Destino, Acao == AcaoConcluir); }
+    // The page that says why nothing is printed.
+    P SemImpressao(const QString& Texto) {
+        Form->VaiParaSemImpressao(Texto);
+        return P::SemImpressao;
     }
+    P Comprovante() {
+        return Form->SemBeneficiario() ? SemImpressao(TextoSemBeneficiarioComprovante) : P::Comprovantes;
+    }
+    // One of the other reports, of a declaration chosen: the detail is asked for the totals by code.
+    P Relatorio() {
+        const bool PorBeneficiario = Form->RBTotaisCodigo->isChecked() || Form->RBListaBenef->isChecked() ||
+                                     Form->RBTotalMensalCodigo->isChecked();
+        if (PorBeneficiario && Form->SemBeneficiario())
+            return SemImpressao(TextoSemBeneficiarioRelatorio);
+        return Form->RBTotaisCodigo->isChecked() ? P::Detalhamento : P::Apresentacao;
+    }
+};
+
+class TEstadoRelatorios1 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios1(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Boas) {}
+    bool Processa(int Acao) override { return Segue(P::Impressao, Acao); }
+};
+
+class TEstadoRelatorios2 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios2(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::TipoRelatorio) {}
     bool Processa(int Acao) override {
-        Proximo = Form->ProximaPagina(N);
-        return Acao == AcaoConcluir && Form->ConcluirContinua(N, Proximo);
+        if (Form->DeclaracaoAberta() || Form->RBGerencial->isChecked())
+            return Segue(Relatorio(), Acao);
+        // Concluir stops where the declaration is to be chosen.
+        return Vai(P::Declaracao);
     }
+};
+
+class TEstadoRelatorios3 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios3(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Detalhamento) {}
+    bool Processa(int Acao) override { return Segue(P::Apresentacao, Acao); }
+};
+
+class TEstadoRelatorios4 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios4(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia4) {}
+    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+};
+
+class TEstadoRelatorios5 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios5(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Apresentacao) {}
+    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+};
+
+class TEstadoRelatorios6 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios6(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Impressao) {}
+    bool Processa(int Acao) override { return Segue(Destino(), Acao); }
 
 private:
-    TFoAssistRelatorios* Form;
+    P Destino() {
+        if (Form->RBRecibo->isChecked())
+            return P::AvisoRecibos;
+        // The pendency list printed is the window's own: no declaration is asked for.
+        if (Form->RBVerificacao->isChecked())
+            return P::Apresentacao;
+        if (Form->DeclaracaoAberta() || Form->RBDemaisRelatorios->isChecked()) {
+            if (Form->RBDemaisRelatorios->isChecked())
+                return P::TipoRelatorio;
+            if (Form->RBComprovante->isChecked())
+                return Comprovante();
+            return P::Apresentacao;
+        }
+        return P::Declaracao;
+    }
+};
+
+class TEstadoRelatorios7 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios7(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Declaracao) {}
+    bool Processa(int Acao) override {
+        if (Form->RBDemaisRelatorios->isChecked())
+            return Segue(Relatorio(), Acao);
+        if (Form->RBComprovante->isChecked())
+            return Segue(Comprovante(), Acao);
+        return Segue(P::Apresentacao, Acao);
+    }
+};
+
+class TEstadoRelatorios8 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios8(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Recibos) {}
+    bool Processa(int Acao) override {
+        Form->ListaRecibos = Form->FrPesquisaDeclaracoes1->ObtemSelecionadas();
+        return Segue(Form->ListaRecibos.isEmpty() ? SemImpressao(TextoSemRecibo) : P::Apresentacao, Acao);
+    }
+};
+
+class TEstadoRelatorios9 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios9(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Comprovantes) {}
+    bool Processa(int Acao) override {
+        if (!Form->RBUmBeneficiario->isChecked())
+            return Segue(P::Apresentacao, Acao);
+        // Concluir stops where the beneficiary is to be chosen.
+        return Vai(P::Beneficiario);
+    }
+};
+
+class TEstadoRelatorios10 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios10(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Beneficiario) {}
+    bool Processa(int Acao) override { return Segue(P::Apresentacao, Acao); }
+};
+
+class TEstadoRelatorios11 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios11(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::SemImpressao) {}
+    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+};
+
+class TEstadoRelatorios12 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios12(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::AvisoRecibos) {}
+    bool Processa(int Acao) override { return Segue(P::Recibos, Acao); }
+};
+
+class TEstadoRelatorios13 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios13(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia13) {}
+    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+};
+
+class TEstadoRelatorios14 : public TEstadoRelatorios {
+public:
+    explicit TEstadoRelatorios14(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia14) {}
+    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
 };
 
 } // namespace
-
-using TEstadoRelatorios1 = TEstadoRelatorios<1>;
-using TEstadoRelatorios2 = TEstadoRelatorios<2>;
-using TEstadoRelatorios3 = TEstadoRelatorios<3>;
-using TEstadoRelatorios4 = TEstadoRelatorios<4>;
-using TEstadoRelatorios5 = TEstadoRelatorios<5>;
-using TEstadoRelatorios6 = TEstadoRelatorios<6>;
-using TEstadoRelatorios7 = TEstadoRelatorios<7>;
-using TEstadoRelatorios8 = TEstadoRelatorios<8>;
-using TEstadoRelatorios9 = TEstadoRelatorios<9>;
-using TEstadoRelatorios10 = TEstadoRelatorios<10>;
-using TEstadoRelatorios11 = TEstadoRelatorios<11>;
-using TEstadoRelatorios12 = TEstadoRelatorios<12>;
-using TEstadoRelatorios13 = TEstadoRelatorios<13>;
-using TEstadoRelatorios14 = TEstadoRelatorios<14>;
 
 void DefineComprovanteExibido(std::function<bool()> Consulta) {
     ConsultaComprovanteExibido() = std::move(Consulta);
@@ -143,7 +259,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     DefineContextoBotoes(ContextoAjuda);
     FRelogio.start();
 
-    QWidget* p = CriaPagina(1, {}, int(TFigura::Boas));
+    QWidget* p = CriaPagina(P::Boas, {}, int(TFigura::Boas));
     Rotulo(p, QStringLiteral("Bem-vindo ao Assistente de Impressão"), {XConteudo, 16, 440, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
     Rotulo(p,
@@ -152,7 +268,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
                           "questões que são apresentadas."),
            {XConteudo, 60, 440, 80});
 
-    p = CriaPagina(2, QStringLiteral("Escolha o tipo de relatório na lista abaixo:"),
+    p = CriaPagina(P::TipoRelatorio, QStringLiteral("Escolha o tipo de relatório na lista abaixo:"),
                    int(TFigura::Formulario));
     RBTotaisCodigo = Opcao(p, "RBTotaisCodigo", QStringLiteral("Totais por Código"), XConteudo, 44, 200);
     RBListaBenef = Opcao(p, "RBListaBenef", QStringLiteral("Lista de Beneficiários"), XConteudo, 70, 200);
@@ -177,7 +293,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     for (int i = 0; i < 3; ++i)
         LbExemplo2[i] = Rotulo(Exemplo, {}, {6, 70 + i * 20, 224, 18});
 
-    p = CriaPagina(3, QStringLiteral("Qual o grau de detalhamento do relatório?"), int(TFigura::Formulario));
+    p = CriaPagina(P::Detalhamento, QStringLiteral("Qual o grau de detalhamento do relatório?"),
+                   int(TFigura::Formulario));
     RBSintetico = Opcao(p, "RBSintetico", QStringLiteral("Relatório Sintético"), XConteudo, 60, 200);
     RBAnalitico = Opcao(p, "RBAnalitico", QStringLiteral("Relatório Analítico"), XConteudo, 90, 200);
     Agrupa(p, {RBSintetico, RBAnalitico}, RBSintetico);
@@ -193,10 +310,10 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
         LbExemplo3[i]->setWordWrap(false);
     }
 
-    CriaPagina(4, {}, int(TFigura::Nenhuma));
+    CriaPagina(P::Vazia4, {}, int(TFigura::Nenhuma));
 
     p = CriaPagina(
-        5,
+        P::Apresentacao,
         QStringLiteral("Escolha abaixo a forma como quer que o relatório seja apresentado e clique "
                        "em 'Concluir'."),
         int(TFigura::Chegada));
@@ -204,7 +321,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     RBImprimir = Opcao(p, "RBImprimir", QStringLiteral("Imprimir"), XConteudo, 110);
     Agrupa(p, {RBVisualizar, RBImprimir}, RBVisualizar);
 
-    p = CriaPagina(6, QStringLiteral("Escolha a impressão desejada:"), int(TFigura::Formulario));
+    p = CriaPagina(P::Impressao, QStringLiteral("Escolha a impressão desejada:"), int(TFigura::Formulario));
     RBDeclaracao = Opcao(p, "RBDeclaracao", QStringLiteral("Declaração Completa"), XConteudo, 50);
     RBRecibo = Opcao(p, "RBRecibo", QStringLiteral("Recibo"), XConteudo, 78);
     RBComprovante = Opcao(p, "RBComprovante", QStringLiteral("Comprovante de Rendimentos"), XConteudo, 106);
@@ -212,7 +329,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     RBDemaisRelatorios = Opcao(p, "RBDemaisRelatorios", QStringLiteral("Demais Relatórios"), XConteudo, 162);
     Agrupa(p, {RBDeclaracao, RBRecibo, RBComprovante, RBVerificacao, RBDemaisRelatorios}, RBDeclaracao);
 
-    p = CriaPagina(7, QStringLiteral("Selecione a declaração que deseja imprimir:"), int(TFigura::Nenhuma));
+    p = CriaPagina(P::Declaracao, QStringLiteral("Selecione a declaração que deseja imprimir:"),
+                   int(TFigura::Nenhuma));
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setGeometry(8, 40, LarguraJanela - 16, AlturaJanela - AlturaBotoes - 48);
@@ -223,7 +341,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 
-    p = CriaPagina(8, {}, int(TFigura::Nenhuma));
+    p = CriaPagina(P::Recibos, {}, int(TFigura::Nenhuma));
     RBJahTransmitidas =
         Opcao(p, "RBJahTransmitidas", QStringLiteral("Mostrar declarações já transmitidas"), 8, 6, 290);
     RBNaoTransmitidas = Opcao(p, "RBNaoTransmitidas",
@@ -239,7 +357,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     connect(FrPesquisaDeclaracoes1, &TFrPesquisaDeclaracoes::OnChangeSelection, this,
             [this] { FrPesquisaDeclaracoes1ChangeSelection(); });
 
-    p = CriaPagina(9, QStringLiteral("Quais comprovantes de rendimentos deseja imprimir?"),
+    p = CriaPagina(P::Comprovantes, QStringLiteral("Quais comprovantes de rendimentos deseja imprimir?"),
                    int(TFigura::Formulario));
     RBTodosComprovantes =
         Opcao(p, "RBTodosComprovantes", QStringLiteral("Todos os comprovantes"), XConteudo, 70);
@@ -253,18 +371,18 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     RBOrdemAlfab->hide();
     RBOrdemCPF->hide();
 
-    p = CriaPagina(10, {}, int(TFigura::Nenhuma));
+    p = CriaPagina(P::Beneficiario, {}, int(TFigura::Nenhuma));
     FrPesquisarVelt = new TFrPesquisarVelt(p);
     FrPesquisarVelt->setObjectName(QStringLiteral("FrPesquisarVelt"));
     FrPesquisarVelt->SelBeneficiario = true;
     FrPesquisarVelt->OnGridDblClick = [this](QObject*) { FrPesquisarVeltGridDblClick(); };
     FrPesquisarVelt->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
 
-    p = CriaPagina(11, {}, int(TFigura::Aviso));
+    p = CriaPagina(P::SemImpressao, {}, int(TFigura::Aviso));
     LbErroComprovRecibo = Rotulo(p, {}, {XConteudo, 40, 440, 100});
     LbErroComprovRecibo->setObjectName(QStringLiteral("LbErroComprovRecibo"));
 
-    p = CriaPagina(12, {}, int(TFigura::Disco));
+    p = CriaPagina(P::AvisoRecibos, {}, int(TFigura::Disco));
     Rotulo(p,
            QStringLiteral("Se o recibo a ser impresso for relativo a declaração gravado em disco removível, "
                           "certifique-se que o mesmo esteja inserido na unidade, antes de avançar."),
@@ -274,8 +392,8 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
                           "gravadas e transmitidas."),
            {XConteudo, 100, 440, 60});
 
-    CriaPagina(13, {}, int(TFigura::Nenhuma));
-    CriaPagina(14, {}, int(TFigura::Nenhuma));
+    CriaPagina(P::Vazia13, {}, int(TFigura::Nenhuma));
+    CriaPagina(P::Vazia14, {}, int(TFigura::Nenhuma));
 
     connect(RBTotaisCodigo, &QRadioButton::clicked, this, [this] { RBTotaisCodigoClick(); });
     connect(RBListaBenef, &QRadioButton::clicked, this, [this] { RBListaBenefClick(); });
@@ -284,20 +402,10 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     connect(RBSintetico, &QRadioButton::clicked, this, [this] { RBSinteticoClick(); });
     connect(RBAnalitico, &QRadioButton::clicked, this, [this] { RBAnaliticoClick(); });
 
-    AdicionaEstado(std::make_unique<TEstadoRelatorios1>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios2>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios3>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios4>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios5>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios6>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios7>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios8>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios9>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios10>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios11>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios12>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios13>(this));
-    AdicionaEstado(std::make_unique<TEstadoRelatorios14>(this));
+    AdicionaEstados<TEstadoRelatorios1, TEstadoRelatorios2, TEstadoRelatorios3, TEstadoRelatorios4,
+                    TEstadoRelatorios5, TEstadoRelatorios6, TEstadoRelatorios7, TEstadoRelatorios8,
+                    TEstadoRelatorios9, TEstadoRelatorios10, TEstadoRelatorios11, TEstadoRelatorios12,
+                    TEstadoRelatorios13, TEstadoRelatorios14>(*this);
 
     // The type-ahead moves the declaration list only on its page (keys typed elsewhere end their
     // pause unused); the pause is measured on a monotonic clock, so a change of the time of day
@@ -305,7 +413,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     Digitacao = IBQryVelts.CriaDigitacao(this);
     Digitacao->Relogio = [this] { return FRelogio.elapsed(); };
     Digitacao->AoLocalizar = [this](int Linha) {
-        if (PaginaAtual == 7)
+        if (NaPagina(P::Declaracao))
             IBQryVelts.SetLinhaAtual(Linha);
     };
 
@@ -319,9 +427,9 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
 
 TFoAssistRelatorios::~TFoAssistRelatorios() = default;
 
-QWidget* TFoAssistRelatorios::CriaPagina(int Pagina, const QString& Titulo, int Tipo) {
+QWidget* TFoAssistRelatorios::CriaPagina(TPaginaRelatorios Pagina, const QString& Titulo, int Tipo) {
     auto* p = new QWidget(AreaPaginas);
-    p->setObjectName(QStringLiteral("TbsPagina%1").arg(Pagina));
+    p->setObjectName(QStringLiteral("TbsPagina%1").arg(NumeroPagina(Pagina)));
     p->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
     if (TFigura(Tipo) != TFigura::Nenhuma) {
         auto* Imagem = new QLabel(p);
@@ -333,7 +441,7 @@ QWidget* TFoAssistRelatorios::CriaPagina(int Pagina, const QString& Titulo, int 
         Rotulo(p, Titulo, {X, 8, LarguraJanela - X - 12, 32})
             ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     }
-    Paineis[std::size_t(Pagina)] = p;
+    Paineis[std::size_t(NumeroPagina(Pagina))] = p;
     return p;
 }
 
@@ -484,27 +592,28 @@ TResultadoRelatorio TFoAssistRelatorios::Resultado() const {
 void TFoAssistRelatorios::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
     PaginasVisitadas.append(Pagina);
-    BtnRetornar->setEnabled(Pagina != 1);
-    BtnOK->setEnabled(Pagina != 1);
-    BtnAvancar->setEnabled(Pagina != 5 && Pagina != PaginaSemImpressao);
+    const P Qual = P(Pagina);
+    BtnRetornar->setEnabled(Qual != P::Boas);
+    BtnOK->setEnabled(Qual != P::Boas);
+    BtnAvancar->setEnabled(Qual != P::Apresentacao && Qual != P::SemImpressao);
     CancelBtn->setEnabled(true);
-    BtnOK->setText(Pagina == PaginaSemImpressao ? QStringLiteral("F&echar") : QStringLiteral("C&oncluir"));
-    if (Pagina >= 2)
+    BtnOK->setText(Qual == P::SemImpressao ? QStringLiteral("F&echar") : QStringLiteral("C&oncluir"));
+    if (Pagina >= NumeroPagina(P::TipoRelatorio))
         SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFoAssistRelatorios::ExecutaPagina(int Pagina) {
-    switch (Pagina) {
-    case 5:
+    switch (P(Pagina)) {
+    case P::Apresentacao:
         EntraPagina5();
         break;
-    case 7:
+    case P::Declaracao:
         EntraPagina7();
         break;
-    case 8:
+    case P::Recibos:
         EntraPagina8();
         break;
-    case 10:
+    case P::Beneficiario:
         EntraPagina10();
         break;
     default:
@@ -514,7 +623,7 @@ bool TFoAssistRelatorios::ExecutaPagina(int Pagina) {
 }
 
 bool TFoAssistRelatorios::PodeAvancar(int Indice) {
-    if (Indice == 7) {
+    if (P(Indice) == P::Declaracao) {
         const int Linha = IBQryVelts.LinhaAtual();
         if (Linha < 0 || IBQryVelts.Linhas().EstaVazia()) {
             // The pendency window holds the model's messages back; this one must keep the page
@@ -534,7 +643,7 @@ bool TFoAssistRelatorios::PodeAvancar(int Indice) {
         // A declaration whose file is gone has been reported: the user may choose another.
         return ColecaoVelt.CarregaDeclaracao(Velt);
     }
-    if (Indice == 10) {
+    if (P(Indice) == P::Beneficiario) {
         FrPesquisarVelt->GetCpfCnpjSelecionado(NiBeneficiario);
         if (NiBeneficiario.trimmed().isEmpty()) {
             // As above: the page must say why it stays.
@@ -565,67 +674,6 @@ bool TFoAssistRelatorios::SemBeneficiario() const {
 
 void TFoAssistRelatorios::VaiParaSemImpressao(const QString& Texto) {
     LbErroComprovRecibo->setText(Texto);
-}
-
-int TFoAssistRelatorios::ProximaPagina(int Pagina) {
-    const bool PorBeneficiario =
-        RBTotaisCodigo->isChecked() || RBListaBenef->isChecked() || RBTotalMensalCodigo->isChecked();
-    auto SemImpressao = [this](const QString& Texto) {
-        VaiParaSemImpressao(Texto);
-        return PaginaSemImpressao;
-    };
-    auto Comprovante = [&] { return SemBeneficiario() ? SemImpressao(TextoSemBeneficiarioComprovante) : 9; };
-    switch (Pagina) {
-    case 1:
-        return 6;
-    case 6:
-        if (RBRecibo->isChecked())
-            return 12;
-        // The pendency list printed is the window's own: no declaration is asked for.
-        if (RBVerificacao->isChecked())
-            return 5;
-        if (FDeclaracaoAberta || RBDemaisRelatorios->isChecked()) {
-            if (RBDemaisRelatorios->isChecked())
-                return 2;
-            if (RBComprovante->isChecked())
-                return Comprovante();
-            return 5;
-        }
-        return 7;
-    case 2:
-        if (FDeclaracaoAberta || RBGerencial->isChecked()) {
-            if (PorBeneficiario && SemBeneficiario())
-                return SemImpressao(TextoSemBeneficiarioRelatorio);
-            return RBTotaisCodigo->isChecked() ? 3 : 5;
-        }
-        return 7;
-    case 3:
-        return 5;
-    case 7:
-        if (RBDemaisRelatorios->isChecked()) {
-            if (PorBeneficiario && SemBeneficiario())
-                return SemImpressao(TextoSemBeneficiarioRelatorio);
-            return RBTotaisCodigo->isChecked() ? 3 : 5;
-        }
-        if (RBComprovante->isChecked())
-            return Comprovante();
-        return 5;
-    case 12:
-        return 8;
-    case 8:
-        ListaRecibos = FrPesquisaDeclaracoes1->ObtemSelecionadas();
-        return ListaRecibos.isEmpty() ? SemImpressao(TextoSemRecibo) : 5;
-    case 9:
-        return RBUmBeneficiario->isChecked() ? 10 : 5;
-    case 10:
-        return 5;
-    default:
-        return TEstado::Finalizado;
-    }
-}
-
-bool TFoAssistRelatorios::ConcluirContinua(int Pagina, int Proxima) const {
-    return !((Pagina == 2 && Proxima == 7) || (Pagina == 9 && Proxima == 10));
 }
 
 void TFoAssistRelatorios::EntraPagina5() {
@@ -775,7 +823,7 @@ quint8 ExecutaAssistRelatorios(QStringList& Lista, TVelt& Velt, TColecaoVelt& Co
     PosicionaSobrePrincipal(Form);
 
     quint8 Codigo = 0;
-    if (Form.ExecutaModal() == mrOk && Form.PaginaAtual != TFoAssistRelatorios::PaginaSemImpressao) {
+    if (Form.ExecutaModal() == mrOk && !Form.NaPagina(P::SemImpressao)) {
         Codigo = quint8(Form.Resultado());
         if (Codigo == quint8(TResultadoRelatorio::Recibos))
             Lista = Form.ListaRecibos;

@@ -44,13 +44,30 @@ enum class TResultadoRelatorio : quint8 {
     TotalMensalImprimir = 21,
 };
 
+// The pages of the print wizard, each shown by the state of its number; 4, 13 and 14 are never met.
+enum class TPaginaRelatorios {
+    Boas = 1,
+    TipoRelatorio,
+    Detalhamento,
+    Vazia4,
+    Apresentacao,
+    Impressao,
+    Declaracao,
+    Recibos,
+    Comprovantes,
+    Beneficiario,
+    SemImpressao,
+    AvisoRecibos,
+    Vazia13,
+    Vazia14,
+};
+
 // The print wizard: which printout, for which declaration, beneficiary or delivery files, and how it
 // is shown. It prints nothing itself; the last choices are kept in Velt.ini of the data folder.
 class TFoAssistRelatorios : public TFormAssist {
 public:
     static constexpr qint32 ContextoAjuda = 12600;
-    static constexpr int QtdePaginas = 14;
-    static constexpr int PaginaSemImpressao = 11;
+    static constexpr int QtdePaginas = NumeroPagina(TPaginaRelatorios::Vazia14);
 
     TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono = nullptr);
     ~TFoAssistRelatorios() override;
@@ -71,11 +88,6 @@ public:
     void BotaoAvancarOnClick();
     void FrPesquisarVeltGridDblClick();
 
-    // The next page from Pagina by the choices; 0 for the end.
-    int ProximaPagina(int Pagina);
-    // Whether Concluir goes on past Pagina towards Proxima.
-    bool ConcluirContinua(int Pagina, int Proxima) const;
-
     // The page work.
     void EntraPagina5();
     void EntraPagina7();
@@ -94,6 +106,8 @@ public:
 
     bool DeclaracaoAberta() const { return FDeclaracaoAberta; }
     bool SemBeneficiario() const;
+    // The text of the page that says why nothing is printed.
+    void VaiParaSemImpressao(const QString& Texto);
 
     TVelt& Velt;
     TColecaoVelt& ColecaoVelt;
@@ -138,9 +152,8 @@ public:
     TFrPesquisarVelt* FrPesquisarVelt;
 
 private:
-    QWidget* CriaPagina(int Pagina, const QString& Titulo, int Figura);
+    QWidget* CriaPagina(TPaginaRelatorios Pagina, const QString& Titulo, int Figura);
     void ExibeExemplos(const QStringList& Descricao, const QStringList& Exemplos, const QStringList& Colunas);
-    void VaiParaSemImpressao(const QString& Texto);
 
     bool FDeclaracaoAberta = false;
     QElapsedTimer FRelogio;

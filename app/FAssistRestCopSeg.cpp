@@ -38,9 +38,11 @@ const QString FiltroBanco = QStringLiteral("Cópias de segurança da base de dad
 const QString FiltroDeclaracao = QStringLiteral("Cópias de segurança de declaração (*.dbk)");
 constexpr int Margem = 16;
 
+using P = TPaginaRestCopSeg;
+
 class TEstadoRCS : public TEstado {
 public:
-    TEstadoRCS(TFormAssistRestCopSeg* Form, int Pagina) : TEstado(Form, Pagina), Form(Form) {}
+    TEstadoRCS(TFormAssistRestCopSeg* Form, TPaginaRestCopSeg Propria) : TEstado(Form, Propria), Form(Form) {}
     void Entra() override { Form->ExecutaPagina(Pagina); }
 
 protected:
@@ -49,43 +51,43 @@ protected:
 
 class TEstadoRCS1 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 1) {}
+    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Boas) {}
     bool Processa(int Acao) override {
-        Proximo = 8;
+        VaiPara(P::Tipo);
         return Acao == AcaoConcluir;
     }
 };
 
 class TEstadoRCS2 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 2) {}
+    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Arquivo) {}
     bool Processa(int) override {
-        Proximo = 3;
+        VaiPara(P::Descompactacao);
         return true;
     }
 };
 
 class TEstadoRCS3 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 3) {}
+    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Descompactacao) {}
     bool Processa(int) override {
         if (GetFalha()) {
-            Proximo = 5;
+            VaiPara(P::Falha);
             return false;
         }
         // The counts are shown whenever the current catalog holds declarations.
         if (Form->QtdeAtual > 0) {
-            Proximo = 6;
+            VaiPara(P::Confirmacao);
             return false;
         }
-        Proximo = 7;
+        VaiPara(P::Substituicao);
         return !ErroBancoDeclaracao;
     }
 };
 
 class TEstadoRCS4 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 4) {}
+    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Sucesso) {}
     bool Processa(int) override {
         Proximo = Finalizado;
         return false;
@@ -94,7 +96,7 @@ public:
 
 class TEstadoRCS5 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 5) {}
+    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Falha) {}
     bool Processa(int) override {
         Proximo = Finalizado;
         return false;
@@ -103,27 +105,27 @@ public:
 
 class TEstadoRCS6 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 6) {}
+    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Confirmacao) {}
     bool Processa(int) override {
-        Proximo = 7;
+        VaiPara(P::Substituicao);
         return true;
     }
 };
 
 class TEstadoRCS7 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 7) {}
+    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Substituicao) {}
     bool Processa(int) override {
-        Proximo = GetFalha() ? 5 : 4;
+        VaiPara(GetFalha() ? P::Falha : P::Sucesso);
         return false;
     }
 };
 
 class TEstadoRCS8 : public TEstadoRCS {
 public:
-    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, 8) {}
+    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Tipo) {}
     bool Processa(int Acao) override {
-        Proximo = 2;
+        VaiPara(P::Arquivo);
         return Acao == AcaoConcluir;
     }
 };
@@ -151,7 +153,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     const int Direita = LarguraJanela - Margem;
     const int Largura = Direita - XConteudoAssistente;
 
-    QWidget* p = CriaPaginaAssistente(*this, 1, TFiguraAssistente::Boas);
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
     TextoAssistente(
         p,
         QStringLiteral("O Assistente de Restauração de Cópia de Segurança serve para recuperar os "
@@ -166,7 +168,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     TextoAssistente(p, QStringLiteral("Não utilize Cópia de Segurança gravada de programas anteriores"),
                     {XConteudoAssistente, 160, Largura, 44});
 
-    p = CriaPaginaAssistente(*this, 8, TFiguraAssistente::Formulario);
+    p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
     TextoAssistente(p, QStringLiteral("Você deverá escolher qual o tipo de restauração deseja realizar:"),
                     {XConteudoAssistente, 24, Largura, 44});
     RBCopBanco = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança do Banco de Dados"), p);
@@ -185,7 +187,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
             BtnOK->setEnabled(true);
         });
 
-    p = CriaPaginaAssistente(*this, 2, TFiguraAssistente::Disco);
+    p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
     TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
                     {XConteudoAssistente, 40, Largura, 44});
     EdArquivo = new QLineEdit(p);
@@ -198,7 +200,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
 
-    p = CriaPaginaAssistente(*this, 3, TFiguraAssistente::Disco);
+    p = CriaPaginaAssistente(*this, P::Descompactacao, TFiguraAssistente::Disco);
     TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
                     {XConteudoAssistente, 70, Largura, 20});
     Gauge1 = new QProgressBar(p);
@@ -207,11 +209,11 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     Gauge1->setTextVisible(false);
     Gauge1->setGeometry(XConteudoAssistente, 96, Largura, 20);
 
-    p = CriaPaginaAssistente(*this, 6, TFiguraAssistente::Aviso);
+    p = CriaPaginaAssistente(*this, P::Confirmacao, TFiguraAssistente::Aviso);
     LbConfirmacao = TextoAssistente(p, {}, {XConteudoAssistente, 24, Largura, 150});
     LbConfirmacao->setObjectName(QStringLiteral("LbConfirmacao"));
 
-    p = CriaPaginaAssistente(*this, 7, TFiguraAssistente::Disco);
+    p = CriaPaginaAssistente(*this, P::Substituicao, TFiguraAssistente::Disco);
     TextoAssistente(p, QStringLiteral("Atualizando arquivos de dados..."),
                     {XConteudoAssistente, 70, Largura, 20});
     Gauge2 = new QProgressBar(p);
@@ -220,11 +222,11 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     Gauge2->setTextVisible(false);
     Gauge2->setGeometry(XConteudoAssistente, 96, Largura, 20);
 
-    p = CriaPaginaAssistente(*this, 4, TFiguraAssistente::Chegada);
+    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
     TextoAssistente(p, QStringLiteral("Sua restauração de cópia de segurança foi efetuada com sucesso."),
                     {XConteudoAssistente, 40, Largura, 60});
 
-    p = CriaPaginaAssistente(*this, 5, TFiguraAssistente::Erro);
+    p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
     LbErro = TextoAssistente(p, {}, {XConteudoAssistente, 40, Largura, 100});
     LbErro->setObjectName(QStringLiteral("LbErro"));
 
@@ -284,32 +286,32 @@ void TFormAssistRestCopSeg::showEvent(QShowEvent* Evento) {
 
 void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
-    DefineBotaoFechar(Pagina == 4 || Pagina == 5);
-    switch (Pagina) {
-    case 1:
+    DefineBotaoFechar(P(Pagina) == P::Sucesso || P(Pagina) == P::Falha);
+    switch (P(Pagina)) {
+    case P::Boas:
         setWindowTitle(Titulo);
         HabilitaBotoes(false, true, true, true);
         break;
-    case 8:
+    case P::Tipo:
         HabilitaBotoes(true, true, true, true);
         break;
-    case 2: {
+    case P::Arquivo: {
         const bool Nome = !EdArquivo->text().isEmpty();
         HabilitaBotoes(true, Nome, Nome, true);
         break;
     }
-    case 3:
-    case 7:
+    case P::Descompactacao:
+    case P::Substituicao:
         HabilitaBotoes(false, false, false, false);
         break;
-    case 6:
+    case P::Confirmacao:
         LbConfirmacao->setText(TextoConfirmacao());
         HabilitaBotoes(false, true, true, true);
         break;
-    case 4:
+    case P::Sucesso:
         HabilitaBotoes(false, false, true, false);
         break;
-    case 5:
+    case P::Falha:
         LbErro->setText(
             ResultadoDescompressao == 0   ? QStringLiteral("Houve um erro na descompressão do arquivo "
                                                              "de cópia de segurança.")
@@ -338,8 +340,8 @@ bool TFormAssistRestCopSeg::ExecutaPagina(int Pagina) {
         RBCopDec->setEnabled(false);
         RBCopBanco->setChecked(true);
     }
-    switch (Pagina) {
-    case 2:
+    switch (P(Pagina)) {
+    case P::Arquivo:
         if (!RestauraBanco()) {
             EdArquivo->clear();
         } else if (EdArquivo->text().isEmpty()) {
@@ -352,9 +354,9 @@ bool TFormAssistRestCopSeg::ExecutaPagina(int Pagina) {
         }
         EdArquivoChange();
         return true;
-    case 3:
+    case P::Descompactacao:
         return Descompacta();
-    case 7:
+    case P::Substituicao:
         return Substitui();
     default:
         return true;
@@ -450,7 +452,7 @@ bool TFormAssistRestCopSeg::Substitui() {
 }
 
 bool TFormAssistRestCopSeg::PodeAvancar(int Indice) {
-    if (Indice == 2 && PaginaAtual == 2)
+    if (P(Indice) == P::Arquivo && NaPagina(P::Arquivo))
         return VerificaArquivo();
     return true;
 }
@@ -506,7 +508,7 @@ void TFormAssistRestCopSeg::BitBtn1Click() {
 }
 
 void TFormAssistRestCopSeg::EdArquivoChange() {
-    if (PaginaAtual != 2)
+    if (!NaPagina(P::Arquivo))
         return;
     const bool Nome = !EdArquivo->text().isEmpty();
     BtnAvancar->setEnabled(Nome);

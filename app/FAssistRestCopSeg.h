@@ -18,6 +18,18 @@ class QToolButton;
 class TErros;
 class TVelt;
 
+// The pages of the restore wizard, each shown by the state of its number.
+enum class TPaginaRestCopSeg {
+    Boas = 1,
+    Arquivo,
+    Descompactacao,
+    Sucesso,
+    Falha,
+    Confirmacao,
+    Substituicao,
+    Tipo
+};
+
 // The restore wizard: a whole-database package (".cmp") in place of the catalog and every
 // declaration's database, or a one-declaration package (".dbk") in place of that declaration's
 // database and entered into the catalog. The package is unpacked into a work folder of its own and

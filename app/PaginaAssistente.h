@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Assistente.h"
 #include "Imagens.h"
 
 #include <QRect>
@@ -7,7 +8,6 @@
 
 class QLabel;
 class QWidget;
-class TFormAssist;
 
 // The pages of the transmission and generation wizards: a panel over the wizard's whole page area,
 // registered as its page, with the page's picture at the left and the texts to its right.
@@ -15,6 +15,12 @@ inline constexpr int XConteudoAssistente = LarguraFiguraAssistente + 24;
 
 QWidget* CriaPaginaAssistente(TFormAssist& Assistente, int Pagina,
                               TFiguraAssistente Figura = TFiguraAssistente::Nenhuma);
+template <class TPagina>
+requires std::is_enum_v<TPagina> QWidget*
+CriaPaginaAssistente(TFormAssist& Assistente, TPagina Pagina,
+                     TFiguraAssistente Figura = TFiguraAssistente::Nenhuma) {
+    return CriaPaginaAssistente(Assistente, NumeroPagina(Pagina), Figura);
+}
 // A text of a page, wrapped within its area.
 QLabel* TextoAssistente(QWidget* Pagina, const QString& Texto, const QRect& Area);
 // The warning page of the digital certificate: "IMPORTANTE" and the texts under it.

@@ -114,9 +114,9 @@ QString TVeltGridMeses::ObtemValorCelula(int ACol, int ARow, bool Formatado) con
     return Formatado ? Valor->GetTextoFormatado() : Valor->GetTexto();
 }
 
-void TVeltGridMeses::GravaValorCelula(int ACol, int ARow, const QString& Texto) {
+void TVeltGridMeses::GravaValorCelula(int ACol, int ARow, const TMonetario::TDigitado& Digitado) {
     if (TMonetario* Valor = ValorMes(ACol, ARow))
-        Valor->SetTexto(Texto);
+        Valor->GravaDigitado(Digitado);
 }
 
 QString TVeltGridMeses::ObtemTotalColuna(int ACol) const {
@@ -161,10 +161,10 @@ void TVeltGridMeses::GravaTextoCelula(int ACol, int ARow, const QString& Valor) 
     ConverteCoordenadas(ACol, ARow);
     if (!VeltItem)
         return;
-    // The amount, not the text, decides: ",5" and "00,50" count, "00" does not.
-    qint64 Quantia = 0;
-    const QString Texto = Valor.startsWith(u',') ? u'0' + Valor : Valor;
-    const bool NaoZero = TMonetario::ConverteTexto(Texto.trimmed(), Quantia) && Quantia > 0;
+    // The amount, not the text, decides: ",5" and "00,50" count, "00" does not. It is read once, as
+    // the month stores it, so that the rule sees the amount stored ("1.500,00" included).
+    const TMonetario::TDigitado Digitado = TMonetario::LeDigitado(Valor);
+    const bool NaoZero = Digitado.Valido && Digitado.Valor > 0;
     const QString Ano = VeltItem->GetVelt() ? VeltItem->GetVelt()->GetAnoRetencao() : QString();
     const QString Codigo = VeltItem->CodigoRetencao.GetCodRetencao();
     const quint16 Mensagem =
@@ -175,9 +175,9 @@ void TVeltGridMeses::GravaTextoCelula(int ACol, int ARow, const QString& Valor) 
               Extincao ? TBotoesDialogo(mbOK | mbHelp) : TBotoesDialogo(mbOK),
               Extincao ? ContextoAjudaVigencia : 0)
             .Exibe();
-        GravaValorCelula(ACol, ARow, Zero);
+        GravaValorCelula(ACol, ARow, TMonetario::LeDigitado(Zero));
     } else {
-        GravaValorCelula(ACol, ARow, Valor);
+        GravaValorCelula(ACol, ARow, Digitado);
     }
     viewport()->update();
 }
@@ -401,10 +401,10 @@ TMonetario* TVeltGridCompensacao::TotalColuna(int ACol) const {
     }
 }
 
-void TVeltGridCompensacao::GravaValorCelula(int ACol, int ARow, const QString& Texto) {
+void TVeltGridCompensacao::GravaValorCelula(int ACol, int ARow, const TMonetario::TDigitado& Digitado) {
     if (ACol != 2 && ACol != 3)
         return;
-    TVeltGridMeses::GravaValorCelula(ACol, ARow, Texto);
+    TVeltGridMeses::GravaValorCelula(ACol, ARow, Digitado);
     // The month's total and the year's total follow at once.
     int C = 4;
     int Linha = ARow == LinhaDecimoTerceiro ? 14 : ARow;

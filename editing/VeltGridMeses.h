@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Monetario.h"
 #include "VeltCustomGrid.h"
 
 #include <QString>
@@ -39,7 +40,8 @@ public:
     void ConverteCoordenadas(int& ACol, int& ARow) const;
 
     virtual QString ObtemValorCelula(int ACol, int ARow, bool Formatado) const;
-    virtual void GravaValorCelula(int ACol, int ARow, const QString& Texto);
+    // Stores the amount typed, read once by GravaTextoCelula.
+    virtual void GravaValorCelula(int ACol, int ARow, const TMonetario::TDigitado& Digitado);
     virtual QString ObtemTotalColuna(int ACol) const;
     virtual QString ObtemTituloColuna(int ACol) const;
     virtual QString ObtemTituloLinha(int ARow) const;
@@ -105,7 +107,7 @@ public:
     bool ValidaLinha(int ARow) override;
     bool CelulaEditavel(int ACol, int ARow) const override;
     TAreaGrid ObtemAreaEditavel() const override;
-    void GravaValorCelula(int ACol, int ARow, const QString& Texto) override;
+    void GravaValorCelula(int ACol, int ARow, const TMonetario::TDigitado& Digitado) override;
 
 protected:
     TMonetario* ValorMes(int ACol, int ARow) const override;

@@ -55,17 +55,25 @@ QString TMonetario::GetTexto() const {
 }
 
 void TMonetario::SetTexto(const QString& Texto) {
-    QString Filtrado = Texto;
-    FiltraTexto(Filtrado);
-    if (Filtrado.isEmpty()) {
+    GravaDigitado(LeDigitado(Texto));
+}
+
+TMonetario::TDigitado TMonetario::LeDigitado(const QString& Texto) {
+    TDigitado Digitado{Texto};
+    FiltraTexto(Digitado.Filtrado);
+    Digitado.Valido = !Digitado.Vazio() && ConverteTexto(Digitado.Filtrado, Digitado.Valor);
+    return Digitado;
+}
+
+void TMonetario::GravaDigitado(const TDigitado& Digitado) {
+    if (Digitado.Vazio()) {
         Limpa();
         return;
     }
-    qint64 Novo = 0;
-    if (!ConverteTexto(Filtrado, Novo))
-        throw EMonetarioInvalido(190, Filtrado);
-    VerificaLimite(Novo);
-    SetValor(Novo);
+    if (!Digitado.Valido)
+        throw EMonetarioInvalido(190, Digitado.Filtrado);
+    VerificaLimite(Digitado.Valor);
+    SetValor(Digitado.Valor);
 }
 
 void TMonetario::SetValor(qint64 Valor) {

@@ -40,6 +40,19 @@ public:
     // Amount 0 and a notification, even when it was 0 already.
     virtual void Limpa();
 
+    // A typed amount read once, as SetTexto reads it: the text filtered, and its amount when the
+    // filtered text is one (empty: the amount is cleared).
+    struct TDigitado {
+        QString Filtrado;
+        bool Valido = false;
+        qint64 Valor = 0;
+        bool Vazio() const { return Filtrado.isEmpty(); }
+    };
+    static TDigitado LeDigitado(const QString& Texto);
+    // Stores what LeDigitado read as SetTexto stores its text: empty clears, no amount or one above
+    // the ceiling raises 190.
+    void GravaDigitado(const TDigitado& Digitado);
+
     // Keeps the digits and the first decimal comma with at most three digits after it.
     static void FiltraTexto(QString& Texto);
     // Reads digits with an optional decimal comma and up to four decimals, exactly; false when the

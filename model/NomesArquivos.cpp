@@ -1,6 +1,7 @@
 #include "NomesArquivos.h"
 
 #include "ArquivoComum.h"
+#include "NomesComuns.h"
 #include "Velt.h"
 
 #include <QDir>
@@ -68,8 +69,9 @@ bool EhNomeDeDeclaracao(const QString& Nome) {
 }
 
 QString ArquivoReciboEntrega(const QString& ArquivoEntrega) {
-    return LocalizaCaminho(ArquivoEntrega.chopped(std::min<qsizetype>(3, ArquivoEntrega.size())) +
-                           ExtensaoRecibo.mid(1).toString());
+    // The transmission program's stand-in writes the receipt by the same rule.
+    return QFile::decodeName(
+        QByteArray::fromStdString(ArquivoReciboComum(QFile::encodeName(ArquivoEntrega).toStdString())));
 }
 
 QString JuntaCaminho(const QString& Pasta, const QString& Nome) {

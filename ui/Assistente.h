@@ -4,11 +4,20 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class TFormAssist;
+
+// A wizard names its pages by an enum class whose values are their numbers; state n shows page n,
+// so that the same name also stands for the state that shows it.
+template <class TPagina>
+requires std::is_enum_v<TPagina>
+constexpr int NumeroPagina(TPagina Pagina) {
+    return static_cast<int>(Pagina);
+}
 
 // One page of a wizard: shows its panel, does the page's work when it is entered, and chooses the
 // next state when a button is pressed.
@@ -22,6 +31,9 @@ public:
     static constexpr int AcaoConcluir = 4;
 
     TEstado(TFormAssist* Assistente, int Pagina);
+    template <class TPagina>
+    requires std::is_enum_v<TPagina> TEstado(TFormAssist* Assistente, TPagina Pagina)
+        : TEstado(Assistente, NumeroPagina(Pagina)) {}
     virtual ~TEstado();
     TEstado(const TEstado&) = delete;
     TEstado& operator=(const TEstado&) = delete;
@@ -45,11 +57,40 @@ public:
     int GetPagina() const { return Pagina; }
 
 protected:
+    // Proximo as the state that shows that page.
+    template <class TPagina>
+    requires std::is_enum_v<TPagina>
+    void VaiPara(TPagina Pagina) { Proximo = NumeroPagina(Pagina); }
+
     bool Falha = false;
     TFormAssist* Assistente; // not owned
     int Anterior = 0;
     int Pagina;
     int Proximo = 0;
+};
+
+// The state of a wizard whose pages are named by TPagina: entering runs the form's work of its page
+// (ExecutaPagina; false marks the state failed), and Processa says where a button leads with Vai,
+// Continua telling the wizard to go on by itself past the next page.
+template <class TForm, class TPagina> class TEstadoPagina : public TEstado {
+public:
+    TEstadoPagina(TForm* Form, TPagina Propria) : TEstado(Form, Propria), Form(Form) {}
+    void Entra() override {
+        if (!Form->ExecutaPagina(Pagina))
+            SetFalha(true);
+    }
+
+protected:
+    bool Vai(TPagina Destino, bool Continua = false) {
+        VaiPara(Destino);
+        return Continua;
+    }
+    bool Termina(bool Continua = false) {
+        Proximo = Finalizado;
+        return Continua;
+    }
+
+    TForm* Form; // not owned
 };
 
 // The window every wizard derives from: the page panels above a bottom panel with "&Voltar",
@@ -103,6 +144,9 @@ public:
     bool CancelandoOcupado = false;
     bool Continua = false;
     int PaginaAtual = 1;
+    template <class TPagina>
+    requires std::is_enum_v<TPagina>
+    bool NaPagina(TPagina Pagina) const { return PaginaAtual == NumeroPagina(Pagina); }
     // Long operations of the pages read it to stop.
     bool Cancelado = false;
     TEstado* EstadoAtual = nullptr;
@@ -126,6 +170,10 @@ protected:
     void reject() override;
     // Hides the panel of PaginaAtual, shows that of Pagina and stores it.
     void TrocaPainel(int Pagina);
+    // One state of each class, in page order.
+    template <class... TEstados, class TForm> static void AdicionaEstados(TForm& Form) {
+        (Form.AdicionaEstado(std::make_unique<TEstados>(&Form)), ...);
+    }
 
 private:
     void Avanca(int Acao);

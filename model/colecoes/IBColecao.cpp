@@ -497,7 +497,7 @@ bool TColecao::IniciaTransacao() {
 }
 
 void TColecao::DefineModoInterativo(quint8 Valor) {
-    ModoInterativo = Valor;
+    ModoInterativo = ModoInterativoDe(Valor);
 }
 
 void TColecao::DefineCargaInicial(quint8 Valor) {

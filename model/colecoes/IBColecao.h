@@ -103,7 +103,14 @@ public:
     virtual bool DesfazAlteracoes();
     virtual bool DesfazAlteracoesRetendo();
     virtual bool IniciaTransacao();
+    // How the items are saved: one by one, each found and replaced or added and committed, or in a
+    // batch, added without a search and committed in groups (an import).
+    enum class TModoInterativo : quint8 { Lote = 0, Interativo = 1 };
+    // 0 is the batch, anything else one by one.
     virtual void DefineModoInterativo(quint8 Valor);
+    static TModoInterativo ModoInterativoDe(quint8 Valor) {
+        return Valor == 0 ? TModoInterativo::Lote : TModoInterativo::Interativo;
+    }
     virtual void DefineCargaInicial(quint8 Valor);
     // Moves in ConsultaAtual (Primeiro reopens it); a closed or missing query does not move.
     virtual void Primeiro();
@@ -194,7 +201,8 @@ protected:
     TConsultaFb* ConsultaAtual = nullptr;
     std::unique_ptr<TProcedimentoFb> Procedimento;
     int ChaveAtual = -1;
-    quint8 ModoInterativo = 1;
+    TModoInterativo ModoInterativo = TModoInterativo::Interativo;
+    bool EmLote() const { return ModoInterativo == TModoInterativo::Lote; }
     quint8 FlagInicio = 0;
     quint8 FlagFim = 0;
     quint8 CargaInicial = 0;

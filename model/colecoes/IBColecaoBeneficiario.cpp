@@ -130,7 +130,7 @@ template <class P> bool TColecaoBeneficiario::AbreJanela(P& Janela, const TChave
     Alvo->ParametroPorNome(QStringLiteral("IN_PF_PJ_IN")).SetTexto(Chave.Tipo);
     Alvo->ParametroPorNome(QStringLiteral("NR_PF_PJ_IN")).SetTexto(Chave.Numero);
     if (TParametroFb* Quantidade = Alvo->BuscaParametro(QStringLiteral("QUANTIDADE")))
-        Quantidade->SetInteiro(ModoInterativo != 0 ? TamanhoJanela : 1);
+        Quantidade->SetInteiro(!EmLote() ? TamanhoJanela : 1);
     ReabreConsulta(Alvo, 1);
     if (!Alvo->EstaAberta() || Alvo->EstaVazia())
         return false;

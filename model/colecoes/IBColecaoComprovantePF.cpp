@@ -49,7 +49,7 @@ TColecaoComprovantePF::~TColecaoComprovantePF() {
 
 void TColecaoComprovantePF::DefineModoInterativo(quint8 Valor) {
     TColecaoDeclaracao::DefineModoInterativo(Valor);
-    if (Valor != 0) {
+    if (!EmLote()) {
         ControlaDuplicatas = 0;
         return;
     }
@@ -129,7 +129,7 @@ int TColecaoComprovantePF::SalvaComprovante(TComprovante& Comprovante) {
         return 0;
     const int Resultado = int(Procedimento->ParametroPorNome(QStringLiteral("RESULTADO")).GetInteiro());
     ++Contador;
-    if (ModoInterativo != 0 || Contador > SalvamentosPorLote) {
+    if (!EmLote() || Contador > SalvamentosPorLote) {
         Contador = 0;
         // What was not committed is not saved.
         if (!SalvaAlteracoesRetendo())

@@ -291,7 +291,7 @@ struct TColecaoVeltItem::TColunasItem {
 // ---- Construction -------------------------------------------------------------------------------
 
 TColecaoVeltItem::TColecaoVeltItem(TVelt& Velt, TVeltAnexo& Anexo) : TColecaoDeclaracao(Velt), Anexo(Anexo) {
-    ModoInterativo = 1;
+    ModoInterativo = TModoInterativo::Interativo;
     if (SemBanco() || !BancoDeclaracaoDaColecao)
         return;
     ServicoConfiguracao = std::make_unique<TServicosFb>(*BancoDeclaracaoDaColecao);
@@ -346,7 +346,7 @@ TColecaoVeltItem::~TColecaoVeltItem() {
 void TColecaoVeltItem::EncerraColecao() {
     if (Montada()) {
         // A batch's items are committed with their summary first.
-        if (ModoInterativo == 0)
+        if (EmLote())
             EncerraLote();
         if (ModoSequencial != 0)
             SalvaAlteracoes();
@@ -441,20 +441,21 @@ void TColecaoVeltItem::DefineModoSequencial(quint8 Valor) {
 }
 
 void TColecaoVeltItem::DefineModoInterativo(quint8 Valor) {
-    const quint8 Anterior = ModoInterativo;
-    if (Montada() && Anterior == 0 && Valor != 0) {
+    const TModoInterativo Anterior = ModoInterativo;
+    const TModoInterativo Novo = ModoInterativoDe(Valor);
+    if (Montada() && Anterior == TModoInterativo::Lote && Novo == TModoInterativo::Interativo) {
         EncerraLote();
         ControlaDuplicatas = 0;
     }
     TColecao::DefineModoInterativo(Valor);
-    if (Valor != 0)
+    if (Novo == TModoInterativo::Interativo)
         return;
-    if (Anterior != 0) {
+    if (Anterior == TModoInterativo::Interativo) {
         LoteInterrompido = false;
         GravadosLote = 0;
         GuardaConfirmado();
     }
-    if (Montada() && Anterior != 0) {
+    if (Montada() && Anterior == TModoInterativo::Interativo) {
         // What an import that never ended left in the work table would count as repeated.
         ExecutaUmComando(QStringLiteral("DELETE FROM IMPITENS"));
         SalvaAlteracoesRetendo();
@@ -466,9 +467,9 @@ void TColecaoVeltItem::DefineModoInterativo(quint8 Valor) {
 }
 
 void TColecaoVeltItem::DefineCargaInicial(quint8 Valor) {
-    if (Valor == 1 || ModoInterativo == 0)
+    if (Valor == 1 || EmLote())
         ControlaDuplicatas = Valor == 0 ? 1 : 0;
-    if (Montada() && CargaInicial == 1 && Valor == 0 && ModoInterativo == 0)
+    if (Montada() && CargaInicial == 1 && Valor == 0 && EmLote())
         ConcluiCargaInicial();
     TColecao::DefineCargaInicial(Valor);
 }
@@ -513,7 +514,7 @@ bool TColecaoVeltItem::ConfirmaComResumo(bool MesmoNaoCorrente) {
     bool Confirmado = (MesmoNaoCorrente || Anexo.GetResumo()->OK) && SalvaResumo();
     if (!Confirmado && (ErroAntes || !ErroDaColecao()))
         Confirmado = SalvaAlteracoesRetendo();
-    if (Confirmado && ModoInterativo == 0)
+    if (Confirmado && EmLote())
         GuardaConfirmado();
     if (Confirmado && GanchoTeste)
         GanchoTeste(TPontoTeste::AposConfirmar);
@@ -555,7 +556,7 @@ void TColecaoVeltItem::GuardaConfirmado() {
 }
 
 void TColecaoVeltItem::ConfirmaPendentes() {
-    if (ModoInterativo == 0)
+    if (EmLote())
         ConfirmaComResumo();
     else
         SalvaAlteracoesRetendo();
@@ -1333,8 +1334,8 @@ void TColecaoVeltItem::AcrescentaLinha() {
 
 TConsultaFb* TColecaoVeltItem::ConsultaDeLocalizacao() const {
     // On the beneficiaries page the main query is the lookup that also opens a window at the item.
-    return ModoSequencial == 0 && ModoInterativo != 0 && ConsultaInicio ? ConsultaPrincipal.get()
-                                                                        : ConsultaLocalizacao.get();
+    return ModoSequencial == 0 && !EmLote() && ConsultaInicio ? ConsultaPrincipal.get()
+                                                              : ConsultaLocalizacao.get();
 }
 
 TColecaoVeltItem::TLocalizacao TColecaoVeltItem::Localiza(const TVeltItem& Item, bool PelaChave,
@@ -1362,7 +1363,7 @@ TColecaoVeltItem::TLocalizacao TColecaoVeltItem::Localiza(const TVeltItem& Item,
 TColecaoVeltItem::TLocalizacao TColecaoVeltItem::LocalizaComNome(TVeltItem& Item, TConsultaFb*& Consulta) {
     Consulta = ConsultaDeLocalizacao();
     const TLocalizacao Resultado = Localiza(Item, true, Consulta);
-    if (Resultado != TLocalizacao::NaoAchou || ModoInterativo == 0 || Consulta->EstaVazia() ||
+    if (Resultado != TLocalizacao::NaoAchou || EmLote() || Consulta->EstaVazia() ||
         !Item.Beneficiario.Nome.GetTexto().isEmpty())
         return Resultado;
     // A beneficiary stored under another code lends its name (and the process data) to a new item.
@@ -1403,7 +1404,7 @@ bool TColecaoVeltItem::CarregaItem(TVeltItem& Item) {
         return FalhaBanco(TextoAbrirConsulta, e);
     }
     LeRegistro(Item, Consulta);
-    if (ModoInterativo != 0 && Consulta == ConsultaPrincipal.get()) {
+    if (!EmLote() && Consulta == ConsultaPrincipal.get()) {
         FlagInicio = FlagFim = EstaVazia() ? 1 : 0;
         ConsultaAtual = ConsultaPrincipal.get();
     }
@@ -1446,7 +1447,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         return Falha;
     // The judicial rows read ahead may be the ones this save replaces.
     FJudiciaisDaJanela = {};
-    const bool Lote = ModoInterativo == 0;
+    const bool Lote = EmLote();
     if (Lote && LoteInterrompido)
         return Falha;
     if (!CabemNasColunas({{"Nome do beneficiário", Item.Beneficiario.Nome.GetTexto(), 85},
@@ -1655,7 +1656,7 @@ void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
 }
 
 bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
-    if (Excluir && ModoInterativo == 0)
+    if (Excluir && EmLote())
         return true;
     if (!Montada())
         return false;
@@ -1664,7 +1665,7 @@ bool TColecaoVeltItem::SalvaJudiciais(TVeltItem& Item, bool Excluir) {
         TParametrosJudicial& P = ParametrosJudicial();
         P.Acao->SetInteiro(qint64(Item.Acao));
         P.Excluir->SetInteiro(Excluir ? 1 : 0);
-        if (ModoInterativo != 0 && ModoSequencial == 0 && TemLinhas(ConsultaAtual)) {
+        if (!EmLote() && ModoSequencial == 0 && TemLinhas(ConsultaAtual)) {
             TCampoFb Tem = ConsultaAtual->CampoPorNome(QStringLiteral("TEM_SUBJUDICE"));
             if (Excluir && Tem.GetInteiro() == 0)
                 return true;

@@ -5,8 +5,12 @@
 // The text is code page 1252; a character is given by its code (a QChar's code does as well: every
 // character the rule looks at has the same code in 1252 and in Unicode).
 
+#include "NomesComuns.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Blanks around names and values: space, tab, line breaks, vertical tab, form feed, no-break space.
 constexpr bool EhBrancoIni(uint32_t Codigo) {
@@ -69,4 +73,50 @@ template <typename F> TLinhaIni LeLinhaIni(std::size_t Tamanho, F Codigo) {
         }
     }
     return l;
+}
+
+// The same rule over the bytes of a line.
+inline TLinhaIni LeLinhaIni(std::string_view Linha) {
+    return LeLinhaIni(Linha.size(),
+                      [&](std::size_t i) { return uint32_t(static_cast<unsigned char>(Linha[i])); });
+}
+
+// Whether the line is a section, and its name.
+inline bool EhSecaoIni(std::string_view Linha, std::string_view& Nome) {
+    const TLinhaIni l = LeLinhaIni(Linha);
+    if (l.Tipo != TLinhaIni::Secao)
+        return false;
+    Nome = Linha.substr(l.InicioNome, l.FimNome - l.InicioNome);
+    return true;
+}
+
+// Whether the line is the key Chave (without case).
+inline bool EhChaveIni(std::string_view Linha, std::string_view Chave) {
+    const TLinhaIni l = LeLinhaIni(Linha);
+    return l.Tipo == TLinhaIni::Chave &&
+           IgualSemCaixa(Linha.substr(l.InicioNome, l.FimNome - l.InicioNome), Chave);
+}
+
+// The value of Chave in the section Secao of the text of an INI file, both found without case, the
+// first of each (lines end at LF, a CR before it is a blank); false when there is none.
+inline bool LeValorIni(std::string_view Texto, std::string_view Secao, std::string_view Chave,
+                       std::string_view& Valor) {
+    bool NaSecao = false;
+    for (std::size_t De = 0; De < Texto.size();) {
+        const std::size_t Fim = std::min(Texto.find('\n', De), Texto.size());
+        const std::string_view Linha = Texto.substr(De, Fim - De);
+        De = Fim + 1;
+        std::string_view Nome;
+        if (EhSecaoIni(Linha, Nome)) {
+            // Only the first section of the name counts.
+            if (NaSecao)
+                return false;
+            NaSecao = IgualSemCaixa(Nome, Secao);
+        } else if (NaSecao && EhChaveIni(Linha, Chave)) {
+            const TLinhaIni l = LeLinhaIni(Linha);
+            Valor = Linha.substr(l.InicioValor, l.FimValor - l.InicioValor);
+            return true;
+        }
+    }
+    return false;
 }

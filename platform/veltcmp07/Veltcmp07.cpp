@@ -36,8 +36,8 @@ constexpr std::size_t ColunaVolumes = 123;
 // Recibo.ini is a few hundred bytes; anything far larger is not one.
 constexpr off_t MaximoRecibo = 1 << 20;
 
-constexpr std::string_view NomeDeclaracao = "Declar.txt";
-constexpr std::string_view NomeRecibo = "Recibo.ini";
+constexpr std::string_view NomeDeclaracao = NomeDeclaracaoComum;
+constexpr std::string_view NomeRecibo = NomeReciboComum;
 
 enum TResultado : int32_t { Falha = 0, Feito = 1, Interrompido = 2 };
 
@@ -60,26 +60,11 @@ std::vector<std::string> TomaPendentes() {
     return Lista;
 }
 
-char Minuscula(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 std::string SemCaixa(std::string_view Nome) {
     std::string Saida(Nome);
     for (char& c : Saida)
-        c = Minuscula(c);
+        c = MinusculaComum(c);
     return Saida;
-}
-
-// Names are compared as the program's finder does: without case.
-bool IgualSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Minuscula(a[i]) != Minuscula(b[i]))
-            return false;
-    }
-    return true;
 }
 
 std::string NomeBase(const std::string& Caminho) {
@@ -659,25 +644,7 @@ private:
     TCompressor FCompressor;                         // shared by the sources of FZip
 };
 
-// A line of Recibo.ini read by the program's own INI rule (RegraIni.h).
-TLinhaIni LeLinha(std::string_view Linha) {
-    return LeLinhaIni(Linha.size(),
-                      [&](std::size_t i) { return uint32_t(static_cast<unsigned char>(Linha[i])); });
-}
-
-bool EhSecao(std::string_view Linha, std::string_view& Nome) {
-    const TLinhaIni l = LeLinha(Linha);
-    if (l.Tipo != TLinhaIni::Secao)
-        return false;
-    Nome = Linha.substr(l.InicioNome, l.FimNome - l.InicioNome);
-    return true;
-}
-
-bool EhChave(std::string_view Linha, std::string_view Chave) {
-    const TLinhaIni l = LeLinha(Linha);
-    return l.Tipo == TLinhaIni::Chave &&
-           IgualSemCaixa(Linha.substr(l.InicioNome, l.FimNome - l.InicioNome), Chave);
-}
+// The lines of Recibo.ini are read by the program's own INI rule (RegraIni.h).
 
 bool EmBranco(std::string_view Linha) {
     std::size_t Inicio = 0, Fim = Linha.size();
@@ -703,7 +670,7 @@ std::string DefineVolumes(const std::string& Texto) {
     };
     std::size_t Secao = 0;
     std::string_view Nome;
-    while (Secao < Linhas.size() && !(EhSecao(Linhas[Secao], Nome) && IgualSemCaixa(Nome, "Declaracao")))
+    while (Secao < Linhas.size() && !(EhSecaoIni(Linhas[Secao], Nome) && IgualSemCaixa(Nome, "Declaracao")))
         ++Secao;
     if (Secao == Linhas.size()) {
         if (!Linhas.empty())
@@ -713,13 +680,13 @@ std::string DefineVolumes(const std::string& Texto) {
     } else {
         std::size_t Ultima = Secao; // the last line of the section that is not blank
         std::size_t i = Secao + 1;
-        for (; i < Linhas.size() && !EhSecao(Linhas[i], Nome); ++i) {
-            if (EhChave(Linhas[i], "VOLUMES"))
+        for (; i < Linhas.size() && !EhSecaoIni(Linhas[i], Nome); ++i) {
+            if (EhChaveIni(Linhas[i], "VOLUMES"))
                 break;
             if (!EmBranco(Linhas[i]))
                 Ultima = i;
         }
-        if (i < Linhas.size() && EhChave(Linhas[i], "VOLUMES")) {
+        if (i < Linhas.size() && EhChaveIni(Linhas[i], "VOLUMES")) {
             const bool TinhaFim = Linhas[i].back() == '\n';
             Linhas[i] = Volumes + (TinhaFim ? "\r\n" : "");
         } else {

@@ -1,8 +1,9 @@
 #include "zebrin21.h"
-#include "ArquivoIni.h"
+#include "ArquivoComum.h"
 #include "Cp1252.h"
 #include "EscritorRecibo.h"
-#include "NomesArquivos.h"
+#include "NomesComuns.h"
+#include "RegraIni.h"
 #include "veltcmp07.h"
 #include "veltnet07.h"
 
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -111,6 +114,33 @@ private:
     int32_t FUltimo = -1;
 };
 
+// The whole of a regular file of at most 1 MiB (as the program's settings reader takes one); empty
+// for anything else.
+void LeArquivoPequeno(const QByteArray& Caminho, QByteArray& Bytes) {
+    constexpr qsizetype Maximo = 1 << 20;
+    Bytes.clear();
+    const int fd = AbreDescritorComum(Caminho.constData());
+    if (fd < 0)
+        return;
+    QByteArray Lidos(Maximo + 1, Qt::Uninitialized);
+    qsizetype Total = 0;
+    ssize_t n = 1;
+    while (Total < Lidos.size() &&
+           (n = read(fd, Lidos.data() + Total, std::size_t(Lidos.size() - Total))) > 0)
+        Total += n;
+    close(fd);
+    if (n >= 0 && Total <= Maximo)
+        Bytes = Lidos.left(Total);
+}
+
+// A value of the receipt work file (code page 1252), empty when missing.
+QString ValorIni(const QByteArray& Texto, std::string_view Secao, std::string_view Chave) {
+    std::string_view Valor;
+    if (!LeValorIni(std::string_view(Texto.constData(), std::size_t(Texto.size())), Secao, Chave, Valor))
+        return {};
+    return DeCp1252(Valor.data(), qsizetype(Valor.size()));
+}
+
 // The declarant and CRC of the receipt work file packed in the delivery file; false when the file
 // is no delivery file or the work file lacks them.
 bool LeEntrega(const QByteArray& Arquivo, TProgresso& Progresso, QString& Ni, QString& Crc) {
@@ -123,10 +153,11 @@ bool LeEntrega(const QByteArray& Arquivo, TProgresso& Progresso, QString& Ni, QS
     TProgresso::Atual = nullptr;
     if (Resultado != 1)
         return false;
-    const TArquivoIni Trabalho(JuntaCaminho(Pasta.path(), NomeArquivoRecibo.toString()));
-    Ni = Trabalho.LeTexto(QStringLiteral("Declarante"), QStringLiteral("NR_DECLAR"), {});
+    QByteArray Trabalho;
+    LeArquivoPequeno(QFile::encodeName(Pasta.filePath(QString::fromLatin1(NomeReciboComum))), Trabalho);
+    Ni = ValorIni(Trabalho, "Declarante", "NR_DECLAR");
     Ni.remove(u'-').remove(u'.').remove(u'/');
-    Crc = Trabalho.LeTexto(QStringLiteral("Declaracao"), QStringLiteral("CRC"), {});
+    Crc = ValorIni(Trabalho, "Declaracao", "CRC");
     bool Digitos = !Ni.isEmpty();
     for (QChar c : Ni)
         Digitos = Digitos && c >= u'0' && c <= u'9';
@@ -160,8 +191,7 @@ int32_t Envia(const QByteArray& Arquivo, const TAjuste& Ajuste, int32_t Certific
         Texto = QStringLiteral("Declaração não recebida (código %1).").arg(*Ajuste.Codigo);
         return *Ajuste.Codigo;
     }
-    const QString Caminho = QFile::decodeName(Arquivo);
-    if (Arquivo.isEmpty() || !EhArquivoComum(Caminho)) {
+    if (Arquivo.isEmpty() || !EhArquivoComum(Arquivo.constData())) {
         Texto = QStringLiteral("O arquivo da declaração não foi encontrado.");
         return ZEBRIN21_SEM_ARQUIVO;
     }
@@ -184,7 +214,9 @@ int32_t Envia(const QByteArray& Arquivo, const TAjuste& Ajuste, int32_t Certific
     if (Ajuste.TipoNC)
         p.Notificacao = Notificacao(Ajuste.TipoNC, Agora.date());
     const QList<QByteArray> Linhas = LinhasReciboEntrega(p);
-    if (!Ajuste.SemRecibo && !GravaLinhasRecibo(ArquivoReciboEntrega(Caminho), Linhas)) {
+    if (!Ajuste.SemRecibo && !GravaLinhasRecibo(QFile::decodeName(QByteArray::fromStdString(
+                                                    ArquivoReciboComum(Arquivo.toStdString()))),
+                                                Linhas)) {
         Texto = QStringLiteral("Não foi possível gravar o recibo de entrega ao lado da declaração.");
         return ZEBRIN21_SEM_RECIBO;
     }

@@ -366,6 +366,36 @@ TEST(VeltGridMeses, ValorDeMesNaoAdmitidoViraZero) {
     }
 }
 
+// The rule of the month sees the amount that the month stores: typed with points of thousands (or
+// other signs the amount leaves out) it is still refused where the month admits none.
+TEST(VeltGridMeses, RegraDoMesVeOValorGuardado) {
+    AplicacaoTeste();
+    struct Caso {
+        int Row;
+        const char* Valor;
+        quint16 Mensagem; // 0: stored
+        qint64 Guardado;
+    };
+    const Caso Casos[] = {
+        {1, "1.500,00", 199, 0},
+        {1, "R$ 7", 199, 0},
+        {2, "1.500,00", 0, 1500 * TMonetario::Escala},
+        {2, ".", 0, 0},
+    };
+    for (const Caso& c : Casos) {
+        ItemTeste D("2003", "6891");
+        TVeltGridRendimentos Grid;
+        Grid.SetVeltItem(&D.Item);
+        TGravadorMensagens Gravador;
+        Grid.GravaTextoCelula(1, c.Row, c.Valor);
+        ASSERT_EQ(Gravador.Quantidade(), c.Mensagem ? 1u : 0u) << c.Valor;
+        if (c.Mensagem) {
+            EXPECT_EQ(Gravador.Ultima().Texto, TErro::MontaMensagem(c.Mensagem, "6891")) << c.Valor;
+        }
+        EXPECT_EQ(D.Item.Tributaveis.GetRendimento(c.Row)->GetValorComSinal(), c.Guardado) << c.Valor;
+    }
+}
+
 TEST(VeltGridMeses, AvisosDeLinha) {
     AplicacaoTeste();
     struct Caso {
