@@ -224,7 +224,8 @@ TEST_F(FormCopSegAutoTest, JanelaPintadaAntesDoPacoteEGaugeQueAnda) {
         return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     const auto Desenho = [](QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    QImage Antes, Depois;
+    QImage Antes, Durante, Depois;
+    QRect Gauge;
     bool AntesIgual = false, DepoisIgual = false;
     QList<int> Pintados;
     struct TContaPinturas : QObject {
@@ -243,7 +244,13 @@ TEST_F(FormCopSegAutoTest, JanelaPintadaAntesDoPacoteEGaugeQueAnda) {
         if (Ponto == TPontoCopia::ListaEntregue) {
             Antes = NaTela(f);
             AntesIgual = Antes == Desenho(f);
+            Gauge = f.GaugeTotal->geometry();
             f.GaugeTotal->installEventFilter(&Conta);
+            // Halfway, the screen shows the gauge as far as its last step.
+            QObject::connect(f.GaugeTotal, &QProgressBar::valueChanged, &f, [&f, &Durante, NaTela](int v) {
+                if (v >= 50 && Durante.isNull())
+                    Durante = NaTela(f);
+            });
         } else if (Ponto == TPontoCopia::Comprimido) {
             f.GaugeTotal->removeEventFilter(&Conta);
             Depois = NaTela(f);
@@ -255,6 +262,7 @@ TEST_F(FormCopSegAutoTest, JanelaPintadaAntesDoPacoteEGaugeQueAnda) {
     EXPECT_EQ(Resultado, TFormCopSegAuto::TResultado::Gravada);
     ASSERT_FALSE(Antes.isNull());
     GravaImagem(Antes, QStringLiteral("FormCopSegAuto-tela-antes-do-pacote"));
+    GravaImagem(Durante, QStringLiteral("FormCopSegAuto-tela-compactando"));
     GravaImagem(Depois, QStringLiteral("FormCopSegAuto-tela-pacote-feito"));
     EXPECT_TRUE(AntesIgual);
     EXPECT_TRUE(DepoisIgual);
@@ -263,6 +271,14 @@ TEST_F(FormCopSegAutoTest, JanelaPintadaAntesDoPacoteEGaugeQueAnda) {
                          reinterpret_cast<const QRgb*>(Antes.constBits()) + Antes.width() * Antes.height())
                   .size(),
               2);
+    // The blue of the gauge on the screen: its start covered halfway, its end not yet, then all of it.
+    const auto Azul = [&Gauge](const QImage& i, int x) {
+        return i.pixel(Gauge.left() + x, Gauge.center().y()) == qRgb(0, 0, 255);
+    };
+    ASSERT_FALSE(Durante.isNull());
+    EXPECT_TRUE(Azul(Durante, 4));
+    EXPECT_FALSE(Azul(Durante, Gauge.width() - 4));
+    EXPECT_TRUE(Azul(Depois, Gauge.width() - 4));
     ASSERT_GE(Pintados.size(), 2);
     EXPECT_TRUE(std::is_sorted(Pintados.begin(), Pintados.end()));
     EXPECT_TRUE(std::any_of(Pintados.begin(), Pintados.end(), [](int v) { return v > 0 && v < 100; }));
