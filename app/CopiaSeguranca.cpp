@@ -1,7 +1,6 @@
 #include "CopiaSeguranca.h"
 
 #include "Erros.h"
-#include "FCopSegAuto.h"
 #include "IBColecao.h"
 #include "IBColecaoVelt.h"
 #include "Ni.h"
@@ -108,7 +107,41 @@ int QtdeDisquetes(qint64 Blocos) {
 
 bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso) {
     Arquivos.clear();
-    const bool Completa = TFormCopSegAuto::ListaArquivos(Arquivos, &Falho, VerificaUso);
+    const QString Dados = ObtemPastaDados();
+    // The file a name of the catalog stands for, when it can go into the package.
+    const auto Achado = [&](const QString& Nome) {
+        const QString Arquivo = Nome.isEmpty() ? QString() : LocalizaArquivo(Dados, Nome);
+        if (Disponivel(Arquivo, VerificaUso))
+            return Arquivo;
+        Falho = Arquivo.isEmpty() ? JuntaCaminho(Dados, Nome) : Arquivo;
+        return QString();
+    };
+    const QString Catalogo = Achado(NomeBancoCatalogo.toString());
+    if (Catalogo.isEmpty())
+        return false;
+    Arquivos << Catalogo;
+    bool Completa = true;
+    {
+        TErros ErrosTrabalho;
+        TVelt VeltTrabalho;
+        VeltTrabalho.SetErros(&ErrosTrabalho);
+        TColecaoVelt Colecao;
+        Colecao.DefineLeituraResumos(false);
+        for (Colecao.CarregaPrimeiro(VeltTrabalho); Completa && !Colecao.NoFim();
+             Colecao.CarregaProximo(VeltTrabalho)) {
+            const QString Arquivo = Achado(VeltTrabalho.Arquivo);
+            Completa = !Arquivo.isEmpty();
+            if (Completa)
+                Arquivos << Arquivo;
+        }
+    }
+    // The catalog goes into the package closed; a connection that still has work open on it stays.
+    if (TBancoFb* Banco = TColecao::ObtemBancoPrincipal()) {
+        try {
+            Banco->Desconecta();
+        } catch (const std::exception&) {
+        }
+    }
     if (!Completa)
         Arquivos.clear();
     return Completa;
@@ -136,7 +169,7 @@ bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho) {
 }
 
 int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
-                TProgressoCompressao Progresso, const QStringList& Nomes) {
+                TProgressoCompressao Progresso, const QStringList& Nomes, TTemporarioRecusado SeRecusado) {
     // A list that a run stopped earlier left waiting never goes into this package.
     LimpaListaArquivos();
     // The library names each entry after its file: a file of another spelling goes in through a
@@ -189,7 +222,8 @@ int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
     if (!Direto) {
         // One rename over the earlier package: there is never a moment without a whole one.
         if (std::rename(Nativo(Destino).constData(), Nativo(Pacote).constData()) != 0) {
-            QFile::remove(Destino);
+            if (SeRecusado == TTemporarioRecusado::Apaga)
+                QFile::remove(Destino);
             return 0;
         }
         Ponto(TPontoCopia::Renomeado);

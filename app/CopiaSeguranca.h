@@ -23,9 +23,9 @@ qint64 BlocosDe128(qint64 Bytes);
 // The diskettes a package of that many blocks needs, roughly: one for each 5 MiB begun.
 int QtdeDisquetes(qint64 Blocos);
 
-// The catalog, then each declaration's database in catalog order (as the store names them). False
-// when one is missing, cannot be read or (with VerificaUso) another program holds it; Falho then
-// names it.
+// The catalog, then each declaration's database in catalog order (as the store names them), the
+// catalog's connection closed afterwards. False (and the list empty) when one is missing, cannot be
+// read or (with VerificaUso) another program holds it; Falho then names it.
 bool ArquivosDoBanco(QStringList& Arquivos, QString& Falho, bool VerificaUso = true);
 // The database of one declaration of the catalog, by the row's NR_PF_PJ and year: its name as the
 // store gives it (the trimmed identifier with its check digits, the year), found in any case.
@@ -38,14 +38,20 @@ bool ArquivoDaDeclaracao(const QString& NrPfPj, const QString& Ano, QString& Arq
 // the first that cannot.
 bool ArquivosDisponiveis(const QStringList& Arquivos, QString& Falho);
 
+// What becomes of the whole ".tmp" package when the earlier package cannot be replaced: removed
+// (the backup wizard asks for another name), or kept beside it (at exit nobody can be asked, and a
+// whole package under its temporary name is still a backup).
+enum class TTemporarioRecusado { Apaga, Guarda };
+
 // Packs the files into Pacote: the library's list is cleared, filled and cleared again. Outside
 // diskette mode (Direto false) the package is written as Pacote + ".tmp" and renamed over Pacote,
 // and the folder synced: an earlier package stays whole until the new one takes its name. 1
-// written, 2 cancelled, 0 failed; a failed or cancelled run leaves no ".tmp" behind. Nomes, when
-// given, are the names the files take in the package (a file found in another case of its name goes
-// in under the name the store gives it).
+// written, 2 cancelled, 0 failed; a failed or cancelled run leaves no ".tmp" behind, nor a refused
+// rename unless SeRecusado keeps it. Nomes, when given, are the names the files take in the package
+// (a file found in another case of its name goes in under the name the store gives it).
 int GravaPacote(const QStringList& Arquivos, const QString& Pacote, bool Direto,
-                TProgressoCompressao Progresso, const QStringList& Nomes = {});
+                TProgressoCompressao Progresso, const QStringList& Nomes = {},
+                TTemporarioRecusado SeRecusado = TTemporarioRecusado::Apaga);
 
 // ---- Restore
 

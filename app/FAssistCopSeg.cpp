@@ -5,6 +5,7 @@
 #include "Erros.h"
 #include "FAssistImportacao.h"
 #include "IBColecao.h"
+#include "InstanciaUnica.h"
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "PaginaAssistente.h"
@@ -14,15 +15,12 @@
 #include "UtilInterface.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -150,8 +148,6 @@ QLabel* Texto(QWidget* p, const QString& t, const QRect& Area) {
 
 TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     setObjectName(QStringLiteral("FormAssistCopSeg"));
-    if (!FormAssistCopSeg)
-        FormAssistCopSeg = this;
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
     const int Direita = LarguraJanela - Margem;
@@ -217,11 +213,8 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     LbProgresso =
         Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, Largura, 20});
     LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
-    GaugeTotal = new QProgressBar(p);
+    GaugeTotal = new TBarraProgresso(p);
     GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
-    GaugeTotal->setRange(0, 100);
-    GaugeTotal->setValue(0);
-    GaugeTotal->setTextVisible(false);
     GaugeTotal->setGeometry(XConteudoAssistente, 124, Largura, 20);
 
     p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
@@ -257,8 +250,6 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
 TFormAssistCopSeg::~TFormAssistCopSeg() {
     // Nothing this wizard gave the library waits for a later pack.
     LimpaListaArquivos();
-    if (FormAssistCopSeg == this)
-        FormAssistCopSeg = nullptr;
 }
 
 bool TFormAssistCopSeg::CopiaDoBanco() const {
@@ -445,7 +436,9 @@ bool TFormAssistCopSeg::Compacta() {
             const QString Ni = NrPfPjEscolhido + TNiContribuinte::CalculaDVNi(NrPfPjEscolhido);
             Nomes << NomeBancoDeclaracao(Ni, AnoEscolhido);
         }
-        ResultadoCompressao = GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &ProgressoCompressao, Nomes);
+        const TProgressoExterno Progresso(GaugeTotal);
+        ResultadoCompressao =
+            GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &TProgressoExterno::Informa, Nomes);
     }
     if (ResultadoCompressao != 1)
         SetFalhaEstadoAtual(true);
@@ -598,22 +591,10 @@ void TFormAssistCopSeg::CancelaCopia() {
         CancelarCompressao();
 }
 
-void TFormAssistCopSeg::ProgressoCompressao(int32_t Percentual) {
-    static QElapsedTimer Ultima;
-    if (!FormAssistCopSeg)
-        return;
-    if (FormAssistCopSeg->GaugeTotal->value() != int(Percentual))
-        FormAssistCopSeg->GaugeTotal->setValue(int(Percentual));
-    // The library reports often; events go through some fifty times a second, enough for Cancel.
-    if (Ultima.isValid() && Ultima.elapsed() < 20)
-        return;
-    Ultima.start();
-    QCoreApplication::processEvents();
-}
-
 void ExibeAssistCopSeg(QWidget* Dono) {
     if (FormAssistCopSeg)
         return;
     TFormAssistCopSeg Form(Dono ? Dono : ObtemJanelaPrincipal());
+    const TInstanciaUnica<TFormAssistCopSeg> Instancia(FormAssistCopSeg, &Form);
     Form.ExecutaModal();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Assistente.h"
+#include "BarraProgresso.h"
 #include "ListaCatalogo.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QRadioButton;
 class QTableView;
 class QToolButton;
@@ -48,9 +48,6 @@ public:
     // Whether the folder lies on a diskette drive (A: or B:).
     static bool EhDisquete(const QString& Pasta);
 
-    // The progress of the library's pack, 0 to 100.
-    static void ProgressoCompressao(int32_t Percentual);
-
     // The settings of section "Copia de Seguranca" (folders without a final separator).
     QString DirCsDefault;
     QString DirCsUltimo;
@@ -78,7 +75,7 @@ public:
     QToolButton* BitBtn1;
     QLabel* LbDisquetes;
     QLabel* LbProgresso;
-    QProgressBar* GaugeTotal;
+    TBarraProgresso* GaugeTotal;
     QLabel* LbSucesso;
     QLabel* LbFalha;
     // The name the save dialog offers, and its filter.
@@ -97,7 +94,7 @@ private:
     void GravaConfiguracao();
 };
 
-// The first wizard made while it exists (the pack's progress reaches it).
+// The wizard while ExibeAssistCopSeg runs it.
 extern TFormAssistCopSeg* FormAssistCopSeg;
 
 // Shows the wizard modally over Dono.

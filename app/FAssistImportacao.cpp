@@ -8,7 +8,6 @@
 #include "DigitacaoLista.h"
 #include "Dll.h"
 #include "Erros.h"
-#include "EventosPendentes.h"
 #include "FErrosImportCompr.h"
 #include "IBColecaoVelt.h"
 #include "Imagens.h"
@@ -39,7 +38,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -110,12 +108,11 @@ QRadioButton* Opcao(QWidget* Pai, const char* Nome, const QString& Texto, const 
     return b;
 }
 
-QProgressBar* Indicador(QWidget* Pai, const char* Nome, const QRect& Area) {
-    auto* g = new QProgressBar(Pai);
+TBarraProgresso* Indicador(QWidget* Pai, const char* Nome, const QRect& Area) {
+    auto* g = new TBarraProgresso(Pai);
     g->setObjectName(QString::fromLatin1(Nome));
     g->setGeometry(Area);
-    g->setRange(0, 100);
-    g->setValue(0);
+    g->setTextVisible(true);
     return g;
 }
 
@@ -124,13 +121,6 @@ QFrame* Painel(QWidget* Pai, const char* Nome, const QRect& Area) {
     f->setObjectName(QString::fromLatin1(Nome));
     f->setGeometry(Area);
     return f;
-}
-
-// The unpacking reports here; it lets the window's events through so that Cancelar is seen.
-void ProgressoDescompactacao(int32_t Percentual) {
-    if (FoAssistImportacao && FoAssistImportacao->Gauge3->value() != int(Percentual))
-        FoAssistImportacao->Gauge3->setValue(std::clamp(int(Percentual), 0, 100));
-    ProcessaMensagensPendentes();
 }
 
 using P = TPaginaImportacao;
@@ -249,18 +239,6 @@ public:
 
 } // namespace
 
-void TIndicadorBarra::DefineFaixa(int Minimo, int Maximo) {
-    Barra->setRange(Minimo, std::max(Minimo, Maximo));
-    Barra->setValue(Minimo);
-    Passo = std::max<qint64>(1, (qint64(Barra->maximum()) - Minimo) / 200);
-}
-
-void TIndicadorBarra::DefinePosicao(int Posicao) {
-    const int Valor = std::clamp(Posicao, Barra->minimum(), Barra->maximum());
-    if (std::abs(qint64(Valor) - Barra->value()) >= Passo || Valor == Barra->minimum() ||
-        Valor == Barra->maximum())
-        Barra->setValue(Valor);
-}
 
 // ------------------------------------------------------------------------------------ construction
 
@@ -860,11 +838,12 @@ void TFoAssistImportacao::EntraDescompactacao() {
     BtnRetornar->setEnabled(false);
     BtnAvancar->setEnabled(false);
     BtnOK->setEnabled(false);
-    Gauge3->setRange(0, 100);
-    Gauge3->setValue(0);
+    Gauge3->DefineFaixa(0, 100);
+    // The unpacking lets the window's events through, so that Cancelar is seen.
+    const TProgressoExterno Progresso(Gauge3);
     ResultadoDescompactacao = DescomprimirVelt(
         QFile::encodeName(NomeArquivo).constData(),
-        QFile::encodeName(RetiraBarraFinal(ObtemPastaDados())).constData(), &ProgressoDescompactacao);
+        QFile::encodeName(RetiraBarraFinal(ObtemPastaDados())).constData(), &TProgressoExterno::Informa);
     NomeArquivo = CaminhoArquivo(ObtemPastaDados(), NomeArquivoDeclaracao.toString());
 }
 
@@ -880,10 +859,8 @@ void TFoAssistImportacao::EntraImportacao() {
         Declarante.SetTipoNi(V.GetNatureza() && V.GetNatureza()->GetDescricao() == u"Pessoa Física" ? NiCpf
                                                                                                     : NiCnpj);
     BtnAvancar->setEnabled(false);
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
+    Gauge1->DefineFaixa(0, 100);
     LbImportando->clear();
-    TIndicadorBarra Indicador(Gauge1);
     TParametrosImportacao P;
     P.Cancelar = &Cancelado;
     P.ArquivoEntrega = ArquivoCompactado;
@@ -893,7 +870,7 @@ void TFoAssistImportacao::EntraImportacao() {
     P.Alvo = &V;
     P.Arquivo = NomeArquivo;
     P.Rotulo = [this](const QString& Texto) { LbImportando->setText(Texto); };
-    P.Gauge = &Indicador;
+    P.Gauge = Gauge1;
     P.Deslocamento = DeslocamentoLeiaute;
     P.Catalogo = &ColecaoVelt;
     TContadoresImportacao C;

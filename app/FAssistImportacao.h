@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Assistente.h"
+#include "BarraProgresso.h"
 #include "Imagens.h"
 #include "ListaCatalogo.h"
 #include "PosicaoJanelas.h"
-#include "Progresso.h"
 #include "VeltItem.h"
 
 #include <QElapsedTimer>
@@ -22,7 +22,6 @@ class QEventLoop;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -37,19 +36,6 @@ class TVeltEdit;
 class TVeltGridImpCompr;
 class TVeltGridImpDecl;
 struct TImportacao;
-
-// A long run's gauge on a progress bar. The bar repaints at once whenever it moves; a run of many
-// lines moves it only by a step that shows (a two-hundredth of its range), and to its ends.
-class TIndicadorBarra : public IProgresso {
-public:
-    explicit TIndicadorBarra(QProgressBar* Barra) : Barra(Barra) {}
-    void DefineFaixa(int Minimo, int Maximo) override;
-    void DefinePosicao(int Posicao) override;
-
-private:
-    QProgressBar* Barra;
-    qint64 Passo = 1;
-};
 
 // What the file declared on the declarant page before the user changed anything.
 struct TImporta {
@@ -189,7 +175,7 @@ public:
     QLineEdit* EdArquivo;
     QToolButton* BitBtn1;
     // Page 3.
-    QProgressBar* Gauge3;
+    TBarraProgresso* Gauge3;
     // Page 4.
     QLabel* LAlteracaoDados;
     QFrame* PanelNome;
@@ -207,7 +193,7 @@ public:
     TVeltGridImpDecl* grdImpDecl;
     // Page 6.
     QLabel* LbImportando;
-    QProgressBar* Gauge1;
+    TBarraProgresso* Gauge1;
     // Page 7.
     std::array<QLabel*, 9> LbContadores;
     QCheckBox* CBMostraRelatorio;
@@ -218,7 +204,7 @@ public:
     // Page 9.
     TVeltGridImpCompr* grdImpCompr;
     // Page 10.
-    QProgressBar* Gauge2;
+    TBarraProgresso* Gauge2;
     // Page 11.
     QLabel* lblComprImportados;
     QLabel* lblComprRejeitados;

@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -135,12 +134,10 @@ void TFoAssistImportacao::EntraPreviaComprovantes() {
 }
 
 void TFoAssistImportacao::EntraImportacaoComprovantes() {
-    Gauge2->setRange(0, 100);
-    Gauge2->setValue(0);
-    TIndicadorBarra Indicador(Gauge2);
+    Gauge2->DefineFaixa(0, 100);
     {
         TArqComprovante Arquivo(*VeltTrabalho, NomeArquivo);
-        ResultadoComprovantes = Arquivo.Importa(&Indicador, &Cancelado);
+        ResultadoComprovantes = Arquivo.Importa(Gauge2, &Cancelado);
         QtdeComprImportados = Arquivo.GetQtdeImportados();
         QtdeComprRejeitados = Arquivo.GetQtdeRejeitados();
         NomeArquivoErros = Arquivo.ObtemNomeLog();

@@ -6,6 +6,7 @@
 #include "FAssistImportacao.h"
 #include "IBColecao.h"
 #include "IBColecaoVelt.h"
+#include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "PaginaAssistente.h"
 #include "Pastas.h"
@@ -16,14 +17,11 @@
 #include "db/ErroBancoFb.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -145,8 +143,6 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
                                     QStringLiteral("nowait")}),
       IBQBancoNovo(&IBTBancoNovo) {
     setObjectName(QStringLiteral("FormAssistRestCopSeg"));
-    if (!FormAssistRestCopSeg)
-        FormAssistRestCopSeg = this;
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
     IBDBBancoNovo.SetSenha(TColecao::SenhaBanco());
@@ -203,10 +199,8 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
     p = CriaPaginaAssistente(*this, P::Descompactacao, TFiguraAssistente::Disco);
     TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
                     {XConteudoAssistente, 70, Largura, 20});
-    Gauge1 = new QProgressBar(p);
+    Gauge1 = new TBarraProgresso(p);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 100);
-    Gauge1->setTextVisible(false);
     Gauge1->setGeometry(XConteudoAssistente, 96, Largura, 20);
 
     p = CriaPaginaAssistente(*this, P::Confirmacao, TFiguraAssistente::Aviso);
@@ -264,8 +258,6 @@ TFormAssistRestCopSeg::~TFormAssistRestCopSeg() {
     } catch (const EBancoFb&) {
     }
     RemovePastaRestauracao(PastaTrabalho);
-    if (FormAssistRestCopSeg == this)
-        FormAssistRestCopSeg = nullptr;
 }
 
 bool TFormAssistRestCopSeg::RestauraBanco() const {
@@ -372,8 +364,12 @@ bool TFormAssistRestCopSeg::Descompacta() {
     const bool CatalogoInutilizavel = ErroBancoPrincipal;
     RemovePastaRestauracao(PastaTrabalho);
     PastaTrabalho = CriaPastaRestauracao();
-    ResultadoDescompressao =
-        PastaTrabalho.isEmpty() ? 0 : DescompactaCopia(ArquivoCopia, PastaTrabalho, &ProgressoDescompressao);
+    {
+        const TProgressoExterno Progresso(Gauge1);
+        ResultadoDescompressao = PastaTrabalho.isEmpty() ? 0
+                                                         : DescompactaCopia(ArquivoCopia, PastaTrabalho,
+                                                                            &TProgressoExterno::Informa);
+    }
     bool Valida = ResultadoDescompressao == 1;
     if (Valida) {
         Gauge1->setValue(100);
@@ -515,21 +511,10 @@ void TFormAssistRestCopSeg::EdArquivoChange() {
     BtnOK->setEnabled(Nome);
 }
 
-void TFormAssistRestCopSeg::ProgressoDescompressao(int32_t Percentual) {
-    static QElapsedTimer Ultima;
-    if (!FormAssistRestCopSeg)
-        return;
-    if (FormAssistRestCopSeg->Gauge1->value() != int(Percentual))
-        FormAssistRestCopSeg->Gauge1->setValue(int(Percentual));
-    if (Ultima.isValid() && Ultima.elapsed() < 20)
-        return;
-    Ultima.start();
-    QCoreApplication::processEvents();
-}
-
 void ExibeAssistRestauracao(QWidget* Dono) {
     if (FormAssistRestCopSeg)
         return;
     TFormAssistRestCopSeg Form(Dono ? Dono : ObtemJanelaPrincipal());
+    const TInstanciaUnica<TFormAssistRestCopSeg> Instancia(FormAssistRestCopSeg, &Form);
     Form.ExecutaModal();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Assistente.h"
+#include "BarraProgresso.h"
 #include "CopiaSeguranca.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
@@ -55,8 +56,6 @@ public:
     // The text of the counts page.
     QString TextoConfirmacao() const;
 
-    static void ProgressoDescompressao(int32_t Percentual);
-
     QString DirCsDefault;
     QString DirCsUltimo;
     QString ArqCsDefault;
@@ -79,7 +78,7 @@ public:
     QRadioButton* RBCopDec;
     QLineEdit* EdArquivo;
     QToolButton* BitBtn1;
-    QProgressBar* Gauge1;
+    TBarraProgresso* Gauge1;
     QProgressBar* Gauge2;
     QLabel* LbConfirmacao;
     QLabel* LbErro;
@@ -97,7 +96,7 @@ private:
     QString OrigemDeclaracao;
 };
 
-// The first wizard made while it exists.
+// The wizard while ExibeAssistRestauracao runs it.
 extern TFormAssistRestCopSeg* FormAssistRestCopSeg;
 
 // Shows the wizard modally over Dono.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "BarraProgresso.h"
+
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 // The window of the automatic backup made when the program ends: the catalog and every
@@ -24,12 +24,10 @@ public:
 
     // The backup folder: the setting, by default CopSeg of the program folder; no final separator.
     static QString PastaCopia();
-    // The catalog, then each declaration's database in catalog order; false (and the list as far as
-    // it got) when one is missing or held by another program; Falho then names that file. Without
-    // VerificaUso a file another program holds passes (a list for its sizes only).
-    static bool ListaArquivos(QStringList& Arquivos, QString* Falho = nullptr, bool VerificaUso = true);
+    // The longest wait for the display to put the window on the screen before the packing starts.
+    static constexpr int EsperaExposicaoMs = 2000;
 
-    QProgressBar* GaugeTotal;
+    TBarraProgresso* GaugeTotal;
     QLabel* LbDiretorio;
     QPushButton* BotaoCancelar;
 
@@ -37,10 +35,13 @@ protected:
     void closeEvent(QCloseEvent* Evento) override;
 
 private:
+    // Shown and painted: the packing that follows lets events through only between its steps.
+    void MostraPintada();
+
     bool FGravando = false;
 };
 
-// The one backup window while it exists (the packing's progress reaches it).
+// The backup window while ExecutaCopiaAutomatica runs it.
 extern TFormCopSegAuto* FormCopSegAuto;
 
 // What the exit runs: the window made, the backup done, the window freed.

@@ -2,6 +2,7 @@
 
 #include "FormNov.h"
 #include "Imagens.h"
+#include "InstanciaUnica.h"
 #include "PosicaoJanelas.h"
 #include "UtilInterface.h"
 
@@ -274,7 +275,6 @@ void ExibeNovidade() {
     if (Aberta)
         return;
     TFoNovidade Dicas(ObtemJanelaPrincipal());
-    Aberta = &Dicas;
+    const TInstanciaUnica<TFoNovidade> Instancia(Aberta, &Dicas);
     Dicas.exec();
-    Aberta = nullptr;
 }

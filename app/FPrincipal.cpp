@@ -86,8 +86,8 @@ TVelt2007* Velt2007 = nullptr;
 
 namespace {
 
-TExecutaDialogoImpressao& ExecutaDialogoImpressao() {
-    static TExecutaDialogoImpressao Funcao;
+TExecutaDialogoConfiguraImpressora& ExecutaDialogoConfiguraImpressora() {
+    static TExecutaDialogoConfiguraImpressora Funcao;
     if (!Funcao)
         Funcao = [](QPrinter& Impressora, QWidget* Dono) {
             QPrintDialog Dialogo(&Impressora, Dono);
@@ -98,8 +98,8 @@ TExecutaDialogoImpressao& ExecutaDialogoImpressao() {
 
 } // namespace
 
-void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao) {
-    ExecutaDialogoImpressao() = std::move(Funcao);
+void DefineExecutaDialogoConfiguraImpressora(TExecutaDialogoConfiguraImpressora Funcao) {
+    ExecutaDialogoConfiguraImpressora() = std::move(Funcao);
 }
 
 TPrincipalOcupado::TPrincipalOcupado() : FObtido(!PrincipalOcupado) {
@@ -1588,7 +1588,7 @@ void TVelt2007::MiConfigurarImpressoraClick() {
         Impressora.setOutputFormat(QPrinter::PdfFormat);
     else
         Impressora.setPrinterName(Atual);
-    if (!ExecutaDialogoImpressao()(Impressora, this))
+    if (!ExecutaDialogoConfiguraImpressora()(Impressora, this))
         return;
     if (Impressora.outputFormat() == QPrinter::PdfFormat)
         DefineImpressoraAtual(NomeImpressoraPdf.toString());

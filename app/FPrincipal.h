@@ -178,8 +178,8 @@ private:
 
 // What shows the printer setup dialog over Dono; true when it was confirmed. Tests answer it (an
 // empty function puts the system's dialog back).
-using TExecutaDialogoImpressao = std::function<bool(QPrinter& Impressora, QWidget* Dono)>;
-void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao);
+using TExecutaDialogoConfiguraImpressora = std::function<bool(QPrinter& Impressora, QWidget* Dono)>;
+void DefineExecutaDialogoConfiguraImpressora(TExecutaDialogoConfiguraImpressora Funcao);
 
 // The main window while it exists.
 extern TVelt2007* Velt2007;

@@ -9,7 +9,6 @@
 #include "UtilInterface.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +17,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,25 +48,6 @@ constexpr std::size_t TamanhoExtra = 128;
 using TGaugeTransmissao = void (*)(int32_t Percentual);
 using TSetaGaugeTransmissao = void (*)(TGaugeTransmissao Gauge);
 
-// The progress library reports through a plain function: the gauge of the file being sent.
-QProgressBar* GaugeEmCurso = nullptr;
-
-// The gauge takes a step at most this often, and always its end: it repaints at each step it
-// takes, and a repaint for every percent would cost a small file more than its sending.
-constexpr qint64 IntervaloProgressoMs = 20;
-
-void ProgressoTransmissao(int32_t Percentual) {
-    if (!GaugeEmCurso)
-        return;
-    static QElapsedTimer Relogio;
-    const int Valor = std::clamp(int(Percentual), 0, 100);
-    if (Valor < 100 && Relogio.isValid() && Relogio.elapsed() < IntervaloProgressoMs)
-        return;
-    Relogio.start();
-    GaugeEmCurso->setValue(Valor);
-    ProcessaMensagensPendentes();
-}
-
 // A library loaded for one sending, unloaded however the sending ends; the progress library
 // forgets our callback first.
 class TBibliotecasTransmissao {
@@ -77,7 +56,6 @@ public:
     ~TBibliotecasTransmissao() {
         if (SetaGauge)
             SetaGauge(nullptr);
-        GaugeEmCurso = nullptr;
         for (auto* b : {Progresso.get(), Transmissao.get()})
             if (b)
                 b->unload();
@@ -262,10 +240,8 @@ TFrResultTrans::TFrResultTrans(QWidget* Pai) : QFrame(Pai), FItens(new TItensRes
             [this](const QModelIndex& Atual) { MostraMensagem(Atual.row()); });
     LbDescomp = new QLabel(QStringLiteral("Descompactando a declaração ... "), PnTrans);
     LbDescomp->setObjectName(QStringLiteral("LbDescomp"));
-    GgDescomp = new QProgressBar(PnTrans);
+    GgDescomp = new TBarraProgresso(PnTrans);
     GgDescomp->setObjectName(QStringLiteral("GgDescomp"));
-    GgDescomp->setRange(0, 100);
-    GgDescomp->setTextVisible(false);
     auto* LinhaGauge = new QHBoxLayout;
     LinhaGauge->addWidget(LbDescomp);
     LinhaGauge->addWidget(GgDescomp, 1);
@@ -414,7 +390,7 @@ void TFrResultTrans::EnviaDeclaracoes() {
         Bibliotecas.SetaGauge =
             reinterpret_cast<TSetaGaugeTransmissao>(Bibliotecas.Progresso->resolve("SetaGaugeTransmissao"));
         if (Bibliotecas.SetaGauge)
-            Bibliotecas.SetaGauge(&ProgressoTransmissao);
+            Bibliotecas.SetaGauge(&TProgressoExterno::Informa);
     }
 
     std::array<char, TamanhoArquivo> Arquivo{};
@@ -436,13 +412,15 @@ void TFrResultTrans::EnviaDeclaracoes() {
         Extra.fill(0);
         FItens->DefineSituacao(i, TSituacaoEnvio::Enviando);
 
-        GgDescomp->setRange(0, 100);
-        GgDescomp->setValue(0);
-        GaugeEmCurso = GgDescomp;
+        GgDescomp->DefineFaixa(0, 100);
         LbDescomp->show();
         GgDescomp->show();
-        const int32_t Resultado = ChamaBiblioteca(Enviar, Arquivo.data(), Mensagem.data(), Extra.data());
-        GaugeEmCurso = nullptr;
+        int32_t Resultado;
+        {
+            // A repaint for every percent would cost a small file more than its sending.
+            const TProgressoExterno Progresso(GgDescomp, TProgressoExterno::TPassos::PorIntervalo);
+            Resultado = ChamaBiblioteca(Enviar, Arquivo.data(), Mensagem.data(), Extra.data());
+        }
         LbDescomp->hide();
         GgDescomp->hide();
 

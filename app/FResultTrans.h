@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BarraProgresso.h"
+
 #include <QAbstractListModel>
 #include <QFrame>
 #include <QPixmap>
@@ -12,7 +14,6 @@
 class QLabel;
 class QListView;
 class QPlainTextEdit;
-class QProgressBar;
 class TLinkSite;
 
 // Whether the declarations go signed with the declarant's digital certificate: the wizards set it
@@ -98,7 +99,7 @@ public:
     QLabel* LbTitulo;
     QListView* LbxResultado;
     QLabel* LbDescomp;
-    QProgressBar* GgDescomp;
+    TBarraProgresso* GgDescomp;
     QPlainTextEdit* MeErro;
     QFrame* PnDownLoad;
     QLabel* LbPontex;

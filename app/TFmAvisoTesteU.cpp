@@ -1,5 +1,6 @@
 #include "TFmAvisoTesteU.h"
 
+#include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "UtilInterface.h"
@@ -47,7 +48,6 @@ void TPainelLink::mousePressEvent(QMouseEvent* Evento) {
 
 TfmAvisoTeste::TfmAvisoTeste(std::unique_ptr<IReprodutorApresentacao> Reprodutor, QWidget* Dono)
     : QDialog(Dono), FReprodutor(std::move(Reprodutor)) {
-    fmAvisoTeste = this;
     setObjectName(QStringLiteral("fmAvisoTeste"));
     // A tool window on top of everything, without border icons; the movie's own size, whatever the
     // screen's pixels per inch.
@@ -84,10 +84,7 @@ TfmAvisoTeste::TfmAvisoTeste(std::unique_ptr<IReprodutorApresentacao> Reprodutor
         move(Tela->availableGeometry().center() - QPoint(Largura / 2, Altura / 2));
 }
 
-TfmAvisoTeste::~TfmAvisoTeste() {
-    if (fmAvisoTeste == this)
-        fmAvisoTeste = nullptr;
-}
+TfmAvisoTeste::~TfmAvisoTeste() = default;
 
 QString TfmAvisoTeste::ArquivoFilme() {
     return LocalizaArquivo(ObtemPastaPrograma(), NomeFilme);
@@ -130,11 +127,11 @@ void ExibeApresentacao(const QString& Versao) {
             Reprodutor = FabricaReprodutor()();
         // Closing ends the modal run, and the window goes with it.
         auto Janela = std::make_unique<TfmAvisoTeste>(std::move(Reprodutor));
+        const TInstanciaUnica<TfmAvisoTeste> Instancia(fmAvisoTeste, Janela.get());
         Janela->setWindowTitle(QStringLiteral("Quadrivo 2007 da Velt - ") + Versao);
         if (Janela->TemReprodutor() && !TfmAvisoTeste::ArquivoFilme().isEmpty())
             Janela->exec();
     } catch (...) {
         // The presentation is an extra: whatever fails, the start goes on without it.
-        fmAvisoTeste = nullptr;
     }
 }

@@ -68,7 +68,7 @@ private:
     bool FIniciado = false;
 };
 
-// The presentation window while it exists.
+// The presentation window while ExibeApresentacao shows it.
 extern TfmAvisoTeste* fmAvisoTeste;
 
 // Shows the presentation modally when a player is there and the movie exists; returns once it is

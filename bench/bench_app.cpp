@@ -8,6 +8,7 @@
 // "about ratio": showing the frames of one cycle already computed / computing and showing them.
 // "about tick ms": the slowest tick, computed and shown.
 
+#include "CopiaSeguranca.h"
 #include "DeclaracaoBench.h"
 #include "Dll.h"
 #include "FCopSegAuto.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     TColecao::LiberaBancos();
 
     QStringList Arquivos;
-    if (!TFormCopSegAuto::ListaArquivos(Arquivos) || Arquivos.size() != Quantidade + 1) {
+    QString Falho;
+    if (!ArquivosDoBanco(Arquivos, Falho) || Arquivos.size() != Quantidade + 1) {
         std::fprintf(stderr, "the files to pack are not all there (%lld)\n",
                      static_cast<long long>(Arquivos.size()));
         for (const auto& m : Mensagens.Mensagens())

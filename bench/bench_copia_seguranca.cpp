@@ -13,11 +13,11 @@
 //
 //   bench_copia_seguranca [items]   (default 100000)
 
+#include "CopiaSeguranca.h"
 #include "DeclaracaoBench.h"
 #include "Dll.h"
 #include "FAssistCopSeg.h"
 #include "FAssistRestCopSeg.h"
-#include "FCopSegAuto.h"
 #include "FonteCodigos.h"
 #include "GravadorMensagens.h"
 #include "IBColecaoVelt.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
 
     QStringList Arquivos;
     QString Falho;
-    if (!TFormCopSegAuto::ListaArquivos(Arquivos, &Falho) || Arquivos.size() != 52)
+    if (!ArquivosDoBanco(Arquivos, Falho) || Arquivos.size() != 52)
         Falha("the files to pack are not all there", Mensagens);
     TColecao::LiberaBancos();
     qint64 Bytes = 0;

@@ -6,9 +6,12 @@
 // Iniciar (its window offscreen, the built program as its worker): "repair ms". In the same run,
 // the services that the repair is made of called directly on a copy of the same file, in this
 // process: the mending validation, the full validation, the backup and the restore ("services ms").
-// Prints "ratio repair/services: <services time / repair time>" (goal: 0.85 or more, the worker,
-// the translation and the log costing little; the repair also copies the file it mends and checks
-// the restored one). Fails unless the repaired declaration holds the same items and totals.
+// What a careful person would do by hand is the same with a plain copy of the file first, so that
+// the database stays untouched until its replacement is ready ("copy ms"):
+// "ratio repair/(copy + services): <(copy + services) time / repair time>" (goal: 0.9 or more, the
+// worker, the translation, the log and the check of the restored file costing little). For
+// reference, "ratio repair/services" leaves the copy out (it was the only anchor before; goal 0.85).
+// Fails unless the repaired declaration holds the same items and totals.
 
 #include "DeclaracaoBench.h"
 #include "FRepararBanco.h"
@@ -70,12 +73,17 @@ int main(int argc, char** argv) {
     TServicosFb().DefineModoEscrita(Banco, true);
     const QString Antes = Totais(Banco);
 
-    // The services alone, on a copy.
+    // A plain copy of the file, then the services on the copy.
     const QString Copia = BancosTeste::ArquivoDados(QStringLiteral("Copia.FDB"));
-    QFile::copy(Banco, Copia);
+    QElapsedTimer t;
+    t.start();
+    if (!QFile::copy(Banco, Copia)) {
+        std::fprintf(stderr, "copy failed\n");
+        return 1;
+    }
+    const double MsCopia = t.nsecsElapsed() / 1e6;
     TServicosFb Servicos;
     Servicos.SetSenha(TColecao::SenhaBanco());
-    QElapsedTimer t;
     t.start();
     Servicos.Valida(Copia, TServicosFb::Corrige | TServicosFb::IgnoraChecksum);
     Servicos.Valida(Copia,
@@ -109,7 +117,9 @@ int main(int argc, char** argv) {
     }
     TColecao::LiberaBancos();
     const QString Depois = Totais(Banco);
-    std::printf("items: %d\nservices ms: %.0f\nrepair ms: %.0f\n", Quantidade, MsServicos, MsReparo);
+    std::printf("items: %d\ncopy ms: %.0f\nservices ms: %.0f\nrepair ms: %.0f\n", Quantidade, MsCopia,
+                MsServicos, MsReparo);
+    std::printf("ratio repair/(copy + services): %.2f\n", (MsCopia + MsServicos) / MsReparo);
     std::printf("ratio repair/services: %.2f\n", MsServicos / MsReparo);
     if (Depois != Antes) {
         std::fprintf(stderr, "the repaired declaration differs:\n%s\n%s\n", qPrintable(Antes),

@@ -5,6 +5,7 @@
 #include "IBColecaoAnexo.h"
 #include "IBColecaoResumo.h"
 #include "IBColecaoVeltItem.h"
+#include "InstanciaUnica.h"
 #include "RecursosBanco.h"
 #include "Velt.h"
 #include "VeltItem.h"
@@ -206,8 +207,7 @@ int CalculaResumo(TVelt& Velt, QWidget* Principal) {
     if (FoCalculaResumo)
         return 0;
     TFoCalculaResumo Dialogo(Principal);
-    FoCalculaResumo = &Dialogo;
-    const auto Fim = qScopeGuard([] { FoCalculaResumo = nullptr; });
+    const TInstanciaUnica<TFoCalculaResumo> Instancia(FoCalculaResumo, &Dialogo);
     Dialogo.Cancelado = false;
     Dialogo.Velt = &Velt;
     Dialogo.Timer1->start();

@@ -40,16 +40,6 @@ constexpr qint64 BytesPorLinha = 730;
 // The packing library takes a path of at most this many bytes.
 constexpr int TamanhoMaximoCaminho = 376;
 
-// The packing library reports progress through a plain function: the run's gauge lives here.
-IProgresso* GaugeEmCurso = nullptr;
-
-void ProgressoCompactacao(int32_t Percentual) {
-    if (GaugeEmCurso)
-        GaugeEmCurso->DefinePosicao(Percentual);
-    // A Cancel pressed while packing must reach the library.
-    ProcessaMensagensPendentes();
-}
-
 // The declaration of an entry of the list: the year, then the identifier without check digits.
 bool CarregaEntrada(TColecaoVelt& Catalogo, TVelt& Velt, const QString& Entrada) {
     Velt.Limpa();
@@ -452,10 +442,13 @@ int TArquivoVelt::CompactaDeclaracao(QString& NomeArquivo, const QString& Caminh
     char Buffer[TamanhoMaximoCaminho + 1] = {};
     std::memcpy(Buffer, Bytes.constData(), std::size_t(Bytes.size()));
     const QByteArray TextoCabecalho = ParaCp1252(Cabecalho).left(TamanhoMaximoCaminho);
-    GaugeEmCurso = GaugeCompactacao;
-    const uint8_t Pacote = ComprimirVelt(Buffer, ProgressoCompactacao,
-                                         TextoCabecalho.isEmpty() ? nullptr : TextoCabecalho.constData());
-    GaugeEmCurso = nullptr;
+    uint8_t Pacote;
+    {
+        // A Cancel pressed while packing must reach the library.
+        const TProgressoExterno Progresso(GaugeCompactacao);
+        Pacote = ComprimirVelt(Buffer, &TProgressoExterno::Informa,
+                               TextoCabecalho.isEmpty() ? nullptr : TextoCabecalho.constData());
+    }
     Caminho = QString::fromUtf8(Buffer);
     NomeArquivo = QDir::toNativeSeparators(Caminho);
     Resultado = Pacote == 1 ? GeracaoConcluida : Pacote == 2 ? GeracaoCancelada : ErroCompactacao;

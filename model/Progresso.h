@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <chrono>
+#include <cstdint>
 
 // What every long run on the UI thread reports to and reads from the window that started it.
 //
@@ -38,4 +39,37 @@ private:
     qint64 Intervalo;
     bool SegueEventos;
     bool EventosRecentes = false;
+};
+
+// The outside libraries (packing, transmission) report their percentage through a plain C function
+// that carries no context. A window binds its gauge for the length of one call: while the binding
+// lives, Informa moves that gauge and lets the window's events through once per interval, so that
+// it repaints and its Cancel reaches the library. Bindings nest; outside any, Informa does nothing.
+class TProgressoExterno {
+public:
+    // Todos: every percentage moves the gauge (a Cancel that waits for a step sees each one).
+    // PorIntervalo: the gauge steps at most once per interval, and always to its ends, for runs of
+    // many short calls where a repaint per percent would cost more than the work.
+    enum class TPassos { Todos, PorIntervalo };
+
+    explicit TProgressoExterno(IProgresso* Gauge, TPassos Passos = TPassos::Todos);
+    ~TProgressoExterno();
+    TProgressoExterno(const TProgressoExterno&) = delete;
+    TProgressoExterno& operator=(const TProgressoExterno&) = delete;
+
+    // The callback handed to the library: a percentage from 0 to 100.
+    static void Informa(int32_t Percentual);
+
+    // The one interval of the pumps of events during a library's call.
+    static constexpr std::chrono::milliseconds Intervalo{20};
+
+private:
+    void Move(int Valor);
+
+    IProgresso* FGauge;
+    TPassos FPassos;
+    TProgressoExterno* FAnterior;
+    TBombaEventos FBomba{Intervalo};
+    QElapsedTimer FUltimoPasso;
+    int FValor = -1;
 };

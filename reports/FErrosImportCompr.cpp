@@ -1,5 +1,6 @@
 #include "FErrosImportCompr.h"
 #include "ExecucaoRelatorio.h"
+#include "InstanciaUnica.h"
 #include "Preview.h"
 
 #include <QPainter>
@@ -136,10 +137,7 @@ void ImprimeErrosComprovantes(const QString& Nome, int Quantidade) {
     if (FoErrosImportCompr || Quantidade <= 0 || Nome.trimmed().isEmpty())
         return;
     auto Form = std::make_unique<TFoErrosImportCompr>();
-    FoErrosImportCompr = Form.get();
-    struct TLibera {
-        ~TLibera() { FoErrosImportCompr = nullptr; }
-    } Libera;
+    const TInstanciaUnica<TFoErrosImportCompr> Instancia(FoErrosImportCompr, Form.get());
     Form->Quantidade = Quantidade;
     Form->LogErros = std::make_unique<TLogErros>();
     if (!Form->LogErros->AbreLeitura(Nome))

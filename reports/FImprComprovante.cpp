@@ -5,6 +5,7 @@
 #include "ExecucaoRelatorio.h"
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoComprovante.h"
+#include "InstanciaUnica.h"
 #include "Naturezas.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -678,10 +679,7 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
     if (FoImprComprovante)
         return;
     auto Form = std::make_unique<TFoImprComprovante>();
-    FoImprComprovante = Form.get();
-    struct TLibera {
-        ~TLibera() { FoImprComprovante = nullptr; }
-    } Libera;
+    const TInstanciaUnica<TFoImprComprovante> Instancia(FoImprComprovante, Form.get());
     TFoImprComprovante& f = *Form;
     if (!f.Inicia(Velt, Beneficiario, Visualizar))
         return;

@@ -1,6 +1,7 @@
 #include "FRelPendencias.h"
 #include "Erros.h"
 #include "ExecucaoRelatorio.h"
+#include "InstanciaUnica.h"
 #include "Preview.h"
 #include "Util.h"
 #include "UtilImpressora.h"
@@ -136,15 +137,12 @@ void ImprimePendencias(bool Visualizar, const TLinhasVerifica& Linhas, int NumEr
     if (FoRelPendencias)
         return;
     std::unique_ptr<TFoRelPendencias> Janela = std::make_unique<TFoRelPendencias>();
-    FoRelPendencias = Janela.get();
+    const TInstanciaUnica<TFoRelPendencias> Instancia(FoRelPendencias, Janela.get());
     Janela->NumErros = NumErros;
     Janela->NumAvisos = NumAvisos;
     TFrRelPendencias& Frame = *Janela->FrRelPendencias;
     Frame.Linhas = &Linhas;
     AjustaPapelRelatorio(Frame.QrpPendencias);
-    struct TLibera {
-        ~TLibera() { FoRelPendencias = nullptr; }
-    } Libera;
     if (!ExecutaRelatorio(Frame.QrpPendencias, Visualizar, Frame.Conecta))
         ExibeFalhaImpressora(Frame.QrpPendencias.FalhaGravacao());
 }

@@ -2,6 +2,7 @@
 
 #include "ExecucaoRelatorio.h"
 #include "FErrosImportCompr.h"
+#include "InstanciaUnica.h"
 #include "LogErros.h"
 #include "Preview.h"
 #include "RegistroTipoLinha.h"
@@ -380,10 +381,7 @@ void ImprimeErrosImportacao(int Quantidade, const QString& Nome, const QString& 
     if (!Par.DefineNome(Nome.trimmed()))
         return;
     auto Form = std::make_unique<TFoRelatoErrosImp>(Leiaute2006, AnoArquivo);
-    FoRelatoErrosImp = Form.get();
-    struct TLibera {
-        ~TLibera() { FoRelatoErrosImp = nullptr; }
-    } Libera;
+    const TInstanciaUnica<TFoRelatoErrosImp> Instancia(FoRelatoErrosImp, Form.get());
     TFoRelatoErrosImp& f = *Form;
     f.QRRelatoErrosImp.Titulo = QStringLiteral("Relatório de Erros/Avisos de Importação  - Velt 2007");
     f.QRLabel96.Texto = f.QRRelatoErrosImp.Titulo;

@@ -5,6 +5,7 @@
 #include "Dll.h"
 #include "Erros.h"
 #include "ExecucaoRelatorio.h"
+#include "InstanciaUnica.h"
 #include "Monetario.h"
 #include "NomesArquivos.h"
 #include "NumeroRecibo.h"
@@ -812,10 +813,7 @@ void ImprimeRecibos(const QStringList& Arquivos, bool AposGeracao, const QString
     if (FoRelatoRecibo)
         return;
     std::unique_ptr<TFoRelatoRecibo> Janela = std::make_unique<TFoRelatoRecibo>();
-    FoRelatoRecibo = Janela.get();
-    struct TLibera {
-        ~TLibera() { FoRelatoRecibo = nullptr; }
-    } Libera;
+    const TInstanciaUnica<TFoRelatoRecibo> Instancia(FoRelatoRecibo, Janela.get());
     TFoRelatoRecibo& f = *Janela;
     for (const QString& Arquivo : Arquivos) {
         f.IniciaArquivo();

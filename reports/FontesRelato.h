@@ -7,6 +7,7 @@
 #include "AnexoFC.h"
 #include "Erros.h"
 #include "ExecucaoRelatorio.h"
+#include "InstanciaUnica.h"
 #include "Relatorio.h"
 #include "VeltItem.h"
 #include "VeltItemValidacao.h"
@@ -217,11 +218,7 @@ void ExecutaFormRelatorio(TForm*& Global, bool Visualizar, FPrepara&& Prepara) {
     if (Global)
         return;
     auto Janela = std::make_unique<TForm>();
-    Global = Janela.get();
-    struct TLibera {
-        TForm*& Global;
-        ~TLibera() { Global = nullptr; }
-    } Libera{Global};
+    const TInstanciaUnica<TForm> Instancia(Global, Janela.get());
     TRelatorio* Relatorio = Prepara(*Janela);
     if (!Relatorio)
         return;

@@ -26,8 +26,8 @@ TFoPreview* FoPreview = nullptr;
 
 namespace {
 
-TExecutaDialogoImpressao& ExecutaDialogo() {
-    static TExecutaDialogoImpressao f;
+TExecutaDialogoImpressaoPreview& ExecutaDialogo() {
+    static TExecutaDialogoImpressaoPreview f;
     return f;
 }
 
@@ -43,7 +43,7 @@ QPrinter& ImpressoraPreview() {
 
 } // namespace
 
-void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao) {
+void DefineExecutaDialogoImpressaoPreview(TExecutaDialogoImpressaoPreview Funcao) {
     ExecutaDialogo() = std::move(Funcao);
 }
 
@@ -250,7 +250,7 @@ void TFoPreview::PrintClick() {
     Dialogo.setMinMax(1, N);
     Dialogo.setFromTo(1, N);
     Dialogo.setPrintRange(QAbstractPrintDialog::AllPages);
-    const TExecutaDialogoImpressao& Executa = ExecutaDialogo();
+    const TExecutaDialogoImpressaoPreview& Executa = ExecutaDialogo();
     if (!(Executa ? Executa(Dialogo) : ExecutaDialogoPadrao(Dialogo)))
         return;
     if (Impressora.outputFormat() == QPrinter::NativeFormat &&

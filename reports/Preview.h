@@ -73,6 +73,7 @@ void ConectaVisualizacao();
 void HabilitaProximasPaginas();
 void DefineProximasPaginas(std::function<void()> Rotina);
 
-// Runs the print dialog; true when confirmed. Tests answer it without showing it.
-using TExecutaDialogoImpressao = std::function<bool(QPrintDialog& Dialogo)>;
-void DefineExecutaDialogoImpressao(TExecutaDialogoImpressao Funcao);
+// Runs the print dialog of the preview's Print (printer and pages); true when confirmed. Tests answer
+// it without showing it.
+using TExecutaDialogoImpressaoPreview = std::function<bool(QPrintDialog& Dialogo)>;
+void DefineExecutaDialogoImpressaoPreview(TExecutaDialogoImpressaoPreview Funcao);

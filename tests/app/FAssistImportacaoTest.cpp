@@ -1187,7 +1187,7 @@ TEST_F(FAssistImportacaoComprovantesTest, ComprovantesComLinhasRejeitadasERelato
     TSoImpressoraPdf Pdf(Pasta.Arquivo(QStringLiteral("pdf")));
     // The preview, once the wizard has gone: printed to the PDF printer and closed.
     bool Previa = false;
-    DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+    DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
     QTimer Vigia;
     Vigia.setInterval(10);
     QObject::connect(&Vigia, &QTimer::timeout, [&] {
@@ -1200,7 +1200,7 @@ TEST_F(FAssistImportacaoComprovantesTest, ComprovantesComLinhasRejeitadasERelato
     });
     Vigia.start();
     EXPECT_TRUE(Importa(Arquivo(), true));
-    DefineExecutaDialogoImpressao({});
+    DefineExecutaDialogoImpressaoPreview({});
     EXPECT_TRUE(Previa);
     EXPECT_FALSE(Importacao.MostraRelatorio) << "é o relatório dos comprovantes, já mostrado";
     ASSERT_EQ(Pdf.Arquivos().size(), 1);

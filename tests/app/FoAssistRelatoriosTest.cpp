@@ -650,7 +650,7 @@ TEST_F(FoAssistRelatoriosTest, CadaCodigoLevaSeuRelatorioAImpressora) {
     const TSoImpressoraPdf Pdf(Pasta.Arquivo(QStringLiteral("pdf")));
     // A preview that opens is printed from its button and closed, as the user would.
     int Visualizacoes = 0;
-    DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+    DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
     QTimer Usuario;
     Usuario.setInterval(20);
     QObject::connect(&Usuario, &QTimer::timeout, [&] {
@@ -736,6 +736,6 @@ TEST_F(FoAssistRelatoriosTest, CadaCodigoLevaSeuRelatorioAImpressora) {
         }
     }
     Usuario.stop();
-    DefineExecutaDialogoImpressao({});
+    DefineExecutaDialogoImpressaoPreview({});
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }

@@ -6,6 +6,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ConteudoArquivo.h"
+#include "CopiaSeguranca.h"
 #include "DialogosTeste.h"
 #include "Dll.h"
 #include "FCopSegAuto.h"
@@ -21,8 +22,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +214,73 @@ TEST_F(FormCopSegAutoTest, PacoteQueNaoPodeSerSubstituidoFicaComONomeTemporario)
     EXPECT_EQ(Mensagens.Ultima().Texto, "A cópia de segurança automática falhou.");
     EXPECT_EQ(Entradas(Pacote(PastaPadrao()) + QStringLiteral(".tmp")), Esperadas());
     EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
+}
+
+// What the screen shows of the window: before the packing starts the window is there, drawn as it
+// draws itself (not an empty box), and while the library packs its gauge is drawn at each step it
+// takes, up to the full bar.
+TEST_F(FormCopSegAutoTest, JanelaPintadaAntesDoPacoteEGaugeQueAnda) {
+    const auto NaTela = [](QWidget& w) {
+        return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto Desenho = [](QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage Antes, Durante, Depois;
+    QRect Gauge;
+    bool AntesIgual = false, DepoisIgual = false;
+    QList<int> Pintados;
+    struct TContaPinturas : QObject {
+        QList<int>* Valores = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                Valores->append(static_cast<QProgressBar*>(o)->value());
+            return false;
+        }
+    } Conta;
+    Conta.Valores = &Pintados;
+    DefineGanchoTesteCopia([&](TPontoCopia Ponto) {
+        if (!FormCopSegAuto)
+            return;
+        TFormCopSegAuto& f = *FormCopSegAuto;
+        if (Ponto == TPontoCopia::ListaEntregue) {
+            Antes = NaTela(f);
+            AntesIgual = Antes == Desenho(f);
+            Gauge = f.GaugeTotal->geometry();
+            f.GaugeTotal->installEventFilter(&Conta);
+            // Halfway, the screen shows the gauge as far as its last step.
+            QObject::connect(f.GaugeTotal, &QProgressBar::valueChanged, &f, [&f, &Durante, NaTela](int v) {
+                if (v >= 50 && Durante.isNull())
+                    Durante = NaTela(f);
+            });
+        } else if (Ponto == TPontoCopia::Comprimido) {
+            f.GaugeTotal->removeEventFilter(&Conta);
+            Depois = NaTela(f);
+            DepoisIgual = Depois == Desenho(f);
+        }
+    });
+    const TFormCopSegAuto::TResultado Resultado = ExecutaCopiaAutomatica();
+    DefineGanchoTesteCopia({});
+    EXPECT_EQ(Resultado, TFormCopSegAuto::TResultado::Gravada);
+    ASSERT_FALSE(Antes.isNull());
+    GravaImagem(Antes, QStringLiteral("FormCopSegAuto-tela-antes-do-pacote"));
+    GravaImagem(Durante, QStringLiteral("FormCopSegAuto-tela-compactando"));
+    GravaImagem(Depois, QStringLiteral("FormCopSegAuto-tela-pacote-feito"));
+    EXPECT_TRUE(AntesIgual);
+    EXPECT_TRUE(DepoisIgual);
+    // Not all of one colour: the label and the button are on it.
+    EXPECT_GT(QSet<QRgb>(reinterpret_cast<const QRgb*>(Antes.constBits()),
+                         reinterpret_cast<const QRgb*>(Antes.constBits()) + Antes.width() * Antes.height())
+                  .size(),
+              2);
+    // The blue of the gauge on the screen: its start covered halfway, its end not yet, then all of it.
+    const auto Azul = [&Gauge](const QImage& i, int x) {
+        return i.pixel(Gauge.left() + x, Gauge.center().y()) == qRgb(0, 0, 255);
+    };
+    ASSERT_FALSE(Durante.isNull());
+    EXPECT_TRUE(Azul(Durante, 4));
+    EXPECT_FALSE(Azul(Durante, Gauge.width() - 4));
+    EXPECT_TRUE(Azul(Depois, Gauge.width() - 4));
+    ASSERT_GE(Pintados.size(), 2);
+    EXPECT_TRUE(std::is_sorted(Pintados.begin(), Pintados.end()));
+    EXPECT_TRUE(std::any_of(Pintados.begin(), Pintados.end(), [](int v) { return v > 0 && v < 100; }));
+    EXPECT_EQ(Pintados.last(), 100);
 }

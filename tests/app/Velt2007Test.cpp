@@ -528,7 +528,7 @@ TEST(TVelt2007Aplicacao, ExcecaoQueChegaAoLacoViraACaixaDeErro) {
 TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraEscolheAAtual) {
     TSoImpressoraPdf Impressora(ObtemPastaPrograma() + QStringLiteral("/pdf"));
     int Vezes = 0;
-    DefineExecutaDialogoImpressao([&](QPrinter& p, QWidget* Dono) {
+    DefineExecutaDialogoConfiguraImpressora([&](QPrinter& p, QWidget* Dono) {
         ++Vezes;
         EXPECT_EQ(Dono, Janela.get());
         // The dialog opens on the printer in use.
@@ -539,7 +539,7 @@ TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraEscolheAAtual) {
     TGravadorMensagens Gravador;
     Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
     Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
-    DefineExecutaDialogoImpressao({});
+    DefineExecutaDialogoConfiguraImpressora({});
     EXPECT_EQ(Vezes, 2);
     EXPECT_EQ(ObtemImpressoraAtual(), NomeImpressoraPdf);
     EXPECT_EQ(Gravador.Quantidade(), 0u);

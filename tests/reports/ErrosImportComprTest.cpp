@@ -48,7 +48,7 @@ protected:
     // Previews the report and prints it from the preview; the text of the PDF.
     QString Visualiza(const QString& Nome, int Quantidade) {
         bool Visto = false;
-        DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+        DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
         QTimer::singleShot(0, [&] {
             if (!EsperaAte([] { return FoPreview && FoPreview->Print->isEnabled(); }))
                 return;
@@ -59,7 +59,7 @@ protected:
             FoPreview->ToolButton2->click();
         });
         ImprimeErrosComprovantes(Nome, Quantidade);
-        DefineExecutaDialogoImpressao({});
+        DefineExecutaDialogoImpressaoPreview({});
         EXPECT_TRUE(Visto);
         EXPECT_EQ(FoErrosImportCompr, nullptr);
         const QStringList Arquivos = Pdf.Arquivos();

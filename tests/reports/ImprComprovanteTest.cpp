@@ -342,7 +342,7 @@ TEST_F(ImprComprovanteTest, LotesRetomadosUmTrabalhoPorLote) {
 
 TEST_F(ImprComprovanteTest, VisualizacaoPorLotesImprimeOLoteVisto) {
     TFoImprComprovante::LimitePaginas = 2;
-    DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+    DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
     int Etapa = 0;
     QStringList Vistos;
     QTimer Acao;
@@ -377,7 +377,7 @@ TEST_F(ImprComprovanteTest, VisualizacaoPorLotesImprimeOLoteVisto) {
     Acao.start();
     ImprimeComprovantes(Declaracao.Velt, {}, true);
     Acao.stop();
-    DefineExecutaDialogoImpressao({});
+    DefineExecutaDialogoImpressaoPreview({});
     ASSERT_EQ(Etapa, 3);
     EXPECT_TRUE(Vistos[0].contains(QStringLiteral("ANA PESSOA")));
     EXPECT_TRUE(Vistos[1].contains(QStringLiteral("GAMA FORNECEDORA SA")));

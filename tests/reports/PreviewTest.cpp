@@ -59,7 +59,7 @@ void ConfereEstado(TFoPreview& p, const QString& Status, TEstadoBotoes e) {
 class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override { AplicacaoTeste(); }
-    void TearDown() override { DefineExecutaDialogoImpressao({}); }
+    void TearDown() override { DefineExecutaDialogoImpressaoPreview({}); }
     TPastaTemporaria Pasta;
     TGravadorMensagens Mensagens;
 };
@@ -169,7 +169,7 @@ TEST_F(PreviewTest, ImprimeTudoIntervaloEPaginaAtualSemPrepararDeNovo) {
     ComPreview(r.Relatorio, [&](TFoPreview& p) {
         for (const TCaso& c : Casos) {
             p.QRPreview->DefinePaginaAtual(c.Mostrada);
-            DefineExecutaDialogoImpressao([&](QPrintDialog& d) {
+            DefineExecutaDialogoImpressaoPreview([&](QPrintDialog& d) {
                 Limites.push_back({d.minPage(), d.maxPage()});
                 d.setPrintRange(c.Faixa);
                 if (c.Faixa == QAbstractPrintDialog::PageRange)
@@ -180,7 +180,7 @@ TEST_F(PreviewTest, ImprimeTudoIntervaloEPaginaAtualSemPrepararDeNovo) {
             EXPECT_EQ(p.PainelPagina->text(), QStringLiteral("Página %1/5").arg(c.Mostrada));
         }
         // A cancelled dialog prints nothing.
-        DefineExecutaDialogoImpressao([](QPrintDialog&) { return false; });
+        DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return false; });
         p.PrintClick();
     });
     EXPECT_EQ(r.Preparacoes, 1);
@@ -208,7 +208,7 @@ TEST_F(PreviewTest, ImpressaoQueFalhaAvisa) {
     TSoImpressoraPdf Pdf(NaoPasta);
     TRelatorioLinhas r(LinhasPorPagina);
     ComPreview(r.Relatorio, [&](TFoPreview& p) {
-        DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+        DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
         p.PrintClick();
     });
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
@@ -218,7 +218,7 @@ TEST_F(PreviewTest, ImpressaoQueFalhaAvisa) {
 TEST_F(PreviewTest, FecharDuranteAPreparacaoCancelaEMantemAsPaginas) {
     TRelatorioLinhas r(1000000);
     int Dialogos = 0;
-    DefineExecutaDialogoImpressao([&](QPrintDialog&) {
+    DefineExecutaDialogoImpressaoPreview([&](QPrintDialog&) {
         ++Dialogos;
         return false;
     });

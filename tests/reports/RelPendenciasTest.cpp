@@ -200,9 +200,9 @@ TEST_F(RelPendenciasTest, VariasPaginasNaVisualizacaoEOutroPedidoNadaFaz) {
         ImprimePendencias(true, Frame.CdsVerifica->Linhas(), Frame.NumErros, Frame.NumAvisos);
         EXPECT_EQ(FoPreview, Aberto);
         // Printed from the preview: every page, with the totals on the last one only.
-        DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+        DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
         FoPreview->PrintClick();
-        DefineExecutaDialogoImpressao({});
+        DefineExecutaDialogoImpressaoPreview({});
         FoPreview->ToolButton2->click();
     });
     // Through the frame's Print, as the user asks for it.

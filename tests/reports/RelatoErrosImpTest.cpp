@@ -165,7 +165,7 @@ protected:
     // Previews the report of the pair, prints it from the preview; the PDF written.
     QString Visualiza(const QString& Nome, int Quantidade, const QString& Imagens = {}) {
         bool Visto = false;
-        DefineExecutaDialogoImpressao([](QPrintDialog&) { return true; });
+        DefineExecutaDialogoImpressaoPreview([](QPrintDialog&) { return true; });
         // Opening the pair lets events through: the preview is watched for until it is ready.
         QTimer Vigia;
         Vigia.setInterval(20);
@@ -182,7 +182,7 @@ protected:
         Vigia.start();
         ImprimeErrosImportacao(Quantidade, Nome, QStringLiteral("I"), Declaracao.Velt.GetLeiaute2006(),
                                Contadores.AnoArquivo);
-        DefineExecutaDialogoImpressao({});
+        DefineExecutaDialogoImpressaoPreview({});
         EXPECT_TRUE(Visto);
         EXPECT_EQ(FoRelatoErrosImp, nullptr);
         const QStringList Arquivos = Pdf.Arquivos();
