@@ -33,7 +33,6 @@
 #include "IBColecaoAnexo.h"
 #include "IBColecaoVelt.h"
 #include "Imagens.h"
-#include "Mensagens.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "PosicaoJanelas.h"
@@ -488,7 +487,7 @@ void TVelt2007::PreparaProcesso() {
         }
     }
     if (PontosPorPolegadaTela(this) > 96)
-        TErro::ExibeMensagem(TextoMensagem(187), mtWarning, mbOK, 0);
+        TErro::ExibeMensagem(TErro::MontaMensagem(187, {}), mtWarning, mbOK, 0);
     // Dates and numbers are formatted by the program's own code whatever the system's settings say.
     ErroBancoDeclaracao = false;
     ErroBancoPrincipal = false;
@@ -1288,7 +1287,7 @@ void TVelt2007::closeEvent(QCloseEvent* Evento) {
         // The question goes straight to the dialog: with the pendency window open the message
         // function keeps quiet, and the program could not be left.
         if (!Ocupado.Obtido() ||
-            ObtemExibeMensagem()(TextoMensagem(41), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
+            ObtemExibeMensagem()(TErro::MontaMensagem(41, {}), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
             !FecharDeclaracao()) {
             Evento->ignore();
             return;
@@ -1588,7 +1587,7 @@ void TVelt2007::MiConfigurarImpressoraClick() {
     if (!Ocupado.Obtido())
         return;
     if (ObtemImpressoraPadrao().isEmpty()) {
-        TErro::ExibeMensagem(TextoMensagem(185), mtInformation, mbOK, 0);
+        TErro::ExibeMensagem(TErro::MontaMensagem(185, {}), mtInformation, mbOK, 0);
         return;
     }
     QPrinter Impressora;
