@@ -5,6 +5,7 @@
 
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "DialogoReal.h"
 #include "DialogosTeste.h"
 #include "DmGeral.h"
 #include "EsperaEventos.h"
@@ -21,6 +22,7 @@
 #include "Monetario.h"
 #include "Naturezas.h"
 #include "NomesArquivos.h"
+#include "UtilImpressora.h"
 #include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
@@ -656,4 +658,77 @@ TEST_F(TVelt2007NavegacaoTeste, ItemPendenteGravadoPorTodaSaidaDaPagina) {
                   "0588");
         d.FrBeneficiariosVelt->BbDesfazer->click();
     }
+}
+
+// No window over the page drops what was typed in a cell: once it is gone the user is back with the
+// typed text, whether the window committed it first (a command's gate) or not (the exit question
+// answered "Não", the about box).
+TEST_F(TVelt2007NavegacaoTeste, JanelaModalNaoPerdeOQueFoiDigitado) {
+    AbreEmpresa();
+    TFrDeclaracao& d = f();
+    TFrBeneficiarios& b = *d.FrBeneficiariosVelt;
+    const auto Fecha = [](const char* Nome) {
+        QuandoAbrir(QLatin1String(Nome), [](QDialog& Dialogo) { Dialogo.reject(); });
+    };
+    struct TModal {
+        const char* Nome;
+        std::function<void()> Abre;
+    };
+    const TModal Modais[] = {
+        {"pergunta da saída respondida Não",
+         [&] {
+             TDialogoReal Dialogo(QStringLiteral("&Não"));
+             Janela->close();
+             EXPECT_EQ(Dialogo.Textos, QStringList{TErro::MontaMensagem(41, {})});
+         }},
+        {"mensagem de um comando",
+         [&] {
+             DefineFonteImpressoras([] { return TListaImpressoras{}; });
+             TDialogoReal Dialogo;
+             Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+             DefineFonteImpressoras({});
+             EXPECT_EQ(Dialogo.Textos, QStringList{TErro::MontaMensagem(185, {})});
+         }},
+        {"dicas",
+         [&] {
+             Fecha("FoNovidade");
+             Janela->Acao(QStringLiteral("Ouehdenovo1"))->trigger();
+         }},
+        {"sobre",
+         [&] {
+             Fecha("fmSobre");
+             Janela->Acao(QStringLiteral("MiSobre"))->trigger();
+         }},
+        {"calculadora",
+         [&] {
+             Janela->Acao(QStringLiteral("MiCalculadora"))->trigger();
+             ASSERT_TRUE(CalculadoraAberta());
+             ObtemFoCalcula()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(ObtemFoCalcula()));
+             ObtemFoCalcula()->close();
+         }},
+        {"assistente",
+         [&] {
+             Fecha("FoAssistGeracao");
+             Janela->Acao(QStringLiteral("MiGravarKvs"))->trigger();
+         }},
+    };
+    int Mes = 3;
+    for (const TModal& m : Modais) {
+        SCOPED_TRACE(m.Nome);
+        ++Mes;
+        Janela->LocalizaItem("1", Item("0588"), 22);
+        ASSERT_EQ(Pagina(), d.TsBeneficiariosVelt);
+        DigitaNaGrade(*b.DgrRendimentos, Mes, QStringLiteral("66"));
+        m.Abre();
+        // Back in the window, as the window manager brings the user.
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        EXPECT_TRUE(Janela->DeclaracaoAberta);
+        EXPECT_EQ(Pagina(), d.TsBeneficiariosVelt);
+        EXPECT_TRUE(b.DgrRendimentos->FechaEditor());
+        EXPECT_EQ(b.DgrRendimentos->ObtemTextoCelula(1, Mes), "66,00");
+    }
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
 }
