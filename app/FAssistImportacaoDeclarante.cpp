@@ -373,7 +373,8 @@ void TFoAssistImportacao::CbTipoDeclarChange() {
     TVelt& V = *VeltTrabalho;
     const TNatureza* Natureza = NaturezaSelecionada(*CbTipoDeclar, V);
     if (Natureza && Natureza->GetCodigo() == 7 && (!V.GetNatureza() || V.GetNatureza()->GetCodigo() != 7))
-        TErro::ExibeMensagem(TErro::ObtemMensagem(278), mtInformation, mbOK | mbHelp, ContextoAjudaNatureza);
+        TErro::ExibeMensagem(TErro::MontaMensagem(278, {}), mtInformation, mbOK | mbHelp,
+                             ContextoAjudaNatureza);
     V.SetNatureza(Natureza);
     MarcaAdmFC(V.GetInAdmFC() == 1);
     const QString Ano = V.GetAnoRetencao();

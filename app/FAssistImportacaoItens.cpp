@@ -96,7 +96,7 @@ void TFoAssistImportacao::FechaPergunta() {
 bool TFoAssistImportacao::PodeSairDeclaracaoComprovantes() {
     const int Linha = IBQryVelts.LinhaAtual();
     if (Linha < 0 || IBQryVelts.Linhas().EstaVazia()) {
-        TErro::ExibeMensagem(TErro::ObtemMensagem(158), mtInformation, mbOK, 0);
+        TErro::ExibeMensagem(TErro::MontaMensagem(158, {}), mtInformation, mbOK, 0);
         return false;
     }
     TVelt& V = *VeltTrabalho;

@@ -628,7 +628,7 @@ bool TFoAssistRelatorios::PodeAvancar(int Indice) {
         if (Linha < 0 || IBQryVelts.Linhas().EstaVazia()) {
             // The pendency window holds the model's messages back; this one must keep the page
             // with a word.
-            ExibeMensagemSempre(TErro::ObtemMensagem(158), mtInformation, mbOK, 0);
+            ExibeMensagemSempre(TErro::MontaMensagem(158, {}), mtInformation, mbOK, 0);
             return false;
         }
         try {
@@ -647,7 +647,7 @@ bool TFoAssistRelatorios::PodeAvancar(int Indice) {
         FrPesquisarVelt->GetCpfCnpjSelecionado(NiBeneficiario);
         if (NiBeneficiario.trimmed().isEmpty()) {
             // As above: the page must say why it stays.
-            ExibeMensagemSempre(TErro::ObtemMensagem(159), mtInformation, mbOK, 0);
+            ExibeMensagemSempre(TErro::MontaMensagem(159, {}), mtInformation, mbOK, 0);
             return false;
         }
     }

@@ -33,7 +33,6 @@
 #include "IBColecaoAnexo.h"
 #include "IBColecaoVelt.h"
 #include "Imagens.h"
-#include "Mensagens.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "PosicaoJanelas.h"
@@ -488,7 +487,7 @@ void TVelt2007::PreparaProcesso() {
         }
     }
     if (PontosPorPolegadaTela(this) > 96)
-        TErro::ExibeMensagem(TextoMensagem(187), mtWarning, mbOK, 0);
+        TErro::ExibeMensagem(TErro::MontaMensagem(187, {}), mtWarning, mbOK, 0);
     // Dates and numbers are formatted by the program's own code whatever the system's settings say.
     ErroBancoDeclaracao = false;
     ErroBancoPrincipal = false;
@@ -869,9 +868,16 @@ void TVelt2007::LocalizaItem(const QString& AQuemPertence, const QString& QuemEh
     QWidget* PaginaAnexo = Tipo == 1 ? f.TsAdvogado : f.TsFundos;
 
     const bool NoComprovante = Ativa(f.TsComprovante);
-    // The statement page stores what was typed before it is left, and its deductions may keep the
-    // user there.
-    const auto PodeDeixarComprovante = [&] { return !NoComprovante || f.FrComprovante->PodeSair(); };
+    // Going there leaves the active page as the user's own change does: what it holds is stored
+    // first. A page whose item refuses keeps the user, and the item: nothing is located (false).
+    // The statement page's refusal (its deductions) keeps only the page, unless Apesar says the
+    // destination is shown all the same; the object is still located.
+    const auto Vai = [&](QWidget* Pagina, bool Apesar = false) {
+        const bool Pode = f.PodeSairPagina();
+        if (Pode || (NoComprovante && Apesar))
+            f.AtivaPagina(Pagina);
+        return Pode || NoComprovante;
+    };
 
     switch (Objeto) {
     case 0:
@@ -895,8 +901,8 @@ void TVelt2007::LocalizaItem(const QString& AQuemPertence, const QString& QuemEh
             Fr.LocalizaVeltItem(QuemEh);
             return;
         }
-        if (PodeDeixarComprovante())
-            f.AtivaPagina(f.TsBeneficiariosVelt);
+        if (!Vai(f.TsBeneficiariosVelt))
+            return;
         Fr.LocalizaVeltItem(QuemEh);
         ProcessaMensagensPendentes();
         if (Objeto != 2 && Ativa(f.TsBeneficiariosVelt))
@@ -919,8 +925,8 @@ void TVelt2007::LocalizaItem(const QString& AQuemPertence, const QString& QuemEh
             FrAnexo.LocalizaVeltItem(QuemEh);
             return;
         }
-        if (PodeDeixarComprovante())
-            f.AtivaPagina(PaginaAnexo);
+        if (!Vai(PaginaAnexo))
+            return;
         if (Objeto == 25 || Objeto == 26) {
             FrAnexo.LocalizaAnexo(QuemEh, Tipo);
         } else {
@@ -958,8 +964,8 @@ void TVelt2007::LocalizaItem(const QString& AQuemPertence, const QString& QuemEh
             }
             return;
         }
-        if (PodeDeixarComprovante())
-            f.AtivaPagina(f.TsAdvogado);
+        if (!Vai(f.TsAdvogado))
+            return;
         if (Objeto == 33 || Objeto == 34) {
             Fr.LocalizaAnexo(QuemEh, 1);
         } else if (Objeto != 5) {
@@ -980,13 +986,15 @@ void TVelt2007::LocalizaItem(const QString& AQuemPertence, const QString& QuemEh
     case 41:
         if (!f.GetComprovanteVisivel())
             return;
+        // The statement page itself, when active, stores before another beneficiary is shown.
+        if (!f.PodeSairPagina() && !NoComprovante)
+            return;
         f.FrComprovante->LocalizaBeneficiario(QuemEh);
         f.AtivaPagina(f.TsComprovante);
         ProcessaMensagensPendentes();
         return;
     default:
-        if ((Objeto >= 6 && Objeto <= 18) || Objeto == 43) {
-            f.AtivaPagina(f.TsInformacoes);
+        if (((Objeto >= 6 && Objeto <= 18) || Objeto == 43) && Vai(f.TsInformacoes, true)) {
             f.FrInformacoesVelt->LocalizaObjeto(Objeto);
         }
         return;
@@ -1279,7 +1287,7 @@ void TVelt2007::closeEvent(QCloseEvent* Evento) {
         // The question goes straight to the dialog: with the pendency window open the message
         // function keeps quiet, and the program could not be left.
         if (!Ocupado.Obtido() ||
-            ObtemExibeMensagem()(TextoMensagem(41), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
+            ObtemExibeMensagem()(TErro::MontaMensagem(41, {}), mtConfirmation, mbYes | mbNo, 0) != mrYes ||
             !FecharDeclaracao()) {
             Evento->ignore();
             return;
@@ -1579,7 +1587,7 @@ void TVelt2007::MiConfigurarImpressoraClick() {
     if (!Ocupado.Obtido())
         return;
     if (ObtemImpressoraPadrao().isEmpty()) {
-        TErro::ExibeMensagem(TextoMensagem(185), mtInformation, mbOK, 0);
+        TErro::ExibeMensagem(TErro::MontaMensagem(185, {}), mtInformation, mbOK, 0);
         return;
     }
     QPrinter Impressora;

@@ -361,8 +361,12 @@ void TFrBeneficiarios::DblcFundosExit(QWidget* Destino) {
             return;
         const QString Nome = AnexoAtual->GetDeclarante()->Nome.GetTexto();
         AnexoAtual->LimpaAnexo();
-        if (const quint16 r = ValidaTextoAnexo(Texto); r != 0)
-            throw TErro(r);
+        // Refused as the identifier's own setter refuses it: the message names what was typed.
+        if (const quint16 r = ValidaTextoAnexo(Texto); r != 0) {
+            QString Formatado = Texto;
+            TNiContribuinte::FormataNi(Formatado);
+            throw TErro(r, Formatado);
+        }
         if (ModoProcesso) {
             AnexoAtual->GetDeclarante()->SetTipoNi(NiProcesso);
             DblcFundos->SetTexto(Texto);

@@ -105,7 +105,7 @@ TFrBeneficiarios::TFrBeneficiarios(QWidget* Parent) : QFrame(Parent) {
         (void)De;
         if (Para != ArmazenadoRumoA)
             ArmazenadoRumoA = nullptr;
-        if (!Para || !Item)
+        if (!Para || !Item || TRastreadorFoco::Instancia().Retorno())
             return;
         AoEntrarControle(Para);
     });
@@ -881,7 +881,9 @@ bool TFrBeneficiarios::NaAreaDoItem(QWidget* Destino) const {
 }
 
 void TFrBeneficiarios::AoSairEscopo(QWidget* Escopo, QWidget* Destino) {
-    if (!Destino || !Item || !isVisible())
+    // A window over ours (a question, a message, a tool window) leaves nothing: what was typed stays
+    // as it is, and the main window stores it when another of its windows is worked in.
+    if (!Destino || Destino->window() != window() || !Item || !isVisible())
         return;
     if (Escopo == Panel3)
         Panel3Exit(Destino);
@@ -896,7 +898,8 @@ void TFrBeneficiarios::AoSairEscopo(QWidget* Escopo, QWidget* Destino) {
 }
 
 void TFrBeneficiarios::AoEntrarEscopo(QWidget* Escopo) {
-    if (!Item)
+    // Back from a window over ours to the control the user was in: nothing was entered.
+    if (!Item || TRastreadorFoco::Instancia().Retorno())
         return;
     if (EhAnexo && (Escopo == PnIdentificacaoFundo || Escopo == PnAdvogado) && PrimeiraEntrada) {
         BbAddFundoClick();

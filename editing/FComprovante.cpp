@@ -5,7 +5,6 @@
 #include "IBColecaoBeneficiario.h"
 #include "IBColecaoComprovante.h"
 #include "Icones.h"
-#include "Mensagens.h"
 #include "Ni.h"
 #include "UtilInterface.h"
 #include "Velt.h"
@@ -508,14 +507,14 @@ bool TFrComprovante::PodeMudar() {
     const quint16 Resultado = ComprovantePF->ValidaDeducoes();
     switch (Resultado) {
     case 191:
-        TErro::ExibeMensagem(TextoMensagem(191), mtWarning, mbOK, AjudaDeducoes);
+        TErro::ExibeMensagem(TErro::MontaMensagem(191, {}), mtWarning, mbOK, AjudaDeducoes);
         break;
     case 192:
-        TErro::ExibeMensagem(TextoMensagem(192), mtError, mbOK, AjudaDeducoes);
+        TErro::ExibeMensagem(TErro::MontaMensagem(192, {}), mtError, mbOK, AjudaDeducoes);
         // Asked again at every move until the deductions are corrected or reloaded.
         return false;
     case 307:
-        TErro::ExibeMensagem(TextoMensagem(307), mtInformation, mbOK, AjudaDeducoes);
+        TErro::ExibeMensagem(TErro::MontaMensagem(307, {}), mtInformation, mbOK, AjudaDeducoes);
         break;
     default:
         break;

@@ -7,7 +7,6 @@
 #include "FComprovante.h"
 #include "FInformacoesVelt.h"
 #include "FResumo.h"
-#include "Mensagens.h"
 #include "Naturezas.h"
 #include "Ni.h"
 #include "UtilInterface.h"
@@ -281,21 +280,33 @@ bool TFrDeclaracao::ConfirmaControleAtivo() {
     return true;
 }
 
+bool TFrDeclaracao::PodeDeixar(QWidget* Pagina) {
+    if (Pagina == TsBeneficiariosVelt)
+        return FrBeneficiariosVelt->PodeSair();
+    if (Pagina == TsFundos)
+        return !FundosVisiveis || FrBeneficiariosAnexo->PodeSair();
+    if (Pagina == TsAdvogado)
+        return !JusticaVisivel || FrBeneficiariosAdv->PodeSair();
+    // Edits of the statement page are stored too, and its deductions may keep the user there.
+    if (Pagina == TsComprovante)
+        return !ComprovanteVisivel || FrComprovante->PodeSair();
+    return true;
+}
+
+bool TFrDeclaracao::PodeSairPagina() {
+    // The page is hidden before Qt moves the focus off it: its frame would never learn it was left.
+    return ConfirmaControleAtivo() && PodeDeixar(PaginasDeclaracao->currentWidget());
+}
+
 bool TFrDeclaracao::PodeFechar() {
     // The focused field first: a refused value keeps the declaration open and asks no page.
     if (!ConfirmaControleAtivo())
         return false;
     if (!FrInformacoesVelt->PodeSair())
         return false;
-    if (!FrBeneficiariosVelt->PodeSair())
-        return false;
-    if (FundosVisiveis && !FrBeneficiariosAnexo->PodeSair())
-        return false;
-    if (JusticaVisivel && !FrBeneficiariosAdv->PodeSair())
-        return false;
-    // Edits of the statement page are stored too, and its refusal counts.
-    if (ComprovanteVisivel && !FrComprovante->PodeSair())
-        return false;
+    for (QWidget* Pagina : {TsBeneficiariosVelt, TsFundos, TsAdvogado, TsComprovante})
+        if (!PodeDeixar(Pagina))
+            return false;
     return true;
 }
 
@@ -303,13 +314,10 @@ bool TFrDeclaracao::PaginasDeclaracaoChanging(int) {
     QWidget* Atual = PaginasDeclaracao->currentWidget();
     if (Atual == TsInformacoes && Velt && Velt->GetDeclarante()->GetTipoNi() == NiCnpj &&
         (!Velt->GetNatureza() || Velt->GetNatureza()->GetDescricao().isEmpty())) {
-        TErro::ExibeMensagem(TextoMensagem(13), mtInformation, mbOK, 0);
+        TErro::ExibeMensagem(TErro::MontaMensagem(13, {}), mtInformation, mbOK, 0);
         return false;
     }
-    // The statement page stores before it is left, and its deductions may keep the user there.
-    if (Atual == TsComprovante && !FrComprovante->PodeSair())
-        return false;
-    return true;
+    return PodeSairPagina();
 }
 
 void TFrDeclaracao::PaginasDeclaracaoChange(int Atual) {

@@ -48,6 +48,10 @@ public:
     void SetSincronizarComprovante(bool Valor);
     // Whether the declaration may be closed, or another window opened over it.
     bool PodeFechar();
+    // Whether the active page may be left, whichever way the user leaves it: the focused field
+    // commits, then the page stores the item or statement it holds. False keeps the user on the
+    // page, with the refusal's message.
+    bool PodeSairPagina();
     // The window's focused field commits its value (a bound edit or memo), or its grid validates
     // the current row; false when it refused (its error was shown and it keeps the focus). Also
     // while another window is active.
@@ -86,6 +90,9 @@ public:
     TFrComprovante* FrComprovante;
 
 private:
+    // What the frame of the page holds is stored; false when it refused. Pages that store nothing
+    // of their own, and hidden ones, admit.
+    bool PodeDeixar(QWidget* Pagina);
     bool PaginasDeclaracaoChanging(int Nova);
     void PaginasDeclaracaoChange(int Atual);
     // What a page's frame does when the user arrives on it.

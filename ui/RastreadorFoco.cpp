@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <algorithm>
@@ -31,6 +32,19 @@ bool TRastreadorFoco::EhEscopo(const QWidget* W) {
 }
 
 void TRastreadorFoco::AoMudarFoco(QWidget* Anterior, QWidget* Atual) {
+    if (Anterior && (!Atual || Atual->window() != Anterior->window())) {
+        // Windows gone forget theirs.
+        FocoDeixado.removeIf([](const auto& i) { return i.value().isNull(); });
+        FocoDeixado.insert(Anterior->window(), Anterior);
+    }
+    bool Retorno = false;
+    if (Atual && (!Anterior || Anterior->window() != Atual->window())) {
+        Retorno = FocoDeixado.value(Atual->window()) == Atual;
+        FocoDeixado.remove(Atual->window());
+    }
+    // The slots may move the focus again: each change is told with its own answer.
+    FRetorno = Retorno;
+    const auto Fim = qScopeGuard([this, Retorno] { FRetorno = Retorno; });
     auto Escopos = [](QWidget* W) {
         std::vector<QWidget*> Lista; // innermost first
         for (QWidget* P = W ? W->parentWidget() : nullptr; P; P = P->parentWidget())

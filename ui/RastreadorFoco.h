@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -14,6 +16,11 @@ class TRastreadorFoco : public QObject {
 public:
     static TRastreadorFoco& Instancia();
     static bool EhEscopo(const QWidget* W);
+    // Whether the focus change told last brought the focus back, from another window or from none,
+    // to the control its window lost it from: a window over ours (a question, a message) came and
+    // went, and the user never left that control. Valid while the change is told, to every slot of
+    // QApplication::focusChanged connected after the tracker.
+    bool Retorno() const { return FRetorno; }
 
 signals:
     // Innermost scope first; Destino is the widget the focus goes to.
@@ -24,4 +31,8 @@ signals:
 private:
     TRastreadorFoco();
     void AoMudarFoco(QWidget* Anterior, QWidget* Atual);
+
+    // Each window's control at the moment the focus left the window.
+    QHash<const QWidget*, QPointer<QWidget>> FocoDeixado;
+    bool FRetorno = false;
 };

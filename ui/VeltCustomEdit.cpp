@@ -151,9 +151,13 @@ void TVeltCustomEdit::keyPressEvent(QKeyEvent* Evento) {
         return;
     }
     const QString Digitado = Evento->text();
-    const bool Imprimivel =
-        !Digitado.isEmpty() && Digitado.at(0).unicode() >= 32 && !(Evento->modifiers() & Qt::ControlModifier);
-    if (Imprimivel && !isReadOnly()) {
+    const bool Imprimivel = !Digitado.isEmpty() && Digitado.at(0).unicode() >= 32;
+    // Alt with a letter is a command of the window, never a character of the field.
+    if (Imprimivel && (Evento->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        Evento->ignore();
+        return;
+    }
+    if (Imprimivel && !(Evento->modifiers() & Qt::ControlModifier) && !isReadOnly()) {
         InsereFiltrado(Digitado);
         Evento->accept();
         return;

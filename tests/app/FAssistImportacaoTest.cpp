@@ -749,7 +749,7 @@ TEST_F(FAssistImportacaoTest, AnoENaturezaSeguemSuasRegras) {
         {"empresa em 2007", {}, "2007", -1, TErro::MontaMensagem(281, {}), true, true},
         {"pessoa em 2007", Pessoa, "2007", -1, TErro::MontaMensagem(282, {}), false, false},
         {"antes de 2004", {}, "2003", -1, {}, true, false},
-        {"natureza 7", {}, "", 7, TErro::ObtemMensagem(278), false, false},
+        {"natureza 7", {}, "", 7, TErro::MontaMensagem(278, {}), false, false},
         {"natureza pública", {}, "", 1, {}, false, false},
         {"natureza 3", {}, "", 3, {}, true, true},
     };
@@ -1278,7 +1278,7 @@ TEST_F(FAssistImportacaoComprovantesTest, DeclaracaoNaoEscolhidaFicaNaPagina) {
     f.BtnAvancar->click();
     EXPECT_EQ(f.PaginaAtual, 8);
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
-    EXPECT_EQ(Mensagens.Ultima().Texto, TErro::ObtemMensagem(158));
+    EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(158, {}));
 }
 
 // ------------------------------------------------------------------------------------ pictures

@@ -461,7 +461,7 @@ TEST_F(FoAssistRelatoriosTest, PaginaSemEscolhaAvisaMesmoComPendenciasAbertas) {
             EXPECT_EQ(f.PaginaAtual, 7);
         });
         ASSERT_EQ(Mensagens.Quantidade(), 1u) << Pendencias;
-        EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Nenhuma declaração foi selecionada"));
+        EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Nenhuma declaração foi selecionada."));
         EXPECT_EQ(Mensagens.Ultima().Tipo, mtInformation);
 
         Abre(CnpjEmpresa);
@@ -472,7 +472,7 @@ TEST_F(FoAssistRelatoriosTest, PaginaSemEscolhaAvisaMesmoComPendenciasAbertas) {
             EXPECT_EQ(f.PaginaAtual, 10);
         });
         ASSERT_EQ(Mensagens.Quantidade(), 2u) << Pendencias;
-        EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Nenhum beneficiário foi selecionado"));
+        EXPECT_EQ(Mensagens.Ultima().Texto, QStringLiteral("Nenhum beneficiário foi selecionado."));
     }
     DefineGanchoPendenciasAbertas(nullptr);
 }

@@ -1,15 +1,18 @@
 // The main window with a declaration open over the real catalog: going to the page and field of an
 // object code, the Alt keys of pages and records, the window's shortcuts inside an edit, the commit
-// of a pending edit when the window is left, and a picture of each page.
+// of a pending edit when the window is left, the item typed on a page stored by every way of leaving
+// it, the typed text kept under every modal window, and a picture of each page.
 
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "DialogoReal.h"
 #include "DialogosTeste.h"
 #include "DmGeral.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
 #include "FAbreDeclaracao.h"
 #include "FBeneficiarios.h"
+#include "FCalcula.h"
 #include "FComprovante.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
@@ -17,8 +20,10 @@
 #include "FResumo.h"
 #include "Identificadores.h"
 #include "Imagens.h"
+#include "Monetario.h"
 #include "Naturezas.h"
 #include "NomesArquivos.h"
+#include "UtilImpressora.h"
 #include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
@@ -33,6 +38,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -78,6 +84,10 @@ protected:
         Bases->Salva(v);
         Janela = std::make_unique<TVelt2007>();
         Janela->show();
+        Reabre();
+    }
+    // Opens the declaration of the catalog again from the main window's command.
+    void Reabre() {
         Janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
         QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
@@ -477,4 +487,249 @@ TEST_F(TVelt2007NavegacaoTeste, FigurasDosComandosNaListaDoModulo) {
     Faixa.show();
     CapturaTela(Faixa, QStringLiteral("Velt2007-figuras"));
     Janela.reset();
+}
+
+namespace {
+
+// A value typed into the income of a month of the item's grid, its cell editor still open.
+void DigitaNaGrade(TVeltGridMeses& Grade, int Mes, const QString& Texto) {
+    Grade.setFocus(Qt::MouseFocusReason);
+    Grade.MoveCursor(1, Mes);
+    // The first key opens the editor, which takes the rest.
+    for (QChar c : Texto)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+void ClicaAba(TVeltPageControl& Paginas, QWidget* Pagina) {
+    QTabBar* Barra = Paginas.tabBar();
+    QTest::mouseClick(Barra, Qt::LeftButton, {}, Barra->tabRect(Paginas.indexOf(Pagina)).center());
+    QApplication::processEvents();
+}
+
+// An amount as the pages show it, read back.
+qint64 Quantia(const QString& Texto) {
+    qint64 Valor = 0;
+    EXPECT_TRUE(TMonetario::ConverteTexto(QString(Texto).remove(u'.'), Valor)) << Texto.toStdString();
+    return Valor;
+}
+
+} // namespace
+
+// Every way of leaving a page that holds a changed item stores the item first, on the
+// beneficiaries, fund and court pages alike: its row holds the typed value and the summary counts
+// it at once. An item that does not validate keeps the user where he is, with its message.
+TEST_F(TVelt2007NavegacaoTeste, ItemPendenteGravadoPorTodaSaidaDaPagina) {
+    AbreEmpresa();
+    TFrDeclaracao& d = f();
+    struct TPaginaItem {
+        const char* Nome;
+        QString Dono;
+        QString Chave;
+        quint8 ObjetoGrade; // the go-to of its taxable grid
+        TFrBeneficiarios* Frame;
+        QWidget* Pagina;
+    };
+    const TPaginaItem Paginas[] = {
+        {"beneficiários", "1", Item("0588"), 22, d.FrBeneficiariosVelt, d.TsBeneficiariosVelt},
+        {"fundos", Fonte("FUNDO DE INVESTIMENTO"), Item("6800"), 30, d.FrBeneficiariosAnexo, d.TsFundos},
+        {"justiça", Fonte("ACAO FEDERAL"), Item("5928"), 38, d.FrBeneficiariosAdv, d.TsAdvogado},
+    };
+    const QString OutroItem = Item("1708");
+    // Where the user is once the way was taken: on the summary, still on the item's page, on the
+    // beneficiaries page (a go-to), or the declaration closed.
+    enum class TFica { Resumo, Pagina, Beneficiarios, Fechada };
+    QWidget Outra;
+    Outra.resize(200, 100);
+    // What the window's deactivation is awaited for: it is handled once the activation is done.
+    std::function<bool()> Feito;
+    struct TSaida {
+        const char* Nome;
+        std::function<void()> Sai;
+        TFica Fica;
+    };
+    const TSaida Saidas[] = {
+        {"clique na aba do resumo", [&] { ClicaAba(*d.PaginasDeclaracao, d.TsResumo); }, TFica::Resumo},
+        {"Alt+R", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier); },
+         TFica::Resumo},
+        {"comando da janela",
+         [&] {
+             Janela->Acao(QStringLiteral("MiCalculadora"))->trigger();
+             if (TFoCalcula* Calculadora = ObtemFoCalcula())
+                 Calculadora->close();
+             Janela->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+         },
+         TFica::Pagina},
+        {"ida a uma pendência", [&] { Janela->LocalizaItem("1", OutroItem, 19); }, TFica::Beneficiarios},
+        {"outro programa ativado",
+         [&] {
+             Outra.show();
+             Outra.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&Outra));
+             EXPECT_TRUE(EsperaAte(Feito));
+             Outra.hide();
+             Janela->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+         },
+         TFica::Pagina},
+        {"fechar a declaração", [&] { Janela->Acao(QStringLiteral("MiFecharDeclaracao"))->trigger(); },
+         TFica::Fechada},
+    };
+    // Read by the file's name: the declaration is closed and opened again on the way.
+    const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Janela->GetVelt()));
+    const auto Rendimento = [&Arquivo](const QString& Chave, int Mes) {
+        return BancosTeste::Valor(
+            Arquivo,
+            QStringLiteral("SELECT CAST(REND_%1 * 100 AS BIGINT) FROM VELT_ITENS WHERE VELT_ITEM_DK = %2")
+                .arg(Mes, 2, 10, QChar(u'0'))
+                .arg(Chave));
+    };
+    const auto TotalDaFonte = [&Arquivo](const QString& Dono) {
+        return BancosTeste::Valor(
+                   Arquivo,
+                   QStringLiteral("SELECT CAST(TOT_REND * 100 AS BIGINT) FROM RESUMOS WHERE E_FONTE_DK = %1")
+                       .arg(Dono))
+            .toLongLong();
+    };
+    // The declaration's total as the summary page shows it.
+    ClicaAba(*d.PaginasDeclaracao, d.TsResumo);
+    ASSERT_EQ(Pagina(), d.TsResumo);
+    qint64 Total = Quantia(d.FrResumo->DeTotRend->text());
+    for (const TPaginaItem& p : Paginas) {
+        int Mes = 3;
+        for (const TSaida& s : Saidas) {
+            SCOPED_TRACE(testing::Message() << p.Nome << ", " << s.Nome);
+            ++Mes;
+            if (!Janela->DeclaracaoAberta)
+                Reabre();
+            Janela->LocalizaItem(p.Dono, p.Chave, p.ObjetoGrade);
+            ASSERT_EQ(Pagina(), p.Pagina);
+            const qint64 FonteAntes = TotalDaFonte(p.Dono);
+            const qint64 Digitado = 100 * Mes + 11;
+            DigitaNaGrade(*p.Frame->DgrRendimentos, Mes, QString::number(Digitado) + QStringLiteral(",00"));
+            Mensagens.Limpa();
+            Feito = [&] { return Rendimento(p.Chave, Mes) == QString::number(Digitado * 100); };
+            s.Sai();
+            EXPECT_EQ(Mensagens.Quantidade(), 0u)
+                << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+            EXPECT_EQ(Rendimento(p.Chave, Mes), QString::number(Digitado * 100));
+            EXPECT_EQ(TotalDaFonte(p.Dono), FonteAntes + Digitado * 100);
+            Total += Digitado * TMonetario::Escala;
+            switch (s.Fica) {
+            case TFica::Resumo:
+                EXPECT_EQ(Pagina(), d.TsResumo);
+                EXPECT_EQ(Quantia(d.FrResumo->DeTotRend->text()), Total);
+                break;
+            case TFica::Pagina:
+                EXPECT_EQ(Pagina(), p.Pagina);
+                break;
+            case TFica::Beneficiarios:
+                EXPECT_EQ(Pagina(), d.TsBeneficiariosVelt);
+                EXPECT_EQ(NomeDoItem(*d.FrBeneficiariosVelt), "FORNECEDOR LTDA");
+                break;
+            case TFica::Fechada:
+                EXPECT_FALSE(Janela->DeclaracaoAberta);
+                break;
+            }
+        }
+    }
+
+    // A stored item whose code is refused: every way keeps the user on its page, the code's message
+    // shown, nothing stored.
+    for (const TSaida& s : Saidas) {
+        SCOPED_TRACE(testing::Message() << "código recusado, " << s.Nome);
+        if (!Janela->DeclaracaoAberta)
+            Reabre();
+        Janela->LocalizaItem("1", Paginas[0].Chave, 19);
+        ASSERT_EQ(Pagina(), d.TsBeneficiariosVelt);
+        TVeltLookupCombo* Codigo = d.FrBeneficiariosVelt->DblcCodRet;
+        ASSERT_EQ(QApplication::focusWidget(), Codigo);
+        Codigo->selectAll();
+        QTest::keyClicks(Codigo, QStringLiteral("9999"));
+        Mensagens.Limpa();
+        Feito = [&] { return Mensagens.Quantidade() > 0; };
+        s.Sai();
+        EXPECT_TRUE(Janela->DeclaracaoAberta);
+        EXPECT_EQ(Pagina(), d.TsBeneficiariosVelt);
+        ASSERT_GE(Mensagens.Quantidade(), 1u);
+        EXPECT_TRUE(Mensagens.Ultima().Texto.contains(u"9999")) << Mensagens.Ultima().Texto.toStdString();
+        EXPECT_EQ(BancosTeste::Valor(
+                      Arquivo, QStringLiteral("SELECT TRIB_TRIBU FROM VELT_ITENS WHERE VELT_ITEM_DK = %1")
+                                   .arg(Paginas[0].Chave)),
+                  "0588");
+        d.FrBeneficiariosVelt->BbDesfazer->click();
+    }
+}
+
+// No window over the page drops what was typed in a cell: once it is gone the user is back with the
+// typed text, whether the window committed it first (a command's gate) or not (the exit question
+// answered "Não", the about box).
+TEST_F(TVelt2007NavegacaoTeste, JanelaModalNaoPerdeOQueFoiDigitado) {
+    AbreEmpresa();
+    TFrDeclaracao& d = f();
+    TFrBeneficiarios& b = *d.FrBeneficiariosVelt;
+    const auto Fecha = [](const char* Nome) {
+        QuandoAbrir(QLatin1String(Nome), [](QDialog& Dialogo) { Dialogo.reject(); });
+    };
+    struct TModal {
+        const char* Nome;
+        std::function<void()> Abre;
+    };
+    const TModal Modais[] = {
+        {"pergunta da saída respondida Não",
+         [&] {
+             TDialogoReal Dialogo(QStringLiteral("&Não"));
+             Janela->close();
+             EXPECT_EQ(Dialogo.Textos, QStringList{TErro::MontaMensagem(41, {})});
+         }},
+        {"mensagem de um comando",
+         [&] {
+             DefineFonteImpressoras([] { return TListaImpressoras{}; });
+             TDialogoReal Dialogo;
+             Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+             DefineFonteImpressoras({});
+             EXPECT_EQ(Dialogo.Textos, QStringList{TErro::MontaMensagem(185, {})});
+         }},
+        {"dicas",
+         [&] {
+             Fecha("FoNovidade");
+             Janela->Acao(QStringLiteral("Ouehdenovo1"))->trigger();
+         }},
+        {"sobre",
+         [&] {
+             Fecha("fmSobre");
+             Janela->Acao(QStringLiteral("MiSobre"))->trigger();
+         }},
+        {"calculadora",
+         [&] {
+             Janela->Acao(QStringLiteral("MiCalculadora"))->trigger();
+             ASSERT_TRUE(CalculadoraAberta());
+             ObtemFoCalcula()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(ObtemFoCalcula()));
+             ObtemFoCalcula()->close();
+         }},
+        {"assistente",
+         [&] {
+             Fecha("FoAssistGeracao");
+             Janela->Acao(QStringLiteral("MiGravarKvs"))->trigger();
+         }},
+    };
+    int Mes = 3;
+    for (const TModal& m : Modais) {
+        SCOPED_TRACE(m.Nome);
+        ++Mes;
+        Janela->LocalizaItem("1", Item("0588"), 22);
+        ASSERT_EQ(Pagina(), d.TsBeneficiariosVelt);
+        DigitaNaGrade(*b.DgrRendimentos, Mes, QStringLiteral("66"));
+        m.Abre();
+        // Back in the window, as the window manager brings the user.
+        Janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        EXPECT_TRUE(Janela->DeclaracaoAberta);
+        EXPECT_EQ(Pagina(), d.TsBeneficiariosVelt);
+        EXPECT_TRUE(b.DgrRendimentos->FechaEditor());
+        EXPECT_EQ(b.DgrRendimentos->ObtemTextoCelula(1, Mes), "66,00");
+    }
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
 }

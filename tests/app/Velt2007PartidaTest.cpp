@@ -600,7 +600,7 @@ TEST(TVelt2007Dpi, MinimoEAvisoComFontesGrandes) {
     {
         TVelt2007 Janela;
         ASSERT_EQ(Mensagens.Quantidade(), 1u);
-        EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(187));
+        EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(187, {}));
         EXPECT_EQ(Mensagens.Ultima().Tipo, mtWarning);
         EXPECT_EQ(Janela.minimumSize(), QSize(842, 566));
     }

@@ -465,7 +465,7 @@ TEST_F(TVelt2007Teste, SemImpressoraNaoHaRelatorio) {
     EXPECT_EQ(Execucoes["Relatorios"], 0);
     ASSERT_EQ(Gravador.Quantidade(), 2u);
     EXPECT_TRUE(Gravador.Mensagens()[0].Texto.startsWith(TextoMensagem(184)));
-    EXPECT_EQ(Gravador.Mensagens()[1].Texto, TextoMensagem(185));
+    EXPECT_EQ(Gravador.Mensagens()[1].Texto, TErro::MontaMensagem(185, {}));
 }
 
 TEST_F(TVelt2007Teste, MudancaDoDeclaranteNaoMoveArquivoSeguroPorOutroPrograma) {

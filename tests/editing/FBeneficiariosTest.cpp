@@ -7,6 +7,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "ColecoesBancoTeste.h"
+#include "DialogoReal.h"
 #include "Erros.h"
 #include "Esperas.h"
 #include "HospedeiroTeste.h"
@@ -586,6 +587,21 @@ TEST_F(FBeneficiariosTest, IdentificacaoDoAnexoRecusada) {
         EXPECT_FALSE(Frame->BbAdd->isEnabled());
     }
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES"), "3");
+}
+
+// A fund's branch CNPJ is refused naming the CNPJ typed, as the user reads the message.
+TEST_F(FBeneficiariosTest, FilialDoFundoRecusadaComOCnpj) {
+    Abre({}, QStringLiteral("2006"), QStringLiteral("FrBeneficiariosAnexo"));
+    Frame->BbAddFundoClick();
+    TDialogoReal Dialogo;
+    Digita(QStringLiteral("11222333000262"));
+    EXPECT_EQ(Dialogo.Textos, QStringList{"O CNPJ do Fundo ou Clube de Investimento deverá ser sempre da "
+                                          "matriz(0001): 11.222.333/0002-62."});
+    // Once the window is active again, as the window manager makes it.
+    Host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Host));
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DblcFundos);
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK > 1"), "0");
 }
 
 TEST_F(FBeneficiariosTest, FundoComARaizDoAdvogadoDeUmProcessoRecusado) {

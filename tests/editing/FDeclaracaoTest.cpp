@@ -3,6 +3,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DeclaracoesPaginas.h"
+#include "DialogoReal.h"
 #include "Esperas.h"
 #include "FCalculaResumo.h"
 #include "FComprovante.h"
@@ -209,8 +210,16 @@ TEST_F(TFrDeclaracaoTeste, NaturezaVetaAMudancaDePagina) {
     Principal.Clica(Principal.Frame->TsResumo);
     EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsInformacoes);
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
-    EXPECT_EQ(Mensagens.Ultima().Texto, TextoMensagem(13));
+    EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(13, {}));
     EXPECT_EQ(Principal.Mudancas, 0);
+    {
+        // As the user reads it: the table's text with its final period, as every message.
+        TDialogoReal Dialogo;
+        Principal.Clica(Principal.Frame->TsBeneficiariosVelt);
+        EXPECT_EQ(Dialogo.Textos, QStringList{"A natureza do declarante deve ser selecionada antes do "
+                                              "preenchimento das outras fichas."});
+        EXPECT_EQ(Principal.Frame->PaginasDeclaracao->currentWidget(), Principal.Frame->TsInformacoes);
+    }
 
     Declaracao.Velt.SetNatureza(Natureza);
     Principal.Clica(Principal.Frame->TsResumo);

@@ -116,6 +116,46 @@ TEST(ControleVelt, EscoposDeFocoDeDentroParaFora) {
     QObject::disconnect(C2);
 }
 
+// The focus back from a window over ours to the control it left is a return: nothing was left.
+TEST(ControleVelt, RetornoDeOutraJanelaAoMesmoControle) {
+    AplicacaoTeste();
+    QWidget Janela;
+    auto* Layout = new QVBoxLayout(&Janela);
+    auto* A = new TVeltEdit(&Janela);
+    auto* B = new TVeltEdit(&Janela);
+    Layout->addWidget(A);
+    Layout->addWidget(B);
+    QWidget Outra;
+    auto* C = new TVeltEdit(&Outra);
+    (new QVBoxLayout(&Outra))->addWidget(C);
+    const auto Ativa = [](QWidget& W) {
+        W.show();
+        W.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+    };
+    Ativa(Janela);
+    A->setFocus();
+    QList<bool> Retornos;
+    auto Ligacao = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* Atual) {
+        if (Atual && Atual->window() == &Janela)
+            Retornos << TRastreadorFoco::Instancia().Retorno();
+    });
+    struct TCaso {
+        QWidget* Volta; // the control the focus comes back to
+        bool Retorno;
+    };
+    for (const TCaso& c : {TCaso{A, true}, TCaso{B, false}}) {
+        Retornos.clear();
+        Ativa(Outra);
+        C->setFocus();
+        c.Volta->setFocus();
+        Ativa(Janela);
+        EXPECT_EQ(Retornos, QList<bool>{c.Retorno});
+        A->setFocus();
+    }
+    QObject::disconnect(Ligacao);
+}
+
 TEST(ControleVelt, AvancaControleDepoisDaTecla) {
     AplicacaoTeste();
     QWidget Janela;

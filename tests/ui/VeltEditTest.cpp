@@ -189,6 +189,19 @@ TEST(VeltEdit, EscEEnter) {
     EXPECT_EQ(Solto.text(), u"");
 }
 
+// Alt or Meta with a letter is a command of the window: the field takes no character of it.
+TEST(VeltEdit, AltComLetraNaoDigita) {
+    Formulario F;
+    F.Foca(F.Nome);
+    QTest::keyClick(F.Nome, Qt::Key_End);
+    for (const Qt::KeyboardModifiers Modificador : {Qt::AltModifier, Qt::MetaModifier}) {
+        QTest::keyClick(F.Nome, Qt::Key_X, Modificador);
+        EXPECT_FALSE(F.Nome->isModified());
+    }
+    QTest::keyClick(F.Nome, Qt::Key_X);
+    EXPECT_TRUE(F.Nome->text().endsWith(u'x'));
+}
+
 TEST(VeltEdit, SegundoDecimalAvancaESeparador) {
     Formulario F;
     F.Foca(F.Valor);
