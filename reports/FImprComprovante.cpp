@@ -677,6 +677,8 @@ bool TFoImprComprovante::Inicia(TVelt& Velt, const QString& Beneficiario, bool V
 void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualizar) {
     if (FoImprComprovante)
         return;
+    // Every batch and the list of statements not printed, named in one message.
+    const TAvisoImpressaoPdf Aviso(!Visualizar);
     auto Form = std::make_unique<TFoImprComprovante>();
     FoImprComprovante = Form.get();
     struct TLibera {
