@@ -20,6 +20,7 @@ namespace {
 struct TImpressaoDireta {
     int Niveis = 0;
     QStringList Arquivos;
+    bool Avisa = true;
 };
 TImpressaoDireta ImpressaoDireta;
 
@@ -276,10 +277,14 @@ TAvisoImpressaoPdf::~TAvisoImpressaoPdf() {
             Gravados.append(a);
     ImpressaoDireta.Arquivos.clear();
     // An exception on its way out is shown as the error it is, not as a print that went through.
-    if (Gravados.isEmpty() || std::uncaught_exceptions() > 0)
+    if (Gravados.isEmpty() || !ImpressaoDireta.Avisa || std::uncaught_exceptions() > 0)
         return;
     // Prints run from the pendency window as well, which holds other messages back.
     ExibeMensagemSempre(TextoArquivosImpressos(Gravados), mtInformation, mbOK, 0);
+}
+
+void DefineAvisoImpressaoPdf(bool Ativo) {
+    ImpressaoDireta.Avisa = Ativo;
 }
 
 void TAvisoImpressaoPdf::Descarta() {

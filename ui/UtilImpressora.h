@@ -103,5 +103,8 @@ public:
 private:
     bool FDireta;
 };
+// Whether those messages are shown (they are unless switched off: the tests of what a report
+// prints, which read its pages, switch them off while their PDF printer stands).
+void DefineAvisoImpressaoPdf(bool Ativo);
 // The message that names the files written (one a line, native paths).
 QString TextoArquivosImpressos(const QStringList& Arquivos);

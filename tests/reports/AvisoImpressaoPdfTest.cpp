@@ -2,6 +2,7 @@
 // the program's real message dialog; several files of one command in one message; a failed print
 // names none. (A real printer registers no file: this machine has no print queue to show it.)
 
+#include "CapturaTela.h"
 #include "DialogoMensagem.h"
 #include "FRelPendencias.h"
 #include "PastaTemporaria.h"
@@ -35,6 +36,8 @@ public:
                 if (!l->text().isEmpty())
                     Texto = l->text();
             Vistos << d->windowTitle() + u'|' + Texto;
+            if (Texto.startsWith(u"A impressão foi gravada no arquivo"))
+                CapturaTela(*d, QStringLiteral("DialogoMensagem-impressao-pdf"));
             for (QPushButton* b : d->findChildren<QPushButton*>())
                 if (b->text() == u"OK") {
                     b->click();
@@ -56,7 +59,11 @@ private:
 
 class AvisoImpressaoPdfTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstalaImprimePendencias(); }
+    void SetUp() override {
+        InstalaImprimePendencias();
+        // What this test looks at, which the printer of the tests keeps quiet.
+        DefineAvisoImpressaoPdf(true);
+    }
     void TearDown() override { DefineImprimePendencias({}); }
     void Imprime() { ImprimePendencias(false, Frame.CdsVerifica->Linhas(), 0, 0); }
 
