@@ -75,6 +75,19 @@ protected:
         return Visto;
     }
 
+    // The wizard on to its page 2 (the whole database), the edit as given, and "..." pressed.
+    template <class TAssistente>
+    static TDialogo NaPagina2(const std::optional<QString>& Digitado, const QString& Imagem) {
+        TAssistente f;
+        f.show();
+        f.BtnAvancar->click();
+        f.BtnAvancar->click();
+        EXPECT_EQ(f.PaginaAtual, 2);
+        if (Digitado)
+            f.EdArquivo->setText(*Digitado);
+        return Abre(*f.BitBtn1, Imagem);
+    }
+
     QString Anterior;
 };
 
@@ -129,34 +142,14 @@ TEST_F(DialogosCopiaSegurancaTest, PastaInicialPorAjusteEPorNomeDigitado) {
                                     QDir::toNativeSeparators(*c.Padrao));
         if (c.Esperada == CopSeg && c.Restauracao)
             QDir().mkpath(CopSeg);
-        TDialogo Visto;
-        if (c.Restauracao) {
-            TFormAssistRestCopSeg f;
-            f.show();
-            f.BtnAvancar->click();
-            f.BtnAvancar->click();
-            ASSERT_EQ(f.PaginaAtual, 2);
-            if (c.Digitado)
-                f.EdArquivo->setText(*c.Digitado);
-            Visto = Abre(*f.BitBtn1, c.Esperada == Outra ? QStringLiteral("FormAssistRestCopSeg-OpenDialog1")
-                                                         : QString());
-            EXPECT_EQ(Visto.Nome, "OpenDialog1");
-            EXPECT_EQ(Visto.Filtro, "Cópias de segurança da base de dados (*.cmp)");
-            EXPECT_EQ(Visto.Botao, "Abrir");
-        } else {
-            TFormAssistCopSeg f;
-            f.show();
-            f.BtnAvancar->click();
-            f.BtnAvancar->click();
-            ASSERT_EQ(f.PaginaAtual, 2);
-            if (c.Digitado)
-                f.EdArquivo->setText(*c.Digitado);
-            Visto = Abre(*f.BitBtn1,
-                         c.Esperada == Outra ? QStringLiteral("FormAssistCopSeg-SaveDialog1") : QString());
-            EXPECT_EQ(Visto.Nome, "SaveDialog1");
-            EXPECT_EQ(Visto.Filtro, "Cópias de segurança da base de dados (*.cmp)");
-            EXPECT_EQ(Visto.Botao, "Salvar");
-        }
+        const QString Imagem = c.Esperada != Outra ? QString()
+                               : c.Restauracao     ? QStringLiteral("FormAssistRestCopSeg-OpenDialog1")
+                                                   : QStringLiteral("FormAssistCopSeg-SaveDialog1");
+        const TDialogo Visto = c.Restauracao ? NaPagina2<TFormAssistRestCopSeg>(c.Digitado, Imagem)
+                                             : NaPagina2<TFormAssistCopSeg>(c.Digitado, Imagem);
+        EXPECT_EQ(Visto.Nome, c.Restauracao ? "OpenDialog1" : "SaveDialog1");
+        EXPECT_EQ(Visto.Filtro, "Cópias de segurança da base de dados (*.cmp)");
+        EXPECT_EQ(Visto.Botao, c.Restauracao ? "Abrir" : "Salvar");
         EXPECT_EQ(Visto.Pasta, QDir::cleanPath(c.Esperada));
         EXPECT_NE(Visto.Pasta, QDir::currentPath());
         // The program's backup folder is made only when the dialog opens in it.
