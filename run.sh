@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds when needed and starts the program, with the build's folder as the program folder unless
+# Builds the programs when needed (not the tests and benchmarks: ./setup.sh and ./test.sh build
+# everything) and starts the program, with the build's folder as the program folder unless
 # VELT2007_PASTA names another.
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR="${BUILD_DIR:-build}"
-if [ ! -x "$BUILD_DIR/app/Velt2007" ] || [ -n "$(find app model ui files reports editing platform resources -newer "$BUILD_DIR/app/Velt2007" -type f -print -quit 2>/dev/null)" ]; then
-  ./setup.sh
+if [ ! -x "$BUILD_DIR/app/Velt2007" ] || [ -n "$(find app model ui files reports editing uninstall platform resources CMakeLists.txt -newer "$BUILD_DIR/app/Velt2007" -type f -print -quit 2>/dev/null)" ]; then
+  ./setup.sh programas
 fi
 export VELT2007_PASTA="${VELT2007_PASTA:-$PWD/$BUILD_DIR/app}"
 exec "$BUILD_DIR/app/Velt2007"

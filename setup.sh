@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12) and builds the tree. Safe to run again.
+# Installs what the build needs (Debian 12) and builds the tree, or only the targets named
+# (./setup.sh programas: the programs and the libraries they load). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACOTES=(build-essential cmake ninja-build qt6-base-dev firebird-dev libfbclient2
   firebird3.0-server-core firebird3.0-utils libzip-dev zlib1g-dev libjpeg-dev libgtest-dev
-  libgmock-dev xvfb xauth ccache poppler-utils fonts-liberation2 clang-format)
+  libgmock-dev xvfb xauth ccache poppler-utils fonts-liberation2 clang-format qt6-translations-l10n)
 
 faltando=()
 for p in "${PACOTES[@]}"; do
@@ -27,4 +28,8 @@ BUILD_DIR="${BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" --parallel
+if [ $# -gt 0 ]; then
+  cmake --build "$BUILD_DIR" --parallel --target "$@"
+else
+  cmake --build "$BUILD_DIR" --parallel
+fi

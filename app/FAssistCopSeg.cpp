@@ -2,6 +2,7 @@
 
 #include "ArquivoIni.h"
 #include "CopiaSeguranca.h"
+#include "DialogoArquivo.h"
 #include "Erros.h"
 #include "FAssistImportacao.h"
 #include "IBColecao.h"
@@ -544,14 +545,16 @@ bool TFormAssistCopSeg::VerificaArquivo() {
 }
 
 void TFormAssistCopSeg::BitBtn1Click() {
-    QFileDialog Dialogo(this);
+    TDialogoArquivo Dialogo(this, {FiltroDialogo.isEmpty() ? FiltroBanco : FiltroDialogo});
     Dialogo.setObjectName(QStringLiteral("SaveDialog1"));
-    Dialogo.setOption(QFileDialog::DontUseNativeDialog);
     Dialogo.setAcceptMode(QFileDialog::AcceptSave);
     Dialogo.setFileMode(QFileDialog::AnyFile);
-    Dialogo.setNameFilter(FiltroDialogo.isEmpty() ? FiltroBanco : FiltroDialogo);
-    const QString Pasta = QFileInfo(CaminhoDigitado(EdArquivo->text())).absolutePath();
-    Dialogo.setDirectory(PastaExiste(Pasta) ? Pasta : DirCsUltimo);
+    // The folder of the name in the edit (a name without its folder lies in the last folder used),
+    // else the last folder used.
+    Dialogo.setDirectory(
+        PastaInicialDialogo({PastaDoNomeDigitado(CaminhoDigitado(EdArquivo->text()),
+                                                 DirCsUltimo.isEmpty() ? PastaPadrao() : DirCsUltimo),
+                             DirCsUltimo}));
     Dialogo.selectFile(NomeDialogo);
     if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "ArquivoTexto.h"
 #include "ArquivoVelt.h"
 #include "Assistentes.h"
+#include "DialogoArquivo.h"
 #include "DigitacaoLista.h"
 #include "Dll.h"
 #include "Erros.h"
@@ -807,12 +808,10 @@ void TFoAssistImportacao::AtualizaBotoesArquivo() {
 
 void TFoAssistImportacao::BitBtn1Click() {
     const QStringList& Filtros = ImportaDeclaracao() ? FiltrosDeclaracao : FiltrosComprovante;
-    QFileDialog Dialogo(this);
+    TDialogoArquivo Dialogo(this, Filtros);
     Dialogo.setObjectName(QStringLiteral("OpenDialog1"));
-    Dialogo.setOption(QFileDialog::DontUseNativeDialog);
     Dialogo.setFileMode(QFileDialog::ExistingFile);
     Dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    Dialogo.setNameFilters(Filtros);
     // The stored index counts from 1; 0, and an index the list does not have, is its first entry.
     const int Mascara = ArquivoIni->LeInteiro(SecaoImportacao, QStringLiteral("Mascara"), 0);
     Dialogo.selectNameFilter(Filtros.at(Mascara >= 1 && Mascara <= Filtros.size() ? Mascara - 1 : 0));

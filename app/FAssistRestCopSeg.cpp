@@ -1,6 +1,7 @@
 #include "FAssistRestCopSeg.h"
 
 #include "ArquivoIni.h"
+#include "DialogoArquivo.h"
 #include "Erros.h"
 #include "FAssistCopSeg.h"
 #include "FAssistImportacao.h"
@@ -478,20 +479,16 @@ bool TFormAssistRestCopSeg::VerificaArquivo() {
 }
 
 void TFormAssistRestCopSeg::BitBtn1Click() {
-    QFileDialog Dialogo(this);
+    TDialogoArquivo Dialogo(this, {RestauraBanco() ? FiltroBanco : FiltroDeclaracao});
     Dialogo.setObjectName(QStringLiteral("OpenDialog1"));
-    Dialogo.setOption(QFileDialog::DontUseNativeDialog);
     Dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     Dialogo.setFileMode(QFileDialog::ExistingFile);
-    Dialogo.setNameFilter(RestauraBanco() ? FiltroBanco : FiltroDeclaracao);
+    // The folder of the name in the edit (a name without its folder lies where leaving the page
+    // looks for it), else the remembered folder, else the program folder.
     const QString Editado = TFormAssistCopSeg::CaminhoDigitado(EdArquivo->text());
-    QString Pasta;
-    if (!Editado.isEmpty())
-        Pasta =
-            PastaExiste(QFileInfo(Editado).absolutePath()) ? QFileInfo(Editado).absolutePath() : DirCsDefault;
-    else
-        Pasta = PastaExiste(DirCsDefault) ? DirCsDefault : ObtemPastaPrograma();
-    Dialogo.setDirectory(Pasta);
+    Dialogo.setDirectory(PastaInicialDialogo(
+        {PastaDoNomeDigitado(Editado, DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault),
+         DirCsDefault}));
     Dialogo.selectFile(QFileInfo(Editado).fileName());
     if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
         return;

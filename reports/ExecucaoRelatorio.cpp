@@ -19,7 +19,11 @@ bool ExecutaRelatorio(TRelatorio& Relatorio, bool Visualizar, quint8& Conecta) {
         Conecta = 0;
         return true;
     }
-    return ImprimeTrabalho(Relatorio);
+    TAvisoImpressaoPdf Aviso;
+    const bool Impresso = ImprimeTrabalho(Relatorio);
+    if (!Impresso)
+        Aviso.Descarta();
+    return Impresso;
 }
 
 bool ImprimeTrabalho(TRelatorio& Relatorio) {

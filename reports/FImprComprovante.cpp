@@ -678,6 +678,8 @@ bool TFoImprComprovante::Inicia(TVelt& Velt, const QString& Beneficiario, bool V
 void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualizar) {
     if (FoImprComprovante)
         return;
+    // Every batch and the list of statements not printed, named in one message.
+    const TAvisoImpressaoPdf Aviso(!Visualizar);
     auto Form = std::make_unique<TFoImprComprovante>();
     const TInstanciaUnica<TFoImprComprovante> Instancia(FoImprComprovante, Form.get());
     TFoImprComprovante& f = *Form;

@@ -8,6 +8,8 @@
 #include "RegistroTipoLinha.h"
 #include "Util.h"
 
+#include <QDir>
+
 TFoRelatoErrosImp* FoRelatoErrosImp = nullptr;
 
 namespace {
@@ -400,7 +402,8 @@ void ImprimeErrosImportacao(int Quantidade, const QString& Nome, const QString& 
     if (!AbreArquivoTexto(f.ArquivoMensagens, f.NomeMensagens))
         return;
     f.ArquivoMensagens.Fecha();
-    f.QRNomeArq.Texto = f.NomeLinhas.toUpper();
+    // The file as it is on disk: the user is told to correct it and import it again.
+    f.QRNomeArq.Texto = QDir::toNativeSeparators(f.NomeLinhas);
     AjustaPapelRelatorio(f.QRRelatoErrosImp);
     ExecutaRelatorio(f.QRRelatoErrosImp, true, f.Conecta);
     f.ArquivoMensagens.Fecha();

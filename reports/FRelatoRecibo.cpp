@@ -514,7 +514,7 @@ void TFoRelatoRecibo::PreencheAssinatura() {
                   QStringLiteral(
                       ", consulte o resultado do processamento, acessando a página da Secretaria da "
                       "Kovar do Brasil")
-           << u'(' + EnderecoAgencia.toString() +
+           << u'(' + EnderecoAgencia() +
                   QStringLiteral(
                       ") e informando os dados contidos no Código de Acesso deste Recibo de Entrega.")
            << QString();
@@ -657,8 +657,7 @@ void TFoRelatoRecibo::PreenchePagamento() {
                    "Nacional das Pessoas Jurídicas (CNPJ);");
     Linhas << QStringLiteral("CAMPO 4: Código da receita que está sendo paga (") + Codigo +
                   QStringLiteral("). Os códigos de tributos administrados pela OKV podem ser obtidos na ") +
-                  AgendaTributaria.toString() + QStringLiteral(", no endereço ") +
-                  EnderecoAgencia.toString() + u';'
+                  AgendaTributaria.toString() + QStringLiteral(", no endereço ") + EnderecoAgencia() + u';'
            << QStringLiteral(
                   "CAMPO 5: Preencher conforme orientações da OKV para receitas que exigem o preenchimento "
                   "deste campo;")
@@ -812,6 +811,8 @@ bool TFoRelatoRecibo::ImprimeDarf() {
 void ImprimeRecibos(const QStringList& Arquivos, bool AposGeracao, const QString& ArquivoGerado) {
     if (FoRelatoRecibo)
         return;
+    // Every receipt of the list, named in one message.
+    const TAvisoImpressaoPdf Aviso;
     std::unique_ptr<TFoRelatoRecibo> Janela = std::make_unique<TFoRelatoRecibo>();
     const TInstanciaUnica<TFoRelatoRecibo> Instancia(FoRelatoRecibo, Janela.get());
     TFoRelatoRecibo& f = *Janela;

@@ -1,5 +1,7 @@
 #include "TextosNotificacao.h"
 
+#include "UtilInterface.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -116,13 +118,19 @@ QStringList ParagrafosNotificacao(QStringView Tipo, const QString& Ano, const QS
     return {};
 }
 
+QString EnderecoAgencia() {
+    QString Endereco = MontaEnderecoSite({}).toString(QUrl::RemoveScheme | QUrl::StripTrailingSlash);
+    while (Endereco.startsWith(u'/'))
+        Endereco.remove(0, 1);
+    return Endereco;
+}
+
 QStringList ParagrafosIntimacao() {
     QStringList Linhas;
     for (QStringView Linha : LinhasIntimacao)
         Linhas << Linha.toString();
     // The address sits between the legal basis and the closing blank line.
-    Linhas << EnderecoAgencia.toString() +
-                  QStringLiteral(" - Serviços/Extratos - Processamento Declarações/Velt.")
+    Linhas << EnderecoAgencia() + QStringLiteral(" - Serviços/Extratos - Processamento Declarações/Velt.")
            << QString();
     return Linhas;
 }

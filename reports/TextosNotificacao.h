@@ -6,8 +6,10 @@
 
 // The legal texts of the penalty notice and of the summons, and the rule that picks them.
 
-// The agency's web address and the name of its calendar of tax dates, as the notice points to them.
-inline constexpr QStringView EnderecoAgencia = u"www.kovar.gov.br";
+// The agency's web address as the receipt prints it: the installation's site, the one the wizards'
+// links open (ObtemEnderecoSite), without its scheme.
+QString EnderecoAgencia();
+// The name of the agency's calendar of tax dates, as the notice points to it.
 inline constexpr QStringView AgendaTributaria = u"Agenda Tributária";
 
 // The calendar years whose penalty counts taxes and contributions declared (compared as text).

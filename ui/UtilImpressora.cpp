@@ -12,8 +12,17 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 
 namespace {
+
+// The files the built-in PDF printer was given while a print without preview runs.
+struct TImpressaoDireta {
+    int Niveis = 0;
+    QStringList Arquivos;
+    bool Avisa = true;
+};
+TImpressaoDireta ImpressaoDireta;
 
 struct TCodigoPapel {
     int Codigo;
@@ -172,6 +181,7 @@ bool VerificaImpressora() {
 }
 
 void ExibeFalhaImpressora(bool Gravacao) {
+    ImpressaoDireta.Arquivos.clear();
     // Reports run from the pendency window as well, which holds other messages back.
     ExibeMensagemSempre(Gravacao ? QStringLiteral("Não foi possível imprimir o relatório.")
                                  : QString::fromUtf8(EErroImpressora().what()),
@@ -246,6 +256,50 @@ QString ArquivoPdfRelatorio(const QString& Titulo, const QDateTime& Momento) {
 void PreparaImpressora(QPrinter& Impressora, const QString& Titulo) {
     AjustaPapelRelatorio(Impressora);
     Impressora.setDocName(Titulo);
-    if (Impressora.outputFormat() == QPrinter::PdfFormat)
+    if (Impressora.outputFormat() == QPrinter::PdfFormat) {
         Impressora.setOutputFileName(ArquivoPdfRelatorio(Titulo));
+        if (ImpressaoDireta.Niveis > 0)
+            ImpressaoDireta.Arquivos.append(Impressora.outputFileName());
+    }
+}
+
+TAvisoImpressaoPdf::TAvisoImpressaoPdf(bool Direta) : FDireta(Direta) {
+    if (FDireta && ImpressaoDireta.Niveis++ == 0)
+        ImpressaoDireta.Arquivos.clear();
+}
+
+TAvisoImpressaoPdf::~TAvisoImpressaoPdf() {
+    if (!FDireta || --ImpressaoDireta.Niveis > 0)
+        return;
+    QStringList Gravados;
+    for (const QString& a : std::as_const(ImpressaoDireta.Arquivos))
+        if (QFileInfo(a).isFile())
+            Gravados.append(a);
+    ImpressaoDireta.Arquivos.clear();
+    // An exception on its way out is shown as the error it is, not as a print that went through.
+    if (Gravados.isEmpty() || !ImpressaoDireta.Avisa || std::uncaught_exceptions() > 0)
+        return;
+    // Prints run from the pendency window as well, which holds other messages back.
+    ExibeMensagemSempre(TextoArquivosImpressos(Gravados), mtInformation, mbOK, 0);
+}
+
+void DefineAvisoImpressaoPdf(bool Ativo) {
+    ImpressaoDireta.Avisa = Ativo;
+}
+
+void TAvisoImpressaoPdf::Descarta() {
+    ImpressaoDireta.Arquivos.clear();
+}
+
+QString TextoArquivosImpressos(const QStringList& Arquivos) {
+    // A long batch names its first files and counts the rest, so that the box fits the screen.
+    constexpr qsizetype Nomeados = 10;
+    QStringList Linhas;
+    for (qsizetype i = 0; i < std::min(Arquivos.size(), Nomeados); ++i)
+        Linhas.append(QDir::toNativeSeparators(Arquivos.at(i)));
+    if (Arquivos.size() > Nomeados)
+        Linhas.append(QStringLiteral("e mais %1 arquivos.").arg(Arquivos.size() - Nomeados));
+    return (Arquivos.size() == 1 ? QStringLiteral("A impressão foi gravada no arquivo PDF:\n")
+                                 : QStringLiteral("A impressão foi gravada nos arquivos PDF:\n")) +
+           Linhas.join(u'\n');
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -84,3 +85,26 @@ QString ArquivoPdfRelatorio(const QString& Titulo, const QDateTime& Momento = QD
 // The printer of a report: the current printer with the report's paper; the built-in PDF printer
 // writes a new file named after the title.
 void PreparaImpressora(QPrinter& Impressora, const QString& Titulo);
+
+// A print that goes straight to the printer, without a preview or a print dialog, lives in one of
+// these: when the outermost ends, the files the built-in PDF printer wrote meanwhile are named in
+// one information message, since nothing else tells the user where the pages went (a real printer
+// says nothing). A print whose failure was shown (ExibeFalhaImpressora) names none. Direta false
+// (a preview, whose print dialog names its file) makes it do nothing.
+class TAvisoImpressaoPdf {
+public:
+    explicit TAvisoImpressaoPdf(bool Direta = true);
+    ~TAvisoImpressaoPdf();
+    TAvisoImpressaoPdf(const TAvisoImpressaoPdf&) = delete;
+    TAvisoImpressaoPdf& operator=(const TAvisoImpressaoPdf&) = delete;
+    // The print failed (its message comes later): no file is named.
+    void Descarta();
+
+private:
+    bool FDireta;
+};
+// Whether those messages are shown (they are unless switched off: the tests of what a report
+// prints, which read its pages, switch them off while their PDF printer stands).
+void DefineAvisoImpressaoPdf(bool Ativo);
+// The message that names the files written (one a line, native paths).
+QString TextoArquivosImpressos(const QStringList& Arquivos);

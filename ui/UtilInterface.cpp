@@ -2,12 +2,14 @@
 
 #include "ArquivoIni.h"
 #include "DialogoMensagem.h"
+#include "Erros.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "Util.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
@@ -21,7 +23,8 @@ namespace {
 constexpr QStringView PastaAjuda = u"ajuda";
 constexpr QStringView SecaoInternet = u"Internet";
 constexpr QStringView ChaveSite = u"Site";
-// A placeholder of the installation; the real host goes into the settings file.
+// The installation names the agency's site in its settings; until then a reserved name, which
+// leads no link and no printed receipt to someone else's server.
 constexpr QStringView SitePadrao = u"www.okv.example";
 
 TAbreEndereco& AbreEndereco() {
@@ -94,9 +97,26 @@ QString LocalizaPaginaAjuda(qint32 Contexto) {
     return {};
 }
 
+QString TextoAjudaAusente(qint32 Contexto) {
+    const QString Pasta = LocalizaPasta(ObtemPastaPrograma(), PastaAjuda.toString());
+    return QStringLiteral("A ajuda deste assunto não está instalada.\nAs páginas da ajuda ficam na pasta "
+                          "%1, uma por assunto; a deste seria %2.html.")
+        .arg(QDir::toNativeSeparators(
+                 Pasta.isEmpty() ? JuntaCaminho(ObtemPastaPrograma(), PastaAjuda.toString()) : Pasta),
+             QString::number(Contexto));
+}
+
 bool AbrePaginaAjuda(qint32 Contexto) {
     const QString Pagina = LocalizaPaginaAjuda(Contexto);
-    return !Pagina.isEmpty() && Abre(QUrl::fromLocalFile(Pagina));
+    if (!Pagina.isEmpty() && Abre(QUrl::fromLocalFile(Pagina)))
+        return true;
+    // Said for every help command, which would otherwise do nothing at all; also from the pendency
+    // window, which holds other messages back.
+    ExibeMensagemSempre(Pagina.isEmpty() ? TextoAjudaAusente(Contexto)
+                                         : QStringLiteral("Não foi possível abrir a página da ajuda %1.")
+                                               .arg(QDir::toNativeSeparators(Pagina)),
+                        mtInformation, mbOK, 0);
+    return false;
 }
 
 void InstalaAjuda() {
@@ -159,7 +179,10 @@ bool ExecutaPrograma(const QString& Nome, const QStringList& Argumentos) {
 }
 
 QString ObtemEnderecoSite() {
-    return TArquivoIni::BuscaValor(SecaoInternet.toString(), ChaveSite.toString(), SitePadrao.toString());
+    const QString Site =
+        TArquivoIni::BuscaValor(SecaoInternet.toString(), ChaveSite.toString(), SitePadrao.toString())
+            .trimmed();
+    return Site.isEmpty() ? SitePadrao.toString() : Site;
 }
 
 QUrl MontaEnderecoSite(const QString& Caminho, bool Seguro) {

@@ -18,8 +18,11 @@ qint32 ObtemContextoAjuda(const QWidget* Controle);
 // The help page of a context: "ajuda/<context>.html" (or ".htm") of the program folder, found in
 // any case; empty when there is none.
 QString LocalizaPaginaAjuda(qint32 Contexto);
-// Opens that page when it exists; false when there is none or it could not be opened.
+// Opens that page when it exists; false when there is none or it could not be opened, after one
+// message that says so (with no page: the help is not installed, and the page it would be).
 bool AbrePaginaAjuda(qint32 Contexto);
+// That message for a context without a page.
+QString TextoAjudaAusente(qint32 Contexto);
 // F1 opens the page of the focused widget's context, and the message dialog's Help button that of
 // the message.
 void InstalaAjuda();

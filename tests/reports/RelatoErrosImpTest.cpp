@@ -424,10 +424,13 @@ TEST_F(RelatoErrosImpTest, VisualizaEImprime) {
           Campo(38), QStringLiteral("Instruções:"), QStringLiteral("reimportar toda a Velt."),
           QStringLiteral("Versão 1.3"), QStringLiteral("Página 2")})
         EXPECT_TRUE(Texto.contains(t)) << t.toStdString() << "\n" << Texto.toStdString();
-    // The name of the lines file, in capitals.
-    EXPECT_TRUE(Texto.contains((Nome + QStringLiteral(".txt")).toUpper())) << Texto.toStdString();
+    // The lines file the user is told to correct, by its whole path as it is on disk: the
+    // upper-cased one does not exist here.
     TLogErros Par;
     ASSERT_TRUE(Par.DefineNome(Nome));
+    EXPECT_TRUE(Texto.contains(QStringLiteral("Arquivo: ") + Par.ObtemNomeArquivoLinhas()))
+        << Texto.toStdString();
+    EXPECT_FALSE(Texto.contains(Par.ObtemNomeArquivoLinhas().toUpper())) << Texto.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Par.ObtemNomeArquivoMensagens()));
     EXPECT_TRUE(QFileInfo::exists(Par.ObtemNomeArquivoLinhas()));
 }

@@ -2,6 +2,9 @@
 // summons text.
 
 #include "TextosNotificacao.h"
+#include "ArquivoIni.h"
+#include "PastaTemporaria.h"
+#include "UtilInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,32 @@ TEST(TextosNotificacaoTest, TextoDaIntimacao) {
     EXPECT_EQ(l[8],
               QStringLiteral("Art. 29, § 1º , da Instrução Normativa KVS nº 670, de 21 de agosto de 2006."));
     EXPECT_EQ(l[10], QStringLiteral("Para justificar, acesse o endereço:"));
-    EXPECT_EQ(l[11], EnderecoAgencia.toString() +
-                         QStringLiteral(" - Serviços/Extratos - Processamento Declarações/Velt."));
+    EXPECT_EQ(l[11],
+              EnderecoAgencia() + QStringLiteral(" - Serviços/Extratos - Processamento Declarações/Velt."));
+}
+
+// One agency address for the installation: the receipt prints the site the wizards' links open.
+TEST(TextosNotificacaoTest, EnderecoDaAgenciaEOSiteDaInstalacao) {
+    TPastaTemporaria Pasta;
+    struct TCaso {
+        const char* Site; // the setting, none when null
+        QString Impresso;
+        QUrl Pagina; // the site's "/x.htm"
+    };
+    const TCaso Casos[] = {
+        {nullptr, "www.okv.example", QUrl("http://www.okv.example/x.htm")},
+        {"", "www.okv.example", QUrl("http://www.okv.example/x.htm")},
+        {"www.agencia.example", "www.agencia.example", QUrl("http://www.agencia.example/x.htm")},
+        {"https://www.agencia.example/velt/", "www.agencia.example/velt",
+         QUrl("https://www.agencia.example/velt/x.htm")},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Site ? c.Site : "(sem ajuste)");
+        if (c.Site)
+            TArquivoIni::GravaValor(QStringLiteral("Internet"), QStringLiteral("Site"),
+                                    QString::fromUtf8(c.Site));
+        EXPECT_EQ(EnderecoAgencia(), c.Impresso);
+        EXPECT_EQ(MontaEnderecoSite(QStringLiteral("/x.htm")), c.Pagina);
+        EXPECT_TRUE(ParagrafosIntimacao().at(11).startsWith(c.Impresso + QStringLiteral(" - Serviços")));
+    }
 }

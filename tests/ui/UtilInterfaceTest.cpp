@@ -3,9 +3,11 @@
 #include "DialogoMensagem.h"
 #include "DmGeral.h"
 #include "EsperaEventos.h"
+#include "GravadorMensagens.h"
 #include "PastaTemporaria.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -79,6 +81,42 @@ TEST(UtilInterface, PaginaDeAjudaDaPastaDoPrograma) {
     QKeyEvent F1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(Campo, &F1);
     EXPECT_EQ(Abertos.Enderecos.size(), 2);
+}
+
+// A help command with no page says so once, naming the folder the pages go to and the page.
+TEST(UtilInterface, AjudaSemPaginaDizQueNaoEstaInstalada) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    TEnderecosAbertos Abertos;
+    struct TCaso {
+        const char* Nome;
+        const char* Grava; // a help page written first, none when empty
+        qint32 Contexto;
+        QString Pagina; // the page the message names, empty when none is shown
+    };
+    const TCaso Casos[] = {
+        {"sem pasta de ajuda", "", 11090, Pasta.Arquivo("ajuda") + "/11090.html"},
+        {"pasta noutra caixa, sem a página", "Ajuda/20.htm", 12600, Pasta.Arquivo("Ajuda") + "/12600.html"},
+        {"página instalada", "", 20, {}},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        if (*c.Grava)
+            Pasta.Grava(c.Grava, "<html/>");
+        TGravadorMensagens Mensagens;
+        EXPECT_EQ(AbrePaginaAjuda(c.Contexto), c.Pagina.isEmpty());
+        if (c.Pagina.isEmpty()) {
+            EXPECT_EQ(Mensagens.Quantidade(), 0u);
+            continue;
+        }
+        ASSERT_EQ(Mensagens.Quantidade(), 1u);
+        const QString Texto = Mensagens.Ultima().Texto;
+        EXPECT_TRUE(Texto.startsWith(u"A ajuda deste assunto não está instalada.")) << Texto.toStdString();
+        EXPECT_TRUE(Texto.contains(QFileInfo(c.Pagina).absolutePath())) << Texto.toStdString();
+        EXPECT_TRUE(Texto.contains(QFileInfo(c.Pagina).fileName())) << Texto.toStdString();
+        EXPECT_EQ(Mensagens.Ultima().Tipo, mtInformation);
+    }
+    EXPECT_EQ(Abertos.Enderecos.size(), 1);
 }
 
 TEST(UtilInterface, BotaoAjudaDoDialogoAbreAPagina) {

@@ -10,10 +10,12 @@
 #include <QStringList>
 
 // Only the built-in PDF printer, writing into a folder of the temporary program folder; the
-// system's list comes back at the end.
+// system's list comes back at the end. The message naming the files a print wrote is off meanwhile:
+// these tests read the pages, and the message has a test of its own (AvisoImpressaoPdfTest).
 class TSoImpressoraPdf {
 public:
     explicit TSoImpressoraPdf(const QString& Pasta) : FPasta(Pasta) {
+        DefineAvisoImpressaoPdf(false);
         QDir().mkpath(Pasta);
         TArquivoIni::GravaValor(QStringLiteral("Impressao"), QStringLiteral("PastaPdf"), Pasta);
         DefineFonteImpressoras([] {
@@ -26,7 +28,10 @@ public:
         });
         DefineImpressoraAtual({});
     }
-    ~TSoImpressoraPdf() { DefineFonteImpressoras({}); }
+    ~TSoImpressoraPdf() {
+        DefineFonteImpressoras({});
+        DefineAvisoImpressaoPdf(true);
+    }
     TSoImpressoraPdf(const TSoImpressoraPdf&) = delete;
     TSoImpressoraPdf& operator=(const TSoImpressoraPdf&) = delete;
 
