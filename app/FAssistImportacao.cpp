@@ -240,7 +240,6 @@ public:
 
 } // namespace
 
-
 // ------------------------------------------------------------------------------------ construction
 
 TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Dono)
