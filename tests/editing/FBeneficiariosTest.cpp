@@ -573,6 +573,7 @@ TEST_F(FBeneficiariosTest, IdentificacaoDoAnexoRecusada) {
                 Host = nullptr;
                 Frame = nullptr;
                 TColecao::LiberaBancos();
+                BancosTeste::RemoveDeclaracoes();
                 BancosTeste::CriaCatalogoDoEsquema();
             }
             Abre(Sql, QStringLiteral("2005"), QLatin1String(c.Instancia));
@@ -661,6 +662,7 @@ TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
             delete Host;
             Host = nullptr;
             TColecao::LiberaBancos();
+            BancosTeste::RemoveDeclaracoes();
             BancosTeste::CriaCatalogoDoEsquema();
         }
         const QString Nome = c.Mensagem == 40 ? QStringLiteral("FUNDO A") : QStringLiteral("ADVOGADO A");

@@ -129,6 +129,14 @@ void CriaModelo(const TVersaoTeste& Versao, int QtdeLinhas) {
     CriaBanco(ArquivoDados(NomeBancoModelo.toString()), Versao, QtdeLinhas);
 }
 
+void RemoveDeclaracoes() {
+    const QDir Dados(ObtemPastaDados());
+    for (const QString& Nome : Dados.entryList({QStringLiteral("*.fdb")}, QDir::Files))
+        if (Nome.compare(NomeBancoCatalogo, Qt::CaseInsensitive) != 0 &&
+            Nome.compare(NomeBancoModelo, Qt::CaseInsensitive) != 0)
+            QFile::remove(Dados.filePath(Nome));
+}
+
 void CriaCatalogoDoEsquema() {
     static const QString Chave =
         QStringLiteral("catalogo-") +

@@ -38,6 +38,10 @@ void CriaModelo(const TVersaoTeste& Versao, int QtdeLinhas = 0);
 
 // The real catalog and template, as the program builds them from its schema (built once per test
 // program, then copied).
+// Removes every declaration database of the data folder: a test that starts again in the same folder starts
+// without the declarations of its previous round, since a new declaration never replaces a file
+// that may hold data.
+void RemoveDeclaracoes();
 void CriaCatalogoDoEsquema();
 void CriaModeloDoEsquema();
 

@@ -18,6 +18,7 @@ class TColecoesBancoTeste : public TColecaoTeste {
 protected:
     void SetUp() override {
         TColecaoTeste::SetUp();
+        BancosTeste::RemoveDeclaracoes();
         BancosTeste::CriaCatalogoDoEsquema();
         BancosTeste::CriaModeloDoEsquema();
         InstalaColecoesBanco();
