@@ -1,0 +1,36 @@
+cmake_minimum_required(VERSION 3.25)
+
+# The program's file work stands without windows: it links no widget library and includes no header
+# of the windows' folders, so that it runs and is tested without a display. Run by ctest with
+# -DLIGACOES=<link libraries of app_trabalho> -DTRABALHO=<its folder> -DJANELAS=<folders of windows,
+# separated by |>.
+string(REPLACE "|" ";" JANELAS "${JANELAS}")
+set(falhas)
+foreach(ligacao IN LISTS LIGACOES)
+  if(ligacao MATCHES "^(Qt6::Widgets|Qt6::PrintSupport|ui|reports|editing|app|app_comum)$")
+    list(APPEND falhas "app_trabalho links ${ligacao}")
+  endif()
+endforeach()
+
+set(cabecalhos_janelas)
+foreach(pasta IN LISTS JANELAS)
+  file(GLOB cabecalhos RELATIVE ${pasta} ${pasta}/*.h)
+  list(APPEND cabecalhos_janelas ${cabecalhos})
+endforeach()
+file(GLOB fontes ${TRABALHO}/*.h ${TRABALHO}/*.cpp)
+foreach(fonte IN LISTS fontes)
+  file(STRINGS ${fonte} inclusoes REGEX "^#include [\"<]")
+  foreach(inclusao IN LISTS inclusoes)
+    string(REGEX REPLACE "^#include [\"<](.*)[\">].*" "\\1" caminho "${inclusao}")
+    if(caminho IN_LIST cabecalhos_janelas OR caminho MATCHES "^Q(Widget|Dialog|Label|Application|MessageBox|ProgressBar)")
+      get_filename_component(arquivo ${fonte} NAME)
+      list(APPEND falhas "${arquivo} includes ${caminho}")
+    endif()
+  endforeach()
+endforeach()
+
+if(falhas)
+  list(JOIN falhas "\n  " texto)
+  message(FATAL_ERROR "The program's file work reaches into the windows:\n  ${texto}")
+endif()
+message(STATUS "app_trabalho: no widget library, no window header")
