@@ -1698,18 +1698,57 @@ void TVelt2007::MiIndexadorClick() {
         ErroBancoDeclaracao = false;
 }
 
+namespace {
+
+// Closing the collections forgets the databases' failures. The wizard or dialog of a command is shown
+// them as they stood when the command was chosen (an unusable catalog offers only the whole
+// restore); unless the command clears them itself (Esquece false), those it left as it found them
+// are forgotten again once it is done, as closing the collections forgot them before.
+class TFalhasDoComando {
+public:
+    explicit TFalhasDoComando(bool Esquece = true)
+        : FPrincipal(ErroBancoPrincipal), FDeclaracao(ErroBancoDeclaracao), FEsquece(Esquece) {}
+    ~TFalhasDoComando() {
+        if (!FMostradas || !FEsquece)
+            return;
+        if (ErroBancoPrincipal == FPrincipal)
+            ErroBancoPrincipal = false;
+        if (ErroBancoDeclaracao == FDeclaracao)
+            ErroBancoDeclaracao = false;
+    }
+    TFalhasDoComando(const TFalhasDoComando&) = delete;
+    TFalhasDoComando& operator=(const TFalhasDoComando&) = delete;
+    void Mostra() {
+        ErroBancoPrincipal = FPrincipal;
+        ErroBancoDeclaracao = FDeclaracao;
+        FMostradas = true;
+    }
+
+private:
+    const bool FPrincipal;
+    const bool FDeclaracao;
+    const bool FEsquece;
+    bool FMostradas = false;
+};
+
+} // namespace
+
 void TVelt2007::MiGravarCopiaClick() {
+    TFalhasDoComando Falhas;
     ProcessaMensagensPendentes();
     const TExibeAssistente& Grava = Assistentes().ExibeAssistCopSeg;
     if (!Grava || !PodeAbrirForm(this, QStringLiteral("FormAssistCopSeg")))
         return;
     FecharDeclaracao();
     FecharColecoes();
+    Falhas.Mostra();
     Grava(this);
     atualizaMenus();
 }
 
 void TVelt2007::MiRestaurarCopiaClick() {
+    // The restore clears them and opens the catalog afresh, whatever it did.
+    TFalhasDoComando Falhas(false);
     ProcessaMensagensPendentes();
     const TExibeAssistente& Restaura = Assistentes().ExibeAssistRestauracao;
     if (!Restaura || !PodeAbrirForm(this, QStringLiteral("FormAssistCopSeg")))
@@ -1726,6 +1765,7 @@ void TVelt2007::MiRestaurarCopiaClick() {
     } Reabre{*this};
     FecharDeclaracao();
     FecharColecoes();
+    Falhas.Mostra();
     Restaura(this);
     FecharColecoes();
 }
@@ -1740,12 +1780,14 @@ void TVelt2007::MiCopiaAutoClick() {
 }
 
 void TVelt2007::MiReparaBancodeDadosClick() {
+    TFalhasDoComando Falhas;
     TPrincipalOcupado Ocupado;
     const TExibeRepararBanco& Repara = Assistentes().ExibeRepararBanco;
     if (!Ocupado.Obtido() || !Repara || !PodeAbrirForm(this, QStringLiteral("FoRepararBanco")) ||
         !FecharDeclaracao())
         return;
     FecharColecoes();
+    Falhas.Mostra();
     Repara(GetColecaoVelt());
     atualizaMenus();
 }

@@ -16,6 +16,7 @@
 #include "FBeneficiarios.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
+#include "FResumo.h"
 #include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
 #include "ImpressoraPdfTeste.h"
@@ -318,6 +319,21 @@ void SegundaPartida(TMotorista& m) {
                             m.Foto(QStringLiteral("reaberta"));
                         TMotorista::Clica(f->BbNext);
                     }
+                    // April's income of the last item typed, and straight on to the summary: nothing
+                    // but the change of page stores it.
+                    TMotorista::Clica(f->DgrRendimentos);
+                    f->DgrRendimentos->MoveCursor(1, 4);
+                    TMotorista::Digita(QStringLiteral("700,00"));
+                    TMotorista::ClicaAba(Velt2007->FrDeclaracao->PaginasDeclaracao,
+                                         Velt2007->FrDeclaracao->TsResumo);
+                    m.Anota(
+                        QStringLiteral("abril"),
+                        BancosTeste::Valor(BancosTeste::ArquivoDados(
+                                               NomeBancoDeclaracao(CnpjEmpresa, QStringLiteral("2006"))),
+                                           QStringLiteral("SELECT CAST(REND_04 AS INTEGER) FROM VELT_ITENS "
+                                                          "WHERE TRIM(E_NR_PF_PJ) = '333444555'")));
+                    m.Anota(QStringLiteral("resumo"), Velt2007->FrDeclaracao->FrResumo->DeTotRend->text());
+                    m.Foto(QStringLiteral("resumo"));
                     Velt2007->close();
                 },
                 "os beneficiários")
@@ -759,6 +775,10 @@ TEST_F(PontaAPontaTest, UmAnoDeUmUsuario) {
                                     "2.3=160,00"),
                      QStringLiteral("0561;222.333.444-05;JOSE DE SOUZA;1.1=3.000,00;1.3=300,00"),
                      QStringLiteral("0588;333.444.555-08;ANA LIMA;1.1=1.000,00;1.3=15,00")}));
+    // The income typed just before the summary's tab was clicked: stored by the change of page, and
+    // counted by the summary it shows.
+    EXPECT_EQ(Valor("abril"), QStringLiteral("700"));
+    EXPECT_EQ(Valor("resumo"), QStringLiteral("8.800,00"));
     EXPECT_EQ(Valores("mensagem"), QStringList{TextoMensagem(41)});
 }
 

@@ -557,7 +557,7 @@ TEST_F(TVelt2007NavegacaoTeste, ItemPendenteGravadoPorTodaSaidaDaPagina) {
              if (TFoCalcula* Calculadora = ObtemFoCalcula())
                  Calculadora->close();
              Janela->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+             EXPECT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
          },
          TFica::Pagina},
         {"ida a uma pendência", [&] { Janela->LocalizaItem("1", OutroItem, 19); }, TFica::Beneficiarios},
@@ -565,11 +565,11 @@ TEST_F(TVelt2007NavegacaoTeste, ItemPendenteGravadoPorTodaSaidaDaPagina) {
          [&] {
              Outra.show();
              Outra.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&Outra));
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&Outra, PrazoEsperaMs));
              EXPECT_TRUE(EsperaAte(Feito));
              Outra.hide();
              Janela->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+             EXPECT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
          },
          TFica::Pagina},
         {"fechar a declaração", [&] { Janela->Acao(QStringLiteral("MiFecharDeclaracao"))->trigger(); },
@@ -705,7 +705,7 @@ TEST_F(TVelt2007NavegacaoTeste, JanelaModalNaoPerdeOQueFoiDigitado) {
              Janela->Acao(QStringLiteral("MiCalculadora"))->trigger();
              ASSERT_TRUE(CalculadoraAberta());
              ObtemFoCalcula()->activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(ObtemFoCalcula()));
+             ASSERT_TRUE(QTest::qWaitForWindowActive(ObtemFoCalcula(), PrazoEsperaMs));
              ObtemFoCalcula()->close();
          }},
         {"assistente",
@@ -724,7 +724,7 @@ TEST_F(TVelt2007NavegacaoTeste, JanelaModalNaoPerdeOQueFoiDigitado) {
         m.Abre();
         // Back in the window, as the window manager brings the user.
         Janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get(), PrazoEsperaMs));
         EXPECT_TRUE(Janela->DeclaracaoAberta);
         EXPECT_EQ(Pagina(), d.TsBeneficiariosVelt);
         EXPECT_TRUE(b.DgrRendimentos->FechaEditor());

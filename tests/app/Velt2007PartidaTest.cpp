@@ -10,6 +10,7 @@
 #include "DialogosTeste.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
+#include "FAssistRestCopSeg.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
 #include "FPendencias.h"
@@ -38,6 +39,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -210,6 +213,49 @@ TEST_F(TPartidaTeste, CatalogoIlegivelDeixaSoOModoRestrito) {
     EXPECT_TRUE(Habilitadas[QStringLiteral("MiCalculadora")]);
     // The first run was not marked: the tips wait for a usable catalog.
     EXPECT_EQ(Configuracao(QStringLiteral("Geral"), QStringLiteral("JahMostrou")), QStringLiteral("<nada>"));
+}
+
+// A catalog of another version leaves the program restricted, and its restore wizard sees it so: only
+// the whole database can be restored. Closing the collections before the wizard no longer forgets
+// that the catalog was unusable.
+TEST_F(TPartidaTeste, RestauracaoNoModoRestritoSoDoBancoInteiro) {
+    TColecao::LiberaBancos();
+    BancosTeste::Executa(BancosTeste::ArquivoDados(NomeBancoCatalogo.toString()),
+                         QStringLiteral("UPDATE VERSAO SET ANO = 2005"));
+    Assistentes().ExibeAssistRestauracao = &ExibeAssistRestauracao;
+    bool DeclaracaoHabilitada = true;
+    bool BancoMarcado = false;
+    bool AbrirDepois = true;
+    TRoteiro Roteiro;
+    Roteiro
+        .Quando(
+            JanelaLivre, [] { Velt2007->Acao(QStringLiteral("MiRestaurarCopia"))->trigger(); },
+            "a janela no modo restrito")
+        .Quando(
+            ModalAberto("FormAssistRestCopSeg"),
+            [&] {
+                QWidget* Assistente = TRoteiro::Modal(QStringLiteral("FormAssistRestCopSeg"));
+                DeclaracaoHabilitada =
+                    Assistente->findChild<QRadioButton*>(QStringLiteral("RBCopDec"))->isEnabled();
+                BancoMarcado =
+                    Assistente->findChild<QRadioButton*>(QStringLiteral("RBCopBanco"))->isChecked();
+                CapturaComDialogo(Assistente, QStringLiteral("Velt2007-restauracao-restrita"));
+                Assistente->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            },
+            "o assistente de restauração")
+        .Quando(
+            JanelaLivre,
+            [&] {
+                // Cancelled: the catalog is still the unusable one.
+                AbrirDepois = Velt2007->Acao(QStringLiteral("MiAbrir"))->isEnabled();
+                Mensagens.Responde(mrYes);
+                Velt2007->close();
+            },
+            "a janela depois do assistente");
+    EXPECT_EQ(Executa(Roteiro), 0);
+    EXPECT_FALSE(DeclaracaoHabilitada);
+    EXPECT_TRUE(BancoMarcado);
+    EXPECT_FALSE(AbrirDepois);
 }
 
 TEST_F(TPartidaTeste, ArquivoDeConfiguracaoDoBancoEscritoACadaPartida) {

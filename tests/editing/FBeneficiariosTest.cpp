@@ -600,7 +600,7 @@ TEST_F(FBeneficiariosTest, FilialDoFundoRecusadaComOCnpj) {
                                           "matriz(0001): 11.222.333/0002-62."});
     // Once the window is active again, as the window manager makes it.
     Host->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Host, PrazoEsperaMs));
     EXPECT_EQ(QApplication::focusWidget(), Frame->DblcFundos);
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK > 1"), "0");
 }

@@ -116,62 +116,66 @@ TEST(ControleVelt, EscoposDeFocoDeDentroParaFora) {
     QObject::disconnect(C2);
 }
 
+namespace {
+
+// A window with two edits, one over the other.
+struct TDuasEdicoes {
+    TDuasEdicoes() {
+        AplicacaoTeste();
+        auto* Layout = new QVBoxLayout(&Janela);
+        Layout->addWidget(A);
+        Layout->addWidget(B);
+    }
+    QWidget Janela;
+    TVeltEdit* A = new TVeltEdit(&Janela);
+    TVeltEdit* B = new TVeltEdit(&Janela);
+};
+
+void Ativa(QWidget& W) {
+    W.show();
+    W.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W, PrazoEsperaMs));
+}
+
+} // namespace
+
 // The focus back from a window over ours to the control it left is a return: nothing was left.
 TEST(ControleVelt, RetornoDeOutraJanelaAoMesmoControle) {
-    AplicacaoTeste();
-    QWidget Janela;
-    auto* Layout = new QVBoxLayout(&Janela);
-    auto* A = new TVeltEdit(&Janela);
-    auto* B = new TVeltEdit(&Janela);
-    Layout->addWidget(A);
-    Layout->addWidget(B);
+    TDuasEdicoes J;
     QWidget Outra;
     auto* C = new TVeltEdit(&Outra);
     (new QVBoxLayout(&Outra))->addWidget(C);
-    const auto Ativa = [](QWidget& W) {
-        W.show();
-        W.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
-    };
-    Ativa(Janela);
-    A->setFocus();
+    Ativa(J.Janela);
+    J.A->setFocus();
     QList<bool> Retornos;
     auto Ligacao = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* Atual) {
-        if (Atual && Atual->window() == &Janela)
+        if (Atual && Atual->window() == &J.Janela)
             Retornos << TRastreadorFoco::Instancia().Retorno();
     });
     struct TCaso {
         QWidget* Volta; // the control the focus comes back to
         bool Retorno;
     };
-    for (const TCaso& c : {TCaso{A, true}, TCaso{B, false}}) {
+    for (const TCaso& c : {TCaso{J.A, true}, TCaso{J.B, false}}) {
         Retornos.clear();
         Ativa(Outra);
         C->setFocus();
         c.Volta->setFocus();
-        Ativa(Janela);
+        Ativa(J.Janela);
         EXPECT_EQ(Retornos, QList<bool>{c.Retorno});
-        A->setFocus();
+        J.A->setFocus();
     }
     QObject::disconnect(Ligacao);
 }
 
 TEST(ControleVelt, AvancaControleDepoisDaTecla) {
-    AplicacaoTeste();
-    QWidget Janela;
-    auto* Layout = new QVBoxLayout(&Janela);
-    auto* A = new TVeltEdit(&Janela);
-    auto* B = new TVeltEdit(&Janela);
-    Layout->addWidget(A);
-    Layout->addWidget(B);
-    Janela.show();
-    Janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
-    A->setFocus();
-    AvancaControle(A);
-    EXPECT_TRUE(A->hasFocus()); // queued, not at once
+    TDuasEdicoes J;
+    Ativa(J.Janela);
+    J.A->setFocus();
+    AvancaControle(J.A);
+    EXPECT_TRUE(J.A->hasFocus()); // queued, not at once
     QApplication::processEvents();
-    EXPECT_TRUE(B->hasFocus());
+    EXPECT_TRUE(J.B->hasFocus());
 }
 
 TEST(ControleVelt, EditLimitadoRecusaTextoAlemDaCaixa) {
