@@ -148,6 +148,8 @@ TEST(ControleVelt, RetornoDeOutraJanelaAoMesmoControle) {
     Ativa(J.Janela);
     J.A->setFocus();
     QList<bool> Retornos;
+    // The tracker answers the slots connected after it, as the program's are.
+    TRastreadorFoco::Instancia();
     auto Ligacao = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* Atual) {
         if (Atual && Atual->window() == &J.Janela)
             Retornos << TRastreadorFoco::Instancia().Retorno();
