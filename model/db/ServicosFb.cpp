@@ -40,19 +40,6 @@ public:
     ~TConexaoServico() {
         if (!FServico || ClienteFb::Encerrado())
             return;
-        // The engine has no way to stop a service it has started, and one left running when its
-        // handle goes goes on working on the files, into the end of the process and the engine's
-        // own: a service given up early (stopped by its reader, or failed) is waited for.
-        if (FIniciado) {
-            try {
-                QString Resto;
-                while (ProximaLinha(Resto)) {
-                }
-                AguardaFim();
-            } catch (const EBancoFb&) {
-                // A service the engine can no longer say anything about is over for us too.
-            }
-        }
         FServico->detach(FStatus());
         if (FStatus.Falhou())
             FServico->release();
@@ -64,7 +51,19 @@ public:
         FServico->start(FStatus(), unsigned(Acao.size()),
                         reinterpret_cast<const unsigned char*>(Acao.constData()));
         FStatus.Verifica();
-        FIniciado = true;
+    }
+    // The engine has no way to stop a service it has started, and one left running when its
+    // handle goes goes on working on the files, into the end of the process and the engine's own:
+    // a service whose reader stopped early is read to its end, unseen, and waited for.
+    void Esgota() {
+        try {
+            QString Resto;
+            while (ProximaLinha(Resto)) {
+            }
+            AguardaFim();
+        } catch (const EBancoFb&) {
+            // A service the engine can no longer say anything about is over for us too.
+        }
     }
     // The service's thread may still be closing its own connection to the database after its
     // last line: the caller must not touch the file before it is really done.
@@ -74,10 +73,8 @@ public:
             unsigned char Resposta[16];
             FServico->query(FStatus(), 0, nullptr, sizeof Pedido, Pedido, sizeof Resposta, Resposta);
             FStatus.Verifica();
-            if (Resposta[0] != isc_info_svc_running || isc_portable_integer(Resposta + 1, 4) == 0) {
-                FIniciado = false;
+            if (Resposta[0] != isc_info_svc_running || isc_portable_integer(Resposta + 1, 4) == 0)
                 return;
-            }
             QThread::msleep(5);
         }
     }
@@ -100,8 +97,6 @@ public:
 private:
     TStatusFb FStatus;
     Firebird::IService* FServico = nullptr;
-    // Started and not yet seen at its end.
-    bool FIniciado = false;
 };
 
 // The repair and the restore need the file for themselves; saying so at once is clearer (and
@@ -125,8 +120,10 @@ bool TServicosFb::Executa(const QByteArray& Acao, const TSaidaServicoFb& Saida, 
     while (Servico.ProximaLinha(Linha)) {
         if (Texto)
             Linhas << Linha;
-        if (Saida && !Saida(Linha))
+        if (Saida && !Saida(Linha)) {
+            Servico.Esgota();
             return false;
+        }
     }
     Servico.AguardaFim();
     if (Texto)

@@ -7,12 +7,10 @@
 #include "AplicacaoTeste.h"
 #include "ColecoesBancoTeste.h"
 #include "DeclaracoesRelatorio.h"
-#include "Esperas.h"
 #include "IBColecaoVelt.h"
 #include "Velt.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -37,15 +35,15 @@ inline void CancelaEsperas() {
 }
 
 // Runs Acao on the modal dialog of that object name once it is shown and active; nothing when
-// none opens within the ceiling of waits or by the end of the test.
+// none opens within a generous while or by the end of the test.
 inline void QuandoAbrir(const QString& Nome, std::function<void(QDialog& Dialogo)> Acao) {
     auto* Timer = new QTimer;
     std::erase_if(EsperasPendentes(), [](const QPointer<QTimer>& t) { return t.isNull(); });
     EsperasPendentes().push_back(Timer);
     Timer->setInterval(0);
-    const QDeadlineTimer Prazo(PrazoEspera);
+    auto Tentativas = std::make_shared<int>(0);
     QObject::connect(Timer, &QTimer::timeout, [=] {
-        if (Prazo.hasExpired()) {
+        if (++*Tentativas > 200000) {
             Timer->stop();
             Timer->deleteLater();
             return;

@@ -59,8 +59,11 @@ void TDeclaracoesRelatorio::Item(TVelt& Velt, TVeltAnexo& Fonte, const TItemRela
     i.Vara.SetTexto(Dados.Vara);
     i.Municipio.SetTexto(Dados.Municipio);
     i.Acao = TAcaoImportacao::Substitui;
-    ASSERT_EQ(Fonte.GetColecaoItens()->SalvaItem(i), TColecaoVeltItem::Incluido) << Dados.Nome.toStdString();
-    Fonte.GetColecaoItens()->SalvaAlteracoes();
+    // A declaration that did not open has no items to save to: a failure, not a crash of the run.
+    TColecaoVeltItem* Itens = Fonte.GetColecaoItens();
+    ASSERT_NE(Itens, nullptr) << "the declaration of " << Dados.Nome.toStdString() << " did not open";
+    ASSERT_EQ(Itens->SalvaItem(i), TColecaoVeltItem::Incluido) << Dados.Nome.toStdString();
+    Itens->SalvaAlteracoes();
 }
 
 std::unique_ptr<TAnexoFC> TDeclaracoesRelatorio::Fundo(TVelt& Velt, const QString& Ni, const QString& Nome) {
