@@ -17,6 +17,7 @@
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
 #include "FResumo.h"
+#include "FabricaColecoesBanco.h"
 #include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
 #include "ImpressoraPdfTeste.h"
@@ -569,7 +570,11 @@ namespace {
 class PontaAPontaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A fresh installation: the catalog and the template, nothing else.
+        // A fresh installation: the catalog and the template, nothing else; the store's collections
+        // in force, whatever a test before this one in the same process left.
+        InstalaColecoesBanco();
+        ErroBancoPrincipal = false;
+        ErroBancoDeclaracao = false;
         BancosTeste::CriaCatalogoDoEsquema();
         BancosTeste::CriaModeloDoEsquema();
         QDir().mkpath(Trabalho.filePath(QStringLiteral("volumes/c")));
