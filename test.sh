@@ -11,5 +11,12 @@ pastas=()
 for p in model ui files reports editing app uninstall platform tests bench; do [ -d "$p" ] && pastas+=("$p"); done
 find "${pastas[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clang-format --dry-run -Werror
 
+# The embedded engine keeps its lock tables in one folder for every process of the machine; the
+# run gets a fresh one of its own, so that what another run left there (a process killed while it
+# held one of the engine's locks) cannot stall this one.
+FIREBIRD_LOCK="$(mktemp -d "${TMPDIR:-/tmp}/velt2007-fblock.XXXXXX")"
+export FIREBIRD_LOCK
+trap 'rm -rf "$FIREBIRD_LOCK"' EXIT
+
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
