@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../Inclusoes.cmake)
 
 # The model stands apart from its store: it links no database client and no store library, its
 # objects need no symbol of the client or of the store, and none of its sources includes a header
@@ -32,17 +33,7 @@ foreach(c IN LISTS cabecalhos_banco)
   list(APPEND nomes ${nome})
 endforeach()
 file(GLOB fontes ${PASTA}/*.h ${PASTA}/*.cpp)
-foreach(fonte IN LISTS fontes)
-  file(STRINGS ${fonte} inclusoes REGEX "^#include \"")
-  foreach(inclusao IN LISTS inclusoes)
-    string(REGEX REPLACE "^#include \"(.*)\".*" "\\1" caminho "${inclusao}")
-    get_filename_component(nome ${caminho} NAME)
-    if(caminho MATCHES "^(db|colecoes)/" OR nome IN_LIST nomes)
-      get_filename_component(arquivo ${fonte} NAME)
-      list(APPEND falhas "${arquivo} includes ${caminho}")
-    endif()
-  endforeach()
-endforeach()
+velt_inclusoes_proibidas(falhas fontes nomes "^(db|colecoes)/")
 
 if(falhas)
   list(JOIN falhas "\n  " texto)

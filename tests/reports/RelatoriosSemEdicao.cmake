@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../Inclusoes.cmake)
 
 # The reports stand below the editing side: they link no editing library and include none of its
 # headers, so that the main window and the wizards may print without the declaration's pages. Run
@@ -14,16 +15,7 @@ endforeach()
 
 file(GLOB cabecalhos_edicao RELATIVE ${EDICAO} ${EDICAO}/*.h)
 file(GLOB fontes ${RELATORIOS}/*.h ${RELATORIOS}/*.cpp)
-foreach(fonte IN LISTS fontes)
-  file(STRINGS ${fonte} inclusoes REGEX "^#include \"")
-  foreach(inclusao IN LISTS inclusoes)
-    string(REGEX REPLACE "^#include \"(.*)\".*" "\\1" caminho "${inclusao}")
-    if(caminho IN_LIST cabecalhos_edicao)
-      get_filename_component(arquivo ${fonte} NAME)
-      list(APPEND falhas "${arquivo} includes ${caminho}")
-    endif()
-  endforeach()
-endforeach()
+velt_inclusoes_proibidas(falhas fontes cabecalhos_edicao "")
 
 if(falhas)
   list(JOIN falhas "\n  " texto)

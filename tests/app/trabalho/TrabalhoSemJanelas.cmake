@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../Inclusoes.cmake)
 
 # The program's file work stands without windows: it links no widget library and includes no header
 # of the windows' folders, so that it runs and is tested without a display. Run by ctest with
@@ -18,16 +19,7 @@ foreach(pasta IN LISTS JANELAS)
   list(APPEND cabecalhos_janelas ${cabecalhos})
 endforeach()
 file(GLOB fontes ${TRABALHO}/*.h ${TRABALHO}/*.cpp)
-foreach(fonte IN LISTS fontes)
-  file(STRINGS ${fonte} inclusoes REGEX "^#include [\"<]")
-  foreach(inclusao IN LISTS inclusoes)
-    string(REGEX REPLACE "^#include [\"<](.*)[\">].*" "\\1" caminho "${inclusao}")
-    if(caminho IN_LIST cabecalhos_janelas OR caminho MATCHES "^Q(Widget|Dialog|Label|Application|MessageBox|ProgressBar)")
-      get_filename_component(arquivo ${fonte} NAME)
-      list(APPEND falhas "${arquivo} includes ${caminho}")
-    endif()
-  endforeach()
-endforeach()
+velt_inclusoes_proibidas(falhas fontes cabecalhos_janelas "^Q(Widget|Dialog|Label|Application|MessageBox|ProgressBar)")
 
 if(falhas)
   list(JOIN falhas "\n  " texto)
