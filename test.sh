@@ -19,7 +19,5 @@ export FIREBIRD_LOCK
 trap 'rm -rf "$FIREBIRD_LOCK"' EXIT
 
 cd "$BUILD_DIR"
-# A test that fails is run once more before the run fails; the failed attempt's output stays in the
-# log, so that a flaky one is seen (the repair's worker has been seen to end without its last line,
-# once in many runs, on a loaded machine).
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+# Each test runs once: a test that fails, even once under load, fails the run.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
