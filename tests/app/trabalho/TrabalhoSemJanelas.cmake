@@ -4,8 +4,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../Inclusoes.cmake)
 # The program's file work stands without windows: it links no widget library and includes no header
 # of the windows' folders, so that it runs and is tested without a display. Run by ctest with
 # -DLIGACOES=<the libraries app_trabalho links, directly or through others> -DTRABALHO=<its folder>
-# -DJANELAS=<folders of windows,
-# separated by |>.
+# -DJANELAS=<folders of windows, separated by |>.
 string(REPLACE "|" ";" JANELAS "${JANELAS}")
 set(falhas)
 foreach(ligacao IN LISTS LIGACOES)
