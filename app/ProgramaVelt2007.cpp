@@ -92,9 +92,12 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
 
     QCoreApplication::processEvents();
     auto Dados = std::make_unique<TDmGeral>();
-    if (!ServicosInstalados())
+    // The program's own wizards, also where a test application installed the services (and may
+    // have put stand-ins in the slots) before.
+    if (ServicosInstalados())
+        InstalaAssistentes();
+    else
         InstalaServicos();
-    InstalaAssistentes();
     // An interrupted replacement of database files (a restore, a repair, a declarant change) is
     // finished or undone before anything reads the databases.
     Assistentes().RecuperaSubstituicao();
