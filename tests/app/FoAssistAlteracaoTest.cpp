@@ -310,3 +310,17 @@ TEST_F(FoAssistAlteracaoTest, EnterAvancaPorTodasAsPaginas) {
                      mrOk, QStringLiteral("FoAssistAlteracao"));
     EXPECT_EQ(f.Label_base->text(), QStringLiteral("Base de dados alterada com Sucesso !!!"));
 }
+
+// With no company's declaration to change, Enter on the empty list does nothing: the wizard stays
+// open on it until the user cancels.
+class FoAssistAlteracaoVaziaTest : public TDialogoCatalogoTeste {};
+
+TEST_F(FoAssistAlteracaoVaziaTest, EnterNaListaVaziaNaoCancela) {
+    Bases->Nova(Cpf(QStringLiteral("111444777")), QStringLiteral("PESSOA DE TESTE"));
+    TFoAssistAlteracao f(nullptr, ColecaoVelt(), *Velt);
+    f.show();
+    PercorreComEnter(f, {{1, f.BtnAvancar}, {2, f.DBGrDeclaracao}, {2, f.DBGrDeclaracao}}, mrNone,
+                     QStringLiteral("FoAssistAlteracao-vazia"));
+    EXPECT_FALSE(f.BtnAvancar->isEnabled());
+    EXPECT_TRUE(f.isVisible());
+}
