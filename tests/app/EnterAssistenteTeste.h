@@ -31,7 +31,7 @@ struct TPassoEnter {
 };
 
 // Enter as the keyboard sends it: to the control that holds the focus.
-inline void PressionaEnter(TFormAssist& Form) {
+inline void EnterNoFoco(TFormAssist& Form) {
     QWidget* Alvo = Form.focusWidget() ? Form.focusWidget() : &Form;
     QTest::keyClick(Alvo, Qt::Key_Return);
 }
@@ -56,7 +56,7 @@ inline void PercorreComEnter(TFormAssist& Form, const std::vector<TPassoEnter>& 
             CapturaTela(Form, QStringLiteral("%1-%2-foco").arg(Prefixo).arg(p.Pagina));
         if (p.Acao)
             p.Acao();
-        PressionaEnter(Form);
+        EnterNoFoco(Form);
         ASSERT_FALSE(Form.Cancelado);
     }
     EXPECT_EQ(Form.ResultadoModal(), Resultado);

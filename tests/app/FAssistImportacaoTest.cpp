@@ -1270,6 +1270,29 @@ TEST_F(FAssistImportacaoComprovantesTest, PaginasDosComprovantes) {
     CapturaTela(f, QStringLiteral("FoAssistImportacao-11"));
 }
 
+// Enter alone imports income statements: the list of declarations, the preview and the result
+// (on its report box) go on by Enter, never back.
+TEST_F(FAssistImportacaoComprovantesTest, EnterAvancaPelasPaginasDosComprovantes) {
+    Armazenada(CnpjEmpresa, {CpfAna, CpfBeto});
+    const QString Entrada = Arquivo();
+    Form = std::make_unique<TFoAssistImportacao>(ColecaoVelt());
+    ASSERT_TRUE(Form->AbreCatalogo());
+    TFoAssistImportacao& f = *Form;
+    f.show();
+    PercorreComEnter(f,
+                     {{1, f.BtnAvancar},
+                      {2, f.RbDeclaracao,
+                       [&] {
+                           f.RbComprovante->click();
+                           f.EdArquivo->setText(Entrada);
+                       }},
+                      {8, f.DBGrDeclaracao},
+                      {9, f.grdImpCompr},
+                      {11, f.MostraRelErroCompr}},
+                     mrOk, QStringLiteral("FoAssistImportacao-comprovantes"));
+    EXPECT_EQ(f.lblComprImportados->text(), "2");
+}
+
 TEST_F(FAssistImportacaoComprovantesTest, DeclaracaoNaoEscolhidaFicaNaPagina) {
     Armazenada(CnpjEmpresa, {}, QStringLiteral("2003"));
     TFoAssistImportacao& f = Abre();
