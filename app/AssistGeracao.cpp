@@ -453,7 +453,6 @@ void TFoAssistGeracao::ExibePagina(int Pagina) {
     case P::Boas:
         HabilitaBotoes(false, false, false, true);
         DBLCUFChange();
-        DBLCUF->setFocus();
         break;
     case P::Disco: {
         HabilitaBotoes(true, true, true, true);
@@ -487,10 +486,6 @@ void TFoAssistGeracao::ExibePagina(int Pagina) {
         HabilitaBotoes(true, true, true, true);
         break;
     }
-    if (P(Pagina) == P::Recibo)
-        MENumRec->setFocus();
-    else if (P(Pagina) != P::Boas)
-        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 QString TFoAssistGeracao::TextoSucesso() const {
@@ -581,15 +576,13 @@ void TFoAssistGeracao::EntraVerificacao() {
     ListaVerificacao = QStringList{Velt.GetAnoRetencao() + Velt.GetDeclarante()->GetNiSemDV()};
     FrVeltVerifica->Lista = ListaVerificacao;
     FrVeltVerifica->Parada = false;
-    // The buttons come back however the run ends, the focus on the first of them (Cancel took it
-    // while they were off).
+    // The buttons come back however the run ends.
     struct THabilita {
         TFoAssistGeracao* Form;
         ~THabilita() {
             Form->BtnOK->setEnabled(true);
             Form->BtnAvancar->setEnabled(true);
             Form->BtnRetornar->setEnabled(true);
-            SetaFocoPrimeiroBotao(Form->BtnAvancar, Form->BtnOK, Form->BtnRetornar, Form->CancelBtn);
         }
     } Habilita{this};
     FrVeltVerifica->ExecutaVerificacao(QtdeItensVerificados);
@@ -611,7 +604,6 @@ void TFoAssistGeracao::EntraTransmissao() {
     FrResultTrans->Envia();
     BtnAvancar->setEnabled(true);
     BtnOK->setEnabled(true);
-    SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 void TFoAssistGeracao::CancelBtnClick() {

@@ -150,8 +150,6 @@ void TFoAssistTransmissao::ExibePagina(int Pagina) {
         DefineBotaoFechar(false);
         break;
     }
-    if (P(Pagina) != P::Boas)
-        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFoAssistTransmissao::ExecutaPagina(int Pagina) {

@@ -257,7 +257,6 @@ void TFoAssistAlteracao::AbreListaDeclaracoes() {
     }
     if (QtdeListadas == 0) {
         HabilitaBotoes(false, false, false, true);
-        CancelBtn->setFocus();
         return;
     }
     HabilitaBotoes(true, true, false, true);

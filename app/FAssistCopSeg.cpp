@@ -273,23 +273,19 @@ void TFormAssistCopSeg::showEvent(QShowEvent* Evento) {
 void TFormAssistCopSeg::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);
     DefineBotaoFechar(P(Pagina) == P::Sucesso || P(Pagina) == P::Falha);
-    bool Foco = true;
+    // The frame gives the page its focus once its work is done (the file's name is filled then).
     switch (P(Pagina)) {
     case P::Boas:
         setWindowTitle(Titulo);
         HabilitaBotoes(false, true, false, true);
-        Foco = false;
         break;
     case P::Tipo: {
         const bool Escolha = RBCopBanco->isChecked() || RBCopDec->isChecked();
         HabilitaBotoes(true, Escolha, Escolha && RBCopBanco->isChecked(), true);
-        (RBCopBanco->isChecked() ? RBCopBanco : RBCopDec)->setFocus();
-        Foco = false;
         break;
     }
     case P::Declaracao:
         HabilitaBotoes(true, true, true, true);
-        Foco = false;
         break;
     case P::Arquivo: {
         const bool Nome = !EdArquivo->text().trimmed().isEmpty();
@@ -315,8 +311,6 @@ void TFormAssistCopSeg::ExibePagina(int Pagina) {
         HabilitaBotoes(true, true, true, true);
         break;
     }
-    if (Foco)
-        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
@@ -556,7 +550,10 @@ void TFormAssistCopSeg::BitBtn1Click() {
                                                  DirCsUltimo.isEmpty() ? PastaPadrao() : DirCsUltimo),
                              DirCsUltimo}));
     Dialogo.selectFile(NomeDialogo);
-    if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
+    const bool Escolhido = Dialogo.exec() == QDialog::Accepted && !Dialogo.selectedFiles().isEmpty();
+    // Back on the name, so that Enter goes on with it.
+    EdArquivo->setFocus();
+    if (!Escolhido)
         return;
     EdArquivo->setText(
         QDir::toNativeSeparators(ComExtensao(Dialogo.selectedFiles().constFirst(), CopiaDoBanco())));

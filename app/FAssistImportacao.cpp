@@ -662,8 +662,6 @@ void TFoAssistImportacao::ExibePagina(int Pagina) {
         grdImpDecl->SelecionaCelula(0, 1);
     if (P(Pagina) == P::PreviaComprovantes)
         grdImpCompr->SelecionaCelula(0, 1);
-    if (Pagina >= NumeroPagina(P::Descompactacao))
-        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFoAssistImportacao::ExecutaPagina(int Pagina) {
@@ -819,15 +817,16 @@ void TFoAssistImportacao::BitBtn1Click() {
     if (!QFileInfo(Pasta).isDir())
         Pasta = ObtemPastaPrograma();
     Dialogo.setDirectory(Pasta);
-    if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
+    const bool Escolhido = Dialogo.exec() == QDialog::Accepted && !Dialogo.selectedFiles().isEmpty();
+    // Back on the name, so that Enter goes on with it.
+    EdArquivo->setFocus();
+    if (!Escolhido)
         return;
     const QString Arquivo = QDir::toNativeSeparators(Dialogo.selectedFiles().constFirst());
     PastaEscolhida = QDir::toNativeSeparators(QFileInfo(Arquivo).absolutePath());
     ArquivoIni->GravaInteiro(SecaoImportacao, QStringLiteral("Mascara"),
                              int(Filtros.indexOf(Dialogo.selectedNameFilter())) + 1);
     EdArquivo->setText(Arquivo);
-    if (BtnAvancar->isEnabled())
-        BtnAvancar->setFocus();
 }
 
 // ------------------------------------------------------------------------------------ pages 3, 5, 6, 7

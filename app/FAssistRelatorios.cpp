@@ -598,8 +598,6 @@ void TFoAssistRelatorios::ExibePagina(int Pagina) {
     BtnAvancar->setEnabled(Qual != P::Apresentacao && Qual != P::SemImpressao);
     CancelBtn->setEnabled(true);
     BtnOK->setText(Qual == P::SemImpressao ? QStringLiteral("F&echar") : QStringLiteral("C&oncluir"));
-    if (Pagina >= NumeroPagina(P::TipoRelatorio))
-        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 bool TFoAssistRelatorios::ExecutaPagina(int Pagina) {

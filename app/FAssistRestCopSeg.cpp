@@ -274,7 +274,6 @@ void TFormAssistRestCopSeg::showEvent(QShowEvent* Evento) {
         CentraNaTela(*this);
     else
         move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
-    SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
@@ -318,7 +317,6 @@ void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
         HabilitaBotoes(true, true, true, true);
         break;
     }
-    SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, BtnRetornar, CancelBtn);
 }
 
 QString TFormAssistRestCopSeg::TextoConfirmacao() const {
@@ -490,7 +488,10 @@ void TFormAssistRestCopSeg::BitBtn1Click() {
         {PastaDoNomeDigitado(Editado, DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault),
          DirCsDefault}));
     Dialogo.selectFile(QFileInfo(Editado).fileName());
-    if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
+    const bool Escolhido = Dialogo.exec() == QDialog::Accepted && !Dialogo.selectedFiles().isEmpty();
+    // Back on the name, so that Enter goes on with it.
+    EdArquivo->setFocus();
+    if (!Escolhido)
         return;
     EdArquivo->setText(QDir::toNativeSeparators(Dialogo.selectedFiles().constFirst()));
     if (!EdArquivo->text().isEmpty()) {

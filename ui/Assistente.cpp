@@ -3,11 +3,24 @@
 #include "Erros.h"
 #include "Icones.h"
 #include "UtilInterface.h"
+#include "VeltCustomEdit.h"
+#include "VeltCustomGrid.h"
+#include "VeltLookupCombo.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTextEdit>
 
 #include <exception>
 #include <functional>
@@ -27,7 +40,7 @@ private:
 };
 
 // A button's work must not throw into the event loop: its error is shown where it happened.
-void ExecutaProtegido(const std::function<void()>& Trabalho) {
+void TrabalhoProtegido(const std::function<void()>& Trabalho) {
     try {
         Trabalho();
     } catch (const TErro& Erro) {
@@ -35,6 +48,69 @@ void ExecutaProtegido(const std::function<void()>& Trabalho) {
     } catch (const std::exception& Erro) {
         TErro::ExibeMensagem(QString::fromUtf8(Erro.what()), mtError, mbOK, 0);
     }
+}
+
+bool EhEnter(const QKeyEvent& Tecla) {
+    const bool Enter = Tecla.key() == Qt::Key_Return || Tecla.key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers Modificadores = Tecla.modifiers() & ~Qt::KeypadModifier;
+    return Enter && Modificadores == Qt::NoModifier;
+}
+
+// The program's own one-line fields and read-only grids take Enter even where they do nothing with
+// it but move the focus or the cursor: an edit or a lookup without a handler, a grid that cannot be
+// edited. In a wizard that Enter is the wizard's.
+bool EnterDoAssistente(const QWidget* Controle) {
+    if (const auto* e = dynamic_cast<const TVeltCustomEdit*>(Controle))
+        return !e->OnPressEnter && !e->AutoAvanco;
+    if (const auto* c = dynamic_cast<const TVeltLookupCombo*>(Controle))
+        return !c->OnPressEnter;
+    if (const auto* g = dynamic_cast<const TVeltCustomGrid*>(Controle))
+        return g->ReadOnly && !g->OnPressEnter;
+    return false;
+}
+
+// Sees Enter before the control of the wizard that has the focus, for the controls above.
+class TFiltroEnter : public QObject {
+public:
+    explicit TFiltroEnter(TFormAssist* Assistente) : QObject(Assistente), FAssistente(Assistente) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::KeyPress || !Objeto->isWidgetType())
+            return false;
+        const auto* Controle = static_cast<QWidget*>(Objeto);
+        const auto* Tecla = static_cast<QKeyEvent*>(Evento);
+        if (Controle->window() != FAssistente || !EhEnter(*Tecla) || !EnterDoAssistente(Controle))
+            return false;
+        if (!Tecla->isAutoRepeat())
+            FAssistente->TeclaEnter();
+        return true;
+    }
+
+private:
+    TFormAssist* FAssistente;
+};
+
+bool Usavel(const QWidget* Controle, const QWidget* Janela) {
+    return Controle->isVisibleTo(Janela) && Controle->isEnabled() && (Controle->focusPolicy() & Qt::TabFocus);
+}
+
+// A control the user fills or chooses in: not a label or link, not a button of a command, not a
+// text that is only shown.
+bool EhCampo(const QWidget* Controle) {
+    if (qobject_cast<const QLabel*>(Controle) || qobject_cast<const QTabBar*>(Controle))
+        return false;
+    if (qobject_cast<const QAbstractButton*>(Controle))
+        return qobject_cast<const QCheckBox*>(Controle) || qobject_cast<const QRadioButton*>(Controle);
+    if (const auto* t = qobject_cast<const QPlainTextEdit*>(Controle))
+        return !t->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(Controle))
+        return !t->isReadOnly();
+    if (const auto* e = qobject_cast<const QLineEdit*>(Controle))
+        return !e->isReadOnly() || dynamic_cast<const TVeltLookupCombo*>(Controle);
+    return true;
 }
 
 } // namespace
@@ -123,6 +199,11 @@ TFormAssist::TFormAssist(QWidget* Dono) : QDialog(Dono) {
     ImgFechar->setGeometry(100, 12, 44, 18);
     ImgFechar->hide();
 
+    // Enter on a button that holds the focus is the wizard's Enter too: only Avançar presses itself.
+    for (QPushButton* b : {BtnOK, BtnRetornar, CancelBtn})
+        b->setAutoDefault(false);
+    new TFiltroEnter(this);
+
     connect(BtnAvancar, &QPushButton::clicked, this, [this] { BtnAvancarClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(BtnRetornar, &QPushButton::clicked, this, [this] { BtnRetornarClick(); });
@@ -144,7 +225,11 @@ void TFormAssist::ExecutaEstadoAtual() {
         DefineResultado(mrOk);
     } else if (TEstado* Atual = Estado(IndiceAtual)) {
         EstadoAtual = Atual;
+        ++FEstadosExecutados;
         EstadoAtual->Executa();
+        // Inside a button's work the focus is set once the work is done.
+        if (!Ocupado && FResultadoModal == mrNone)
+            FocaPagina();
     }
 }
 
@@ -210,6 +295,7 @@ void TFormAssist::DefineBotaoFechar(bool Fechar) {
 void TFormAssist::Avanca(int Acao) {
     if (Ocupado)
         return;
+    const int Executados = FEstadosExecutados;
     {
         TGuarda Guarda(Ocupado);
         do {
@@ -230,22 +316,28 @@ void TFormAssist::Avanca(int Acao) {
             // page runs.
         } while (Continua && IndiceAtual > 0 && FResultadoModal == mrNone);
     }
-    if (FResultadoModal != mrNone)
+    if (FResultadoModal != mrNone) {
         Fecha();
+        return;
+    }
+    if (FEstadosExecutados != Executados)
+        FocaPagina();
+    else
+        FocaPaginaSePerdido();
 }
 
 void TFormAssist::BtnAvancarClick() {
-    ExecutaProtegido([this] { Avanca(TEstado::AcaoAvancar); });
+    TrabalhoProtegido([this] { Avanca(TEstado::AcaoAvancar); });
 }
 
 void TFormAssist::BtnOKClick() {
-    ExecutaProtegido([this] { Avanca(TEstado::AcaoConcluir); });
+    TrabalhoProtegido([this] { Avanca(TEstado::AcaoConcluir); });
 }
 
 void TFormAssist::BtnRetornarClick() {
     if (Ocupado)
         return;
-    ExecutaProtegido([this] {
+    TrabalhoProtegido([this] {
         TGuarda Guarda(Ocupado);
         const TEstado* Atual = Estado(IndiceAtual);
         if (!Atual)
@@ -258,12 +350,14 @@ void TFormAssist::BtnRetornarClick() {
         EstadoAtual = Anterior;
         EstadoAtual->MostraPagina();
     });
+    if (FResultadoModal == mrNone)
+        FocaPagina();
 }
 
 void TFormAssist::CancelBtnClick() {
     if (CancelandoOcupado)
         return;
-    ExecutaProtegido([this] {
+    TrabalhoProtegido([this] {
         TGuarda Guarda(CancelandoOcupado);
         MarcaCancelado();
         ExecutaEstadoAtual();
@@ -273,6 +367,79 @@ void TFormAssist::CancelBtnClick() {
 void TFormAssist::reject() {
     if (CancelBtn->isEnabled())
         CancelBtnClick();
+}
+
+void TFormAssist::keyPressEvent(QKeyEvent* Evento) {
+    if (!EhEnter(*Evento)) {
+        QDialog::keyPressEvent(Evento);
+        return;
+    }
+    Evento->accept();
+    // A key held down must not run through the pages.
+    if (!Evento->isAutoRepeat())
+        TeclaEnter();
+}
+
+void TFormAssist::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    if (!Evento->spontaneous())
+        FocaPaginaSePerdido();
+}
+
+void TFormAssist::TeclaEnter() {
+    QPushButton* Botao = nullptr;
+    for (QPushButton* b : {BtnAvancar, BtnOK})
+        if (b->isEnabled() && b->isVisibleTo(this)) {
+            Botao = b;
+            break;
+        }
+    if (!Botao)
+        return;
+    // As a click would: the field left first runs its exit, whose check may turn the button off.
+    if (!Ocupado)
+        Botao->setFocus(Qt::OtherFocusReason);
+    if (Botao->isEnabled())
+        Botao->click();
+    FocaPaginaSePerdido();
+}
+
+QWidget* TFormAssist::PrimeiroCampo() const {
+    if (PaginaAtual < 1 || PaginaAtual > MaximoEstados)
+        return nullptr;
+    QWidget* Pagina = Paineis[std::size_t(PaginaAtual)];
+    if (!Pagina || !Pagina->isVisibleTo(this))
+        return nullptr;
+    for (QWidget* w = Pagina->nextInFocusChain(); w && w != Pagina; w = w->nextInFocusChain()) {
+        if (!Pagina->isAncestorOf(w) || !Usavel(w, this) || !EhCampo(w))
+            continue;
+        // Tab enters a group of choices on the one ticked.
+        if (const auto* r = qobject_cast<QRadioButton*>(w); r && r->group() && r->group()->exclusive())
+            if (QAbstractButton* Marcado = r->group()->checkedButton();
+                Marcado && Pagina->isAncestorOf(Marcado) && Usavel(Marcado, this))
+                return Marcado;
+        return w;
+    }
+    return nullptr;
+}
+
+void TFormAssist::FocaPagina() {
+    if (QWidget* Campo = PrimeiroCampo())
+        Campo->setFocus(Qt::OtherFocusReason);
+    else
+        SetaFocoPrimeiroBotao(BtnAvancar, BtnOK, nullptr, nullptr);
+}
+
+void TFormAssist::FocaPaginaSePerdido() {
+    if (Ocupado || FResultadoModal != mrNone)
+        return;
+    const QWidget* Foco = focusWidget();
+    const QWidget* Pagina =
+        PaginaAtual >= 1 && PaginaAtual <= MaximoEstados ? Paineis[std::size_t(PaginaAtual)] : nullptr;
+    const bool Presente = Foco && Foco->isVisibleTo(this) && Foco->isEnabled();
+    const bool NaPagina = Presente && Pagina && Pagina->isAncestorOf(Foco);
+    const bool NoBotao = Presente && (Foco == BtnAvancar || Foco == BtnOK);
+    if (!NaPagina && !NoBotao)
+        FocaPagina();
 }
 
 void TFormAssist::DefineResultado(int Resultado) {

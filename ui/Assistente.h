@@ -7,8 +7,10 @@
 #include <type_traits>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 class TFormAssist;
 
 // A wizard names its pages by an enum class whose values are their numbers; state n shows page n,
@@ -98,6 +100,13 @@ protected:
 // buttons. It closes with mrOk when a state chooses "finished", with mrCancel otherwise, and never
 // while a button's work is still running: a Cancel pressed meanwhile marks it cancelled, and the
 // window closes once that work has returned.
+//
+// Enter goes forward on every page, whichever control holds the focus: it is Avançar, or Concluir
+// where Avançar is off (the last page), and nothing while both are off; never Voltar or Cancelar.
+// Controls that give Enter a meaning of their own keep it (a multi-line text, a cell editor, a
+// focused button of the page, a search field that runs its search). A page shown starts on its
+// first field in tab order (the ticked one of a group of choices), or on Avançar (else Concluir)
+// when it has none.
 class TFormAssist : public QDialog {
 public:
     static constexpr int MaximoEstados = 15;
@@ -139,6 +148,12 @@ public:
     void HabilitaBotoes(bool Voltar, bool Avancar, bool Concluir, bool Cancelar);
     // Concluir as the button that ends the wizard ("&Fechar" with the close picture), or back.
     void DefineBotaoFechar(bool Fechar);
+    // What Enter does: Avançar, else Concluir, pressed as a click would press it.
+    void TeclaEnter();
+    // The focus of the page just shown: its first field, else Avançar, else Concluir.
+    void FocaPagina();
+    // The first field of the page shown, in tab order; null when it has none.
+    QWidget* PrimeiroCampo() const;
 
     bool Ocupado = false;
     bool CancelandoOcupado = false;
@@ -168,6 +183,9 @@ public:
 protected:
     // Esc and the close box are the Cancel button (while it is enabled).
     void reject() override;
+    // Enter that no control of the page took.
+    void keyPressEvent(QKeyEvent* Evento) override;
+    void showEvent(QShowEvent* Evento) override;
     // Hides the panel of PaginaAtual, shows that of Pagina and stores it.
     void TrocaPainel(int Pagina);
     // One state of each class, in page order.
@@ -179,6 +197,12 @@ private:
     void Avanca(int Acao);
     void DefineResultado(int Resultado);
     void Fecha();
+    // The page's focus again when it is on no control of the page nor on Avançar or Concluir (a
+    // button it stood on was turned off, a page was refused).
+    void FocaPaginaSePerdido();
+
+    // States run so far: a button's work that ran none kept its page.
+    int FEstadosExecutados = 0;
 
     std::array<std::unique_ptr<TEstado>, MaximoEstados + 1> FEstados;
     int FResultadoModal = 0;

@@ -12,6 +12,7 @@
 #include "Cp1252.h"
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
+#include "EnterAssistenteTeste.h"
 #include "EsperaEventos.h"
 #include "FErrosImportCompr.h"
 #include "FInicial.h"
@@ -463,7 +464,8 @@ TEST_F(FAssistImportacaoTest, DialogoDeArquivoUsaAMascaraEAPastaGuardadas) {
         EXPECT_EQ(Escolhido, Filtros.at(c.Filtro)) << c.Mascara;
         EXPECT_EQ(PastaInicial, QFileInfo(Entrada).absolutePath());
         EXPECT_EQ(QFileInfo(f.EdArquivo->text()).absoluteFilePath(), QFileInfo(Entrada).absoluteFilePath());
-        EXPECT_EQ(f.focusWidget(), f.BtnAvancar);
+        // Back on the name it filled, where Enter goes on with it.
+        EXPECT_EQ(f.focusWidget(), f.EdArquivo);
         EXPECT_EQ(Ini.LeInteiro(QStringLiteral("Importacao"), QStringLiteral("Mascara"), 0), 2) << c.Mascara;
         f.GravaDadosIni();
         EXPECT_EQ(Ini.LeTexto(QStringLiteral("Importacao"), QStringLiteral("Diretorio"), {}),
@@ -1268,6 +1270,29 @@ TEST_F(FAssistImportacaoComprovantesTest, PaginasDosComprovantes) {
     CapturaTela(f, QStringLiteral("FoAssistImportacao-11"));
 }
 
+// Enter alone imports income statements: the list of declarations, the preview and the result
+// (on its report box) go on by Enter, never back.
+TEST_F(FAssistImportacaoComprovantesTest, EnterAvancaPelasPaginasDosComprovantes) {
+    Armazenada(CnpjEmpresa, {CpfAna, CpfBeto});
+    const QString Entrada = Arquivo();
+    Form = std::make_unique<TFoAssistImportacao>(ColecaoVelt());
+    ASSERT_TRUE(Form->AbreCatalogo());
+    TFoAssistImportacao& f = *Form;
+    f.show();
+    PercorreComEnter(f,
+                     {{1, f.BtnAvancar},
+                      {2, f.RbDeclaracao,
+                       [&] {
+                           f.RbComprovante->click();
+                           f.EdArquivo->setText(Entrada);
+                       }},
+                      {8, f.DBGrDeclaracao},
+                      {9, f.grdImpCompr},
+                      {11, f.MostraRelErroCompr}},
+                     mrOk, QStringLiteral("FoAssistImportacao-comprovantes"));
+    EXPECT_EQ(f.lblComprImportados->text(), "2");
+}
+
 TEST_F(FAssistImportacaoComprovantesTest, DeclaracaoNaoEscolhidaFicaNaPagina) {
     Armazenada(CnpjEmpresa, {}, QStringLiteral("2003"));
     TFoAssistImportacao& f = Abre();
@@ -1326,4 +1351,31 @@ TEST_F(FAssistImportacaoTest, CadaPaginaCabeNaJanela) {
     ConfereLayout(*f.Panel13, QStringLiteral("pergunta"));
     ConfereLayout(*f.Panel16, QStringLiteral("barra da pergunta"));
     CapturaTela(f, QStringLiteral("FoAssistImportacao-pergunta"));
+}
+
+// Enter alone imports a declaration file: the welcome page's Enter leads to the file page on its
+// first field, where Enter does nothing while no file is named; "..." leaves the focus on the name
+// it filled; the declarant's name, the preview and the summary go on by Enter, never back.
+TEST_F(FAssistImportacaoTest, EnterAvancaPorTodasAsPaginas) {
+    const QString Arquivo =
+        Grava(QStringLiteral("teclado.txt"), {QStringLiteral("VELT    2007"), Linha(TDeclarante{}),
+                                              Item(2, CnpjEmpresa, CpfAna, NomeDe(CpfAna), {{1, 1000}})});
+    Form = std::make_unique<TFoAssistImportacao>(ColecaoVelt());
+    ASSERT_TRUE(Form->AbreCatalogo());
+    TFoAssistImportacao& f = *Form;
+    f.show();
+    PercorreComEnter(f,
+                     {{1, f.BtnAvancar},
+                      {2, f.RbDeclaracao},
+                      {2, f.RbDeclaracao,
+                       [&] {
+                           EscolheArquivo(*f.BitBtn1, Arquivo);
+                           EXPECT_EQ(f.focusWidget(), f.EdArquivo);
+                       }},
+                      {4, f.DENome},
+                      {5, f.grdImpDecl},
+                      {7, f.BtnOK}},
+                     mrOk, QStringLiteral("FoAssistImportacao"));
+    EXPECT_EQ(f.QtdeDeclaracoes, 1);
+    EXPECT_EQ(f.QtdeBenefAdicionados, 1);
 }

@@ -6,6 +6,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
+#include "EnterAssistenteTeste.h"
 #include "FAssistAlteracao.h"
 #include "Identificadores.h"
 #include "NomesArquivos.h"
@@ -285,4 +286,41 @@ TEST_F(FoAssistAlteracaoTest, ParadaEntreSalvarERenomearRecuperadaNaPartida) {
     EXPECT_EQ(RecuperaRenomeacaoInterrompida(), TResultadoRenomeacao::Esquecida);
     EXPECT_TRUE(QFileInfo::exists(Outra));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// Enter alone changes the branch: the list starts on its grid, the CNPJ page on the branch's field
+// (Enter does nothing until a valid new branch is typed), the result on Concluir.
+TEST_F(FoAssistAlteracaoTest, EnterAvancaPorTodasAsPaginas) {
+    TFoAssistAlteracao f(nullptr, ColecaoVelt(), *Velt);
+    f.show();
+    const auto Digita = [&](const QString& Texto) {
+        f.DeCpfCnpj2->selectAll();
+        QTest::keyClicks(f.DeCpfCnpj2, Texto);
+    };
+    PercorreComEnter(f,
+                     {{1, f.BtnAvancar},
+                      {2, f.DBGrDeclaracao,
+                       [&] {
+                           f.IBQryVelts.SetLinhaAtual(
+                               f.IBQryVelts.Linhas().Localiza(QStringLiteral("NR_PF_PJ"), Original.left(12)));
+                       }},
+                      {3, f.DeCpfCnpj2},
+                      {3, f.DeCpfCnpj2, [&] { Digita(Filial(QStringLiteral("0003"))); }},
+                      {4, f.BtnOK}},
+                     mrOk, QStringLiteral("FoAssistAlteracao"));
+    EXPECT_EQ(f.Label_base->text(), QStringLiteral("Base de dados alterada com Sucesso !!!"));
+}
+
+// With no company's declaration to change, Enter on the empty list does nothing: the wizard stays
+// open on it until the user cancels.
+class FoAssistAlteracaoVaziaTest : public TDialogoCatalogoTeste {};
+
+TEST_F(FoAssistAlteracaoVaziaTest, EnterNaListaVaziaNaoCancela) {
+    Bases->Nova(Cpf(QStringLiteral("111444777")), QStringLiteral("PESSOA DE TESTE"));
+    TFoAssistAlteracao f(nullptr, ColecaoVelt(), *Velt);
+    f.show();
+    PercorreComEnter(f, {{1, f.BtnAvancar}, {2, f.DBGrDeclaracao}, {2, f.DBGrDeclaracao}}, mrNone,
+                     QStringLiteral("FoAssistAlteracao-vazia"));
+    EXPECT_FALSE(f.BtnAvancar->isEnabled());
+    EXPECT_TRUE(f.isVisible());
 }

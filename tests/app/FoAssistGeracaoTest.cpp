@@ -9,6 +9,7 @@
 #include "Assistentes.h"
 #include "BarraProgresso.h"
 #include "CapturaTela.h"
+#include "EnterAssistenteTeste.h"
 #include "FAbreDeclaracao.h"
 #include "FPrincipal.h"
 #include "FResultTrans.h"
@@ -685,4 +686,41 @@ TEST_F(FoAssistGeracaoTest, GravacaoPelaJanelaPrincipalImprimeORecibo) {
     PaginasPdf::Imagens(Pdfs[0], QStringLiteral("FoAssistGeracao-recibo-impresso"), 1, 1);
     EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoRecibo.toString()));
     EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
+}
+
+// Enter alone writes the declaration: the state typed in "Local de Transmissão" goes on with one
+// Enter, and every page starts on its field (the pendency list, the drive, the choice of sending)
+// or on Concluir at the end; Enter never goes back nor cancels.
+TEST_F(FoAssistGeracaoTest, EnterAvancaPorTodasAsPaginas) {
+    Abre(Empresa());
+    Cria();
+    TFoAssistGeracao& f = *Form;
+    PercorreComEnter(f,
+                     {{1, f.DBLCUF, [&] { QTest::keyClicks(f.DBLCUF, QStringLiteral("df")); }},
+                      {2, f.FrVeltVerifica->DbgErrosEncontrados},
+                      {3, f.DCBDisco, [&] { EscolheDisco(u'C'); }},
+                      {8, f.RBNao},
+                      {5, f.BtnOK}},
+                     mrOk, QStringLiteral("FoAssistGeracao"));
+    EXPECT_EQ(f.DBLCUF->text(), QStringLiteral("DF"));
+    EXPECT_TRUE(QFileInfo::exists(PastaEntrega() + u'/' + NomeEntrega));
+}
+
+// A state not in the table, or not complete, keeps the first page on Enter.
+TEST_F(FoAssistGeracaoTest, EnterComEstadoIncompletoNaoAvanca) {
+    Abre(Empresa());
+    Cria();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get(), PrazoEsperaMs));
+    for (const char* Digitado : {"", "d", "zz"}) {
+        Form->DBLCUF->setFocus();
+        Form->DBLCUF->selectAll();
+        QTest::keyClick(Form->DBLCUF, Qt::Key_Delete);
+        QTest::keyClicks(Form->DBLCUF, QLatin1String(Digitado));
+        QTest::keyClick(Form->DBLCUF, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form->PaginaAtual, 1) << Digitado;
+        EXPECT_EQ(Form->focusWidget(), Form->DBLCUF) << Digitado;
+        EXPECT_FALSE(Form->Cancelado) << Digitado;
+    }
 }

@@ -9,6 +9,7 @@
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
 #include "DigitacaoLista.h"
+#include "EnterAssistenteTeste.h"
 #include "EscritorRecibo.h"
 #include "FAssistRelatorios.h"
 #include "FPendencias.h"
@@ -738,4 +739,36 @@ TEST_F(FoAssistRelatoriosTest, CadaCodigoLevaSeuRelatorioAImpressora) {
     Usuario.stop();
     DefineExecutaDialogoImpressaoPreview({});
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// Enter alone through the print wizard's pages: each starts on its ticked choice, the list of
+// declarations on its grid, and the last page's Enter is Concluir; never back, never cancelled.
+TEST_F(FoAssistRelatoriosTest, EnterAvancaPorTodasAsPaginas) {
+    DuasDeclaracoes();
+    using R = TResultadoRelatorio;
+    const auto Caminho = [this](std::function<std::vector<TPassoEnter>(TFoAssistRelatorios&)> Passos) {
+        return Roda([&](TFoAssistRelatorios& f) {
+            PercorreComEnter(f, Passos(f), mrOk, QStringLiteral("FoAssistRelatorios"));
+        });
+    };
+    // No declaration open: the declaration's list, its row chosen.
+    EXPECT_EQ(Caminho([](TFoAssistRelatorios& f) -> std::vector<TPassoEnter> {
+                  return {{1, f.BtnAvancar},
+                          {6, f.RBDeclaracao},
+                          {7, f.DBGrDeclaracao, [&f] { f.IBQryVelts.SetLinhaAtual(1); }},
+                          {5, f.RBVisualizar}};
+              }),
+              quint8(R::DeclaracaoVisualizar));
+    EXPECT_EQ(Visitadas, (QList<int>{1, 6, 7, 5}));
+    // The company open: the other reports, by code, with their detail.
+    Abre(CnpjEmpresa);
+    EXPECT_EQ(Caminho([](TFoAssistRelatorios& f) -> std::vector<TPassoEnter> {
+                  return {{1, f.BtnAvancar},
+                          {6, f.RBDeclaracao, [&f] { f.RBDemaisRelatorios->click(); }},
+                          {2, f.RBListaBenef, [&f] { f.RBTotaisCodigo->click(); }},
+                          {3, f.RBSintetico},
+                          {5, f.RBVisualizar, [&f] { f.RBImprimir->click(); }}};
+              }),
+              quint8(R::TotaisSinteticoImprimir));
+    EXPECT_EQ(Visitadas, (QList<int>{1, 6, 2, 3, 5}));
 }

@@ -5,6 +5,7 @@
 #include "AssistTransmissao.h"
 #include "AssistenteTeste.h"
 #include "CapturaTela.h"
+#include "EnterAssistenteTeste.h"
 #include "FPesquisaDeclaracoes.h"
 #include "FResultTrans.h"
 #include "Pastas.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -212,4 +214,21 @@ TEST_F(FoAssistTransmissaoTest, ExecutaSobreAJanelaPrincipal) {
     // The formula itself, with a frame around the client area: left + round(8 / 2) + (792 - 640) div 2.
     EXPECT_EQ(EsquerdaAssistente({100, 50, 800, 600, 792, 560}, 640), 100 + 4 + 76);
     EXPECT_EQ(EsquerdaAssistente({100, 50, 801, 600, 792, 560}, 641), 100 + 5 + 75);
+}
+
+// Enter alone transmits: the first page starts on its box, the list on the files found (Enter does
+// nothing while none is chosen), the results on their list; Enter never goes back nor cancels.
+TEST_F(FoAssistTransmissaoTest, EnterAvancaPorTodasAsPaginas) {
+    TGanchosTransmissao Ganchos(Ambiente);
+    GravaEntrega(Empresa());
+    TFoAssistTransmissao f;
+    f.show();
+    QTableView* Lista = f.FrPesquisaDeclaracoes->DbgGeradas;
+    PercorreComEnter(f,
+                     {{1, f.CheckCertDigi},
+                      {2, Lista},
+                      {2, Lista, [&] { Seleciona(f, {0}); }},
+                      {3, f.FrResultTrans->LbxResultado}},
+                     mrOk, QStringLiteral("FoAssistTransmissao"));
+    EXPECT_EQ(Ganchos.Chamadas(), 1);
 }

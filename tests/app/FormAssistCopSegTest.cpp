@@ -7,6 +7,7 @@
 #include "CapturaTela.h"
 #include "CopiaSeguranca.h"
 #include "CopiaSegurancaTeste.h"
+#include "EnterAssistenteTeste.h"
 #include "FAssistCopSeg.h"
 #include "Ni.h"
 #include "ProcessoSeguraBanco.h"
@@ -337,4 +338,38 @@ TEST_F(FormAssistCopSegTest, PacoteQueNaoTomaONomeFalhaSemSobras) {
     EXPECT_TRUE(QFileInfo(PastaPadrao() + QStringLiteral("/CopSeg.cmp")).isDir());
     EXPECT_FALSE(QFileInfo::exists(PastaPadrao() + QStringLiteral("/CopSeg.cmp.tmp")));
     EXPECT_EQ(Ajuste("DirCsDefault"), "?");
+}
+
+// Enter alone makes the backup: each page starts on its field (the name already filled, the
+// choice ticked, the list of declarations), or on Avançar where it has none, and Enter never goes
+// back; after "..." the focus is on the name the dialog filled.
+TEST_F(FormAssistCopSegTest, EnterAvancaPorTodasAsPaginas) {
+    const QString Escolhido = Volume("c") + QStringLiteral("/pelo-teclado.cmp");
+    {
+        TFormAssistCopSeg& f = Cria();
+        PercorreComEnter(f,
+                         {{1, f.BtnAvancar},
+                          {7, f.RBCopBanco},
+                          {2, f.EdArquivo,
+                           [&] {
+                               EscolheArquivo(*f.BitBtn1, Escolhido);
+                               EXPECT_EQ(f.focusWidget(), f.EdArquivo);
+                           }},
+                          {5, f.BtnOK}},
+                         mrOk, QStringLiteral("FormAssistCopSeg"));
+        EXPECT_TRUE(SemCatalogo(SomasPacote(Escolhido)) == SemCatalogo(Banco()));
+    }
+    Form.reset();
+    // One declaration: its list, then the name proposed for it.
+    TFormAssistCopSeg& f = Cria();
+    QString Proposto;
+    PercorreComEnter(f,
+                     {{1, f.BtnAvancar},
+                      {7, f.RBCopBanco, [&] { f.RBCopDec->click(); }},
+                      {8, f.DBGrDeclaracao},
+                      {2, f.EdArquivo, [&] { Proposto = QDir::fromNativeSeparators(f.EdArquivo->text()); }},
+                      {5, f.BtnOK}},
+                     mrOk, QStringLiteral("FormAssistCopSeg"));
+    EXPECT_TRUE(Proposto.endsWith(u".dbk")) << Proposto.toStdString();
+    EXPECT_EQ(SomasPacote(Proposto).size(), 1);
 }

@@ -7,6 +7,7 @@
 #include "CapturaTela.h"
 #include "CopiaSeguranca.h"
 #include "CopiaSegurancaTeste.h"
+#include "EnterAssistenteTeste.h"
 #include "FAssistRestCopSeg.h"
 #include "FabricaColecoesBanco.h"
 #include "IBColecaoVelt.h"
@@ -569,4 +570,28 @@ TEST_F(FormAssistRestCopSegTest, PartidaRemovePastasDeRestauracoesMortas) {
     Pasta.Grava(QStringLiteral("DADOS/TEMP/") + NomeDiarioSubstituicao.toString(), "diário danificado");
     RecuperaArquivosInterrompidos();
     EXPECT_TRUE(QFileInfo::exists(JuntaCaminho(ObtemPastaTemp(), QStringLiteral("RestauracaoAbc123"))));
+}
+
+// Enter alone restores: each page starts on its field or on Avançar, Enter on the empty name does
+// nothing, and after "..." the focus is on the name the dialog filled; Enter never goes back.
+TEST_F(FormAssistRestCopSegTest, EnterAvancaPorTodasAsPaginas) {
+    const QString Arquivo = PacoteDoBanco();
+    const TSomasArquivos Copia = SomasPacote(Arquivo);
+    NovaDeclaracao(Cpf(QStringLiteral("333444555")));
+    TColecao::LiberaBancos();
+    TFormAssistRestCopSeg& f = Cria();
+    PercorreComEnter(f,
+                     {{1, f.BtnAvancar},
+                      {8, f.RBCopBanco},
+                      {2, f.EdArquivo},
+                      {2, f.EdArquivo,
+                       [&] {
+                           EscolheArquivo(*f.BitBtn1, Arquivo);
+                           EXPECT_EQ(f.focusWidget(), f.EdArquivo);
+                           EXPECT_EQ(QDir::fromNativeSeparators(f.EdArquivo->text()), Arquivo);
+                       }},
+                      {6, f.BtnAvancar},
+                      {4, f.BtnOK}},
+                     mrOk, QStringLiteral("FormAssistRestCopSeg"));
+    EXPECT_TRUE(SemCatalogo(Dados()) == SemCatalogo(Copia));
 }

@@ -3,14 +3,22 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "Erros.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
+#include "VeltCustomEdit.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -41,6 +49,8 @@ public:
         TrocaPainel(Pagina);
         Registro << QStringLiteral("M%1").arg(Pagina);
         BtnRetornar->setEnabled(Pagina > 1);
+        if (AoExibir)
+            AoExibir(Pagina);
     }
     bool ExecutaPagina(int Pagina) override {
         Registro << QStringLiteral("X%1").arg(Pagina);
@@ -59,6 +69,7 @@ public:
     int IndiceRecusado = 0;
     std::function<void(int Pagina)> AoTrabalhar;
     std::function<void(int Indice)> AoProcessar;
+    std::function<void(int Pagina)> AoExibir;
 };
 
 class TEstadoTeste : public TEstado {
@@ -413,4 +424,102 @@ TEST(FormAssist, ErroNoProcessamentoEMostradoELiberaOsBotoes) {
     Assist.AoProcessar = nullptr;
     Assist.BtnAvancar->click();
     EXPECT_EQ(Assist.IndiceAtual, 2);
+}
+
+// Enter goes forward on every page, whatever control holds the focus: Avançar, Concluir on the last
+// page, nothing while both are off; never Voltar or Cancelar. Controls with an Enter of their own
+// keep it. A page starts on its first field (the ticked one of a group of choices), on Avançar
+// where it has none; Voltar too lands on the field.
+TEST(FormAssist, EnterAvancaEFocoNoPrimeiroCampo) {
+    AplicacaoTeste();
+    TAssistenteTeste Assist(TRotas{{2}, {3}, {4}, {5}, {0}});
+    auto* Nome = new QLineEdit(Assist.Paineis[2]);
+    Nome->setGeometry(12, 40, 200, 24);
+    auto* Procura = new QToolButton(Assist.Paineis[2]);
+    Procura->setText(QStringLiteral("..."));
+    Procura->setGeometry(220, 40, 32, 24);
+    auto* Primeira = new QRadioButton(QStringLiteral("Primeira"), Assist.Paineis[3]);
+    Primeira->setGeometry(12, 40, 200, 22);
+    auto* Segunda = new QRadioButton(QStringLiteral("Segunda"), Assist.Paineis[3]);
+    Segunda->setGeometry(12, 66, 200, 22);
+    auto* Grupo = new QButtonGroup(Assist.Paineis[3]);
+    Grupo->addButton(Primeira);
+    Grupo->addButton(Segunda);
+    Segunda->setChecked(true);
+    auto* Memo = new QPlainTextEdit(Assist.Paineis[4]);
+    Memo->setGeometry(12, 40, 300, 80);
+    auto* Aviso = new QPlainTextEdit(QStringLiteral("Só se lê."), Assist.Paineis[5]);
+    Aviso->setReadOnly(true);
+    Aviso->setGeometry(12, 40, 300, 50);
+    auto* Valor = new TVeltEdit(Assist.Paineis[5]);
+    Valor->setGeometry(12, 100, 120, 24);
+    // The last page ends with Concluir alone.
+    Assist.AoExibir = [&](int Pagina) {
+        Assist.BtnAvancar->setEnabled(Pagina != 5);
+        Assist.BtnOK->setEnabled(Pagina == 5);
+    };
+    Assist.show();
+    Assist.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Assist, PrazoEsperaMs));
+    const auto Enter = [&](QWidget* Onde, bool Repetida = false) {
+        QKeyEvent Tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), Repetida);
+        QCoreApplication::sendEvent(Onde, &Tecla);
+    };
+    const auto Foco = [&] { return Assist.focusWidget(); };
+
+    // Nothing to fill: Avançar.
+    EXPECT_EQ(Foco(), Assist.BtnAvancar);
+    Enter(Foco());
+    ASSERT_EQ(Assist.PaginaAtual, 2);
+    EXPECT_EQ(Foco(), Nome);
+
+    // While the page is not complete, Enter on Voltar or Cancelar does nothing at all.
+    Assist.BtnAvancar->setEnabled(false);
+    Assist.BtnOK->setEnabled(false);
+    for (QPushButton* b : {Assist.BtnRetornar, Assist.CancelBtn}) {
+        b->setFocus();
+        Enter(b);
+        EXPECT_EQ(Assist.PaginaAtual, 2) << b->objectName().toStdString();
+        EXPECT_FALSE(Assist.Cancelado) << b->objectName().toStdString();
+    }
+    Assist.BtnAvancar->setEnabled(true);
+    // On Voltar, on the field's button and in the field alike, Enter is Avançar.
+    for (QWidget* w : {static_cast<QWidget*>(Assist.BtnRetornar), static_cast<QWidget*>(Procura)}) {
+        w->setFocus();
+        Enter(w);
+        ASSERT_EQ(Assist.PaginaAtual, 3) << w->objectName().toStdString();
+        Assist.BtnRetornar->click();
+        ASSERT_EQ(Assist.PaginaAtual, 2);
+        EXPECT_EQ(Foco(), Nome);
+    }
+    Enter(Nome);
+    ASSERT_EQ(Assist.PaginaAtual, 3);
+    EXPECT_EQ(Foco(), Segunda);
+
+    // A key held down does not run through the pages.
+    Enter(Segunda, true);
+    EXPECT_EQ(Assist.PaginaAtual, 3);
+    Enter(Segunda);
+    ASSERT_EQ(Assist.PaginaAtual, 4);
+    EXPECT_EQ(Foco(), Memo);
+
+    // A text of several lines takes its Enter; Cancelar's Enter goes forward.
+    QTest::keyClicks(Memo, QStringLiteral("a"));
+    Enter(Memo);
+    QTest::keyClicks(Memo, QStringLiteral("b"));
+    EXPECT_EQ(Memo->toPlainText(), QStringLiteral("a\nb"));
+    EXPECT_EQ(Assist.PaginaAtual, 4);
+    Assist.CancelBtn->setFocus();
+    Enter(Assist.CancelBtn);
+    ASSERT_EQ(Assist.PaginaAtual, 5);
+    EXPECT_FALSE(Assist.Cancelado);
+
+    // A text only shown is no field; the program's own edit without a handler passes Enter on, and
+    // on the last page Enter is Concluir.
+    EXPECT_EQ(Foco(), Valor);
+    Enter(Valor, true);
+    EXPECT_EQ(Assist.ResultadoModal(), int(mrNone));
+    Enter(Valor);
+    EXPECT_EQ(Assist.ResultadoModal(), int(mrOk));
+    EXPECT_EQ(Assist.Historia().count(u'P'), 7);
 }
