@@ -266,6 +266,8 @@ TEST_F(TPastasHostis, BloqueiosNaPastaDoUsuarioEBancoAbertoSoPorUmProcesso) {
     QProcess Outro;
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.remove(QStringLiteral("FIREBIRD_LOCK"));
+    // Run as the program runs, without a lock folder of the test's.
+    Ambiente.insert(QStringLiteral("VELT_TESTE_BLOQUEIOS_DO_PROGRAMA"), QStringLiteral("1"));
     Ambiente.insert(QStringLiteral("VELT_TESTE_SEGURA_PROPRIA"), Catalogo());
     Outro.setProcessEnvironment(Ambiente);
     Outro.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
@@ -298,4 +300,27 @@ TEST_F(TPastasHostis, BloqueiosNaPastaDoUsuarioEBancoAbertoSoPorUmProcesso) {
     ASSERT_TRUE(EsperaFim(Outro));
     EXPECT_EQ(Outro.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Outro.exitCode(), 0) << Outro.readAllStandardOutput().toStdString();
+}
+
+// A catalog that opens but whose version cannot be read for damage is said to be damaged, not to be
+// of another version (which would make it look like an old file to throw away).
+TEST_F(TPastasHostis, CatalogoDanificadoNaTabelaDaVersaoNaoEhTidoPorOutraVersao) {
+    TColecao::LiberaBancos();
+    const QString Pagina = Valor(Catalogo(), QStringLiteral("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN "
+                                                            "RDB$RELATIONS R ON R.RDB$RELATION_ID = "
+                                                            "P.RDB$RELATION_ID WHERE R.RDB$RELATION_NAME = "
+                                                            "'VERSAO' AND P.RDB$PAGE_TYPE = 4"));
+    bool Numero = false;
+    const qint64 Ponteiros = Pagina.toLongLong(&Numero);
+    ASSERT_TRUE(Numero) << Pagina.toStdString();
+    Sobrescreve(Catalogo(), Ponteiros * TamanhoPagina, QByteArray(TamanhoPagina, '\0'));
+    Mensagens.Limpa();
+    { TColecaoVelt Colecao; }
+    EXPECT_TRUE(ErroBancoPrincipal);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto,
+              QStringLiteral("Não foi possível abrir a consulta. Mensagem retornada: O "
+                             "arquivo ") +
+                  QDir::toNativeSeparators(Catalogo()) + QStringLiteral(" está danificado."));
+    TColecao::LiberaBancos();
 }
