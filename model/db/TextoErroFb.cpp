@@ -105,6 +105,8 @@ QString DescricaoErroSistema(int Erro) {
     case ENXIO:
     case ENODEV:
         return QStringLiteral("o dispositivo não existe");
+    case ENOLCK:
+        return QStringLiteral("o disco não admite o bloqueio de arquivos");
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("o arquivo está ocupado");
