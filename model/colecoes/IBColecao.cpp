@@ -49,7 +49,8 @@ const QString TextoSenhaRecusada = QStringLiteral("A senha do banco de dados inf
 constexpr qint64 CodigoFormatoInvalido = 335544323;
 
 // What the user is told of a connection to Arquivo that failed: the file held by another program,
-// or no database at all, in the program's words; any other failure in the engine's.
+// or no database at all, in these words; any other failure as the database layer tells it (in the
+// program's words for the errors a user can meet).
 QString RetornoConexao(const EBancoFb& Erro, const QString& Arquivo) {
     if (Erro.Contem(CodigoFormatoInvalido))
         return TextoArquivoInvalido;
@@ -360,7 +361,15 @@ bool TColecao::VerificaVersao(TBancoFb* Banco, TTransacaoFb* Dada, bool& Erro) {
     try {
         TConsultaFb ConsultaVersao(Transacao.get(), QStringLiteral("SELECT * FROM VERSAO"));
         Compativel = LeVersao(ConsultaVersao, Versao);
-    } catch (const EBancoFb&) {
+    } catch (const EBancoFb& e) {
+        // A damaged or unreadable file is no database of another version: the user is told what it
+        // is, and no one takes it for an old file to be thrown away.
+        if (!e.TextoMotor().isEmpty()) {
+            if (!Erro)
+                ExibeFalhaBanco(TextoAbrirConsulta, e.Mensagem());
+            Erro = true;
+            return false;
+        }
         Compativel = false;
     } catch (const EUsoIndevidoFb&) {
         // A version table without those columns: a database of some other program.

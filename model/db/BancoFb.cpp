@@ -113,7 +113,7 @@ void TBancoFb::Abre(bool Criacao, int TamanhoPagina) {
     Firebird::IProvider* p = ClienteFb::Provedor();
     Firebird::IAttachment* a = Criacao ? p->createDatabase(Status(), Arquivo.constData(), Tamanho, Dados)
                                        : p->attachDatabase(Status(), Arquivo.constData(), Tamanho, Dados);
-    Status.Verifica();
+    Status.Verifica(FArquivo);
     FConexao = a;
     Conectados().push_back(this);
 }

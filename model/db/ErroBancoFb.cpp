@@ -6,8 +6,9 @@ constexpr qint64 CodigoSemMemoria = 335544430;
 } // namespace
 
 EBancoFb::EBancoFb(const QString& Mensagem, int CodigoSql, const QList<qint64>& Codigos,
-                   const QString& EstadoSql)
-    : FMensagemBanco(Mensagem), FCodigoSql(CodigoSql), FCodigos(Codigos), FEstadoSql(EstadoSql) {
+                   const QString& EstadoSql, const QString& TextoMotor)
+    : FMensagemBanco(Mensagem), FCodigoSql(CodigoSql), FCodigos(Codigos), FEstadoSql(EstadoSql),
+      FTextoMotor(TextoMotor) {
     FixaMensagem();
 }
 

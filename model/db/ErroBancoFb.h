@@ -7,18 +7,24 @@
 #include <exception>
 #include <stdexcept>
 
-// The one exception of the database layer: the engine's own text, its SQL code and error codes.
-// The texts never carry a password: connection parameters are not part of any message.
+// The one exception of the database layer: its message, the engine's SQL code and error codes.
+// The errors a user can meet (a file missing, damaged, of another version or held by another
+// program, a full disk, the lock folder) come in this program's words, the engine's own text kept
+// apart; the others in the engine's text. The texts never carry a password: connection parameters
+// are not part of any message.
 class EBancoFb : public std::exception {
 public:
     explicit EBancoFb(const QString& Mensagem, int CodigoSql = 0, const QList<qint64>& Codigos = {},
-                      const QString& EstadoSql = {});
+                      const QString& EstadoSql = {}, const QString& TextoMotor = {});
 
-    // The message as the engine wrote it (lines separated by '\n'); for a failed script statement,
-    // followed by the line and the text of that statement.
+    // The message (lines separated by '\n'); for a failed script statement, followed by the line
+    // and the text of that statement.
     const QString& Mensagem() const { return FMensagem; }
-    // The engine's message alone, without the statement of a script.
+    // The message alone, without the statement of a script.
     const QString& MensagemBanco() const { return FMensagemBanco; }
+    // The engine's own text when the message puts it in the program's words, else empty: a detail
+    // for a log, never for the user's message.
+    const QString& TextoMotor() const { return FTextoMotor; }
     int CodigoSql() const { return FCodigoSql; }
     // The engine's error codes, in the order of the status vector (first the main one).
     const QList<qint64>& Codigos() const { return FCodigos; }
@@ -42,6 +48,7 @@ private:
     int FCodigoSql = 0;
     QList<qint64> FCodigos;
     QString FEstadoSql;
+    QString FTextoMotor;
     QString FComando;
     int FLinha = 0;
     QByteArray FMensagemUtf8;

@@ -112,7 +112,10 @@ TEST_F(TBancoTransacao, ParametrosReadCommittedRecVersionNowait) {
         FAIL() << "the second update must fail";
     } catch (const EBancoFb& e) {
         EXPECT_EQ(e.CodigoSql(), -913) << e.Mensagem();
-        EXPECT_TRUE(e.Mensagem().contains("deadlock") || e.Mensagem().contains("conflict")) << e.Mensagem();
+        // The engine's deadlock or conflict, told in the program's words.
+        EXPECT_TRUE(e.Contem(335544336) || e.Contem(335544345)) << e.Mensagem();
+        EXPECT_TRUE(e.Mensagem().startsWith("Os dados estão sendo alterados por outra operação"))
+            << e.Mensagem();
     }
 }
 

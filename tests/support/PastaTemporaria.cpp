@@ -4,7 +4,28 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <stdexcept>
+
+namespace {
+
+// Without FIREBIRD_LOCK the program keeps the engine's locks in the user's runtime folder, which
+// each test points at a temporary folder of its own and removes: a test program run by hand would
+// lose its engine's lock folder with its first test. So it takes one of its own for the process,
+// unless it runs as the program would (VELT_TESTE_BLOQUEIOS_DO_PROGRAMA, for the tests of that
+// choice).
+const bool PastaBloqueiosDoProcesso = [] {
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK") ||
+        qEnvironmentVariableIsSet("VELT_TESTE_BLOQUEIOS_DO_PROGRAMA"))
+        return false;
+    static QTemporaryDir Pasta(QDir::temp().filePath(QStringLiteral("velt2007-fblock-XXXXXX")));
+    if (!Pasta.isValid())
+        return false;
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(Pasta.path()));
+    return true;
+}();
+
+} // namespace
 
 TPastaTemporaria::TPastaTemporaria() {
     if (!FPasta.isValid() || !FUsuario.isValid())

@@ -12,16 +12,21 @@
 
 namespace ClienteFb {
 
-// The client's master interface; the first call also prepares the engine's environment.
+// The client's master interface; the first call also gives the engine its lock folder.
 Firebird::IMaster* Mestre();
+// What attaches databases and services. Raises EBancoFb while the lock folder cannot hold the
+// engine's tables (checked before the first attach, which would kill the process on a full disk).
 Firebird::IProvider* Provedor();
 Firebird::IUtil* Util();
 // True once the process is ending and the engine has been shut down: handles are then left alone.
 bool Encerrado();
 
-// The one place where a status vector becomes text and an exception.
+// The one place where a status vector becomes text and an exception. Arquivo, the database the
+// call worked on, is named by the errors that concern a file when the engine names none.
 QString TextoStatus(Firebird::IStatus* Status);
-EBancoFb ErroDoStatus(Firebird::IStatus* Status);
+EBancoFb ErroDoStatus(Firebird::IStatus* Status, const QString& Arquivo = {});
+// The engine's lock folder of this process, once Mestre() has chosen it.
+QString PastaBloqueios();
 
 // File names travel in the encoding of the file system.
 QByteArray NomeArquivo(const QString& Arquivo);
@@ -42,12 +47,12 @@ public:
         return &FStatus;
     }
     bool Falhou() const { return (FStatus.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
-    // Raises EBancoFb when the last call failed.
-    void Verifica() {
+    // Raises EBancoFb when the last call failed; Arquivo as for ErroDoStatus.
+    void Verifica(const QString& Arquivo = {}) {
         if (Falhou())
-            Lanca();
+            Lanca(Arquivo);
     }
-    [[noreturn]] void Lanca();
+    [[noreturn]] void Lanca(const QString& Arquivo = {});
 
 private:
     Firebird::CheckStatusWrapper FStatus;
