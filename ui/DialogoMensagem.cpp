@@ -89,6 +89,8 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara,
     auto* Rotulo = new QLabel(Texto);
     Rotulo->setObjectName(QStringLiteral("LbMensagem"));
     Rotulo->setTextFormat(Qt::PlainText);
+    // An address or a file name the message gives can be copied from it.
+    Rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Rotulo->setWordWrap(true);
     Rotulo->setMinimumWidth(320);
 
