@@ -6,6 +6,7 @@
 #include "DesinstalacaoTeste.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
+#include "TelaGrafica.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -499,3 +501,55 @@ TEST(Programas, SemClienteDoBancoNemBibliotecasDoPrograma) {
     }
 }
 
+// Without a display the uninstaller says so in one line, as the program does, and removes nothing.
+TEST(Programas, SemTelaDizEmUmaLinha) {
+    TInstalacao Instalacao;
+    const QString Programa = Instalacao.Pasta() + QStringLiteral("/rmvVelt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELT_PROGRAMA_RMVVELT), Programa));
+    QFile::setPermissions(Programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess Desinstalador;
+    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+    for (const char* Variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        a.remove(QString::fromLatin1(Variavel));
+    Desinstalador.setProcessEnvironment(a);
+    Desinstalador.start(Programa, {});
+    ASSERT_TRUE(EsperaFim(Desinstalador));
+    EXPECT_EQ(Desinstalador.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Desinstalador.exitCode(), 1);
+    EXPECT_EQ(Desinstalador.readAllStandardError(), TextoSemTelaGrafica(QFile::encodeName(Programa)) + '\n');
+    EXPECT_TRUE(Instalacao.Registros().isEmpty());
+}
+
+// The rule itself: a display of either kind, or a platform chosen for Qt, is enough.
+TEST(Programas, QuandoFaltaTela) {
+    struct TCaso {
+        const char* Display;
+        const char* Wayland;
+        const char* Plataforma;
+        std::vector<const char*> Argumentos;
+        bool Falta;
+    };
+    const TCaso Casos[] = {
+        {nullptr, nullptr, nullptr, {}, true},
+        {"", "", "", {}, true},
+        {":0", nullptr, nullptr, {}, false},
+        {nullptr, "wayland-0", nullptr, {}, false},
+        {nullptr, nullptr, "offscreen", {}, false},
+        {nullptr, nullptr, nullptr, {"-platform", "offscreen"}, false},
+        {nullptr, nullptr, nullptr, {"--platform=offscreen"}, false},
+        {nullptr, nullptr, nullptr, {"-outra"}, true},
+    };
+    for (const TCaso& c : Casos) {
+        const auto Valor = [](const char* v) { return v ? std::optional<QByteArray>(v) : std::nullopt; };
+        const auto d = Valor(c.Display), w = Valor(c.Wayland), p = Valor(c.Plataforma);
+        TVariavelAmbiente Display("DISPLAY", d ? &*d : nullptr);
+        TVariavelAmbiente Wayland("WAYLAND_DISPLAY", w ? &*w : nullptr);
+        TVariavelAmbiente Plataforma("QT_QPA_PLATFORM", p ? &*p : nullptr);
+        std::vector<char*> Argv{const_cast<char*>("rmvVelt")};
+        for (const char* Argumento : c.Argumentos)
+            Argv.push_back(const_cast<char*>(Argumento));
+        EXPECT_EQ(FaltaTelaGrafica(int(Argv.size()), Argv.data()), c.Falta)
+            << (c.Display ? c.Display : "-") << " " << (c.Plataforma ? c.Plataforma : "-") << " "
+            << c.Argumentos.size();
+    }
+}
