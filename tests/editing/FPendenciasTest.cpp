@@ -210,6 +210,8 @@ TEST_F(FPendenciasTest, EscFechaEAReabertaMostraAsMesmasLinhas) {
                                 : static_cast<QWidget*>(FoPendencias);
         QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(Alvo, &Esc);
+        // Closed at once, the run being over; released once the key's handling has returned.
+        ASSERT_FALSE(FoPendencias->isVisible());
         EXPECT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
         EXPECT_FALSE(PendenciasAbertas());
         ASSERT_TRUE(Verifica());
