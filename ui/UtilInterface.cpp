@@ -219,12 +219,13 @@ bool AbreSiteInternet(bool Abrir) {
 }
 
 QString TextoEnderecoNaoAberto(const QUrl& Endereco) {
+    // The address on a line of its own, nothing after it: it is there to be copied.
     if (Endereco.isLocalFile())
         return QStringLiteral(
-                   "Não foi possível abrir a página %1.\nNenhum programa deste computador a abriu: "
+                   "Não foi possível abrir a página:\n%1\nNenhum programa deste computador a abriu: "
                    "abra esse arquivo em um navegador da Internet.")
             .arg(QDir::toNativeSeparators(Endereco.toLocalFile()));
-    return QStringLiteral("Não foi possível abrir o endereço %1.\nNenhum navegador da Internet deste "
+    return QStringLiteral("Não foi possível abrir o endereço:\n%1\nNenhum navegador da Internet deste "
                           "computador o abriu: abra esse endereço em um navegador, neste ou em outro "
                           "computador.")
         .arg(Endereco.toString());

@@ -1,5 +1,7 @@
 #include "UtilInterface.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
+#include "CapturaTela.h"
 #include "DialogoMensagem.h"
 #include "DmGeral.h"
 #include "EsperaEventos.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -254,10 +257,10 @@ TEST(UtilInterface, EnderecoQueNaoAbreDizOEndereco) {
             }
             ASSERT_EQ(Mensagens.Quantidade(), 1u);
             const QString Texto = Mensagens.Ultima().Texto;
-            EXPECT_TRUE(Texto.startsWith(c.Local ? u"Não foi possível abrir a página "
-                                                 : u"Não foi possível abrir o endereço "))
+            EXPECT_TRUE(Texto.startsWith(c.Local ? u"Não foi possível abrir a página:\n"
+                                                 : u"Não foi possível abrir o endereço:\n"))
                 << Texto.toStdString();
-            EXPECT_TRUE(Texto.contains(c.Endereco)) << Texto.toStdString();
+            EXPECT_TRUE(Texto.contains(u'\n' + c.Endereco + u'\n')) << Texto.toStdString();
             EXPECT_EQ(Mensagens.Ultima().Tipo, mtWarning);
         }
     }
@@ -273,9 +276,33 @@ TEST(UtilInterface, EnderecoQueNaoAbreDizOEndereco) {
     ASSERT_EQ(Mensagens.Quantidade(), 1u);
     EXPECT_EQ(Mensagens.Ultima().Texto, TextoEnderecoNaoAberto(QUrl("http://www.exemplo.test/")));
     EXPECT_EQ(TextoEnderecoNaoAberto(QUrl("http://www.exemplo.test/")),
-              QStringLiteral("Não foi possível abrir o endereço http://www.exemplo.test/.\nNenhum navegador "
+              QStringLiteral("Não foi possível abrir o endereço:\nhttp://www.exemplo.test/\nNenhum navegador "
                              "da Internet deste computador o abriu: abra esse endereço em um navegador, "
                              "neste ou em outro computador."));
+}
+
+// The message names the whole address, which can be selected to be copied.
+TEST(UtilInterface, AvisoDoEnderecoMostraOEnderecoInteiro) {
+    AplicacaoTeste();
+    const QUrl Endereco(
+        QStringLiteral("https://www.okv.example/PessoaJuridica/VELT/2006/Perguntas/default.htm"));
+    bool Visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auto* Rotulo = d->findChild<QLabel*>(QStringLiteral("LbMensagem"));
+        Visto =
+            Rotulo && Rotulo->text().contains(Endereco.toString()) &&
+            (Rotulo->textInteractionFlags() & Qt::TextSelectableByMouse) &&
+            // on one line
+            Rotulo->contentsRect().width() >= Rotulo->fontMetrics().horizontalAdvance(Endereco.toString());
+        EXPECT_FALSE(CapturaTela(*d, QStringLiteral("DialogoMensagem-endereco")).isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(*d), QString());
+        d->reject();
+    });
+    ExibeDialogoMensagem(TextoEnderecoNaoAberto(Endereco), mtWarning, mbOK, 0);
+    EXPECT_TRUE(Visto);
 }
 
 TEST(DmGeral, ListaDeImagens) {
