@@ -1253,7 +1253,7 @@ void TVelt2007::FormDeactivate() {
 }
 
 void TVelt2007::AbrePaginaSite(const QString& Caminho, bool Seguro) {
-    ExecutaPrograma(MontaEnderecoSite(Caminho, Seguro).toString());
+    AbreEnderecoOuAvisa(MontaEnderecoSite(Caminho, Seguro));
 }
 
 void TVelt2007::paintEvent(QPaintEvent* Evento) {

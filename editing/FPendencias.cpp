@@ -107,6 +107,13 @@ bool TFoPendencias::eventFilter(QObject* Objeto, QEvent* Evento) {
             return true;
         if ((Tecla->modifiers() & Qt::AltModifier) && Tecla->key() != Qt::Key_F4)
             return true;
+        // Esc closes the tool window as its close box does (a run going on stops first); nothing
+        // in it takes Esc for itself.
+        if (Tipo == QEvent::KeyPress && Tecla->key() == Qt::Key_Escape &&
+            (Tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            close();
+            return true;
+        }
     }
     return false;
 }

@@ -50,6 +50,12 @@ void TVeltGridTextos::AjustaLargurasAosTitulos() {
         SetColWidths(C, std::max(ColWidths(C), Medida.horizontalAdvance(Titulo(C)) + 8));
 }
 
+void TVeltGridTextos::AjustaLarguraValor(int ACol) {
+    SetColWidths(ACol,
+                 std::max(ColWidths(ACol),
+                          QFontMetrics(font()).horizontalAdvance(QStringLiteral("999.999.999,99")) + 8));
+}
+
 void TVeltGridTextos::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCelula Estado, const QRect& R) {
     const QString Texto = ObtemTextoCelula(ACol, ARow);
     if (ARow == 0)
@@ -65,6 +71,9 @@ void TVeltGridTextos::DesenhaCelula(QPainter& P, int ACol, int ARow, TEstadosCel
 TVeltGridImpCompr::TVeltGridImpCompr(QWidget* Parent) : TVeltGridTextos(QtdeCampos, 21, Parent) {
     SetRowCount(2);
     AjustaLargurasAosTitulos();
+    for (int C = 0; C < QtdeCampos; ++C)
+        if (Alinhamento(C) == AlinhaDireita)
+            AjustaLarguraValor(C);
     SelecionaCelula(0, 1);
 }
 
@@ -120,6 +129,8 @@ TVeltGridImpDecl::TVeltGridImpDecl(QWidget* Parent) : TVeltGridTextos(ColunasDec
     for (int C = 0; C < PrimeiraColunaMensal; ++C)
         SetColWidths(C, Larguras[C]);
     AjustaLargurasAosTitulos();
+    for (int C = PrimeiraColunaMensal; C < ColunasDeclaracao; ++C)
+        AjustaLarguraValor(C);
     SelecionaCelula(0, 1);
 }
 

@@ -24,6 +24,9 @@ protected:
     void LimpaTabela();
     // Widens every column whose title, in the title row's font, would be cut.
     void AjustaLargurasAosTitulos();
+    // Widens the column to an amount of hundreds of millions with its thousands points, so that the
+    // amounts of a real file show whole.
+    void AjustaLarguraValor(int ACol);
     int LinhasTabela() const { return FLinhasTabela; }
 
 private:

@@ -8,9 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -89,8 +91,14 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara,
     auto* Rotulo = new QLabel(Texto);
     Rotulo->setObjectName(QStringLiteral("LbMensagem"));
     Rotulo->setTextFormat(Qt::PlainText);
+    // An address or a file name the message gives can be copied from it.
+    Rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Rotulo->setWordWrap(true);
-    Rotulo->setMinimumWidth(320);
+    // Wide enough for the longest word within reason: an address or a path stays on one line.
+    int Palavra = 0;
+    for (const QString& p : Texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        Palavra = std::max(Palavra, Rotulo->fontMetrics().horizontalAdvance(p) + 4);
+    Rotulo->setMinimumWidth(std::clamp(Palavra, 320, 640));
 
     auto* Caixa = new QDialogButtonBox;
     int Resultado = mrNone;

@@ -62,6 +62,12 @@ protected:
     }
 };
 
+// Said for every link and help command, which would otherwise do nothing at all; also from the
+// pendency window, which holds other messages back.
+void AvisaEnderecoNaoAberto(const QUrl& Endereco) {
+    ExibeMensagemSempre(TextoEnderecoNaoAberto(Endereco), mtWarning, mbOK, 0);
+}
+
 bool EhEnderecoWeb(const QString& Nome) {
     const QString Esquema = QUrl(Nome).scheme().toLower();
     return Esquema == u"http" || Esquema == u"https" || Esquema == u"mailto";
@@ -108,14 +114,11 @@ QString TextoAjudaAusente(qint32 Contexto) {
 
 bool AbrePaginaAjuda(qint32 Contexto) {
     const QString Pagina = LocalizaPaginaAjuda(Contexto);
-    if (!Pagina.isEmpty() && Abre(QUrl::fromLocalFile(Pagina)))
-        return true;
+    if (!Pagina.isEmpty())
+        return AbreEnderecoOuAvisa(QUrl::fromLocalFile(Pagina));
     // Said for every help command, which would otherwise do nothing at all; also from the pendency
     // window, which holds other messages back.
-    ExibeMensagemSempre(Pagina.isEmpty() ? TextoAjudaAusente(Contexto)
-                                         : QStringLiteral("Não foi possível abrir a página da ajuda %1.")
-                                               .arg(QDir::toNativeSeparators(Pagina)),
-                        mtInformation, mbOK, 0);
+    ExibeMensagemSempre(TextoAjudaAusente(Contexto), mtInformation, mbOK, 0);
     return false;
 }
 
@@ -202,10 +205,37 @@ TCursorEspera::~TCursorEspera() {
 
 bool AbreSiteInternet(bool Abrir) {
     const bool TemNavegador = AbreEndereco() || !QStandardPaths::findExecutable("xdg-open").isEmpty();
-    if (!TemNavegador || !Abrir)
+    if (!Abrir)
         return TemNavegador;
-    TCursorEspera Cursor;
-    return Abre(MontaEnderecoSite(QStringLiteral("/")));
+    const QUrl Site = MontaEnderecoSite(QStringLiteral("/"));
+    bool Aberto = false;
+    if (TemNavegador) {
+        TCursorEspera Cursor;
+        Aberto = Abre(Site);
+    }
+    if (!Aberto)
+        AvisaEnderecoNaoAberto(Site);
+    return Aberto;
+}
+
+QString TextoEnderecoNaoAberto(const QUrl& Endereco) {
+    // The address on a line of its own, nothing after it: it is there to be copied.
+    if (Endereco.isLocalFile())
+        return QStringLiteral(
+                   "Não foi possível abrir a página:\n%1\nNenhum programa deste computador a abriu: "
+                   "abra esse arquivo em um navegador da Internet.")
+            .arg(QDir::toNativeSeparators(Endereco.toLocalFile()));
+    return QStringLiteral("Não foi possível abrir o endereço:\n%1\nNenhum navegador da Internet deste "
+                          "computador o abriu: abra esse endereço em um navegador, neste ou em outro "
+                          "computador.")
+        .arg(Endereco.toString());
+}
+
+bool AbreEnderecoOuAvisa(const QUrl& Endereco) {
+    if (Abre(Endereco))
+        return true;
+    AvisaEnderecoNaoAberto(Endereco);
+    return false;
 }
 
 void DefineAbreEndereco(TAbreEndereco Funcao) {

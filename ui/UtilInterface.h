@@ -63,8 +63,15 @@ QString ObtemEnderecoSite();
 // The address of a page of the site; Seguro asks for https when the setting names only the host.
 QUrl MontaEnderecoSite(const QString& Caminho, bool Seguro = false);
 // Whether a web browser is there; with Abrir it also opens the site (hourglass meanwhile) and
-// answers whether that worked.
+// answers whether that worked, after saying so, with the address, when it did not.
 bool AbreSiteInternet(bool Abrir);
+
+// Opens a web address or a local page with the program the desktop associates with it; when nothing
+// opens it, says so with the address (the path of a local page), so that the user can open it
+// elsewhere. False then.
+bool AbreEnderecoOuAvisa(const QUrl& Endereco);
+// That message.
+QString TextoEnderecoNaoAberto(const QUrl& Endereco);
 
 // What opens addresses and documents; tests replace it (an empty function puts the desktop's back).
 using TAbreEndereco = std::function<bool(const QUrl& Endereco)>;

@@ -63,14 +63,22 @@ std::unique_ptr<QDialog> CriaDialogoPergunta(const QString& Texto, TTipoPergunta
                                              TRespostaPergunta& Resposta) {
     Resposta = TRespostaPergunta::Nenhuma;
     auto Dialogo = std::make_unique<QDialog>();
-    const bool Erro = Tipo == TTipoPergunta::Erro;
-    Dialogo->setWindowTitle(Erro ? QStringLiteral("Erro") : QStringLiteral("Confirmação"));
+    const auto [Titulo, Figura] = [Tipo] {
+        switch (Tipo) {
+        case TTipoPergunta::Erro:
+            return std::pair{QStringLiteral("Erro"), QStyle::SP_MessageBoxCritical};
+        case TTipoPergunta::Informacao:
+            return std::pair{QStringLiteral("Informação"), QStyle::SP_MessageBoxInformation};
+        case TTipoPergunta::Confirmacao:
+            break;
+        }
+        return std::pair{QStringLiteral("Confirmação"), QStyle::SP_MessageBoxQuestion};
+    }();
+    Dialogo->setWindowTitle(Titulo);
 
     auto* Icone = new QLabel;
     const int Lado = Dialogo->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    Icone->setPixmap(Dialogo->style()
-                         ->standardIcon(Erro ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxQuestion)
-                         .pixmap(Lado, Lado));
+    Icone->setPixmap(Dialogo->style()->standardIcon(Figura).pixmap(Lado, Lado));
     Icone->setAlignment(Qt::AlignTop);
     QString Mostrado = Texto;
     Mostrado.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -144,13 +152,61 @@ TResultadoDesinstalacao ExecutaDesinstalacao(const QString& PastaDesinstalador) 
     }
     // No shell: the folder's name may hold blanks, quotes or "$()". The log is named without a folder,
     // so the removal program must run in the installation folder.
-    if (!QProcess::startDetached(Programa, Argumentos, Pasta.isEmpty() ? QStringLiteral("/") : Pasta)) {
+    QProcess Removedor;
+    Removedor.setProgram(Programa);
+    Removedor.setArguments(Argumentos);
+    Removedor.setWorkingDirectory(Pasta.isEmpty() ? QStringLiteral("/") : Pasta);
+    Removedor.setStandardInputFile(QProcess::nullDevice());
+    Removedor.setStandardOutputFile(QProcess::nullDevice());
+    Removedor.start();
+    if (!Removedor.waitForStarted(-1)) {
         // Otherwise the user would take the program for removed.
         Pergunta(QString::fromUtf8(TextoFalhaInicio) + QDir::toNativeSeparators(Programa),
                  TTipoPergunta::Erro, TBotoesPergunta::Ok);
         return TResultadoDesinstalacao::NaoIniciada;
     }
+    // Waited for: its report on standard error is all the user would otherwise never see. It may
+    // remove this program's own file meanwhile, which a running program outlives here.
+    Removedor.waitForFinished(-1);
+    const int Codigo = Removedor.exitStatus() == QProcess::NormalExit ? Removedor.exitCode() : -1;
+    Pergunta(
+        TextoResultadoDesinstalacao(Pasta, Codigo, QString::fromLocal8Bit(Removedor.readAllStandardError())),
+        Codigo == 0 ? TTipoPergunta::Informacao : TTipoPergunta::Erro, TBotoesPergunta::Ok);
     return TResultadoDesinstalacao::Iniciada;
+}
+
+QString TextoResultadoDesinstalacao(const QString& Pasta, int Codigo, const QString& Relato) {
+    const QString Nativa = QDir::toNativeSeparators(Pasta);
+    if (Codigo == 0)
+        return QString::fromUtf8(TextoRemovido).arg(Nativa);
+    QString Texto = QString::fromUtf8(TextoNaoRemovido).arg(Nativa);
+    QStringList Linhas;
+    for (QString l : Relato.split(u'\n', Qt::SkipEmptyParts)) {
+        // Each line of the report names its program, which means nothing to the user.
+        const QString Prefixo = QLatin1StringView(NomeRemovedor) + QStringLiteral(": ");
+        if (l.startsWith(Prefixo))
+            l.remove(0, Prefixo.size());
+        l = l.trimmed();
+        if (!l.isEmpty())
+            Linhas << l;
+    }
+    if (Codigo < 0)
+        Texto += QStringLiteral("\nO desinstalador terminou com falha, antes de concluir a remoção.");
+    if (Linhas.isEmpty()) {
+        if (Codigo > 0)
+            Texto += QStringLiteral("\nO desinstalador terminou com o código %1, sem relatório.").arg(Codigo);
+        return Texto;
+    }
+    Texto += QStringLiteral("\n\nO que ficou, e por quê, no relatório do desinstalador:");
+    // A long report keeps its last line, the count of what was removed and left.
+    if (Linhas.size() > LinhasRelatoMostradas) {
+        const qsizetype Omitidas = Linhas.size() - LinhasRelatoMostradas;
+        Linhas.remove(LinhasRelatoMostradas - 1, Omitidas);
+        Linhas.insert(LinhasRelatoMostradas - 1, QStringLiteral("... e mais %1 linha(s)").arg(Omitidas));
+    }
+    for (const QString& l : Linhas)
+        Texto += u'\n' + l;
+    return Texto;
 }
 
 int ExecutaProgramaDesinstalacao(const QString& PastaDesinstalador) {

@@ -14,7 +14,7 @@ class QDialog;
 enum class TBotoesPergunta { SimNao, RepetirCancelar, Ok };
 // Nenhuma: the dialog was closed without a button (Esc, the close box).
 enum class TRespostaPergunta { Nenhuma, Sim, Nao, Repetir, Cancelar, Ok };
-enum class TTipoPergunta { Confirmacao, Erro };
+enum class TTipoPergunta { Confirmacao, Erro, Informacao };
 
 enum class TResultadoDesinstalacao : int {
     NaoIniciada = 0, // the user agreed but the removal program could not be started
@@ -27,6 +27,18 @@ inline constexpr char TextoConfirmacao[] = "Você deseja realmente desinstalar o
 inline constexpr char TextoEmExecucao[] = "O programa Velt 2007 está sendo executado neste momento.\r"
                                           "Para continuar a desinstalação feche-o e escolha Repetir.";
 inline constexpr char TextoFalhaInicio[] = "Não foi possível iniciar o desinstalador: ";
+// The outcome, once the removal program has ended: everything listed removed, or its report of what
+// was left and why.
+inline constexpr char TextoRemovido[] = "O programa Velt 2007 foi desinstalado da pasta %1.\n"
+                                        "As declarações, as cópias de segurança e as configurações não são "
+                                        "removidas: o que houver delas continua nessa pasta.";
+inline constexpr char TextoNaoRemovido[] = "A desinstalação não removeu tudo o que a instalação do "
+                                           "programa Velt 2007 pôs na pasta %1.";
+// At most this many lines of the removal program's report are shown.
+inline constexpr int LinhasRelatoMostradas = 15;
+// The outcome's text: Relato is what the removal program wrote on its standard error, Codigo its exit
+// code (-1 when it did not end by itself).
+QString TextoResultadoDesinstalacao(const QString& Pasta, int Codigo, const QString& Relato);
 // The removal program beside the uninstaller, and what it is given.
 inline constexpr char NomeRemovedor[] = "unwise";
 inline constexpr char ArgumentoAutomatico[] = "/A";
@@ -50,8 +62,8 @@ TRespostaPergunta ExibeDialogoPergunta(const QString& Texto, TTipoPergunta Tipo,
 // running, and so does a socket that does not take the connection in time.
 bool ProgramaEmExecucao();
 
-// Asks, waits while the program runs (each Repetir tests again) and starts
-// "<PastaDesinstalador>/unwise /A INSTALL.LOG" in that folder, without a shell and without waiting.
+// Asks, waits while the program runs (each Repetir tests again), runs
+// "<PastaDesinstalador>/unwise /A INSTALL.LOG" in that folder, without a shell, and tells its outcome.
 TResultadoDesinstalacao ExecutaDesinstalacao(const QString& PastaDesinstalador);
 
 // The program block, once the application object exists: the title, the uninstallation, exit code 0.

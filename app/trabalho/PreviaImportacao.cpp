@@ -2,6 +2,7 @@
 
 #include "CamposTexto.h"
 #include "LeitorLinhas.h"
+#include "Monetario.h"
 #include "RegistroComprovante.h"
 
 namespace {
@@ -9,6 +10,17 @@ namespace {
 constexpr int ColunaTipo = 9;
 constexpr int QtdeValores = 39;
 constexpr int TamanhoValor = 15;
+
+// An amount of the file as the grids show amounts, with thousands points ("1.234,56"). Only a cell
+// read as an amount (digits, a comma and the two cents) changes; anything else the file holds is
+// shown as it stands.
+QString ValorPrevia(const QString& Celula) {
+    const qsizetype Virgula = Celula.indexOf(u',');
+    qint64 Valor = 0;
+    if (Virgula < 1 || Virgula != Celula.size() - 3 || !TMonetario::ConverteTexto(Celula, Valor))
+        return Celula;
+    return TMonetario::FormataValor(Valor, 2, true);
+}
 
 QChar TipoRegistro(const QString& Linha) {
     return TrechoLinha(Linha, ColunaTipo, 1).at(0);
@@ -93,7 +105,7 @@ QStringList CelulasPreviaDeclaracao(const QString& Linha, const QString& AnoLeia
                         TrechoLinha(Linha, InicioBeneficiario, FimBeneficiario - InicioBeneficiario + 1),
                         TrechoLinha(Linha, L.Nome, 60)};
     for (int i = 0; i < QtdeValores; ++i)
-        Celulas << ExtraiValorCentavos(Linha, L.PrimeiroValor + i * TamanhoValor, TamanhoValor);
+        Celulas << ValorPrevia(ExtraiValorCentavos(Linha, L.PrimeiroValor + i * TamanhoValor, TamanhoValor));
     return Celulas;
 }
 
@@ -107,8 +119,10 @@ std::vector<QStringList> LePreviaComprovantes(TLeitorLinhas& Leitor, int Maximo,
             continue;
         Registro.SetLinha(Linha);
         QStringList Campos;
-        for (int n = 1; n <= TRegistroComprovante::QtdeCampos; ++n)
-            Campos << Registro.ObtemCampoFormatado(n);
+        for (int n = 1; n <= TRegistroComprovante::QtdeCampos; ++n) {
+            const QString Campo = Registro.ObtemCampoFormatado(n);
+            Campos << (TRegistroComprovante::Campo(n)->Monetario ? ValorPrevia(Campo) : Campo);
+        }
         Linhas.push_back(Campos);
     }
     ErroLeitura = Leitor.Erro();

@@ -41,11 +41,12 @@ TPreviaDeclaracao LePreviaDeclaracao(TLeitorLinhas& Leitor, int Maximo);
 
 // The cells of a record in the declaration preview: sequence, type, the declarant's or fund's
 // identifier (the process number of a court record of 2007), code, beneficiary kind and identifier,
-// name and the 39 amounts. Court records of a file of layout year 2007 or later lie three columns
-// further on; a blank layout year is an older one (the years compare as text, as the file has them).
+// name and the 39 amounts, each with thousands points as the grids show amounts. Court records of a file of
+// layout year 2007 or later lie three columns further on; a blank layout year is an older one (the years
+// compare as text, as the file has them).
 QStringList CelulasPreviaDeclaracao(const QString& Linha, const QString& AnoLeiaute);
 inline constexpr int QtdeCelulasPreviaDeclaracao = 46;
 
 // The lines of an income-statement file that its preview shows: up to Maximo lines that are not
-// blank, each as its 13 formatted fields.
+// blank, each as its 13 formatted fields (the amounts with thousands points).
 std::vector<QStringList> LePreviaComprovantes(TLeitorLinhas& Leitor, int Maximo, bool& ErroLeitura);

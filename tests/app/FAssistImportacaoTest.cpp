@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -859,6 +860,28 @@ TEST_F(FAssistImportacaoTest, PreviaMostraOsPrimeirosRegistros) {
     f.BtnRetornar->click();
     f.BtnAvancar->click();
     EXPECT_EQ(f.LinhaPrevia, 18);
+}
+
+// The preview's amounts read as every grid shows them, with thousands points, and fit their cells.
+TEST_F(FAssistImportacaoTest, PreviaMostraValoresComMilhares) {
+    const QStringList Linhas{QStringLiteral("VELT    2007"), Linha(TDeclarante{}),
+                             Item(2, CnpjEmpresa, Cpf(QStringLiteral("100000000")),
+                                  QStringLiteral("BENEFICIARIO"), {{1, 1234567}, {2, 99999999999}})};
+    TFoAssistImportacao& f = Abre();
+    Escolhe(Grava(QStringLiteral("milhares.txt"), Linhas));
+    f.BtnAvancar->click();
+    f.BtnAvancar->click();
+    ASSERT_EQ(f.PaginaAtual, 5);
+    EXPECT_EQ(f.grdImpDecl->ObtemTextoCelula(7, 1), "1.234.567,00");
+    EXPECT_EQ(f.grdImpDecl->ObtemTextoCelula(9, 1), "123.456,70");
+    EXPECT_EQ(f.grdImpDecl->ObtemTextoCelula(10, 1), "99.999.999.999,00");
+    EXPECT_EQ(f.grdImpDecl->ObtemTextoCelula(13, 1), "0,00");
+    // Hundreds of millions show whole, points and cents included.
+    const QFontMetrics Medida(f.grdImpDecl->font());
+    for (int C = 7; C < 46; ++C)
+        EXPECT_LE(Medida.horizontalAdvance(QStringLiteral("999.999.999,99")) + 6, f.grdImpDecl->ColWidths(C))
+            << C;
+    CapturaTela(f, QStringLiteral("FoAssistImportacao-5-milhares"));
 }
 
 // Back on the file page and on with another file: the declarant page starts afresh, nothing the

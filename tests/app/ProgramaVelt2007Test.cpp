@@ -14,6 +14,7 @@
 #include "PrevInst.h"
 #include "ReprodutorFalso.h"
 #include "TFmAvisoTesteU.h"
+#include "TelaGrafica.h"
 #include "UtilInterface.h"
 
 #include <QDir>
@@ -391,4 +392,22 @@ TEST_F(TUsuarioPrograma, TelaQueSomeEncerraOPrograma) {
     ::kill(pid_t(Proximo.processId()), SIGTERM);
     EXPECT_TRUE(EsperaFim(Proximo));
     EXPECT_EQ(Proximo.exitCode(), 0);
+}
+
+// Without a display the program says so in one Portuguese line, with the way to get one, and ends
+// before anything of its own; a display or a platform chosen for Qt lets it start.
+TEST(ProgramaSemTela, DizEmUmaLinhaQuePrecisaDeUmaTela) {
+    QProcess Programa;
+    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+    for (const char* Variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        a.remove(QString::fromLatin1(Variavel));
+    Programa.setProcessEnvironment(a);
+    Programa.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+    ASSERT_TRUE(EsperaFim(Programa));
+    EXPECT_EQ(Programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Programa.exitCode(), 1);
+    const QByteArray Erro = Programa.readAllStandardError();
+    EXPECT_EQ(Erro, TextoSemTelaGrafica(VELT_PROGRAMA_VELT2007) + '\n');
+    EXPECT_TRUE(Erro.contains(": este programa precisa de uma tela gráfica")) << Erro.constData();
+    EXPECT_TRUE(Erro.contains("xvfb-run -a " VELT_PROGRAMA_VELT2007)) << Erro.constData();
 }

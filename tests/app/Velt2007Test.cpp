@@ -402,6 +402,25 @@ TEST_F(TVelt2007Teste, PaginasDoSitioAbertasPeloNavegador) {
     EXPECT_TRUE(Abertos[1].toString().endsWith(QStringLiteral("env_msg.asp?id=57")));
 }
 
+// Without a web browser the page commands say so, with the address, instead of doing nothing.
+TEST_F(TVelt2007Teste, PaginaDoSitioQueNaoAbreDizOEndereco) {
+    QList<QUrl> Pedidos;
+    DefineAbreEndereco([&](const QUrl& u) {
+        Pedidos << u;
+        return false;
+    });
+    CriaJanela();
+    TGravadorMensagens Gravador;
+    Janela->Acao(QStringLiteral("ActPergResp"))->trigger();
+    DefineAbreEndereco({});
+    ASSERT_EQ(Pedidos.size(), 1);
+    ASSERT_EQ(Gravador.Quantidade(), 1u);
+    EXPECT_EQ(Gravador.Ultima().Texto, TextoEnderecoNaoAberto(Pedidos[0]));
+    EXPECT_TRUE(
+        Gravador.Ultima().Texto.contains(QStringLiteral("/PessoaJuridica/VELT/2006/Perguntas/default.htm")));
+    EXPECT_EQ(Gravador.Ultima().Tipo, mtWarning);
+}
+
 TEST_F(TVelt2007Teste, SairPergunta) {
     CriaJanela();
     TGravadorMensagens Gravador;

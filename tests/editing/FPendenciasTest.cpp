@@ -177,3 +177,45 @@ TEST_F(FPendenciasTest, TeclasEngolidasPelaJanela) {
         EXPECT_EQ(!Recebidas.Teclas.empty(), c.Chega) << c.Tecla;
     }
 }
+
+// Esc closes the window as its close box does; the next verification shows the same rows.
+TEST_F(FPendenciasTest, EscFechaEAReabertaMostraAsMesmasLinhas) {
+    TDeclaracaoVerifica d;
+    // A responsible person without a telephone: the list holds an error among its sections.
+    d.Velt.GetResponsavel()->Telefone.Numero.CarregaNumero(QString());
+    ASSERT_TRUE(d.Inclui());
+    QWidget Principal;
+    Principal.resize(1000, 700);
+    Principal.show();
+    const auto Linhas = [] {
+        QStringList Textos;
+        for (const TLinhaVerifica& l : FoPendencias->FrVeltVerifica->CdsVerifica->Linhas())
+            Textos << l.DESCRICAO;
+        return Textos;
+    };
+    const auto Verifica = [&] {
+        ExibePendencias(&d.Velt, {}, &Principal);
+        return EsperaAte([] {
+            return FoPendencias && FoPendencias->FrVeltVerifica->Concluida &&
+                   FoPendencias->FrVeltVerifica->CdsVerifica->Quantidade() > 0;
+        });
+    };
+    ASSERT_TRUE(Verifica());
+    const QStringList Antes = Linhas();
+    EXPECT_GT(FoPendencias->FrVeltVerifica->NumErros, 0);
+    // From the list, and from the window itself.
+    for (bool NaLista : {true, false}) {
+        SCOPED_TRACE(NaLista);
+        QWidget* Alvo = NaLista ? static_cast<QWidget*>(FoPendencias->FrVeltVerifica->DbgErrosEncontrados)
+                                : static_cast<QWidget*>(FoPendencias);
+        QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(Alvo, &Esc);
+        // Closed at once, the run being over; released once the key's handling has returned.
+        ASSERT_FALSE(FoPendencias->isVisible());
+        EXPECT_TRUE(EsperaAte([] { return FoPendencias == nullptr; }));
+        EXPECT_FALSE(PendenciasAbertas());
+        ASSERT_TRUE(Verifica());
+        EXPECT_TRUE(FoPendencias->isVisible());
+        EXPECT_EQ(Linhas(), Antes);
+    }
+}

@@ -1,19 +1,27 @@
 #include "UtilInterface.h"
 #include "AplicacaoTeste.h"
+#include "CabeTexto.h"
+#include "CapturaTela.h"
 #include "DialogoMensagem.h"
 #include "DmGeral.h"
 #include "EsperaEventos.h"
 #include "GravadorMensagens.h"
 #include "PastaTemporaria.h"
+#include "VariavelAmbiente.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +217,92 @@ TEST(UtilInterface, SiteEProgramasSemShell) {
     ASSERT_TRUE(ExecutaPrograma(Pasta.Arquivo("grava.sh"), {"a b; $(x)", Saida}));
     EXPECT_TRUE(EsperaAte([&] { return !Pasta.Le("saida.txt").isEmpty(); }));
     EXPECT_EQ(Pasta.Le("saida.txt"), QByteArray("a b; $(x)"));
+}
+
+// Where nothing opens an address (no web browser), every link and help page says so with the
+// address, which the user can open elsewhere; an address that opens says nothing.
+TEST(UtilInterface, EnderecoQueNaoAbreDizOEndereco) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    Pasta.Grava("Velt2007.ini", "[Internet]\r\nSite=www.exemplo.test\r\n");
+    Pasta.Grava("ajuda/311.html", "<html/>");
+    const QString Pagina = QDir::toNativeSeparators(Pasta.Arquivo("ajuda/311.html"));
+    const QString Web = QStringLiteral("http://www.exemplo.test/Perguntas/default.htm");
+    struct TCaso {
+        const char* Nome;
+        std::function<bool()> Abre;
+        QString Endereco; // named in the message
+        bool Local;
+    };
+    const TCaso Casos[] = {
+        {"endereço", [&] { return AbreEnderecoOuAvisa(QUrl(Web)); }, Web, false},
+        {"site", [] { return AbreSiteInternet(true); }, QStringLiteral("http://www.exemplo.test/"), false},
+        {"página da ajuda", [] { return AbrePaginaAjuda(311); }, Pagina, true},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        for (bool Abre : {true, false}) {
+            QList<QUrl> Pedidos;
+            DefineAbreEndereco([&](const QUrl& u) {
+                Pedidos << u;
+                return Abre;
+            });
+            TGravadorMensagens Mensagens;
+            EXPECT_EQ(c.Abre(), Abre);
+            DefineAbreEndereco(nullptr);
+            EXPECT_EQ(Pedidos.size(), 1);
+            if (Abre) {
+                EXPECT_EQ(Mensagens.Quantidade(), 0u);
+                continue;
+            }
+            ASSERT_EQ(Mensagens.Quantidade(), 1u);
+            const QString Texto = Mensagens.Ultima().Texto;
+            EXPECT_TRUE(Texto.startsWith(c.Local ? u"Não foi possível abrir a página:\n"
+                                                 : u"Não foi possível abrir o endereço:\n"))
+                << Texto.toStdString();
+            EXPECT_TRUE(Texto.contains(u'\n' + c.Endereco + u'\n')) << Texto.toStdString();
+            EXPECT_EQ(Mensagens.Ultima().Tipo, mtWarning);
+        }
+    }
+
+    // No browser at all (nothing to start one on the path): the site link says so too, and starts
+    // nothing.
+    QTemporaryDir Vazia;
+    TVariavelAmbiente Caminho("PATH", QFile::encodeName(Vazia.path()));
+    TGravadorMensagens Mensagens;
+    EXPECT_FALSE(AbreSiteInternet(false));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_FALSE(AbreSiteInternet(true));
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoEnderecoNaoAberto(QUrl("http://www.exemplo.test/")));
+    EXPECT_EQ(TextoEnderecoNaoAberto(QUrl("http://www.exemplo.test/")),
+              QStringLiteral("Não foi possível abrir o endereço:\nhttp://www.exemplo.test/\nNenhum navegador "
+                             "da Internet deste computador o abriu: abra esse endereço em um navegador, "
+                             "neste ou em outro computador."));
+}
+
+// The message names the whole address, which can be selected to be copied.
+TEST(UtilInterface, AvisoDoEnderecoMostraOEnderecoInteiro) {
+    AplicacaoTeste();
+    const QUrl Endereco(
+        QStringLiteral("https://www.okv.example/PessoaJuridica/VELT/2006/Perguntas/default.htm"));
+    bool Visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auto* Rotulo = d->findChild<QLabel*>(QStringLiteral("LbMensagem"));
+        Visto =
+            Rotulo && Rotulo->text().contains(Endereco.toString()) &&
+            (Rotulo->textInteractionFlags() & Qt::TextSelectableByMouse) &&
+            // on one line
+            Rotulo->contentsRect().width() >= Rotulo->fontMetrics().horizontalAdvance(Endereco.toString());
+        EXPECT_FALSE(CapturaTela(*d, QStringLiteral("DialogoMensagem-endereco")).isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(*d), QString());
+        d->reject();
+    });
+    ExibeDialogoMensagem(TextoEnderecoNaoAberto(Endereco), mtWarning, mbOK, 0);
+    EXPECT_TRUE(Visto);
 }
 
 TEST(DmGeral, ListaDeImagens) {

@@ -6,6 +6,7 @@
 #include "DesinstalacaoTeste.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
+#include "TelaGrafica.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -144,13 +146,13 @@ using R = TRespostaPergunta;
 using B = TBotoesPergunta;
 const TCasoRoteiro CasosRoteiro[] = {
     {"não", false, {R::Nao}, -1, TResultadoDesinstalacao::Recusada, {B::SimNao}},
-    {"sim, nada em execução", false, {R::Sim}, -1, TResultadoDesinstalacao::Iniciada, {B::SimNao}},
+    {"sim, nada em execução", false, {R::Sim}, -1, TResultadoDesinstalacao::Iniciada, {B::SimNao, B::Ok}},
     {"sim, em execução, repetir duas vezes, a segunda já fechado",
      true,
      {R::Sim, R::Repetir, R::Repetir},
      2,
      TResultadoDesinstalacao::Iniciada,
-     {B::SimNao, B::RepetirCancelar, B::RepetirCancelar}},
+     {B::SimNao, B::RepetirCancelar, B::RepetirCancelar, B::Ok}},
     {"sim, em execução, cancelar",
      true,
      {R::Sim, R::Cancelar},
@@ -186,6 +188,12 @@ int RodaRoteiro(const TCasoRoteiro& Caso, const QString& Socket, bool Programa) 
     for (std::size_t i = 0; i < Roteiro.Feitas.size() && i < Caso.Perguntas.size(); ++i) {
         const TPerguntaFeita& p = Roteiro.Feitas[i];
         EXPECT_EQ(p.Botoes, Caso.Perguntas[i]) << i;
+        if (p.Botoes == B::Ok) {
+            // The outcome: the stand-in ends with 0, as after a complete removal.
+            EXPECT_EQ(p.Tipo, TTipoPergunta::Informacao) << i;
+            EXPECT_EQ(p.Texto, QString::fromUtf8(TextoRemovido).arg(Instalacao.Pasta())) << i;
+            continue;
+        }
         EXPECT_EQ(p.Tipo, TTipoPergunta::Confirmacao) << i;
         EXPECT_EQ(p.Texto, p.Botoes == B::SimNao ? Confirmacao : EmExecucao) << i;
     }
@@ -245,6 +253,108 @@ TEST_F(Pergunta_Verifica, DesinstaladorQueNaoPodeSerExecutado) {
     EXPECT_EQ(ExecutaDesinstalacao(Instalacao.Pasta()), TResultadoDesinstalacao::NaoIniciada);
     ASSERT_EQ(Roteiro.Feitas.size(), 2u);
     EXPECT_EQ(Roteiro.Feitas[1].Tipo, TTipoPergunta::Erro);
+}
+
+// After the removal the user is told its outcome: everything removed, or the removal program's
+// report of what was left and why. The real unwise on a small installation of its own.
+TEST_F(Pergunta_Verifica, ResultadoDaRemocaoMostrado) {
+    struct TCaso {
+        const char* Imagem;
+        bool PastaComArquivoDoUsuario; // then the listed folder stays
+        TTipoPergunta Tipo;
+        QString Titulo;
+    };
+    const TCaso Casos[] = {
+        {"rmvVelt-removido", false, TTipoPergunta::Informacao, QStringLiteral("Informação")},
+        {"rmvVelt-incompleto", true, TTipoPergunta::Erro, QStringLiteral("Erro")},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Imagem);
+        QTemporaryDir Raiz;
+        const QString Pasta = Raiz.filePath(NomePastaHostil());
+        ASSERT_TRUE(QDir().mkpath(Pasta + QStringLiteral("/Ajuda")));
+        const QString Removedor = Pasta + QStringLiteral("/unwise");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELT_PROGRAMA_UNWISE), Removedor));
+        QFile::setPermissions(Removedor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const auto Grava = [&](const QString& Nome, const QByteArray& Conteudo) {
+            QFile f(Pasta + u'/' + Nome);
+            return f.open(QIODevice::WriteOnly) && f.write(Conteudo) == Conteudo.size();
+        };
+        ASSERT_TRUE(Grava(QStringLiteral("Velt2007"), "programa"));
+        ASSERT_TRUE(Grava(QStringLiteral("Ajuda/10000.html"), "<html/>"));
+        if (c.PastaComArquivoDoUsuario) {
+            ASSERT_TRUE(Grava(QStringLiteral("Ajuda/minhas notas.txt"), "do usuário"));
+        }
+        ASSERT_TRUE(Grava(QStringLiteral("INSTALL.LOG"),
+                          VELT_FORMATO_LOG_INSTALACAO "\r\nD Ajuda\r\n"
+                                                      "F Ajuda/10000.html\r\n"
+                                                      "F Velt2007\r\nF unwise\r\n"));
+
+        TRoteiro Roteiro({R::Sim, R::Ok});
+        EXPECT_EQ(ExecutaDesinstalacao(Pasta), TResultadoDesinstalacao::Iniciada);
+        ASSERT_EQ(Roteiro.Feitas.size(), 2u);
+        const TPerguntaFeita& Resultado = Roteiro.Feitas[1];
+        EXPECT_EQ(Resultado.Botoes, B::Ok);
+        EXPECT_EQ(Resultado.Tipo, c.Tipo);
+        EXPECT_FALSE(QFileInfo::exists(Pasta + QStringLiteral("/Velt2007")));
+        if (c.Tipo == TTipoPergunta::Informacao) {
+            EXPECT_EQ(Resultado.Texto, QString::fromUtf8(TextoRemovido).arg(Pasta));
+            EXPECT_FALSE(QFileInfo::exists(Pasta + QStringLiteral("/INSTALL.LOG")));
+        } else {
+            const QString& t = Resultado.Texto;
+            EXPECT_TRUE(t.startsWith(QString::fromUtf8(TextoNaoRemovido).arg(Pasta))) << qPrintable(t);
+            EXPECT_TRUE(t.contains(QStringLiteral("\nlinha 2: pasta não vazia, mantida: D Ajuda\n")))
+                << qPrintable(t);
+            EXPECT_TRUE(t.contains(QStringLiteral("log mantido"))) << qPrintable(t);
+            EXPECT_FALSE(t.contains(QStringLiteral("unwise:"))) << qPrintable(t);
+            EXPECT_TRUE(QFileInfo::exists(Pasta + QStringLiteral("/INSTALL.LOG")));
+        }
+
+        TRespostaPergunta Resposta = R::Nenhuma;
+        auto Dialogo = CriaDialogoPergunta(Resultado.Texto, Resultado.Tipo, Resultado.Botoes, Resposta);
+        EXPECT_EQ(Dialogo->windowTitle(), c.Titulo);
+        Dialogo->adjustSize(); // as showing it would
+        EXPECT_FALSE(CapturaTela(*Dialogo, QString::fromUtf8(c.Imagem)).isEmpty());
+        EXPECT_EQ(TextosQueNaoCabem(*Dialogo), QString());
+    }
+}
+
+// The outcome's text from what the removal program left: its exit code and its report.
+TEST_F(Pergunta_Verifica, TextoDoResultado) {
+    const QString Pasta = QStringLiteral("/opt/Velt 2007");
+    const QString Incompleto = QString::fromUtf8(TextoNaoRemovido).arg(Pasta);
+    const QString Relatorio = QStringLiteral("\n\nO que ficou, e por quê, no relatório do desinstalador:");
+    QString Longo;
+    QString LongoMostrado;
+    for (int i = 1; i <= 20; ++i) {
+        Longo += QStringLiteral("unwise: linha %1\n").arg(i);
+        if (i < LinhasRelatoMostradas)
+            LongoMostrado += QStringLiteral("\nlinha %1").arg(i);
+    }
+    LongoMostrado += QStringLiteral("\n... e mais 5 linha(s)\nlinha 20");
+    struct TCaso {
+        const char* Nome;
+        int Codigo;
+        QString Relato;
+        QString Esperado;
+    };
+    const TCaso Casos[] = {
+        {"removido", 0, QStringLiteral("unwise: linha 3: já não existia: F x\n"),
+         QString::fromUtf8(TextoRemovido).arg(Pasta)},
+        {"com relatório", 1,
+         QStringLiteral("unwise: linha 2: não removido (x): F a\r\nunwise: 1 arquivo(s)\n"),
+         Incompleto + Relatorio + QStringLiteral("\nlinha 2: não removido (x): F a\n1 arquivo(s)")},
+        {"sem relatório",
+         3,
+         {},
+         Incompleto + QStringLiteral("\nO desinstalador terminou com o código 3, sem relatório.")},
+        {"interrompido", -1, QStringLiteral("unwise: linha 2: x\n"),
+         Incompleto + QStringLiteral("\nO desinstalador terminou com falha, antes de concluir a remoção.") +
+             Relatorio + QStringLiteral("\nlinha 2: x")},
+        {"relatório longo", 1, Longo, Incompleto + Relatorio + LongoMostrado},
+    };
+    for (const TCaso& c : Casos)
+        EXPECT_EQ(TextoResultadoDesinstalacao(Pasta, c.Codigo, c.Relato), c.Esperado) << c.Nome;
 }
 
 TEST_F(Pergunta_Verifica, ProgramaEmExecucao) {
@@ -388,5 +498,58 @@ TEST(Programas, SemClienteDoBancoNemBibliotecasDoPrograma) {
         for (const char* Proibida :
              {"fbclient", "veltcmp07", "guia32cb", "korvid32", "zebrin21", "veltnet07"})
             EXPECT_FALSE(Saida.contains(QString::fromUtf8(Proibida))) << Proibida;
+    }
+}
+
+// Without a display the uninstaller says so in one line, as the program does, and removes nothing.
+TEST(Programas, SemTelaDizEmUmaLinha) {
+    TInstalacao Instalacao;
+    const QString Programa = Instalacao.Pasta() + QStringLiteral("/rmvVelt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELT_PROGRAMA_RMVVELT), Programa));
+    QFile::setPermissions(Programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess Desinstalador;
+    QProcessEnvironment a = QProcessEnvironment::systemEnvironment();
+    for (const char* Variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        a.remove(QString::fromLatin1(Variavel));
+    Desinstalador.setProcessEnvironment(a);
+    Desinstalador.start(Programa, {});
+    ASSERT_TRUE(EsperaFim(Desinstalador));
+    EXPECT_EQ(Desinstalador.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Desinstalador.exitCode(), 1);
+    EXPECT_EQ(Desinstalador.readAllStandardError(), TextoSemTelaGrafica(QFile::encodeName(Programa)) + '\n');
+    EXPECT_TRUE(Instalacao.Registros().isEmpty());
+}
+
+// The rule itself: a display of either kind, or a platform chosen for Qt, is enough.
+TEST(Programas, QuandoFaltaTela) {
+    struct TCaso {
+        const char* Display;
+        const char* Wayland;
+        const char* Plataforma;
+        std::vector<const char*> Argumentos;
+        bool Falta;
+    };
+    const TCaso Casos[] = {
+        {nullptr, nullptr, nullptr, {}, true},
+        {"", "", "", {}, true},
+        {":0", nullptr, nullptr, {}, false},
+        {nullptr, "wayland-0", nullptr, {}, false},
+        {nullptr, nullptr, "offscreen", {}, false},
+        {nullptr, nullptr, nullptr, {"-platform", "offscreen"}, false},
+        {nullptr, nullptr, nullptr, {"--platform=offscreen"}, false},
+        {nullptr, nullptr, nullptr, {"-outra"}, true},
+    };
+    for (const TCaso& c : Casos) {
+        const auto Valor = [](const char* v) { return v ? std::optional<QByteArray>(v) : std::nullopt; };
+        const auto d = Valor(c.Display), w = Valor(c.Wayland), p = Valor(c.Plataforma);
+        TVariavelAmbiente Display("DISPLAY", d ? &*d : nullptr);
+        TVariavelAmbiente Wayland("WAYLAND_DISPLAY", w ? &*w : nullptr);
+        TVariavelAmbiente Plataforma("QT_QPA_PLATFORM", p ? &*p : nullptr);
+        std::vector<char*> Argv{const_cast<char*>("rmvVelt")};
+        for (const char* Argumento : c.Argumentos)
+            Argv.push_back(const_cast<char*>(Argumento));
+        EXPECT_EQ(FaltaTelaGrafica(int(Argv.size()), Argv.data()), c.Falta)
+            << (c.Display ? c.Display : "-") << " " << (c.Plataforma ? c.Plataforma : "-") << " "
+            << c.Argumentos.size();
     }
 }

@@ -170,3 +170,35 @@ TEST_F(PreviaImportacaoTest, PreviaDeComprovantesPulaLinhasEmBranco) {
     p = LePreviaComprovantes(Abre({QString(), QStringLiteral("  ")}), 19, Erro);
     EXPECT_TRUE(p.empty());
 }
+
+// The amounts of both previews read as the grids show them, with thousands points; what is no
+// amount stays as the file has it.
+TEST_F(PreviaImportacaoTest, ValoresComSeparadorDeMilhares) {
+    struct TCaso {
+        QString Campo; // 15 columns of the file
+        QString Mostrado;
+        QString MostradoComprovante; // when it differs: a statement's amount above the ceiling is none
+    };
+    const TCaso Casos[] = {
+        {"000000000000000", "0,00", {}},
+        {"000000000099999", "999,99", {}},
+        {"000000000100000", "1.000,00", {}},
+        {"000000123456789", "1.234.567,89", {}},
+        {"009999999999999", "99.999.999.999,99", {}},
+        {"999999999999999", "9.999.999.999.999,99", "999999999999999"},
+        {"12A456789012345", "12A456789012345", {}},
+        {"               ", "               ", {}},
+    };
+    for (const TCaso& c : Casos) {
+        // The first amount of a declaration record, and the first of an income statement.
+        const QString Declaracao = Registro(u'2', {{103, c.Campo}});
+        EXPECT_EQ(CelulasPreviaDeclaracao(Declaracao, "2006").at(7), c.Mostrado) << c.Campo;
+        const QString Comprovante =
+            QStringLiteral("12345678909") + c.Campo + QString(200, u' ') + QStringLiteral("X");
+        bool Erro = true;
+        const std::vector<QStringList> p = LePreviaComprovantes(Abre({Comprovante}), 19, Erro);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p.front().at(1), c.MostradoComprovante.isEmpty() ? c.Mostrado : c.MostradoComprovante)
+            << c.Campo;
+    }
+}
