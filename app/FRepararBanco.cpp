@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -39,6 +41,7 @@ TFoRepararBanco* FoRepararBanco = nullptr;
 namespace {
 
 QString ProgramaTrabalhador;
+int PrazoSilencioMs = TFoRepararBanco::PrazoSilencioPadraoMs;
 TFoRepararBanco::TGanchoTeste GanchoTeste;
 
 const TTraducaoLinha TraducoesCopia[] = {
@@ -165,10 +168,22 @@ TFoRepararBanco::TFoRepararBanco(TColecaoVelt& ColecaoVelt, QWidget* Dono)
 }
 
 TFoRepararBanco::~TFoRepararBanco() {
-    if (Trabalhador && Trabalhador->state() != QProcess::NotRunning) {
-        Trabalhador->kill();
-        Trabalhador->waitForFinished(30000);
+    if (Trabalhador)
+        EncerraTrabalhador(false);
+}
+
+void TFoRepararBanco::EncerraTrabalhador(bool Terminando) {
+    if (Trabalhador->state() != QProcess::NotRunning) {
+        // Its own end comes at once after its last line; a stop lets it remove its lock folder.
+        if (!Terminando)
+            Trabalhador->terminate();
+        if (!Trabalhador->waitForFinished(Terminando ? 10000 : 2000)) {
+            Trabalhador->kill();
+            Trabalhador->waitForFinished(30000);
+        }
     }
+    if (Trabalhador->state() == QProcess::NotRunning)
+        ApagaPastaTravasReparo(FPastaTravas);
 }
 
 bool TFoRepararBanco::AbreLista() {
@@ -192,8 +207,9 @@ void TFoRepararBanco::BitBtn2Click() {
 
 void TFoRepararBanco::reject() {
     Parar = true;
-    if (Trabalhador && Trabalhador->state() != QProcess::NotRunning)
-        Trabalhador->kill();
+    // The repair running ends its wait and stops its worker.
+    if (FLaco)
+        FLaco->quit();
     QDialog::reject();
 }
 
@@ -221,14 +237,18 @@ bool TFoRepararBanco::Recusa(const QString& Texto) {
 }
 
 // Whatever went wrong, the database is the one there was: only the work files may go.
-void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta) {
+void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta, bool RestauradoVerificado) {
     FResultado = Parar ? TResultado::Parado : TResultado::Falhou;
     const QString Copia = ArquivoCopiaReparo(FBanco);
-    QFile::remove(ArquivoRestauradoReparo(FBanco));
+    const QString Restaurado = ArquivoRestauradoReparo(FBanco);
+    if (!RestauradoVerificado)
+        QFile::remove(Restaurado);
     if (!CopiaPronta)
         QFile::remove(Copia);
     Registra(Texto);
     Registra(QStringLiteral("O banco de dados não foi alterado."));
+    if (RestauradoVerificado && QFileInfo::exists(Restaurado))
+        Registra(QStringLiteral("O banco de dados reparado foi mantido em %1.").arg(Exibido(Restaurado)));
     if (CopiaPronta && QFileInfo::exists(Copia))
         Registra(
             QStringLiteral("A cópia de segurança do banco de dados foi mantida em %1.").arg(Exibido(Copia)));
@@ -270,6 +290,10 @@ void TFoRepararBanco::DefineProgramaTrabalhador(const QString& Programa) {
     ProgramaTrabalhador = Programa;
 }
 
+void TFoRepararBanco::DefinePrazoSilencio(int Ms) {
+    PrazoSilencioMs = Ms;
+}
+
 void TFoRepararBanco::DefineGanchoTeste(TGanchoTeste Gancho) {
     GanchoTeste = std::move(Gancho);
 }
@@ -289,6 +313,8 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
         Erro = Texto;
     } else if (Marca == SaidaReparo::Fim) {
         Fim = true;
+    } else if (Marca == SaidaReparo::Travas) {
+        FPastaTravas = Texto;
     } else if (Marca == SaidaReparo::Etapa) {
         FEtapa = Texto;
         switch (EtapaReparoDoNome(Texto).value_or(TEtapaReparo::Verificacao)) {
@@ -393,28 +419,62 @@ void TFoRepararBanco::Iniciar() {
     Trabalhador->setArguments({QString::fromLatin1(ArgumentoTrabalhadorReparo), FBanco});
     Trabalhador->setStandardErrorFile(QProcess::nullDevice());
     Trabalhador->setStandardInputFile(QProcess::nullDevice());
+    FPastaTravas.clear();
     bool CopiaPronta = false;
     bool Fim = false;
     QString Erro;
     {
         QEventLoop Laco;
-        connect(Trabalhador.get(), &QProcess::readyReadStandardOutput, &Laco,
-                [&] { TrataLinhasDisponiveis(CopiaPronta, Fim, Erro); });
+        QElapsedTimer Silencio;
+        Silencio.start();
+        connect(Trabalhador.get(), &QProcess::readyReadStandardOutput, &Laco, [&] {
+            Silencio.restart();
+            TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
+        });
         connect(Trabalhador.get(), &QProcess::finished, &Laco, &QEventLoop::quit);
         connect(Trabalhador.get(), &QProcess::errorOccurred, &Laco, [&](QProcess::ProcessError e) {
             if (e == QProcess::FailedToStart)
                 Laco.quit();
         });
+        // A worker that no longer says anything (stuck in the engine) is not waited for in silence.
+        QTimer Vigia;
+        Vigia.setInterval(qBound(10, PrazoSilencioMs / 4, 1000));
+        connect(&Vigia, &QTimer::timeout, &Laco, [&] {
+            if (FPerguntando || Parar || Silencio.elapsed() < PrazoSilencioMs)
+                return;
+            FPerguntando = true;
+            const int Resposta = TErro::ExibeMensagem(
+                QStringLiteral("O reparo do banco de dados %1 não dá sinal há %2 segundos. Deseja "
+                               "interrompê-lo? O banco de dados não será alterado.")
+                    .arg(Exibido(FBanco))
+                    .arg(Silencio.elapsed() / 1000),
+                mtConfirmation, mbYes | mbNo, ContextoAjuda);
+            FPerguntando = false;
+            Silencio.restart();
+            if (Resposta == mrYes) {
+                Parar = true;
+                Laco.quit();
+            }
+        });
         Trabalhador->start();
-        if (Trabalhador->waitForStarted(30000) && Trabalhador->state() != QProcess::NotRunning)
-            Laco.exec();
+        if (Trabalhador->waitForStarted(30000) && Trabalhador->state() != QProcess::NotRunning) {
+            FLaco = &Laco;
+            Vigia.start();
+            if (!Parar)
+                Laco.exec();
+            FLaco = nullptr;
+        }
     }
-    Trabalhador->waitForFinished(30000);
     TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
-    const bool Terminou = Trabalhador->exitStatus() == QProcess::NormalExit && Trabalhador->exitCode() == 0 &&
-                          Trabalhador->error() == QProcess::UnknownError;
+    EncerraTrabalhador(Fim && !Parar);
+    TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
+    const bool Saiu = Trabalhador->state() == QProcess::NotRunning;
+    const bool Terminou = Saiu && Trabalhador->exitStatus() == QProcess::NormalExit &&
+                          Trabalhador->exitCode() == 0 && Trabalhador->error() == QProcess::UnknownError;
     const bool Iniciado = Trabalhador->error() != QProcess::FailedToStart;
-    Trabalhador.reset();
+    if (Saiu)
+        Trabalhador.reset();
+    Ponto(*this, TPontoTeste::TrabalhadorEncerrado);
 
     if (Parar) {
         Falha(QStringLiteral("Reparo interrompido."), CopiaPronta);
@@ -424,17 +484,33 @@ void TFoRepararBanco::Iniciar() {
         Falha(QStringLiteral("Não foi possível iniciar o reparo do banco de dados."), false);
         return;
     }
-    if (!Terminou || !Fim) {
+    const QString Inesperado =
+        QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.").arg(Exibido(FBanco));
+    if (!Fim) {
         Falha(Erro.isEmpty()
-                  ? QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.")
-                        .arg(Exibido(FBanco))
+                  ? Inesperado
                   : QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
                         Erro,
               CopiaPronta);
         return;
     }
+    // The worker verified the restored file before its last line; an end that went wrong after it
+    // (the engine's teardown) says nothing of the file, which is judged again here, the worker gone.
+    if (!Terminou) {
+        if (!Saiu) {
+            Falha(Inesperado, CopiaPronta);
+            return;
+        }
+        if (const QString Defeito = VerificaRestauradoReparo(ArquivoRestauradoReparo(FBanco));
+            !Defeito.isEmpty()) {
+            Falha(QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
+                      Defeito,
+                  CopiaPronta);
+            return;
+        }
+    }
     if (!Substitui(Erro)) {
-        Falha(Erro, true);
+        Falha(Erro, true, true);
         return;
     }
     Registra(QStringLiteral("concluído!"));

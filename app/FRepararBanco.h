@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QEventLoop;
 class QPlainTextEdit;
 class QProcess;
 class QPushButton;
@@ -64,13 +65,18 @@ public:
 
     // The program started as the worker: this program itself unless a test names another.
     static void DefineProgramaTrabalhador(const QString& Programa);
+    // A worker that says nothing for this long (it signs of life about once a second while a
+    // service works) is reported, and the user may stop it; a test may shorten it.
+    static constexpr int PrazoSilencioPadraoMs = 120000;
+    static void DefinePrazoSilencio(int Ms);
 
     // For the tests only, which act at these points (stop the dialog, kill the program, take the
     // restored file away); the program never sets it.
     enum class TPontoTeste {
-        LinhaRegistrada,   // after each group of log lines
-        AntesDeSubstituir, // the worker has verified the restored file; the database not yet replaced
-        Substituido,       // the database replaced, the work files not yet gone
+        LinhaRegistrada,      // after each group of log lines
+        TrabalhadorEncerrado, // the worker gone, its lines read; nothing judged yet
+        AntesDeSubstituir,    // the worker has verified the restored file; the database not yet replaced
+        Substituido,          // the database replaced, the work files not yet gone
     };
     using TGanchoTeste = std::function<void(TFoRepararBanco& Dialogo, TPontoTeste Ponto)>;
     static void DefineGanchoTeste(TGanchoTeste Gancho);
@@ -93,13 +99,20 @@ private:
     void Registra(const QString& Linha);
     void Descarrega();
     bool Recusa(const QString& Texto);
-    void Falha(const QString& Texto, bool CopiaPronta);
+    // RestauradoVerificado: the restored file passed every check, and stays for the user.
+    void Falha(const QString& Texto, bool CopiaPronta, bool RestauradoVerificado = false);
+    // The worker gone, however it ends: after its last line it is given a moment to end by
+    // itself; otherwise it is asked to stop, then killed.
+    void EncerraTrabalhador(bool Terminando);
     void LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta, bool& Fim, QString& Erro);
     void TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QString& Erro);
     bool Substitui(QString& Erro);
 
     TColecaoVelt& ColecaoVelt;
     std::unique_ptr<QProcess> Trabalhador;
+    QEventLoop* FLaco = nullptr;
+    QString FPastaTravas;
+    bool FPerguntando = false;
     QString FBanco;
     QString FEtapa;
     TResultado FResultado = TResultado::Nenhum;

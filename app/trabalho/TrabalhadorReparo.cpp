@@ -10,16 +10,25 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <pthread.h>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 TGanchoTrabalhadorReparo GanchoTeste;
+TGanchoFimTrabalhadorReparo GanchoFim;
+
+// The prefix of a worker's lock folder in the temporary folder.
+constexpr char PrefixoTravas[] = "velt2007-reparo-";
 
 void Ponto(TEtapaReparo Etapa, bool Durante) {
     if (GanchoTeste)
@@ -73,25 +82,19 @@ public:
     QString Texto;
 };
 
-// The restored file is what the database will be: it must open and be one of this program's, and
-// the engine must find nothing wrong in it.
-void Verifica(TServicosFb& Servicos, const QString& Restaurado) {
-    {
-        TBancoFb Banco(Restaurado);
-        Banco.SetSenha(TColecao::SenhaBanco());
-        Banco.Conecta();
-        const bool Compativel = TColecao::VersaoCompativel(Banco);
-        Banco.Desconecta();
-        if (!Compativel)
-            throw EFalhaReparo(
-                QStringLiteral("O banco de dados restaurado não tem a versão que este programa utiliza."));
-    }
-    // A plain validation of its pages and structures: the restore has just written every record
-    // anew from the backup, and the engine checked them as it did.
-    const QString Relatorio = Servicos.Valida(Restaurado, TServicosFb::ValidaBanco);
-    if (!Relatorio.trimmed().isEmpty())
-        throw EFalhaReparo(QStringLiteral("A validação do banco de dados restaurado encontrou erros: ") +
-                           Relatorio.simplified());
+void ApagaPasta(const QByteArray& Pasta) {
+    std::error_code e;
+    std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
+}
+
+// The worker's end: its last line is out; the engine's teardown is left out (its threads may still
+// be closing, and unloading it under them can crash a repair that succeeded).
+[[noreturn]] void Termina(const QByteArray& PastaTravas, int Codigo) {
+    std::fflush(stdout);
+    ApagaPasta(PastaTravas);
+    if (GanchoFim)
+        GanchoFim(Codigo);
+    std::_Exit(Codigo);
 }
 
 } // namespace
@@ -119,6 +122,45 @@ void DefineGanchoTrabalhadorReparo(TGanchoTrabalhadorReparo Gancho) {
     GanchoTeste = std::move(Gancho);
 }
 
+void DefineGanchoFimTrabalhadorReparo(TGanchoFimTrabalhadorReparo Gancho) {
+    GanchoFim = std::move(Gancho);
+}
+
+QString VerificaRestauradoReparo(const QString& Restaurado, const std::function<void()>& Aguardando) {
+    try {
+        bool Compativel = false;
+        {
+            TBancoFb Banco(Restaurado);
+            Banco.SetSenha(TColecao::SenhaBanco());
+            Banco.Conecta();
+            Compativel = TColecao::VersaoCompativel(Banco);
+            Banco.Desconecta();
+        }
+        if (!Compativel)
+            return QStringLiteral("O banco de dados restaurado não tem a versão que este programa utiliza.");
+        // A plain validation of its pages and structures: the restore has just written every
+        // record anew from the backup, and the engine checked them as it did.
+        TServicosFb Servicos;
+        Servicos.SetSenha(TColecao::SenhaBanco());
+        Servicos.SetAguardando(Aguardando);
+        const QString Relatorio = Servicos.Valida(Restaurado, TServicosFb::ValidaBanco);
+        if (!Relatorio.trimmed().isEmpty())
+            return QStringLiteral("A validação do banco de dados restaurado encontrou erros: ") +
+                   Relatorio.simplified();
+    } catch (const std::exception& e) {
+        return QStringLiteral("Mensagem retornada: ") + TColecao::TextoDoErro(e);
+    }
+    return {};
+}
+
+void ApagaPastaTravasReparo(const QString& Pasta) {
+    const QFileInfo Info(Pasta);
+    if (Pasta.isEmpty() || !Info.fileName().startsWith(QLatin1String(PrefixoTravas)) || Info.isSymLink() ||
+        !Info.isDir() || QDir(Info.absolutePath()) != QDir(QDir::tempPath()))
+        return;
+    ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
+}
+
 int ExecutaTrabalhadorReparo(const QString& Banco) {
     const QString Copia = ArquivoCopiaReparo(Banco);
     const QString Restaurado = ArquivoRestauradoReparo(Banco);
@@ -128,6 +170,8 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
                 QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(Banco)));
         TServicosFb Servicos;
         Servicos.SetSenha(TColecao::SenhaBanco());
+        const auto Ativo = [] { Envia(SaidaReparo::Ativo); };
+        Servicos.SetAguardando(Ativo);
         // The mending works on a copy, so that the database stays as it is until its replacement
         // is ready.
         QFile::remove(Restaurado);
@@ -152,7 +196,8 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
         Etapa(TEtapaReparo::Restauracao);
         Servicos.Restaura(Copia, Restaurado, true, 500, Repassa(TEtapaReparo::Restauracao));
         Etapa(TEtapaReparo::Verificacao);
-        Verifica(Servicos, Restaurado);
+        if (const QString Defeito = VerificaRestauradoReparo(Restaurado, Ativo); !Defeito.isEmpty())
+            throw EFalhaReparo(Defeito);
     } catch (const EFalhaReparo& e) {
         Envia(SaidaReparo::Erro, e.Texto);
         return 1;
@@ -174,6 +219,31 @@ std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != Pai)
         return 3;
-    QCoreApplication Aplicacao(argc, argv);
-    return ExecutaTrabalhadorReparo(QFile::decodeName(argv[2]));
+    // SIGTERM is taken by a thread of its own, in every thread (the engine's too) held back.
+    sigset_t Termino;
+    sigemptyset(&Termino);
+    sigaddset(&Termino, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &Termino, nullptr);
+    QByteArray PastaTravas = QFile::encodeName(QDir::tempPath()) + '/' + PrefixoTravas + "XXXXXX";
+    if (!mkdtemp(PastaTravas.data())) {
+        Envia(SaidaReparo::Erro, QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2.")
+                                     .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                          QString::fromLocal8Bit(std::strerror(errno))));
+        std::_Exit(1);
+    }
+    setenv("FIREBIRD_LOCK", PastaTravas.constData(), 1);
+    std::thread([PastaTravas, Termino] {
+        int Sinal = 0;
+        while (sigwait(&Termino, &Sinal) != 0) {
+        }
+        Envia(SaidaReparo::Erro, QStringLiteral("Reparo interrompido."));
+        Termina(PastaTravas, 4);
+    }).detach();
+    Envia(SaidaReparo::Travas, QFile::decodeName(PastaTravas));
+    int Codigo = 0;
+    {
+        QCoreApplication Aplicacao(argc, argv);
+        Codigo = ExecutaTrabalhadorReparo(QFile::decodeName(argv[2]));
+    }
+    Termina(PastaTravas, Codigo);
 }
