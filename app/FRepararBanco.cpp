@@ -4,6 +4,7 @@
 #include "Erros.h"
 #include "IBColecao.h"
 #include "InstanciaUnica.h"
+#include "LinhasReparo.h"
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -43,65 +44,6 @@ namespace {
 QString ProgramaTrabalhador;
 int PrazoSilencioMs = TFoRepararBanco::PrazoSilencioPadraoMs;
 TFoRepararBanco::TGanchoTeste GanchoTeste;
-
-const TTraducaoLinha TraducoesCopia[] = {
-    {u"readied database", u"preparando o banco", {}, u"for backup ", u"para backup"},
-    {u"creating file", u"criando o arquivo"},
-    {u"has a page size of", u"tem um tamanho de página de", {}, u"database", u"o banco de dados", true},
-    {u"writing domains", u"escrevendo domínios"},
-    {u"starting transaction", u"iniciando transação"},
-    {u"writing domain", u"escrevendo o domínio"},
-    {u"writing column", u"escrevendo a coluna"},
-    {u"writing table", u"escrevendo a tabela"},
-    {u"writing stored procedure", u"escrevendo a store procedure"},
-    {u"writing parameter", u"escrevendo o parâmetro", {}, u"for", u"para"},
-    {u"committing metadata", u"salvando metadata"},
-    {u"writing index", u"escrevendo o índice"},
-    {u"writing data for table", u"escrevendo dados para a tabela"},
-    {u"records written", u"registros escritos"},
-    {u"writing trigger", u"escrevendo o trigger"},
-    {u"writing privilege for user", u"adicionando privilégio para o usuário"},
-    {u"creating indexes", u"criando índices"},
-    {u"writing shadow files", u"escrevendo arquivos espelhados"},
-    {u"writing functions", u"escrevendo funções"},
-    {u"writing types", u"escrevendo tipos"},
-    {u"writing filters", u"escrevendo filtros"},
-    {u"writing id generators", u"escrevendo geradores"},
-    {u"writing generator", u"escrevendo o gerador"},
-    {u"writing exceptions", u"escrevendo exceções"},
-    {u"writing Character Sets", u"escrevendo Character Sets"},
-    {u"writing Collations", u"escrevendo Collations ", u"writing Collations "},
-    {u"writing referential constraints", u"escrevendo referential constraints"},
-    {u"writing constraint", u"escrevendo a constraint"},
-    {u"writing check constraints", u"escrevendo check constraints"},
-    {u"writing SQL roles", u"escrevendo SQL roles"},
-    {u"closing file, committing, and finishing",
-     u"fechando arquivo ... salvando ... ",
-     {},
-     u"bytes written",
-     u"bytes escritos"},
-};
-
-const TTraducaoLinha TraducoesRestauracao[] = {
-    {u"created database", u"banco de dados criado"},
-    {u"backup file is compressed", u"o arquivo é compactado"},
-    {u"transportable backup -- data in", u"arquivo transportável -- dados em"},
-    {u"opened file", u"arquivo aberto"},
-    {u"started transaction", u"transação iniciada"},
-    {u"restoring domain", u"restaurando o domínio"},
-    {u"restoring column", u"restaurando a coluna"},
-    {u"restoring table", u"restaurando a tabela"},
-    {u"restoring stored procedure", u"restaurando a store procedure"},
-    {u"restoring parameter", u"restaurando o parâmetro", {}, u"for", u"para"},
-    {u"committing metadata", u"salvando metadata"},
-    {u"restoring index", u"restaurando o índice"},
-    {u"restoring data for table", u"restaurando dados para a tabela"},
-    {u"records restored", u"registros restaurados"},
-    {u"restoring trigger", u"restaurando o trigger"},
-    {u"restoring privilege for user", u"restaurando privilégio para o usuário"},
-    {u"creating indexes", u"criando índices"},
-    {u"finishing, closing, and going home", u"terminando ... fechando ..."},
-};
 
 void Ponto(TFoRepararBanco& Dialogo, TFoRepararBanco::TPontoTeste Ponto) {
     if (GanchoTeste)
@@ -259,31 +201,15 @@ void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta, bool Restaur
 
 QString TFoRepararBanco::TraduzLinha(const QString& Linha, const TTraducaoLinha* Tabela,
                                      std::size_t Quantidade) {
-    for (std::size_t i = 0; i < Quantidade; ++i) {
-        const TTraducaoLinha& t = Tabela[i];
-        if (!Linha.contains(t.Frase))
-            continue;
-        QString Texto = Linha;
-        const auto Troca = [&Texto](QStringView De, QStringView Para) {
-            if (const qsizetype p = Texto.indexOf(De); p >= 0)
-                Texto.replace(p, De.size(), Para.toString());
-        };
-        if (!t.OutraFrase.isEmpty() && t.OutraAntes)
-            Troca(t.OutraFrase, t.OutroSubstituto);
-        Troca(t.Alvo.isEmpty() ? t.Frase : t.Alvo, t.Substituto);
-        if (!t.OutraFrase.isEmpty() && !t.OutraAntes)
-            Troca(t.OutraFrase, t.OutroSubstituto);
-        return Texto;
-    }
-    return Linha;
+    return TraduzLinhaReparo(Linha, Tabela, Quantidade);
 }
 
 QString TFoRepararBanco::TraduzLinhaCopia(const QString& Linha) {
-    return TraduzLinha(Linha, TraducoesCopia, std::size(TraducoesCopia));
+    return TraduzLinhaCopiaReparo(Linha);
 }
 
 QString TFoRepararBanco::TraduzLinhaRestauracao(const QString& Linha) {
-    return TraduzLinha(Linha, TraducoesRestauracao, std::size(TraducoesRestauracao));
+    return TraduzLinhaRestauracaoReparo(Linha);
 }
 
 void TFoRepararBanco::DefineProgramaTrabalhador(const QString& Programa) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinhasReparo.h"
 #include "ListaCatalogo.h"
 #include "UtilInterface.h"
 
@@ -19,18 +20,6 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class TColecaoVelt;
-
-// One phrase of the engine's output and its Portuguese text. The first phrase of a list that the
-// line holds has its first occurrence of Alvo (the phrase itself when empty) replaced; some also
-// replace the first occurrence of another phrase, before or after the first replacement.
-struct TTraducaoLinha {
-    QStringView Frase;
-    QStringView Substituto;
-    QStringView Alvo = {};
-    QStringView OutraFrase = {};
-    QStringView OutroSubstituto = {};
-    bool OutraAntes = false;
-};
 
 // The repair of a declaration's database: the engine's validation mends a copy of it, the backup
 // and the restore rebuild that copy, and the rebuilt file takes the database's place once it has

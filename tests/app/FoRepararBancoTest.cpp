@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -198,6 +199,13 @@ TEST_F(FoRepararBancoTest, ReparoDeUmBancoSaoRegistraCadaEtapaESubstituiOArquivo
     EXPECT_TRUE(l.mid(10, Restauracao - 12).filter(u"escrevendo dados para a tabela VELT_ITENS").size() == 1);
     EXPECT_TRUE(l.mid(Restauracao).filter(u"restaurando dados para a tabela VELT_ITENS").size() == 1);
     EXPECT_TRUE(l.filter(u"writing data").isEmpty());
+    // Every line in the program's words: none of the engine's own English.
+    const QRegularExpression Ingles(QStringLiteral(
+        R"(\b(writing|restoring|activating|creating|adjusting|adding|updating|fixing|committing|closing|)"
+        R"(finishing|readied|opened|started|starting|transportable|and|the|is|of|for|version|view|)"
+        R"(function|argument|value|format|missing|flags|records|written|restored|security|mapping)\b)"));
+    for (const QString& Linha : l)
+        EXPECT_FALSE(Ingles.match(Linha).hasMatch()) << Linha.toStdString();
     EXPECT_EQ(l.last(), "concluído!");
 
     EXPECT_NE(Inode(Empresa()), Antes);
