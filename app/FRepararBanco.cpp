@@ -32,9 +32,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 TFoRepararBanco* FoRepararBanco = nullptr;
@@ -281,23 +278,10 @@ void TFoRepararBanco::TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QStri
     Descarrega();
 }
 
-// The verified file takes the database's name in one rename, which never leaves the folder
-// without a database of that name.
 bool TFoRepararBanco::Substitui(QString& Erro) {
     Ponto(*this, TPontoTeste::AntesDeSubstituir);
-    const QString Restaurado = ArquivoRestauradoReparo(FBanco);
-    if (TBancoFb::ConexaoDoArquivo(FBanco) ||
-        TBancoFb::ArquivoEmUso(FBanco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
-        Erro =
-            QStringLiteral("O arquivo %1 passou a ser utilizado por outro aplicativo.").arg(Exibido(FBanco));
+    if (!SubstituiBancoReparado(FBanco, Erro))
         return false;
-    }
-    if (std::rename(QFile::encodeName(Restaurado).constData(), QFile::encodeName(FBanco).constData()) != 0) {
-        Erro = QStringLiteral("Não foi possível substituir o arquivo %1 pelo arquivo %2: %3.")
-                   .arg(Exibido(FBanco), Exibido(Restaurado), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    SincronizaPasta(QFileInfo(FBanco).absolutePath());
     Ponto(*this, TPontoTeste::Substituido);
     return true;
 }
@@ -440,8 +424,7 @@ void TFoRepararBanco::Iniciar() {
         return;
     }
     Registra(QStringLiteral("concluído!"));
-    QFile::remove(ArquivoCopiaReparo(FBanco));
-    QFile::remove(ArquivoRestauradoReparo(FBanco));
+    ApagaArquivosReparo(FBanco);
     FResultado = TResultado::Concluido;
 }
 

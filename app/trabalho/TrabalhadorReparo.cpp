@@ -1,6 +1,7 @@
 #include "TrabalhadorReparo.h"
 
 #include "IBColecao.h"
+#include "SubstituicaoArquivos.h"
 #include "db/BancoFb.h"
 #include "db/ServicosFb.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -153,6 +155,54 @@ QString VerificaRestauradoReparo(const QString& Restaurado, const std::function<
     return {};
 }
 
+namespace {
+
+// The last descriptor of a file whose name is gone: closing it gives its blocks back, which takes
+// a while for a large file, and nobody waits for it.
+void FechaEmSegundoPlano(int Descritor) {
+    if (Descritor >= 0)
+        std::thread([Descritor] { ::close(Descritor); }).detach();
+}
+
+int AbreParaLeitura(const QString& Arquivo) {
+    return ::open(QFile::encodeName(Arquivo).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+} // namespace
+
+bool SubstituiBancoReparado(const QString& Banco, QString& Erro) {
+    const QString Restaurado = ArquivoRestauradoReparo(Banco);
+    if (TBancoFb::ConexaoDoArquivo(Banco) ||
+        TBancoFb::ArquivoEmUso(Banco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+        Erro = QStringLiteral("O arquivo %1 passou a ser utilizado por outro aplicativo.")
+                   .arg(QDir::toNativeSeparators(Banco));
+        return false;
+    }
+    // The old database stays open here over the rename, so that the rename does not wait for
+    // its space to be given back.
+    const int Antigo = AbreParaLeitura(Banco);
+    if (std::rename(QFile::encodeName(Restaurado).constData(), QFile::encodeName(Banco).constData()) != 0) {
+        const int e = errno;
+        if (Antigo >= 0)
+            ::close(Antigo);
+        Erro = QStringLiteral("Não foi possível substituir o arquivo %1 pelo arquivo %2: %3.")
+                   .arg(QDir::toNativeSeparators(Banco), QDir::toNativeSeparators(Restaurado),
+                        QString::fromLocal8Bit(std::strerror(e)));
+        return false;
+    }
+    FechaEmSegundoPlano(Antigo);
+    SincronizaPasta(QFileInfo(Banco).absolutePath());
+    return true;
+}
+
+void ApagaArquivosReparo(const QString& Banco) {
+    for (const QString& Arquivo : {ArquivoCopiaReparo(Banco), ArquivoRestauradoReparo(Banco)}) {
+        const int Descritor = AbreParaLeitura(Arquivo);
+        QFile::remove(Arquivo);
+        FechaEmSegundoPlano(Descritor);
+    }
+}
+
 void ApagaPastaTravasReparo(const QString& Pasta) {
     const QFileInfo Info(Pasta);
     if (Pasta.isEmpty() || !Info.fileName().startsWith(QLatin1String(PrefixoTravas)) || Info.isSymLink() ||
@@ -196,7 +246,17 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
         Etapa(TEtapaReparo::Restauracao);
         Servicos.Restaura(Copia, Restaurado, true, 500, Repassa(TEtapaReparo::Restauracao));
         Etapa(TEtapaReparo::Verificacao);
-        if (const QString Defeito = VerificaRestauradoReparo(Restaurado, Ativo); !Defeito.isEmpty())
+        // The restored file goes to the disk while it is checked: the rename that puts it in place
+        // of the database is then quick to make durable.
+        std::thread Grava([Arquivo = QFile::encodeName(Restaurado)] {
+            if (const int fd = ::open(Arquivo.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+        });
+        const QString Defeito = VerificaRestauradoReparo(Restaurado, Ativo);
+        Grava.join();
+        if (!Defeito.isEmpty())
             throw EFalhaReparo(Defeito);
     } catch (const EFalhaReparo& e) {
         Envia(SaidaReparo::Erro, e.Texto);

@@ -66,6 +66,14 @@ int ExecutaTrabalhadorReparo(const QString& Banco);
 // other process may have the file attached (the worker must be gone).
 QString VerificaRestauradoReparo(const QString& Restaurado, const std::function<void()>& Aguardando = {});
 
+// The verified restored file takes the database's name in one rename, which never leaves the
+// folder without a database of that name, once no connection of this process nor any other
+// process has the database; the folder is then synced. False with the reason in Erro otherwise.
+bool SubstituiBancoReparado(const QString& Banco, QString& Erro);
+// Removes the repair's work files of the database. The space of a large file (and of the old
+// database a rename replaced) is given back by a thread of its own: the names are gone at once.
+void ApagaArquivosReparo(const QString& Banco);
+
 // Removes a worker's lock folder that it could not remove itself (it was killed): only a folder
 // of the temporary folder named as a worker names it.
 void ApagaPastaTravasReparo(const QString& Pasta);
