@@ -376,6 +376,10 @@ void TFoRepararBanco::Iniciar() {
         }
     }
     TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
+    // The wait ended with the worker at work and no stop asked: the program is ending (a signal
+    // leaves every loop), and the repair stops with it.
+    if (!Parar && !Fim && Trabalhador->state() != QProcess::NotRunning)
+        Parar = true;
     EncerraTrabalhador(Fim && !Parar);
     TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
     const bool Saiu = Trabalhador->state() == QProcess::NotRunning;

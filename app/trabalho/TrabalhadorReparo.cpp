@@ -89,6 +89,24 @@ void ApagaPasta(const QByteArray& Pasta) {
     std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
 }
 
+// The lock folders of workers that were killed (named with their process), which no one else
+// removed: a folder whose process is gone is no one's.
+void ApagaPastasTravasAbandonadas() {
+    const QDir Temporaria(QDir::tempPath());
+    for (const QFileInfo& Info : Temporaria.entryInfoList({QLatin1String(PrefixoTravas) + u'*'},
+                                                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool Numero = false;
+        const qint64 Processo = Info.fileName()
+                                    .mid(qsizetype(std::strlen(PrefixoTravas)))
+                                    .section(u'-', 0, 0)
+                                    .toLongLong(&Numero);
+        if (!Numero || Processo <= 0 || Info.isSymLink() || Info.ownerId() != getuid())
+            continue;
+        if (::kill(pid_t(Processo), 0) != 0 && errno == ESRCH)
+            ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
+    }
+}
+
 // The worker's end: its last line is out; the engine's teardown is left out (its threads may still
 // be closing, and unloading it under them can crash a repair that succeeded).
 [[noreturn]] void Termina(const QByteArray& PastaTravas, int Codigo) {
@@ -284,7 +302,9 @@ std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv) {
     sigemptyset(&Termino);
     sigaddset(&Termino, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &Termino, nullptr);
-    QByteArray PastaTravas = QFile::encodeName(QDir::tempPath()) + '/' + PrefixoTravas + "XXXXXX";
+    ApagaPastasTravasAbandonadas();
+    QByteArray PastaTravas =
+        QFile::encodeName(QDir::tempPath()) + '/' + PrefixoTravas + QByteArray::number(getpid()) + "-XXXXXX";
     if (!mkdtemp(PastaTravas.data())) {
         Envia(SaidaReparo::Erro, QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2.")
                                      .arg(QDir::toNativeSeparators(QDir::tempPath()),

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -478,11 +479,24 @@ TEST_F(FoRepararBancoTest, TrabalhadorMortoComTravasDoMotorNaoParaOProximo) {
     EXPECT_FALSE(QFileInfo::exists(Travas));
     QFile::remove(ArquivoCopiaReparo(Empresa()));
 
+    // What a worker killed with its program left (its process gone) goes with the next worker;
+    // the folder of a process alive stays.
+    const pid_t Morto = fork();
+    if (Morto == 0)
+        _exit(0);
+    ASSERT_GT(Morto, 0);
+    ASSERT_EQ(waitpid(Morto, nullptr, 0), Morto);
+    const QString Abandonada = QDir::temp().filePath(QStringLiteral("velt2007-reparo-%1-teste").arg(Morto));
+    const QString Viva = QDir::temp().filePath(QStringLiteral("velt2007-reparo-%1-teste").arg(getpid()));
+    ASSERT_TRUE(QDir().mkpath(Abandonada + QStringLiteral("/interna")) && QDir().mkpath(Viva));
     auto f = Dialogo();
     f->Inicia();
     EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Concluido)
         << f->Memo1->toPlainText().toStdString();
     EXPECT_EQ(ContaItens(Empresa()), Itens);
+    EXPECT_FALSE(QFileInfo::exists(Abandonada));
+    EXPECT_TRUE(QFileInfo::exists(Viva));
+    QDir(Viva).removeRecursively();
 }
 
 // A worker stuck without a word is not waited for in silence: the dialog asks, and goes on waiting
