@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -88,6 +89,32 @@ void ApagaPasta(const QByteArray& Pasta) {
     std::error_code e;
     std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
 }
+
+// Starts the writeback of a file being written, at most every 200 ms, without waiting for it.
+class TEscritaAntecipada {
+public:
+    explicit TEscritaAntecipada(const QString& Arquivo) : FArquivo(QFile::encodeName(Arquivo)) {}
+    ~TEscritaAntecipada() {
+        if (FDescritor >= 0)
+            ::close(FDescritor);
+    }
+    TEscritaAntecipada(const TEscritaAntecipada&) = delete;
+    TEscritaAntecipada& operator=(const TEscritaAntecipada&) = delete;
+    void Pede() {
+        if (FRelogio.isValid() && FRelogio.elapsed() < 200)
+            return;
+        FRelogio.start();
+        if (FDescritor < 0)
+            FDescritor = ::open(FArquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (FDescritor >= 0)
+            ::sync_file_range(FDescritor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+
+private:
+    QByteArray FArquivo;
+    int FDescritor = -1;
+    QElapsedTimer FRelogio;
+};
 
 // The lock folders of workers that were killed (named with their process), which no one else
 // removed: a folder whose process is gone is no one's.
@@ -262,7 +289,16 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
             throw EFalhaReparo(QStringLiteral("Não foi possível apagar o arquivo %1.")
                                    .arg(QDir::toNativeSeparators(Restaurado)));
         Etapa(TEtapaReparo::Restauracao);
-        Servicos.Restaura(Copia, Restaurado, true, 500, Repassa(TEtapaReparo::Restauracao));
+        {
+            // What the restore has written starts on its way to the disk as it goes, so that little
+            // is left to wait for when the file must be durable.
+            TEscritaAntecipada Escrita(Restaurado);
+            const auto Linha = Repassa(TEtapaReparo::Restauracao);
+            Servicos.Restaura(Copia, Restaurado, true, 500, [&](const QString& l) {
+                Escrita.Pede();
+                return Linha(l);
+            });
+        }
         Etapa(TEtapaReparo::Verificacao);
         // The restored file goes to the disk while it is checked: the rename that puts it in place
         // of the database is then quick to make durable.
