@@ -4,6 +4,7 @@
 #include "Erros.h"
 #include "IBColecao.h"
 #include "InstanciaUnica.h"
+#include "LinhasReparo.h"
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -27,11 +29,9 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 TFoRepararBanco* FoRepararBanco = nullptr;
@@ -39,66 +39,8 @@ TFoRepararBanco* FoRepararBanco = nullptr;
 namespace {
 
 QString ProgramaTrabalhador;
+int PrazoSilencioMs = TFoRepararBanco::PrazoSilencioPadraoMs;
 TFoRepararBanco::TGanchoTeste GanchoTeste;
-
-const TTraducaoLinha TraducoesCopia[] = {
-    {u"readied database", u"preparando o banco", {}, u"for backup ", u"para backup"},
-    {u"creating file", u"criando o arquivo"},
-    {u"has a page size of", u"tem um tamanho de página de", {}, u"database", u"o banco de dados", true},
-    {u"writing domains", u"escrevendo domínios"},
-    {u"starting transaction", u"iniciando transação"},
-    {u"writing domain", u"escrevendo o domínio"},
-    {u"writing column", u"escrevendo a coluna"},
-    {u"writing table", u"escrevendo a tabela"},
-    {u"writing stored procedure", u"escrevendo a store procedure"},
-    {u"writing parameter", u"escrevendo o parâmetro", {}, u"for", u"para"},
-    {u"committing metadata", u"salvando metadata"},
-    {u"writing index", u"escrevendo o índice"},
-    {u"writing data for table", u"escrevendo dados para a tabela"},
-    {u"records written", u"registros escritos"},
-    {u"writing trigger", u"escrevendo o trigger"},
-    {u"writing privilege for user", u"adicionando privilégio para o usuário"},
-    {u"creating indexes", u"criando índices"},
-    {u"writing shadow files", u"escrevendo arquivos espelhados"},
-    {u"writing functions", u"escrevendo funções"},
-    {u"writing types", u"escrevendo tipos"},
-    {u"writing filters", u"escrevendo filtros"},
-    {u"writing id generators", u"escrevendo geradores"},
-    {u"writing generator", u"escrevendo o gerador"},
-    {u"writing exceptions", u"escrevendo exceções"},
-    {u"writing Character Sets", u"escrevendo Character Sets"},
-    {u"writing Collations", u"escrevendo Collations ", u"writing Collations "},
-    {u"writing referential constraints", u"escrevendo referential constraints"},
-    {u"writing constraint", u"escrevendo a constraint"},
-    {u"writing check constraints", u"escrevendo check constraints"},
-    {u"writing SQL roles", u"escrevendo SQL roles"},
-    {u"closing file, committing, and finishing",
-     u"fechando arquivo ... salvando ... ",
-     {},
-     u"bytes written",
-     u"bytes escritos"},
-};
-
-const TTraducaoLinha TraducoesRestauracao[] = {
-    {u"created database", u"banco de dados criado"},
-    {u"backup file is compressed", u"o arquivo é compactado"},
-    {u"transportable backup -- data in", u"arquivo transportável -- dados em"},
-    {u"opened file", u"arquivo aberto"},
-    {u"started transaction", u"transação iniciada"},
-    {u"restoring domain", u"restaurando o domínio"},
-    {u"restoring column", u"restaurando a coluna"},
-    {u"restoring table", u"restaurando a tabela"},
-    {u"restoring stored procedure", u"restaurando a store procedure"},
-    {u"restoring parameter", u"restaurando o parâmetro", {}, u"for", u"para"},
-    {u"committing metadata", u"salvando metadata"},
-    {u"restoring index", u"restaurando o índice"},
-    {u"restoring data for table", u"restaurando dados para a tabela"},
-    {u"records restored", u"registros restaurados"},
-    {u"restoring trigger", u"restaurando o trigger"},
-    {u"restoring privilege for user", u"restaurando privilégio para o usuário"},
-    {u"creating indexes", u"criando índices"},
-    {u"finishing, closing, and going home", u"terminando ... fechando ..."},
-};
 
 void Ponto(TFoRepararBanco& Dialogo, TFoRepararBanco::TPontoTeste Ponto) {
     if (GanchoTeste)
@@ -165,10 +107,22 @@ TFoRepararBanco::TFoRepararBanco(TColecaoVelt& ColecaoVelt, QWidget* Dono)
 }
 
 TFoRepararBanco::~TFoRepararBanco() {
-    if (Trabalhador && Trabalhador->state() != QProcess::NotRunning) {
-        Trabalhador->kill();
-        Trabalhador->waitForFinished(30000);
+    if (Trabalhador)
+        EncerraTrabalhador(false);
+}
+
+void TFoRepararBanco::EncerraTrabalhador(bool Terminando) {
+    if (Trabalhador->state() != QProcess::NotRunning) {
+        // Its own end comes at once after its last line; a stop lets it remove its lock folder.
+        if (!Terminando)
+            Trabalhador->terminate();
+        if (!Trabalhador->waitForFinished(Terminando ? 10000 : 2000)) {
+            Trabalhador->kill();
+            Trabalhador->waitForFinished(30000);
+        }
     }
+    if (Trabalhador->state() == QProcess::NotRunning)
+        ApagaPastaTravasReparo(FPastaTravas);
 }
 
 bool TFoRepararBanco::AbreLista() {
@@ -192,8 +146,9 @@ void TFoRepararBanco::BitBtn2Click() {
 
 void TFoRepararBanco::reject() {
     Parar = true;
-    if (Trabalhador && Trabalhador->state() != QProcess::NotRunning)
-        Trabalhador->kill();
+    // The repair running ends its wait and stops its worker.
+    if (FLaco)
+        FLaco->quit();
     QDialog::reject();
 }
 
@@ -221,14 +176,18 @@ bool TFoRepararBanco::Recusa(const QString& Texto) {
 }
 
 // Whatever went wrong, the database is the one there was: only the work files may go.
-void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta) {
+void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta, bool RestauradoVerificado) {
     FResultado = Parar ? TResultado::Parado : TResultado::Falhou;
     const QString Copia = ArquivoCopiaReparo(FBanco);
-    QFile::remove(ArquivoRestauradoReparo(FBanco));
+    const QString Restaurado = ArquivoRestauradoReparo(FBanco);
+    if (!RestauradoVerificado)
+        QFile::remove(Restaurado);
     if (!CopiaPronta)
         QFile::remove(Copia);
     Registra(Texto);
     Registra(QStringLiteral("O banco de dados não foi alterado."));
+    if (RestauradoVerificado && QFileInfo::exists(Restaurado))
+        Registra(QStringLiteral("O banco de dados reparado foi mantido em %1.").arg(Exibido(Restaurado)));
     if (CopiaPronta && QFileInfo::exists(Copia))
         Registra(
             QStringLiteral("A cópia de segurança do banco de dados foi mantida em %1.").arg(Exibido(Copia)));
@@ -239,35 +198,23 @@ void TFoRepararBanco::Falha(const QString& Texto, bool CopiaPronta) {
 
 QString TFoRepararBanco::TraduzLinha(const QString& Linha, const TTraducaoLinha* Tabela,
                                      std::size_t Quantidade) {
-    for (std::size_t i = 0; i < Quantidade; ++i) {
-        const TTraducaoLinha& t = Tabela[i];
-        if (!Linha.contains(t.Frase))
-            continue;
-        QString Texto = Linha;
-        const auto Troca = [&Texto](QStringView De, QStringView Para) {
-            if (const qsizetype p = Texto.indexOf(De); p >= 0)
-                Texto.replace(p, De.size(), Para.toString());
-        };
-        if (!t.OutraFrase.isEmpty() && t.OutraAntes)
-            Troca(t.OutraFrase, t.OutroSubstituto);
-        Troca(t.Alvo.isEmpty() ? t.Frase : t.Alvo, t.Substituto);
-        if (!t.OutraFrase.isEmpty() && !t.OutraAntes)
-            Troca(t.OutraFrase, t.OutroSubstituto);
-        return Texto;
-    }
-    return Linha;
+    return TraduzLinhaReparo(Linha, Tabela, Quantidade);
 }
 
 QString TFoRepararBanco::TraduzLinhaCopia(const QString& Linha) {
-    return TraduzLinha(Linha, TraducoesCopia, std::size(TraducoesCopia));
+    return TraduzLinhaCopiaReparo(Linha);
 }
 
 QString TFoRepararBanco::TraduzLinhaRestauracao(const QString& Linha) {
-    return TraduzLinha(Linha, TraducoesRestauracao, std::size(TraducoesRestauracao));
+    return TraduzLinhaRestauracaoReparo(Linha);
 }
 
 void TFoRepararBanco::DefineProgramaTrabalhador(const QString& Programa) {
     ProgramaTrabalhador = Programa;
+}
+
+void TFoRepararBanco::DefinePrazoSilencio(int Ms) {
+    PrazoSilencioMs = Ms;
 }
 
 void TFoRepararBanco::DefineGanchoTeste(TGanchoTeste Gancho) {
@@ -289,6 +236,8 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
         Erro = Texto;
     } else if (Marca == SaidaReparo::Fim) {
         Fim = true;
+    } else if (Marca == SaidaReparo::Travas) {
+        FPastaTravas = Texto;
     } else if (Marca == SaidaReparo::Etapa) {
         FEtapa = Texto;
         switch (EtapaReparoDoNome(Texto).value_or(TEtapaReparo::Verificacao)) {
@@ -329,23 +278,10 @@ void TFoRepararBanco::TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QStri
     Descarrega();
 }
 
-// The verified file takes the database's name in one rename, which never leaves the folder
-// without a database of that name.
 bool TFoRepararBanco::Substitui(QString& Erro) {
     Ponto(*this, TPontoTeste::AntesDeSubstituir);
-    const QString Restaurado = ArquivoRestauradoReparo(FBanco);
-    if (TBancoFb::ConexaoDoArquivo(FBanco) ||
-        TBancoFb::ArquivoEmUso(FBanco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
-        Erro =
-            QStringLiteral("O arquivo %1 passou a ser utilizado por outro aplicativo.").arg(Exibido(FBanco));
+    if (!SubstituiBancoReparado(FBanco, Erro))
         return false;
-    }
-    if (std::rename(QFile::encodeName(Restaurado).constData(), QFile::encodeName(FBanco).constData()) != 0) {
-        Erro = QStringLiteral("Não foi possível substituir o arquivo %1 pelo arquivo %2: %3.")
-                   .arg(Exibido(FBanco), Exibido(Restaurado), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    SincronizaPasta(QFileInfo(FBanco).absolutePath());
     Ponto(*this, TPontoTeste::Substituido);
     return true;
 }
@@ -393,28 +329,66 @@ void TFoRepararBanco::Iniciar() {
     Trabalhador->setArguments({QString::fromLatin1(ArgumentoTrabalhadorReparo), FBanco});
     Trabalhador->setStandardErrorFile(QProcess::nullDevice());
     Trabalhador->setStandardInputFile(QProcess::nullDevice());
+    FPastaTravas.clear();
     bool CopiaPronta = false;
     bool Fim = false;
     QString Erro;
     {
         QEventLoop Laco;
-        connect(Trabalhador.get(), &QProcess::readyReadStandardOutput, &Laco,
-                [&] { TrataLinhasDisponiveis(CopiaPronta, Fim, Erro); });
+        QElapsedTimer Silencio;
+        Silencio.start();
+        connect(Trabalhador.get(), &QProcess::readyReadStandardOutput, &Laco, [&] {
+            Silencio.restart();
+            TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
+        });
         connect(Trabalhador.get(), &QProcess::finished, &Laco, &QEventLoop::quit);
         connect(Trabalhador.get(), &QProcess::errorOccurred, &Laco, [&](QProcess::ProcessError e) {
             if (e == QProcess::FailedToStart)
                 Laco.quit();
         });
+        // A worker that no longer says anything (stuck in the engine) is not waited for in silence.
+        QTimer Vigia;
+        Vigia.setInterval(qBound(10, PrazoSilencioMs / 4, 1000));
+        connect(&Vigia, &QTimer::timeout, &Laco, [&] {
+            if (FPerguntando || Parar || Silencio.elapsed() < PrazoSilencioMs)
+                return;
+            FPerguntando = true;
+            const int Resposta = TErro::ExibeMensagem(
+                QStringLiteral("O reparo do banco de dados %1 não dá sinal há %2 segundos. Deseja "
+                               "interrompê-lo? O banco de dados não será alterado.")
+                    .arg(Exibido(FBanco))
+                    .arg(Silencio.elapsed() / 1000),
+                mtConfirmation, mbYes | mbNo, ContextoAjuda);
+            FPerguntando = false;
+            Silencio.restart();
+            if (Resposta == mrYes) {
+                Parar = true;
+                Laco.quit();
+            }
+        });
         Trabalhador->start();
-        if (Trabalhador->waitForStarted(30000) && Trabalhador->state() != QProcess::NotRunning)
-            Laco.exec();
+        if (Trabalhador->waitForStarted(30000) && Trabalhador->state() != QProcess::NotRunning) {
+            FLaco = &Laco;
+            Vigia.start();
+            if (!Parar)
+                Laco.exec();
+            FLaco = nullptr;
+        }
     }
-    Trabalhador->waitForFinished(30000);
     TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
-    const bool Terminou = Trabalhador->exitStatus() == QProcess::NormalExit && Trabalhador->exitCode() == 0 &&
-                          Trabalhador->error() == QProcess::UnknownError;
+    // The wait ended with the worker at work and no stop asked: the program is ending (a signal
+    // leaves every loop), and the repair stops with it.
+    if (!Parar && !Fim && Trabalhador->state() != QProcess::NotRunning)
+        Parar = true;
+    EncerraTrabalhador(Fim && !Parar);
+    TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
+    const bool Saiu = Trabalhador->state() == QProcess::NotRunning;
+    const bool Terminou = Saiu && Trabalhador->exitStatus() == QProcess::NormalExit &&
+                          Trabalhador->exitCode() == 0 && Trabalhador->error() == QProcess::UnknownError;
     const bool Iniciado = Trabalhador->error() != QProcess::FailedToStart;
-    Trabalhador.reset();
+    if (Saiu)
+        Trabalhador.reset();
+    Ponto(*this, TPontoTeste::TrabalhadorEncerrado);
 
     if (Parar) {
         Falha(QStringLiteral("Reparo interrompido."), CopiaPronta);
@@ -424,22 +398,37 @@ void TFoRepararBanco::Iniciar() {
         Falha(QStringLiteral("Não foi possível iniciar o reparo do banco de dados."), false);
         return;
     }
-    if (!Terminou || !Fim) {
+    const QString Inesperado =
+        QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.").arg(Exibido(FBanco));
+    if (!Fim) {
         Falha(Erro.isEmpty()
-                  ? QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.")
-                        .arg(Exibido(FBanco))
+                  ? Inesperado
                   : QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
                         Erro,
               CopiaPronta);
         return;
     }
+    // The worker verified the restored file before its last line; an end that went wrong after it
+    // (the engine's teardown) says nothing of the file, which is judged again here, the worker gone.
+    if (!Terminou) {
+        if (!Saiu) {
+            Falha(Inesperado, CopiaPronta);
+            return;
+        }
+        if (const QString Defeito = VerificaRestauradoReparo(ArquivoRestauradoReparo(FBanco));
+            !Defeito.isEmpty()) {
+            Falha(QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
+                      Defeito,
+                  CopiaPronta);
+            return;
+        }
+    }
     if (!Substitui(Erro)) {
-        Falha(Erro, true);
+        Falha(Erro, true, true);
         return;
     }
     Registra(QStringLiteral("concluído!"));
-    QFile::remove(ArquivoCopiaReparo(FBanco));
-    QFile::remove(ArquivoRestauradoReparo(FBanco));
+    ApagaArquivosReparo(FBanco);
     FResultado = TResultado::Concluido;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinhasReparo.h"
 #include "ListaCatalogo.h"
 #include "UtilInterface.h"
 
@@ -12,24 +13,13 @@
 #include <memory>
 #include <optional>
 
+class QEventLoop;
 class QPlainTextEdit;
 class QProcess;
 class QPushButton;
 class QSplitter;
 class QTableView;
 class TColecaoVelt;
-
-// One phrase of the engine's output and its Portuguese text. The first phrase of a list that the
-// line holds has its first occurrence of Alvo (the phrase itself when empty) replaced; some also
-// replace the first occurrence of another phrase, before or after the first replacement.
-struct TTraducaoLinha {
-    QStringView Frase;
-    QStringView Substituto;
-    QStringView Alvo = {};
-    QStringView OutraFrase = {};
-    QStringView OutroSubstituto = {};
-    bool OutraAntes = false;
-};
 
 // The repair of a declaration's database: the engine's validation mends a copy of it, the backup
 // and the restore rebuild that copy, and the rebuilt file takes the database's place once it has
@@ -64,13 +54,18 @@ public:
 
     // The program started as the worker: this program itself unless a test names another.
     static void DefineProgramaTrabalhador(const QString& Programa);
+    // A worker that says nothing for this long (it signs of life about once a second while a
+    // service works) is reported, and the user may stop it; a test may shorten it.
+    static constexpr int PrazoSilencioPadraoMs = 120000;
+    static void DefinePrazoSilencio(int Ms);
 
     // For the tests only, which act at these points (stop the dialog, kill the program, take the
     // restored file away); the program never sets it.
     enum class TPontoTeste {
-        LinhaRegistrada,   // after each group of log lines
-        AntesDeSubstituir, // the worker has verified the restored file; the database not yet replaced
-        Substituido,       // the database replaced, the work files not yet gone
+        LinhaRegistrada,      // after each group of log lines
+        TrabalhadorEncerrado, // the worker gone, its lines read; nothing judged yet
+        AntesDeSubstituir,    // the worker has verified the restored file; the database not yet replaced
+        Substituido,          // the database replaced, the work files not yet gone
     };
     using TGanchoTeste = std::function<void(TFoRepararBanco& Dialogo, TPontoTeste Ponto)>;
     static void DefineGanchoTeste(TGanchoTeste Gancho);
@@ -93,13 +88,20 @@ private:
     void Registra(const QString& Linha);
     void Descarrega();
     bool Recusa(const QString& Texto);
-    void Falha(const QString& Texto, bool CopiaPronta);
+    // RestauradoVerificado: the restored file passed every check, and stays for the user.
+    void Falha(const QString& Texto, bool CopiaPronta, bool RestauradoVerificado = false);
+    // The worker gone, however it ends: after its last line it is given a moment to end by
+    // itself; otherwise it is asked to stop, then killed.
+    void EncerraTrabalhador(bool Terminando);
     void LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta, bool& Fim, QString& Erro);
     void TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QString& Erro);
     bool Substitui(QString& Erro);
 
     TColecaoVelt& ColecaoVelt;
     std::unique_ptr<QProcess> Trabalhador;
+    QEventLoop* FLaco = nullptr;
+    QString FPastaTravas;
+    bool FPerguntando = false;
     QString FBanco;
     QString FEtapa;
     TResultado FResultado = TResultado::Nenhum;

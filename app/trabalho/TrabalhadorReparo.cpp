@@ -1,25 +1,37 @@
 #include "TrabalhadorReparo.h"
 
 #include "IBColecao.h"
+#include "SubstituicaoArquivos.h"
 #include "db/BancoFb.h"
 #include "db/ServicosFb.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <pthread.h>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 TGanchoTrabalhadorReparo GanchoTeste;
+TGanchoFimTrabalhadorReparo GanchoFim;
+
+// The prefix of a worker's lock folder in the temporary folder.
+constexpr char PrefixoTravas[] = "velt2007-reparo-";
 
 void Ponto(TEtapaReparo Etapa, bool Durante) {
     if (GanchoTeste)
@@ -73,25 +85,63 @@ public:
     QString Texto;
 };
 
-// The restored file is what the database will be: it must open and be one of this program's, and
-// the engine must find nothing wrong in it.
-void Verifica(TServicosFb& Servicos, const QString& Restaurado) {
-    {
-        TBancoFb Banco(Restaurado);
-        Banco.SetSenha(TColecao::SenhaBanco());
-        Banco.Conecta();
-        const bool Compativel = TColecao::VersaoCompativel(Banco);
-        Banco.Desconecta();
-        if (!Compativel)
-            throw EFalhaReparo(
-                QStringLiteral("O banco de dados restaurado não tem a versão que este programa utiliza."));
+void ApagaPasta(const QByteArray& Pasta) {
+    std::error_code e;
+    std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
+}
+
+// Starts the writeback of a file being written, at most every 200 ms, without waiting for it.
+class TEscritaAntecipada {
+public:
+    explicit TEscritaAntecipada(const QString& Arquivo) : FArquivo(QFile::encodeName(Arquivo)) {}
+    ~TEscritaAntecipada() {
+        if (FDescritor >= 0)
+            ::close(FDescritor);
     }
-    // A plain validation of its pages and structures: the restore has just written every record
-    // anew from the backup, and the engine checked them as it did.
-    const QString Relatorio = Servicos.Valida(Restaurado, TServicosFb::ValidaBanco);
-    if (!Relatorio.trimmed().isEmpty())
-        throw EFalhaReparo(QStringLiteral("A validação do banco de dados restaurado encontrou erros: ") +
-                           Relatorio.simplified());
+    TEscritaAntecipada(const TEscritaAntecipada&) = delete;
+    TEscritaAntecipada& operator=(const TEscritaAntecipada&) = delete;
+    void Pede() {
+        if (FRelogio.isValid() && FRelogio.elapsed() < 200)
+            return;
+        FRelogio.start();
+        if (FDescritor < 0)
+            FDescritor = ::open(FArquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (FDescritor >= 0)
+            ::sync_file_range(FDescritor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+
+private:
+    QByteArray FArquivo;
+    int FDescritor = -1;
+    QElapsedTimer FRelogio;
+};
+
+// The lock folders of workers that were killed (named with their process), which no one else
+// removed: a folder whose process is gone is no one's.
+void ApagaPastasTravasAbandonadas() {
+    const QDir Temporaria(QDir::tempPath());
+    for (const QFileInfo& Info : Temporaria.entryInfoList({QLatin1String(PrefixoTravas) + u'*'},
+                                                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool Numero = false;
+        const qint64 Processo = Info.fileName()
+                                    .mid(qsizetype(std::strlen(PrefixoTravas)))
+                                    .section(u'-', 0, 0)
+                                    .toLongLong(&Numero);
+        if (!Numero || Processo <= 0 || Info.isSymLink() || Info.ownerId() != getuid())
+            continue;
+        if (::kill(pid_t(Processo), 0) != 0 && errno == ESRCH)
+            ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
+    }
+}
+
+// The worker's end: its last line is out; the engine's teardown is left out (its threads may still
+// be closing, and unloading it under them can crash a repair that succeeded).
+[[noreturn]] void Termina(const QByteArray& PastaTravas, int Codigo) {
+    std::fflush(stdout);
+    ApagaPasta(PastaTravas);
+    if (GanchoFim)
+        GanchoFim(Codigo);
+    std::_Exit(Codigo);
 }
 
 } // namespace
@@ -119,6 +169,93 @@ void DefineGanchoTrabalhadorReparo(TGanchoTrabalhadorReparo Gancho) {
     GanchoTeste = std::move(Gancho);
 }
 
+void DefineGanchoFimTrabalhadorReparo(TGanchoFimTrabalhadorReparo Gancho) {
+    GanchoFim = std::move(Gancho);
+}
+
+QString VerificaRestauradoReparo(const QString& Restaurado, const std::function<void()>& Aguardando) {
+    try {
+        bool Compativel = false;
+        {
+            TBancoFb Banco(Restaurado);
+            Banco.SetSenha(TColecao::SenhaBanco());
+            Banco.Conecta();
+            Compativel = TColecao::VersaoCompativel(Banco);
+            Banco.Desconecta();
+        }
+        if (!Compativel)
+            return QStringLiteral("O banco de dados restaurado não tem a versão que este programa utiliza.");
+        // A plain validation of its pages and structures: the restore has just written every
+        // record anew from the backup, and the engine checked them as it did.
+        TServicosFb Servicos;
+        Servicos.SetSenha(TColecao::SenhaBanco());
+        Servicos.SetAguardando(Aguardando);
+        const QString Relatorio = Servicos.Valida(Restaurado, TServicosFb::ValidaBanco);
+        if (!Relatorio.trimmed().isEmpty())
+            return QStringLiteral("A validação do banco de dados restaurado encontrou erros: ") +
+                   Relatorio.simplified();
+    } catch (const std::exception& e) {
+        return QStringLiteral("Mensagem retornada: ") + TColecao::TextoDoErro(e);
+    }
+    return {};
+}
+
+namespace {
+
+// The last descriptor of a file whose name is gone: closing it gives its blocks back, which takes
+// a while for a large file, and nobody waits for it.
+void FechaEmSegundoPlano(int Descritor) {
+    if (Descritor >= 0)
+        std::thread([Descritor] { ::close(Descritor); }).detach();
+}
+
+int AbreParaLeitura(const QString& Arquivo) {
+    return ::open(QFile::encodeName(Arquivo).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+} // namespace
+
+bool SubstituiBancoReparado(const QString& Banco, QString& Erro) {
+    const QString Restaurado = ArquivoRestauradoReparo(Banco);
+    if (TBancoFb::ConexaoDoArquivo(Banco) ||
+        TBancoFb::ArquivoEmUso(Banco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+        Erro = QStringLiteral("O arquivo %1 passou a ser utilizado por outro aplicativo.")
+                   .arg(QDir::toNativeSeparators(Banco));
+        return false;
+    }
+    // The old database stays open here over the rename, so that the rename does not wait for
+    // its space to be given back.
+    const int Antigo = AbreParaLeitura(Banco);
+    if (std::rename(QFile::encodeName(Restaurado).constData(), QFile::encodeName(Banco).constData()) != 0) {
+        const int e = errno;
+        if (Antigo >= 0)
+            ::close(Antigo);
+        Erro = QStringLiteral("Não foi possível substituir o arquivo %1 pelo arquivo %2: %3.")
+                   .arg(QDir::toNativeSeparators(Banco), QDir::toNativeSeparators(Restaurado),
+                        QString::fromLocal8Bit(std::strerror(e)));
+        return false;
+    }
+    FechaEmSegundoPlano(Antigo);
+    SincronizaPasta(QFileInfo(Banco).absolutePath());
+    return true;
+}
+
+void ApagaArquivosReparo(const QString& Banco) {
+    for (const QString& Arquivo : {ArquivoCopiaReparo(Banco), ArquivoRestauradoReparo(Banco)}) {
+        const int Descritor = AbreParaLeitura(Arquivo);
+        QFile::remove(Arquivo);
+        FechaEmSegundoPlano(Descritor);
+    }
+}
+
+void ApagaPastaTravasReparo(const QString& Pasta) {
+    const QFileInfo Info(Pasta);
+    if (Pasta.isEmpty() || !Info.fileName().startsWith(QLatin1String(PrefixoTravas)) || Info.isSymLink() ||
+        !Info.isDir() || QDir(Info.absolutePath()) != QDir(QDir::tempPath()))
+        return;
+    ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
+}
+
 int ExecutaTrabalhadorReparo(const QString& Banco) {
     const QString Copia = ArquivoCopiaReparo(Banco);
     const QString Restaurado = ArquivoRestauradoReparo(Banco);
@@ -128,6 +265,8 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
                 QStringLiteral("O arquivo %1 não foi encontrado.").arg(QDir::toNativeSeparators(Banco)));
         TServicosFb Servicos;
         Servicos.SetSenha(TColecao::SenhaBanco());
+        const auto Ativo = [] { Envia(SaidaReparo::Ativo); };
+        Servicos.SetAguardando(Ativo);
         // The mending works on a copy, so that the database stays as it is until its replacement
         // is ready.
         QFile::remove(Restaurado);
@@ -150,9 +289,29 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
             throw EFalhaReparo(QStringLiteral("Não foi possível apagar o arquivo %1.")
                                    .arg(QDir::toNativeSeparators(Restaurado)));
         Etapa(TEtapaReparo::Restauracao);
-        Servicos.Restaura(Copia, Restaurado, true, 500, Repassa(TEtapaReparo::Restauracao));
+        {
+            // What the restore has written starts on its way to the disk as it goes, so that little
+            // is left to wait for when the file must be durable.
+            TEscritaAntecipada Escrita(Restaurado);
+            const auto Linha = Repassa(TEtapaReparo::Restauracao);
+            Servicos.Restaura(Copia, Restaurado, true, 500, [&](const QString& l) {
+                Escrita.Pede();
+                return Linha(l);
+            });
+        }
         Etapa(TEtapaReparo::Verificacao);
-        Verifica(Servicos, Restaurado);
+        // The restored file goes to the disk while it is checked: the rename that puts it in place
+        // of the database is then quick to make durable.
+        std::thread Grava([Arquivo = QFile::encodeName(Restaurado)] {
+            if (const int fd = ::open(Arquivo.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+        });
+        const QString Defeito = VerificaRestauradoReparo(Restaurado, Ativo);
+        Grava.join();
+        if (!Defeito.isEmpty())
+            throw EFalhaReparo(Defeito);
     } catch (const EFalhaReparo& e) {
         Envia(SaidaReparo::Erro, e.Texto);
         return 1;
@@ -174,6 +333,33 @@ std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != Pai)
         return 3;
-    QCoreApplication Aplicacao(argc, argv);
-    return ExecutaTrabalhadorReparo(QFile::decodeName(argv[2]));
+    // SIGTERM is taken by a thread of its own, in every thread (the engine's too) held back.
+    sigset_t Termino;
+    sigemptyset(&Termino);
+    sigaddset(&Termino, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &Termino, nullptr);
+    ApagaPastasTravasAbandonadas();
+    QByteArray PastaTravas =
+        QFile::encodeName(QDir::tempPath()) + '/' + PrefixoTravas + QByteArray::number(getpid()) + "-XXXXXX";
+    if (!mkdtemp(PastaTravas.data())) {
+        Envia(SaidaReparo::Erro, QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2.")
+                                     .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                          QString::fromLocal8Bit(std::strerror(errno))));
+        std::_Exit(1);
+    }
+    setenv("FIREBIRD_LOCK", PastaTravas.constData(), 1);
+    std::thread([PastaTravas, Termino] {
+        int Sinal = 0;
+        while (sigwait(&Termino, &Sinal) != 0) {
+        }
+        Envia(SaidaReparo::Erro, QStringLiteral("Reparo interrompido."));
+        Termina(PastaTravas, 4);
+    }).detach();
+    Envia(SaidaReparo::Travas, QFile::decodeName(PastaTravas));
+    int Codigo = 0;
+    {
+        QCoreApplication Aplicacao(argc, argv);
+        Codigo = ExecutaTrabalhadorReparo(QFile::decodeName(argv[2]));
+    }
+    Termina(PastaTravas, Codigo);
 }

@@ -21,10 +21,12 @@ inline constexpr char ArgumentoTrabalhadorReparo[] = "--velt2007-reparo-banco";
 
 // The tags of the worker's lines.
 namespace SaidaReparo {
-inline constexpr QStringView Etapa = u"ETAPA"; // the stage that starts (its name below)
-inline constexpr QStringView Linha = u"LINHA"; // an output line of the service running
-inline constexpr QStringView Erro = u"ERRO";   // what failed; the worker then ends with 1
-inline constexpr QStringView Fim = u"FIM";     // the last line of a repair that succeeded
+inline constexpr QStringView Travas = u"TRAVAS"; // the first line: the worker's own lock folder
+inline constexpr QStringView Ativo = u"ATIVO";   // a service works without a word (about once a second)
+inline constexpr QStringView Etapa = u"ETAPA";   // the stage that starts (its name below)
+inline constexpr QStringView Linha = u"LINHA";   // an output line of the service running
+inline constexpr QStringView Erro = u"ERRO";     // what failed; the worker then ends with 1
+inline constexpr QStringView Fim = u"FIM";       // the last line of a repair that succeeded
 } // namespace SaidaReparo
 
 // The stages, in the order they come.
@@ -43,16 +45,45 @@ QString ArquivoCopiaReparo(const QString& Banco);
 QString ArquivoRestauradoReparo(const QString& Banco);
 
 // The program started as the repair worker of a database (a private argument and the file): the
-// worker's exit code. Nothing when the program was started as itself. Looked at before any lock,
-// setting or window.
+// worker's exit code when the arguments are wrong; otherwise it does the work and ends the process
+// itself. Nothing when the program was started as itself. Looked at before any lock, setting or
+// window.
+//
+// The worker keeps the engine's lock tables in a fresh folder of its own (FIREBIRD_LOCK, set
+// before the engine is first touched, removed at its end): it attaches only its own work files, so
+// nothing is shared, and a worker killed in the middle of the engine's work can stall no other
+// process. It ends without the engine's teardown once every handle is closed and its last line is
+// out (the engine's threads may still be closing when the process goes), and SIGTERM ends it at
+// once, its lock folder removed.
 std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv);
 
 // The worker's work on the database file, its lines written to the standard output; 0 when the
 // restored file is ready. Needs a QCoreApplication.
 int ExecutaTrabalhadorReparo(const QString& Banco);
 
+// The restored file is what the database will be: it must open and be one of this program's, and
+// a validation must find nothing in it. Empty when so; otherwise what is wrong, in Portuguese. No
+// other process may have the file attached (the worker must be gone).
+QString VerificaRestauradoReparo(const QString& Restaurado, const std::function<void()>& Aguardando = {});
+
+// The verified restored file takes the database's name in one rename, which never leaves the
+// folder without a database of that name, once no connection of this process nor any other
+// process has the database; the folder is then synced. False with the reason in Erro otherwise.
+bool SubstituiBancoReparado(const QString& Banco, QString& Erro);
+// Removes the repair's work files of the database. The space of a large file (and of the old
+// database a rename replaced) is given back by a thread of its own: the names are gone at once.
+void ApagaArquivosReparo(const QString& Banco);
+
+// Removes a worker's lock folder that it could not remove itself (it was killed): only a folder
+// of the temporary folder named as a worker names it.
+void ApagaPastaTravasReparo(const QString& Pasta);
+
 // For the tests only, which end the worker at these points as a crash or a kill would; the
 // program never sets it. Called as each stage starts and, with Durante true, at the first output
 // line of the backup and of the restore.
 using TGanchoTrabalhadorReparo = std::function<void(TEtapaReparo Etapa, bool Durante)>;
 void DefineGanchoTrabalhadorReparo(TGanchoTrabalhadorReparo Gancho);
+// For the tests only: called with the exit code once the worker's last line is out and its lock
+// folder gone, just before the process ends (as a crash in the teardown would come).
+using TGanchoFimTrabalhadorReparo = std::function<void(int Codigo)>;
+void DefineGanchoFimTrabalhadorReparo(TGanchoFimTrabalhadorReparo Gancho);

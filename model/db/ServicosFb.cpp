@@ -4,10 +4,14 @@
 #include "ClienteFb.h"
 #include "ConversaoFb.h"
 #include "Cp1252.h"
+#include "ErroBancoFb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -52,46 +56,16 @@ public:
                         reinterpret_cast<const unsigned char*>(Acao.constData()));
         FStatus.Verifica();
     }
-    // The engine has no way to stop a service it has started, and one left running when its
-    // handle goes goes on working on the files, into the end of the process and the engine's own:
-    // a service whose reader stopped early is read to its end, unseen, and waited for.
-    void Esgota() {
-        try {
-            QString Resto;
-            while (ProximaLinha(Resto)) {
-            }
-            AguardaFim();
-        } catch (const EBancoFb&) {
-            // A service the engine can no longer say anything about is over for us too.
-        }
-    }
-    // The service's thread may still be closing its own connection to the database after its
-    // last line: the caller must not touch the file before it is really done.
-    void AguardaFim() {
-        static const unsigned char Pedido[] = {isc_info_svc_running};
-        for (;;) {
-            unsigned char Resposta[16];
-            FServico->query(FStatus(), 0, nullptr, sizeof Pedido, Pedido, sizeof Resposta, Resposta);
-            FStatus.Verifica();
-            if (Resposta[0] != isc_info_svc_running || isc_portable_integer(Resposta + 1, 4) == 0)
-                return;
-            QThread::msleep(5);
-        }
-    }
-    // The next output line; false once the service has finished and said everything.
-    bool ProximaLinha(QString& Linha) {
-        static const unsigned char Pedido[] = {isc_info_svc_line};
-        unsigned char Resposta[16 * 1024];
-        FServico->query(FStatus(), 0, nullptr, sizeof Pedido, Pedido, sizeof Resposta, Resposta);
+    // The next line and whether the service still runs. The engine waits up to a second for a
+    // line, so that a service working without a word still gets looked at.
+    QByteArray Consulta() {
+        static const unsigned char Envio[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+        static const unsigned char Pedido[] = {isc_info_svc_line, isc_info_svc_running};
+        QByteArray Resposta(16 * 1024, '\0');
+        FServico->query(FStatus(), sizeof Envio, Envio, sizeof Pedido, Pedido, unsigned(Resposta.size()),
+                        reinterpret_cast<unsigned char*>(Resposta.data()));
         FStatus.Verifica();
-        if (Resposta[0] != isc_info_svc_line)
-            return false;
-        const unsigned n = unsigned(isc_portable_integer(Resposta + 1, 2));
-        if (n == 0)
-            return false;
-        Linha = TextoDaLinha(QByteArray(reinterpret_cast<const char*>(Resposta + 3),
-                                        int(qMin(n, unsigned(sizeof Resposta - 3)))));
-        return true;
+        return Resposta;
     }
 
 private:
@@ -112,24 +86,121 @@ void ExigeDesconectado(const QString& Arquivo) {
 
 TServicosFb::TServicosFb(const TBancoFb& Banco) : FUsuario(Banco.GetUsuario()), FSenha(Banco.GetSenha()) {}
 
-bool TServicosFb::Executa(const QByteArray& Acao, const TSaidaServicoFb& Saida, QString* Texto) {
+// The engine has no way to stop a service it has started, and one left running when its handle
+// goes goes on working on the files, into the end of the process and the engine's own: a service
+// whose reader stopped early is read to its end, unseen. Its thread may also still be closing its
+// own connection to the database after its last line: the call returns only once it no longer
+// runs, so that the caller may touch the file.
+bool TServicosFb::Executa(const QString& Arquivo, const QByteArray& Acao, const TSaidaServicoFb& Saida,
+                          QString* Texto) {
     TConexaoServico Servico(FUsuario, FSenha);
     Servico.Inicia(Acao);
     QStringList Linhas;
-    QString Linha;
-    while (Servico.ProximaLinha(Linha)) {
+    QElapsedTimer Relogio;
+    Relogio.start();
+    qint64 InicioConsulta = 0;
+    qint64 UltimoAviso = 0;
+    LeituraServicoFb::TLeitura Leitura;
+    Leitura.Consulta = [&] {
+        InicioConsulta = Relogio.elapsed();
+        return Servico.Consulta();
+    };
+    Leitura.Agora = [&] { return Relogio.elapsed(); };
+    Leitura.Aguardando = [&] {
+        const qint64 t = Relogio.elapsed();
+        if (FAguardando && t - UltimoAviso >= 1000) {
+            UltimoAviso = t;
+            FAguardando();
+        }
+        // An answer at once without a line: the service is closing; a short pause between looks.
+        if (t - InicioConsulta < 100)
+            QThread::msleep(5);
+    };
+    Leitura.PrazoSilencio = FPrazoSilencio;
+    Leitura.Arquivo = Arquivo;
+    const bool Completa = LeituraServicoFb::Le(Leitura, [&](const QString& Linha) {
         if (Texto)
             Linhas << Linha;
-        if (Saida && !Saida(Linha)) {
-            Servico.Esgota();
-            return false;
+        return !Saida || Saida(Linha);
+    });
+    if (Completa && Texto)
+        *Texto = Linhas.join(u'\n');
+    return Completa;
+}
+
+namespace LeituraServicoFb {
+
+TResposta Interpreta(const QByteArray& Resposta, QString& Linha) {
+    const auto* p = reinterpret_cast<const unsigned char*>(Resposta.constData());
+    const auto* const Fim = p + Resposta.size();
+    bool TemLinha = false;
+    bool Espera = false;
+    std::optional<bool> Executando;
+    while (p < Fim) {
+        const unsigned char Item = *p++;
+        if (Item == isc_info_end)
+            break;
+        if (Item == isc_info_svc_line || Item == isc_info_svc_to_eof) {
+            if (Fim - p < 2) {
+                Espera = true;
+                break;
+            }
+            const qsizetype n = qMin<qsizetype>(isc_portable_integer(p, 2), Fim - p - 2);
+            p += 2;
+            if (n > 0) {
+                Linha = TextoDaLinha(QByteArray(reinterpret_cast<const char*>(p), n));
+                TemLinha = true;
+            }
+            p += n;
+        } else if (Item == isc_info_svc_running) {
+            if (Fim - p < 4) {
+                Espera = true;
+                break;
+            }
+            Executando = isc_portable_integer(p, 4) != 0;
+            p += 4;
+        } else if (Item == isc_info_data_not_ready || Item == isc_info_svc_timeout ||
+                   Item == isc_info_truncated) {
+            Espera = true;
+        } else {
+            // An answer this reader cannot follow says nothing of the end.
+            Espera = true;
+            break;
         }
     }
-    Servico.AguardaFim();
-    if (Texto)
-        *Texto = Linhas.join(u'\n');
-    return true;
+    if (TemLinha)
+        return TResposta::Linha;
+    return Espera || Executando.value_or(false) ? TResposta::Aguardando : TResposta::Terminado;
 }
+
+bool Le(const TLeitura& Leitura, const TServicosFb::TSaidaServicoFb& Saida) {
+    bool Repassa = true;
+    qint64 UltimoSinal = Leitura.Agora();
+    for (;;) {
+        QString Linha;
+        switch (Interpreta(Leitura.Consulta(), Linha)) {
+        case TResposta::Linha:
+            UltimoSinal = Leitura.Agora();
+            if (Repassa && Saida && !Saida(Linha))
+                Repassa = false;
+            break;
+        case TResposta::Terminado:
+            return Repassa;
+        case TResposta::Aguardando:
+            if (Leitura.Agora() - UltimoSinal >= Leitura.PrazoSilencio.count())
+                throw EBancoFb(
+                    QStringLiteral("O serviço do banco de dados ficou %1 segundos sem responder ao "
+                                   "trabalhar no arquivo %2 e foi abandonado.")
+                        .arg((Leitura.PrazoSilencio.count() + 999) / 1000)
+                        .arg(QDir::toNativeSeparators(Leitura.Arquivo)));
+            if (Leitura.Aguardando)
+                Leitura.Aguardando();
+            break;
+        }
+    }
+}
+
+} // namespace LeituraServicoFb
 
 QString TServicosFb::Valida(const QString& Arquivo, unsigned Opcoes, const TSaidaServicoFb& Saida) {
     ExigeDesconectado(Arquivo);
@@ -146,7 +217,7 @@ QString TServicosFb::Valida(const QString& Arquivo, unsigned Opcoes, const TSaid
     b.TextoLongo(isc_spb_dbname, ClienteFb::NomeArquivo(Arquivo));
     b.Numero(isc_spb_options, o);
     QString Relatorio;
-    Executa(Bloco(b), Saida, &Relatorio);
+    Executa(Arquivo, Bloco(b), Saida, &Relatorio);
     return Relatorio;
 }
 
@@ -154,7 +225,7 @@ QString TServicosFb::RelatorioValidacao(const QString& Arquivo, const TSaidaServ
     TBlocoParametrosFb b(isc_action_svc_validate);
     b.TextoLongo(isc_spb_dbname, ClienteFb::NomeArquivo(Arquivo));
     QString Relatorio;
-    Executa(Bloco(b), Saida, &Relatorio);
+    Executa(Arquivo, Bloco(b), Saida, &Relatorio);
     return Relatorio;
 }
 
@@ -164,7 +235,7 @@ bool TServicosFb::Copia(const QString& Arquivo, const QString& ArquivoCopia, con
     b.TextoLongo(isc_spb_bkp_file, ClienteFb::NomeArquivo(ArquivoCopia));
     // Verbose also when nobody reads the lines: the end of the output is the end of the work.
     b.Marca(isc_spb_verbose);
-    return Executa(Bloco(b), Saida, nullptr);
+    return Executa(Arquivo, Bloco(b), Saida, nullptr);
 }
 
 bool TServicosFb::Restaura(const QString& ArquivoCopia, const QString& Arquivo, bool Substitui,
@@ -176,7 +247,7 @@ bool TServicosFb::Restaura(const QString& ArquivoCopia, const QString& Arquivo, 
     if (PaginasBuffer > 0)
         b.Numero(isc_spb_res_buffers, quint32(PaginasBuffer));
     b.Numero(isc_spb_options, Substitui ? isc_spb_res_replace : isc_spb_res_create);
-    return Executa(Bloco(b), Saida, nullptr);
+    return Executa(Arquivo, Bloco(b), Saida, nullptr);
 }
 
 void TServicosFb::DefineModoEscrita(const QString& Arquivo, bool Sincrono) {
@@ -191,12 +262,12 @@ void TServicosFb::DefineModoEscrita(const QString& Arquivo, bool Sincrono) {
     TBlocoParametrosFb b(isc_action_svc_properties);
     b.TextoLongo(isc_spb_dbname, ClienteFb::NomeArquivo(Arquivo));
     b.Byte(isc_spb_prp_write_mode, Sincrono ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
-    Executa(Bloco(b), {}, nullptr);
+    Executa(Arquivo, Bloco(b), {}, nullptr);
 }
 
 void TServicosFb::Varre(const QString& Arquivo) {
     TBlocoParametrosFb b(isc_action_svc_repair);
     b.TextoLongo(isc_spb_dbname, ClienteFb::NomeArquivo(Arquivo));
     b.Numero(isc_spb_options, isc_spb_rpr_sweep_db);
-    Executa(Bloco(b), {}, nullptr);
+    Executa(Arquivo, Bloco(b), {}, nullptr);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class TBancoFb;
@@ -29,6 +31,12 @@ public:
 
     void SetUsuario(const QString& Usuario) { FUsuario = Usuario; }
     void SetSenha(const QString& Senha) { FSenha = Senha; }
+    // Called about once a second while a service works without a word (a validation says nothing
+    // until its end): whoever waits on this process can tell that it is alive.
+    void SetAguardando(std::function<void()> Aguardando) { FAguardando = std::move(Aguardando); }
+    // A service that says nothing for this long is given up (EBancoFb).
+    void SetPrazoSilencio(std::chrono::milliseconds Prazo) { FPrazoSilencio = Prazo; }
+    static constexpr std::chrono::milliseconds PrazoSilencioPadrao = std::chrono::minutes(15);
 
     // The repair service's validation; returns its report (empty when it found nothing). No
     // connection may have the file attached, not even one of this process (EBancoFb otherwise);
@@ -50,8 +58,38 @@ public:
     void Varre(const QString& Arquivo);
 
 private:
-    bool Executa(const QByteArray& Acao, const TSaidaServicoFb& Saida, QString* Texto);
+    bool Executa(const QString& Arquivo, const QByteArray& Acao, const TSaidaServicoFb& Saida,
+                 QString* Texto);
 
     QString FUsuario = QStringLiteral("SYSDBA");
     QString FSenha;
+    std::function<void()> FAguardando;
+    std::chrono::milliseconds FPrazoSilencio = PrazoSilencioPadrao;
 };
+
+// How a service's output is read: the engine answers each query for the next line and the
+// service's state, and an empty line alone says nothing yet (the engine adds why: no data ready,
+// its wait timed out, the answer cut short, the service still running). Only an empty line with
+// none of these is the end of the output, and only once the service no longer runs is it done.
+namespace LeituraServicoFb {
+
+enum class TResposta {
+    Linha,      // a line came
+    Aguardando, // nothing yet; the service goes on
+    Terminado,  // the service has said everything and ended
+};
+// One raw answer of the engine to the query of isc_info_svc_line and isc_info_svc_running.
+TResposta Interpreta(const QByteArray& Resposta, QString& Linha);
+
+struct TLeitura {
+    std::function<QByteArray()> Consulta; // the engine's next answer
+    std::function<qint64()> Agora;        // a clock in milliseconds
+    std::function<void()> Aguardando;     // after each answer without a line
+    std::chrono::milliseconds PrazoSilencio{TServicosFb::PrazoSilencioPadrao};
+    QString Arquivo; // named by the message of a service given up
+};
+// Reads the output to the service's end, each line to Saida while it takes them (the rest is
+// read unseen); false when Saida stopped. EBancoFb when no line came for PrazoSilencio.
+bool Le(const TLeitura& Leitura, const TServicosFb::TSaidaServicoFb& Saida);
+
+} // namespace LeituraServicoFb

@@ -8,6 +8,7 @@
 #include "DialogosTeste.h"
 #include "EsperaEventos.h"
 #include "FRepararBanco.h"
+#include "GravadorMensagens.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoInterrompido.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -35,11 +38,15 @@
 namespace {
 
 // Started as the repair worker with VELT_TESTE_REPARO_MATA ("<stage>" or "<stage>+" for its first
-// output line), this test program is a worker that dies at that point as a crash or a kill would.
+// output line), this test program is a worker that dies at that point as a crash or a kill would;
+// with "fim" it crashes in its teardown after its last line, with "fim1" it ends with 1 there. With
+// VELT_TESTE_REPARO_TRAVA ("<stage>") it stops at that point without a word, as one stuck in the
+// engine. With VELT_TESTE_REPARO_ANOTA (a file) it writes there the lock folder it uses.
 const bool ModoTrabalhador = [] {
     const QByteArray Ponto = qgetenv("VELT_TESTE_REPARO_MATA");
+    const QByteArray Trava = qgetenv("VELT_TESTE_REPARO_TRAVA");
     QFile Linha(QStringLiteral("/proc/self/cmdline"));
-    if (Ponto.isEmpty() || !Linha.open(QIODevice::ReadOnly))
+    if ((Ponto.isEmpty() && Trava.isEmpty()) || !Linha.open(QIODevice::ReadOnly))
         return false;
     QList<QByteArray> Argumentos = Linha.readAll().split('\0');
     if (!Argumentos.isEmpty() && Argumentos.last().isEmpty())
@@ -48,15 +55,38 @@ const bool ModoTrabalhador = [] {
         return false;
     const bool Durante = Ponto.endsWith('+');
     const auto Etapa = EtapaReparoDoNome(QString::fromLatin1(Durante ? Ponto.chopped(1) : Ponto));
+    const auto Parada = EtapaReparoDoNome(QString::fromLatin1(Trava));
+    const QByteArray Anota = qgetenv("VELT_TESTE_REPARO_ANOTA");
     DefineGanchoTrabalhadorReparo([=](TEtapaReparo e, bool d) {
+        if (!Anota.isEmpty()) {
+            QFile f(QFile::decodeName(Anota));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(qgetenv("FIREBIRD_LOCK"));
+        }
         if (Etapa && e == *Etapa && d == Durante)
             raise(SIGKILL);
+        if (Parada && e == *Parada && !d) {
+            QFile f(QFile::decodeName(Anota) + QStringLiteral(".parado"));
+            f.open(QIODevice::WriteOnly);
+            f.close();
+            for (;;)
+                pause();
+        }
     });
+    const auto DepoisDoFim = [Ponto](int Codigo) {
+        if (Codigo == 0 && Ponto == "fim")
+            raise(SIGSEGV);
+        if (Codigo == 0 && Ponto == "fim1")
+            std::_Exit(1);
+    };
+    DefineGanchoFimTrabalhadorReparo(DepoisDoFim);
     std::vector<char*> argv;
     for (QByteArray& a : Argumentos)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::exit(ExecutaTrabalhadorReparoSePedido(int(argv.size() - 1), argv.data()).value_or(9));
+    const int Codigo = ExecutaTrabalhadorReparoSePedido(int(argv.size() - 1), argv.data()).value_or(9);
+    DepoisDoFim(Codigo);
+    std::exit(Codigo);
 }();
 
 QString ProgramaDeTeste() {
@@ -170,6 +200,13 @@ TEST_F(FoRepararBancoTest, ReparoDeUmBancoSaoRegistraCadaEtapaESubstituiOArquivo
     EXPECT_TRUE(l.mid(10, Restauracao - 12).filter(u"escrevendo dados para a tabela VELT_ITENS").size() == 1);
     EXPECT_TRUE(l.mid(Restauracao).filter(u"restaurando dados para a tabela VELT_ITENS").size() == 1);
     EXPECT_TRUE(l.filter(u"writing data").isEmpty());
+    // Every line in the program's words: none of the engine's own English.
+    const QRegularExpression Ingles(QStringLiteral(
+        R"(\b(writing|restoring|activating|creating|adjusting|adding|updating|fixing|committing|closing|)"
+        R"(finishing|readied|opened|started|starting|transportable|and|the|is|of|for|version|view|)"
+        R"(function|argument|value|format|missing|flags|records|written|restored|security|mapping)\b)"));
+    for (const QString& Linha : l)
+        EXPECT_FALSE(Ingles.match(Linha).hasMatch()) << Linha.toStdString();
     EXPECT_EQ(l.last(), "concluído!");
 
     EXPECT_NE(Inode(Empresa()), Antes);
@@ -362,4 +399,149 @@ TEST_F(FoRepararBancoTest, ProgramaMortoEmCadaEtapaDeixaOBancoComTodosOsItens) {
     EXPECT_EQ(ContaItens(Empresa()), Itens);
     EXPECT_FALSE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
     EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+}
+
+// A worker that printed its last line and then died in its teardown (or ended with an error code)
+// leaves a restored file that passed its checks: the dialog judges that file itself, puts it in
+// place when it is sound, and keeps the backup when it is not.
+TEST_F(FoRepararBancoTest, FimDoTrabalhadorDepoisDaUltimaLinhaJulgadoPeloArquivo) {
+    struct Caso {
+        const char* Nome;
+        const char* Ponto;
+        bool Estraga; // the restored file damaged once the worker is gone
+        TFoRepararBanco::TResultado Resultado;
+    };
+    const Caso Casos[] = {
+        {"crash in the teardown", "fim", false, TFoRepararBanco::TResultado::Concluido},
+        {"error code after the last line", "fim1", false, TFoRepararBanco::TResultado::Concluido},
+        {"crash, and the file no longer sound", "fim", true, TFoRepararBanco::TResultado::Falhou},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Mensagens.Limpa();
+        const TVariavelAmbiente Morte("VELT_TESTE_REPARO_MATA", c.Ponto);
+        const ino_t Antes = Inode(Empresa());
+        auto f = Dialogo();
+        TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+        bool Julgado = false;
+        TFoRepararBanco::DefineGanchoTeste([&](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
+            if (p != TFoRepararBanco::TPontoTeste::TrabalhadorEncerrado)
+                return;
+            Julgado = true;
+            if (c.Estraga) {
+                QFile r(ArquivoRestauradoReparo(d.Banco()));
+                ASSERT_TRUE(r.open(QIODevice::ReadWrite));
+                r.write(QByteArray(1024, '\x5A'));
+            }
+        });
+        f->Inicia();
+        TFoRepararBanco::DefineGanchoTeste({});
+        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        EXPECT_TRUE(Julgado);
+        EXPECT_EQ(f->Resultado(), c.Resultado) << f->Memo1->toPlainText().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+        EXPECT_EQ(ContaItens(Empresa()), Itens);
+        if (c.Resultado == TFoRepararBanco::TResultado::Concluido) {
+            EXPECT_EQ(Mensagens.Quantidade(), 0u);
+            EXPECT_NE(Inode(Empresa()), Antes);
+            EXPECT_FALSE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
+            EXPECT_EQ(Log(*f).last(), "concluído!");
+        } else {
+            EXPECT_EQ(Mensagens.Quantidade(), 1u);
+            // Not replaced (the check that it was free attached it, which touches its header).
+            EXPECT_EQ(Inode(Empresa()), Antes);
+            EXPECT_TRUE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
+            EXPECT_EQ(Log(*f).last(), "A cópia de segurança do banco de dados foi mantida em " +
+                                          QDir::toNativeSeparators(ArquivoCopiaReparo(Empresa())) + ".");
+            QFile::remove(ArquivoCopiaReparo(Empresa()));
+        }
+    }
+}
+
+// The worker keeps the engine's locks in a folder of its own: killed while the engine holds its
+// locks on the file it restores, with the catalog attached here, it stalls nothing of this process
+// nor the next repair, and its folder goes.
+TEST_F(FoRepararBancoTest, TrabalhadorMortoComTravasDoMotorNaoParaOProximo) {
+    const QString Anota = BancosTeste::ArquivoDados(QStringLiteral("travas.txt"));
+    {
+        const TVariavelAmbiente Morte("VELT_TESTE_REPARO_MATA", "restauracao+");
+        const TVariavelAmbiente Anotacao("VELT_TESTE_REPARO_ANOTA", QFile::encodeName(Anota).constData());
+        auto f = Dialogo();
+        ASSERT_TRUE(TColecao::ObtemBancoPrincipal() && TColecao::ObtemBancoPrincipal()->EstaConectado());
+        TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+        f->Inicia();
+        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Falhou);
+    }
+    const QString Travas = QString::fromUtf8(ConteudoArquivo(Anota));
+    ASSERT_FALSE(Travas.isEmpty());
+    EXPECT_NE(QDir(Travas), QDir(QFile::decodeName(qgetenv("FIREBIRD_LOCK"))));
+    EXPECT_FALSE(QFileInfo::exists(Travas));
+    QFile::remove(ArquivoCopiaReparo(Empresa()));
+
+    // What a worker killed with its program left (its process gone) goes with the next worker;
+    // the folder of a process alive stays.
+    const pid_t Morto = fork();
+    if (Morto == 0)
+        _exit(0);
+    ASSERT_GT(Morto, 0);
+    ASSERT_EQ(waitpid(Morto, nullptr, 0), Morto);
+    const QString Abandonada = QDir::temp().filePath(QStringLiteral("velt2007-reparo-%1-teste").arg(Morto));
+    const QString Viva = QDir::temp().filePath(QStringLiteral("velt2007-reparo-%1-teste").arg(getpid()));
+    ASSERT_TRUE(QDir().mkpath(Abandonada + QStringLiteral("/interna")) && QDir().mkpath(Viva));
+    auto f = Dialogo();
+    f->Inicia();
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Concluido)
+        << f->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(ContaItens(Empresa()), Itens);
+    EXPECT_FALSE(QFileInfo::exists(Abandonada));
+    EXPECT_TRUE(QFileInfo::exists(Viva));
+    QDir(Viva).removeRecursively();
+}
+
+// A worker stuck without a word is not waited for in silence: the dialog asks, and goes on waiting
+// or stops it as answered, leaving the database as it was.
+TEST_F(FoRepararBancoTest, TrabalhadorSemSinalPerguntaEPodeSerParado) {
+    const QString Anota = BancosTeste::ArquivoDados(QStringLiteral("travas.txt"));
+    const TVariavelAmbiente Parada("VELT_TESTE_REPARO_TRAVA", "validacao");
+    const TVariavelAmbiente Anotacao("VELT_TESTE_REPARO_ANOTA", QFile::encodeName(Anota).constData());
+    std::vector<TGravadorMensagens::TMensagem> Perguntas;
+    bool RespondeuNao = false;
+    const TFuncaoExibeMensagem Anterior = ObtemExibeMensagem();
+    // "Não" until the worker is stuck (and once more after), then "Sim".
+    DefineExibeMensagem([&](const QString& Texto, int Tipo, TBotoesDialogo Botoes, qint32 Contexto) {
+        Perguntas.push_back({Texto, Tipo, Botoes, Contexto});
+        if (!QFileInfo::exists(Anota + QStringLiteral(".parado")) || !RespondeuNao) {
+            RespondeuNao = QFileInfo::exists(Anota + QStringLiteral(".parado"));
+            return int(mrNo);
+        }
+        return int(mrYes);
+    });
+    TFoRepararBanco::DefinePrazoSilencio(1500);
+    auto f = Dialogo();
+    const ino_t Antes = Inode(Empresa());
+    TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+    f->Inicia();
+    TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    TFoRepararBanco::DefinePrazoSilencio(TFoRepararBanco::PrazoSilencioPadraoMs);
+    DefineExibeMensagem(Anterior);
+
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Parado) << f->Memo1->toPlainText().toStdString();
+    ASSERT_GE(Perguntas.size(), 2u);
+    for (const auto& m : Perguntas) {
+        EXPECT_EQ(m.Tipo, mtConfirmation);
+        EXPECT_EQ(m.Botoes, mbYes | mbNo);
+        EXPECT_TRUE(m.Texto.startsWith("O reparo do banco de dados " + QDir::toNativeSeparators(Empresa()) +
+                                       " não dá sinal há "))
+            << m.Texto.toStdString();
+    }
+    EXPECT_EQ(Inode(Empresa()), Antes);
+    EXPECT_EQ(ContaItens(Empresa()), Itens);
+    EXPECT_FALSE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
+    EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+    const QString Travas = QString::fromUtf8(ConteudoArquivo(Anota));
+    ASSERT_FALSE(Travas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Travas));
+    EXPECT_EQ(Log(*f).mid(Log(*f).size() - 2),
+              (QStringList{"Reparo interrompido.", "O banco de dados não foi alterado."}));
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ibase.h>
+
 class TBancoServicos : public TBancoTeste {
 protected:
     void SetUp() override {
@@ -138,4 +140,138 @@ TEST_F(TBancoServicos, ModoDeEscrita) {
     Transacao->Confirma();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM VELT_ITENS"), "3");
     EXPECT_THROW(Servicos->DefineModoEscrita(Pasta.Arquivo("nao-existe.fdb"), true), EBancoFb);
+}
+
+namespace {
+
+// The engine's answers to the query of the next line and the state, as its client header defines
+// them: a line item with its two-byte length, the running item with four bytes, the flags.
+QByteArray LinhaServico(const QByteArray& Texto) {
+    QByteArray r(1, char(isc_info_svc_line));
+    r.append(char(Texto.size() & 0xFF)).append(char(Texto.size() >> 8)).append(Texto);
+    return r;
+}
+QByteArray ExecutandoServico(bool Sim) {
+    QByteArray r(1, char(isc_info_svc_running));
+    r.append(char(Sim ? 1 : 0)).append(3, '\0');
+    return r;
+}
+QByteArray Item(int i) {
+    return QByteArray(1, char(i));
+}
+const QByteArray FimResposta = Item(isc_info_end);
+
+} // namespace
+
+TEST(LeituraServicoFbTest, SoOFimDitoPeloMotorTerminaALeitura) {
+    using R = LeituraServicoFb::TResposta;
+    struct Caso {
+        const char* Nome;
+        QByteArray Resposta;
+        R Esperada;
+        QString Linha;
+    };
+    const Caso Casos[] = {
+        {"a line", LinhaServico("gbak:writing table X") + ExecutandoServico(true) + FimResposta, R::Linha,
+         "gbak:writing table X"},
+        {"a line of the last answers",
+         LinhaServico("gbak:finishing") + ExecutandoServico(false) + FimResposta, R::Linha, "gbak:finishing"},
+        {"nothing ready yet",
+         LinhaServico("") + Item(isc_info_data_not_ready) + ExecutandoServico(true) + FimResposta,
+         R::Aguardando, ""},
+        {"nothing ready, the state not asked", LinhaServico("") + Item(isc_info_data_not_ready) + FimResposta,
+         R::Aguardando, ""},
+        {"the engine's wait timed out", LinhaServico("") + Item(isc_info_svc_timeout) + FimResposta,
+         R::Aguardando, ""},
+        {"answer cut short", LinhaServico("") + Item(isc_info_truncated), R::Aguardando, ""},
+        {"output over, the service still closing", LinhaServico("") + ExecutandoServico(true) + FimResposta,
+         R::Aguardando, ""},
+        {"output over and the service ended", LinhaServico("") + ExecutandoServico(false) + FimResposta,
+         R::Terminado, ""},
+        {"output over, the state not asked", LinhaServico("") + FimResposta, R::Terminado, ""},
+        {"a length past the answer's end", QByteArray(1, char(isc_info_svc_line)), R::Aguardando, ""},
+        {"an item this reader does not know", LinhaServico("") + Item(200) + FimResposta, R::Aguardando, ""},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QString Linha;
+        EXPECT_EQ(LeituraServicoFb::Interpreta(c.Resposta, Linha), c.Esperada);
+        EXPECT_EQ(Linha, c.Linha);
+    }
+}
+
+// A service whose output pauses in the middle (an empty answer before its end) is read on to the
+// end; one that stops answering is given up with the program's own words.
+TEST(LeituraServicoFbTest, SaidaComPausasLidaAteOFimDoServico) {
+    const QByteArray Pausa = LinhaServico("") + Item(isc_info_data_not_ready) + ExecutandoServico(true);
+    const QByteArray Fechando = LinhaServico("") + ExecutandoServico(true);
+    const QByteArray Fim = LinhaServico("") + ExecutandoServico(false);
+    const auto Linha = [](const char* t) { return LinhaServico(t) + ExecutandoServico(true); };
+    struct Caso {
+        const char* Nome;
+        QList<QByteArray> Respostas;
+        int LidasAte; // Saida takes this many lines, then stops (0: all)
+        QStringList Linhas;
+        bool Completa;
+    };
+    const Caso Casos[] = {
+        {"no pause", {Linha("a"), Linha("b"), Fim}, 0, {"a", "b"}, true},
+        {"pauses in the middle",
+         {Linha("a"), Pausa, Pausa, Linha("b"), Item(isc_info_svc_timeout), Linha("c"), Fechando, Fim},
+         0,
+         {"a", "b", "c"},
+         true},
+        {"a pause before the first line", {Pausa, Linha("a"), Fim}, 0, {"a"}, true},
+        {"a reader that stops is not given the rest, which is still read",
+         {Linha("a"), Linha("b"), Pausa, Linha("c"), Fim},
+         1,
+         {"a"},
+         false},
+        {"a service without output", {Pausa, Fechando, Fim}, 0, {}, true},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        int Proxima = 0;
+        int Aguardou = 0;
+        qint64 Relogio = 0;
+        LeituraServicoFb::TLeitura Leitura;
+        Leitura.Consulta = [&] {
+            Relogio += 1000;
+            return Proxima < c.Respostas.size() ? c.Respostas[Proxima++] : QByteArray("not asked");
+        };
+        Leitura.Agora = [&] { return Relogio; };
+        Leitura.Aguardando = [&] { ++Aguardou; };
+        QStringList Linhas;
+        const bool Completa = LeituraServicoFb::Le(Leitura, [&](const QString& l) {
+            Linhas << l;
+            return c.LidasAte == 0 || Linhas.size() < c.LidasAte;
+        });
+        EXPECT_EQ(Completa, c.Completa);
+        EXPECT_EQ(Linhas, c.Linhas);
+        // Every answer read, none asked past the end.
+        EXPECT_EQ(Proxima, c.Respostas.size());
+        EXPECT_EQ(Aguardou, c.Respostas.count(Pausa) + c.Respostas.count(Fechando) +
+                                c.Respostas.count(Item(isc_info_svc_timeout)));
+    }
+
+    // Silent for the whole of its limit: given up, naming the file.
+    int Consultas = 0;
+    qint64 Relogio = 0;
+    LeituraServicoFb::TLeitura Leitura;
+    Leitura.Consulta = [&] {
+        ++Consultas;
+        Relogio += 1000;
+        return Consultas == 1 ? LinhaServico("a") : Pausa;
+    };
+    Leitura.Agora = [&] { return Relogio; };
+    Leitura.PrazoSilencio = std::chrono::seconds(30);
+    Leitura.Arquivo = QStringLiteral("/d/V.FDB");
+    try {
+        LeituraServicoFb::Le(Leitura, {});
+        FAIL() << "a silent service must be given up";
+    } catch (const EBancoFb& e) {
+        EXPECT_EQ(e.Mensagem(), "O serviço do banco de dados ficou 30 segundos sem responder ao trabalhar no "
+                                "arquivo /d/V.FDB e foi abandonado.");
+    }
+    EXPECT_EQ(Consultas, 31);
 }
