@@ -25,6 +25,7 @@
 #include "PastaTemporaria.h"
 #include "Pastas.h"
 #include "TelaBench.h"
+#include "ValidacaoCopia.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -70,6 +71,9 @@ QMap<QString, QByteArray> Somas(const QString& Pasta) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The restore's validation children are this program again.
+    if (const std::optional<int> Validacao = ExecutaValidacaoCopiaSePedido(argc, argv))
+        return *Validacao;
     const int Itens = QuantidadeItens(argc, argv);
     if (Itens <= 0)
         return 2;

@@ -12,6 +12,7 @@
 #include "IBColecaoVelt.h"
 #include "ProcessoInterrompido.h"
 #include "SubstituicaoArquivos.h"
+#include "ValidacaoCopia.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -204,8 +205,8 @@ TEST_F(FormAssistRestCopSegTest, UmaDeclaracaoVoltaAoCatalogoEAosDados) {
     TempLimpa();
 }
 
-// Packages that must not be restored: the wizard ends on page 5 with its text, and the data folder
-// is what it was, byte for byte.
+// Packages that must not be restored: the wizard ends on page 5 with its text and why, and the data
+// folder is what it was, byte for byte.
 TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
     const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
     const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
@@ -224,31 +225,52 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         ASSERT_TRUE(Inteiro.open(QIODevice::ReadOnly));
         Pasta.Grava(QStringLiteral("pacotes/truncado.cmp"), Inteiro.read(Inteiro.size() / 2));
     }
+    const auto NaoEPacote = [](const QString& Arquivo, bool Banco) {
+        return QStringLiteral("O arquivo ") + QDir::toNativeSeparators(Arquivo) +
+               (Banco ? QStringLiteral(" não é uma cópia de segurança da base de dados deste programa.")
+                      : QStringLiteral(" não é uma cópia de segurança de uma declaração deste programa."));
+    };
+    const auto Falta = [](const QString& Nome) {
+        return QStringLiteral("A cópia de segurança não contém o banco de dados ") + Nome +
+               QStringLiteral(", de uma declaração do seu catálogo.");
+    };
     struct Caso {
         const char* Nome;
         QString Arquivo;
         bool Banco;
         QString Texto;
+        QString Motivo;
     };
+    const QString Lixo = Pasta.Arquivo(QStringLiteral("pacotes/lixo.cmp"));
+    const QString Truncado = Pasta.Arquivo(QStringLiteral("pacotes/truncado.cmp"));
+    const QString Nenhum = Pasta.Arquivo(QStringLiteral("pacotes/nenhum.cmp"));
+    const QString Dois = Pacote(QStringLiteral("dois.dbk"), {Decl0, Decl1});
+    const QString CatalogoDbk = Pacote(QStringLiteral("catalogo.dbk"), {Catalogo});
+    const QString ModeloDbk =
+        Pacote(QStringLiteral("modelo.dbk"), {BancosTeste::ArquivoDados(NomeBancoModelo.toString())});
     const Caso Casos[] = {
-        {"não é um pacote", Pasta.Arquivo(QStringLiteral("pacotes/lixo.cmp")), true, Descompressao},
-        {"truncado", Pasta.Arquivo(QStringLiteral("pacotes/truncado.cmp")), true, Descompressao},
-        {"inexistente", Pasta.Arquivo(QStringLiteral("pacotes/nenhum.cmp")), true, Descompressao},
+        {"não é um pacote", Lixo, true, Descompressao, NaoEPacote(Lixo, true)},
+        {"truncado", Truncado, true, Descompressao, NaoEPacote(Truncado, true)},
+        {"inexistente", Nenhum, true, Descompressao,
+         "O arquivo " + QDir::toNativeSeparators(Nenhum) + " não foi encontrado."},
         {"falta o banco de uma linha", Pacote(QStringLiteral("falta.cmp"), {Catalogo, Decl0, Decl2}), true,
-         Restauracao},
-        {"só o catálogo", Pacote(QStringLiteral("catalogo.cmp"), {Catalogo}), true, Restauracao},
+         Restauracao, Falta(Declaracao(1))},
+        {"só o catálogo", Pacote(QStringLiteral("catalogo.cmp"), {Catalogo}), true, Restauracao,
+         Falta(Declaracao(0))},
         {"catálogo de outra versão",
-         Pacote(QStringLiteral("versao.cmp"), {VersaoErrada, Decl0, Decl1, Decl2}), true, Restauracao},
+         Pacote(QStringLiteral("versao.cmp"), {VersaoErrada, Decl0, Decl1, Decl2}), true, Restauracao,
+         "O banco de dados Velt.FDB da cópia de segurança não é desta versão do programa."},
         {"declaração como catálogo",
-         Pacote(QStringLiteral("trocado.cmp"), {Decl0}, {NomeBancoCatalogo.toString()}), true, Restauracao},
-        {"dois bancos num .dbk", Pacote(QStringLiteral("dois.dbk"), {Decl0, Decl1}), false, Restauracao},
-        {"o catálogo num .dbk", Pacote(QStringLiteral("catalogo.dbk"), {Catalogo}), false, Restauracao},
-        {"o modelo num .dbk",
-         Pacote(QStringLiteral("modelo.dbk"), {BancosTeste::ArquivoDados(NomeBancoModelo.toString())}), false,
-         Restauracao},
+         Pacote(QStringLiteral("trocado.cmp"), {Decl0}, {NomeBancoCatalogo.toString()}), true, Restauracao,
+         Falta(Declaracao(0))},
+        {"dois bancos num .dbk", Dois, false, Restauracao, NaoEPacote(Dois, false)},
+        {"o catálogo num .dbk", CatalogoDbk, false, Restauracao, NaoEPacote(CatalogoDbk, false)},
+        {"o modelo num .dbk", ModeloDbk, false, Restauracao, NaoEPacote(ModeloDbk, false)},
         {"declaração com o nome de outra", Pacote(QStringLiteral("outra.dbk"), {Decl0}, {Declaracao(1)}),
-         false, Restauracao},
-        {"um .cmp como .dbk", Bom, false, Restauracao},
+         false, Restauracao,
+         "O banco de dados " + Declaracao(1) +
+             " da cópia de segurança é de outro declarante ou de outro ano."},
+        {"um .cmp como .dbk", Bom, false, Restauracao, NaoEPacote(Bom, false)},
     };
     TColecao::LiberaBancos();
     const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
@@ -257,8 +279,8 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         Mensagens.Limpa();
         Restaura(c.Arquivo, c.Banco);
         ASSERT_EQ(Form->PaginaAtual, 5);
-        Captura();
-        EXPECT_EQ(Form->LbErro->text(), c.Texto);
+        Captura(c.Banco ? "banco" : "declaracao");
+        EXPECT_EQ(Form->LbErro->text(), c.Texto + u'\n' + c.Motivo);
         Form->BtnOK->click();
         EXPECT_EQ(Form->ResultadoModal(), mrOk);
         Form.reset();
@@ -270,7 +292,7 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
 
 // Whole-database packages whose catalog is good but one of whose declaration files is not that
 // declaration's database of this version: refused on page 5 before anything of the data folder
-// moves, the data folder byte for byte as it was.
+// moves, naming that database and why, the data folder byte for byte as it was.
 TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDados) {
     const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
     const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
@@ -298,18 +320,25 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         ASSERT_TRUE(QFile::copy(Decl1, Hostil(Nome)));
         BancosTeste::Executa(Hostil(Nome), QString::fromLatin1(Sql));
     }
+    const QString Danificado = QStringLiteral("O banco de dados ") + Declaracao(1) +
+                               QStringLiteral(" da cópia de segurança está danificado.");
+    const QString OutraVersao = QStringLiteral("O banco de dados ") + Declaracao(1) +
+                                QStringLiteral(" da cópia de segurança não é desta versão do programa.");
     struct Caso {
         const char* Nome;
         QString Arquivo; // what the package holds under the second declaration's name
+        QString Motivo;
     };
     const Caso Casos[] = {
-        {"bytes aleatórios", Hostil("aleatorio")},
-        {"arquivo vazio", Hostil("vazio")},
-        {"zeros", Hostil("zeros")},
-        {"cabeçalho de outro declarante", Decl0},
-        {"outra versão", Hostil("outra-versao")},
-        {"sem a linha de VERSAO", Hostil("sem-versao")},
-        {"o modelo, sem cabeçalho", BancosTeste::ArquivoDados(NomeBancoModelo.toString())},
+        {"bytes aleatórios", Hostil("aleatorio"), Danificado},
+        {"arquivo vazio", Hostil("vazio"), Danificado},
+        {"zeros", Hostil("zeros"), Danificado},
+        {"cabeçalho de outro declarante", Decl0,
+         "O banco de dados " + Declaracao(1) +
+             " da cópia de segurança é de outro declarante ou de outro ano."},
+        {"outra versão", Hostil("outra-versao"), OutraVersao},
+        {"sem a linha de VERSAO", Hostil("sem-versao"), OutraVersao},
+        {"o modelo, sem cabeçalho", BancosTeste::ArquivoDados(NomeBancoModelo.toString()), OutraVersao},
     };
     TColecao::LiberaBancos();
     const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
@@ -321,7 +350,7 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         Mensagens.Limpa();
         Restaura(Arquivo);
         ASSERT_EQ(Form->PaginaAtual, 5);
-        EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.");
+        EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.\n" + c.Motivo);
         Form->BtnOK->click();
         Form.reset();
         TColecao::LiberaBancos();
@@ -354,6 +383,7 @@ namespace {
 void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
     TGravadorMensagens Mensagens;
     InstalaColecoesBanco();
+    DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
     int Vistos = 0;
     const auto Para = [&] {
         if (Vistos++ != Parada)

@@ -1,0 +1,305 @@
+#include "ValidacaoCopia.h"
+
+#include "Erros.h"
+#include "IBColecao.h"
+#include "IBColecaoVelt.h"
+#include "NomesArquivos.h"
+#include "Pastas.h"
+#include "Velt.h"
+#include "db/BancoFb.h"
+#include "db/ErroBancoFb.h"
+#include "db/ServicosFb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+QString ProgramaFilho;
+TGanchoValidacaoCopia GanchoTeste;
+
+// The tags of a child's lines.
+constexpr QStringView MarcaPerfeito = u"OK";
+constexpr QStringView MarcaDanificado = u"DANIFICADO";
+constexpr QStringView MarcaOutraVersao = u"VERSAO";
+constexpr QStringView MarcaSemEspaco = u"ESPACO";
+constexpr QStringView MarcaNaoVerificado = u"ERRO";
+constexpr QStringView MarcaFim = u"FIM";
+
+// What a child says of a file fits one line: the engine's report of a badly damaged file may be long.
+constexpr qsizetype LimiteDetalhe = 2000;
+
+struct TModo {
+    TVerificacaoArquivoCopia Verificacao;
+    char Letra;
+};
+constexpr TModo Modos[] = {{TVerificacaoArquivoCopia::Catalogo, 'C'},
+                           {TVerificacaoArquivoCopia::Declaracao, 'D'},
+                           {TVerificacaoArquivoCopia::Validacao, 'V'}};
+
+char LetraDe(TVerificacaoArquivoCopia v) {
+    for (const TModo& m : Modos)
+        if (m.Verificacao == v)
+            return m.Letra;
+    return 'V';
+}
+
+std::optional<TVerificacaoArquivoCopia> ModoDaLetra(const char* Texto) {
+    for (const TModo& m : Modos)
+        if (Texto[0] == m.Letra && Texto[1] == '\0')
+            return m.Verificacao;
+    return std::nullopt;
+}
+
+void Envia(QStringView Marca, int Posicao = -1, const QString& Nome = {}, const QString& Detalhe = {}) {
+    QString Linha = Marca.toString();
+    if (Posicao >= 0) {
+        QString Limpo = Detalhe.left(LimiteDetalhe);
+        Limpo.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+        Linha += u'\t' + QString::number(Posicao) + u'\t' + Nome + u'\t' + Limpo;
+    }
+    const QByteArray Bytes = (Linha + u'\n').toUtf8();
+    std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// One file's checks in the child: the full validation first, so that nothing reads a damaged
+// file's records before the engine has walked its pages, then the one attach for the version
+// (and the header).
+TResultadoArquivoCopia VerificaNoFilho(TServicosFb& Servicos, TVerificacaoArquivoCopia Modo,
+                                       const QString& Arquivo, const QString& Pasta) {
+    TResultadoArquivoCopia r;
+    QString Alvo = Arquivo;
+    std::unique_ptr<QTemporaryDir> Copia;
+    if (Modo == TVerificacaoArquivoCopia::Declaracao) {
+        // The engine rewrites the header of what it attaches: the copy takes that, and the file
+        // comes in as it was packed.
+        Copia = std::make_unique<QTemporaryDir>(JuntaCaminho(Pasta, QStringLiteral("VerificacaoXXXXXX")));
+        Alvo = Copia->isValid() ? Copia->filePath(QFileInfo(Arquivo).fileName()) : QString();
+        if (Alvo.isEmpty() || !QFile::copy(Arquivo, Alvo)) {
+            const qint64 Livre = QStorageInfo(Pasta).bytesAvailable();
+            r.Estado = Livre >= 0 && Livre < QFileInfo(Arquivo).size() ? TEstadoArquivoCopia::SemEspaco
+                                                                       : TEstadoArquivoCopia::NaoVerificado;
+            r.Detalhe = QString::number(QFileInfo(Arquivo).size());
+            return r;
+        }
+    }
+    try {
+        const QString Relatorio =
+            Servicos.Valida(Alvo, TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto);
+        if (!Relatorio.trimmed().isEmpty()) {
+            r.Estado = TEstadoArquivoCopia::Danificado;
+            r.Detalhe = Relatorio.simplified();
+            return r;
+        }
+    } catch (const EBancoFb& e) {
+        r.Estado = TEstadoArquivoCopia::Danificado;
+        r.Detalhe = TColecao::TextoDoErro(e);
+        return r;
+    }
+    r.Estado = TEstadoArquivoCopia::Perfeito;
+    if (Modo == TVerificacaoArquivoCopia::Catalogo) {
+        try {
+            TBancoFb Banco(Alvo);
+            Banco.SetSenha(TColecao::SenhaBanco());
+            Banco.Conecta();
+            if (!TColecao::VersaoCompativel(Banco))
+                r.Estado = TEstadoArquivoCopia::OutraVersao;
+            Banco.Desconecta();
+        } catch (const EBancoFb& e) {
+            r.Estado = TEstadoArquivoCopia::Danificado;
+            r.Detalhe = TColecao::TextoDoErro(e);
+        }
+    } else if (Modo == TVerificacaoArquivoCopia::Declaracao) {
+        TBancoFb Banco;
+        TErros Erros;
+        TVelt Velt;
+        Velt.SetErros(&Erros);
+        if (TColecaoVelt::LeCabecalhoDoArquivo(Banco, Alvo, Velt))
+            r.Nome = TColecaoVelt::NomeArquivoDerivado(Velt);
+        else
+            r.Estado = TEstadoArquivoCopia::OutraVersao;
+    }
+    return r;
+}
+
+QStringView MarcaDe(TEstadoArquivoCopia e) {
+    switch (e) {
+    case TEstadoArquivoCopia::Perfeito:
+        return MarcaPerfeito;
+    case TEstadoArquivoCopia::Danificado:
+        return MarcaDanificado;
+    case TEstadoArquivoCopia::OutraVersao:
+        return MarcaOutraVersao;
+    case TEstadoArquivoCopia::SemEspaco:
+        return MarcaSemEspaco;
+    case TEstadoArquivoCopia::NaoVerificado:
+        break;
+    }
+    return MarcaNaoVerificado;
+}
+
+std::optional<TEstadoArquivoCopia> EstadoDaMarca(QStringView Marca) {
+    for (TEstadoArquivoCopia e :
+         {TEstadoArquivoCopia::Perfeito, TEstadoArquivoCopia::Danificado, TEstadoArquivoCopia::OutraVersao,
+          TEstadoArquivoCopia::SemEspaco, TEstadoArquivoCopia::NaoVerificado})
+        if (MarcaDe(e) == Marca)
+            return e;
+    return std::nullopt;
+}
+
+// The files of each child: the largest first, each to the child with the fewest bytes so far, so
+// that a large declaration does not wait behind many small ones.
+std::vector<std::vector<int>> Partes(const std::vector<TArquivoVerificado>& Arquivos) {
+    const int n = int(Arquivos.size());
+    const int Filhos = std::clamp(QThread::idealThreadCount(), 1, std::max(n, 1));
+    std::vector<qint64> Tamanhos(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        Tamanhos[std::size_t(i)] = QFileInfo(Arquivos[std::size_t(i)].Arquivo).size();
+    std::vector<int> Ordem(static_cast<std::size_t>(n));
+    std::iota(Ordem.begin(), Ordem.end(), 0);
+    std::stable_sort(Ordem.begin(), Ordem.end(),
+                     [&](int a, int b) { return Tamanhos[std::size_t(a)] > Tamanhos[std::size_t(b)]; });
+    std::vector<std::vector<int>> p(static_cast<std::size_t>(Filhos));
+    std::vector<qint64> Carga(static_cast<std::size_t>(Filhos), 0);
+    for (int i : Ordem) {
+        const auto Menor = std::size_t(std::min_element(Carga.begin(), Carga.end()) - Carga.begin());
+        p[Menor].push_back(i);
+        Carga[Menor] += Tamanhos[std::size_t(i)] + 1;
+    }
+    std::erase_if(p, [](const std::vector<int>& v) { return v.empty(); });
+    return p;
+}
+
+} // namespace
+
+void DefineProgramaValidacaoCopia(const QString& Programa) {
+    ProgramaFilho = Programa;
+}
+
+void DefineGanchoValidacaoCopia(TGanchoValidacaoCopia Gancho) {
+    GanchoTeste = std::move(Gancho);
+}
+
+std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArquivoVerificado>& Arquivos,
+                                                          const QString& Pasta) {
+    std::vector<TResultadoArquivoCopia> Resultados(Arquivos.size());
+    const QString Programa =
+        ProgramaFilho.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramaFilho;
+    struct TFilho {
+        std::vector<int> Arquivos;
+        std::unique_ptr<QProcess> Processo;
+    };
+    std::vector<TFilho> Filhos;
+    for (std::vector<int>& Parte : Partes(Arquivos)) {
+        QStringList Argumentos{QString::fromLatin1(ArgumentoValidacaoCopia), Pasta};
+        for (int i : Parte)
+            Argumentos << QString(QChar::fromLatin1(LetraDe(Arquivos[std::size_t(i)].Verificacao)))
+                       << Arquivos[std::size_t(i)].Arquivo;
+        auto Processo = std::make_unique<QProcess>();
+        Processo->setProgram(Programa);
+        Processo->setArguments(Argumentos);
+        Processo->setStandardErrorFile(QProcess::nullDevice());
+        Processo->setStandardInputFile(QProcess::nullDevice());
+        Processo->start();
+        Filhos.push_back({std::move(Parte), std::move(Processo)});
+    }
+    for (TFilho& f : Filhos) {
+        QProcess& p = *f.Processo;
+        // No bound: a large declaration's validation takes what it takes, and a child ends with
+        // the program (it dies with its parent).
+        if (p.waitForStarted(-1))
+            p.waitForFinished(-1);
+        bool Fim = false;
+        for (const QByteArray& Bruta : p.readAllStandardOutput().split('\n')) {
+            const QStringList Campos = QString::fromUtf8(Bruta).split(u'\t');
+            if (Campos.size() == 1 && Campos[0] == MarcaFim) {
+                Fim = true;
+                continue;
+            }
+            bool Numero = false;
+            const int Posicao = Campos.size() == 4 ? Campos[1].toInt(&Numero) : -1;
+            const auto Estado = EstadoDaMarca(Campos[0]);
+            if (!Numero || !Estado || Posicao < 0 || std::size_t(Posicao) >= f.Arquivos.size())
+                continue;
+            TResultadoArquivoCopia& r = Resultados[std::size_t(f.Arquivos[std::size_t(Posicao)])];
+            r.Estado = *Estado;
+            r.Nome = Campos[2];
+            r.Detalhe = Campos[3];
+        }
+        const bool Terminou = Fim && p.error() == QProcess::UnknownError &&
+                              p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (Terminou)
+            continue;
+        // A child that did not end well vouches for none of its files.
+        const QString Motivo = p.error() == QProcess::FailedToStart
+                                   ? QStringLiteral("o verificador não pôde ser iniciado")
+                                   : QStringLiteral("a verificação terminou de forma inesperada");
+        for (int i : f.Arquivos) {
+            TResultadoArquivoCopia& r = Resultados[std::size_t(i)];
+            if (r.Estado == TEstadoArquivoCopia::Perfeito || r.Estado == TEstadoArquivoCopia::NaoVerificado) {
+                r.Estado = TEstadoArquivoCopia::NaoVerificado;
+                r.Detalhe = Motivo;
+            }
+        }
+    }
+    return Resultados;
+}
+
+std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], ArgumentoValidacaoCopia) != 0)
+        return std::nullopt;
+    if (argc < 3 || (argc - 3) % 2 != 0)
+        return 2;
+    // The child ends with the program that started it: nobody would wait for its work.
+    const pid_t Pai = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != Pai)
+        return 3;
+    {
+        QCoreApplication Aplicacao(argc, argv);
+        const QString Pasta = QFile::decodeName(argv[2]);
+        TServicosFb Servicos;
+        Servicos.SetSenha(TColecao::SenhaBanco());
+        for (int i = 3; i + 1 < argc; i += 2) {
+            const int Posicao = (i - 3) / 2;
+            const QString Arquivo = QFile::decodeName(argv[i + 1]);
+            const auto Modo = ModoDaLetra(argv[i]);
+            if (!Modo) {
+                Envia(MarcaNaoVerificado, Posicao);
+                continue;
+            }
+            if (GanchoTeste)
+                GanchoTeste(Arquivo);
+            TResultadoArquivoCopia r;
+            try {
+                r = VerificaNoFilho(Servicos, *Modo, Arquivo, Pasta);
+            } catch (const std::exception& e) {
+                r.Estado = TEstadoArquivoCopia::Danificado;
+                r.Detalhe = TColecao::TextoDoErro(e);
+            }
+            Envia(MarcaDe(r.Estado), Posicao, r.Nome, r.Detalhe);
+        }
+        Envia(MarcaFim);
+    }
+    // Every attachment and service is closed and the last line out: the engine's own teardown,
+    // whose threads may still be ending, has nothing left to do for anybody.
+    std::fflush(stdout);
+    std::_Exit(0);
+}
