@@ -10,6 +10,7 @@
 #include "FAssistRestCopSeg.h"
 #include "FabricaColecoesBanco.h"
 #include "IBColecaoVelt.h"
+#include "ItensEmLote.h"
 #include "ProcessoInterrompido.h"
 #include "SubstituicaoArquivos.h"
 #include "ValidacaoCopia.h"
@@ -24,6 +25,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -357,6 +359,79 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
         TempLimpa();
     }
+}
+
+// A large declaration's database damaged further in than anything its header's read touches: pages
+// zeroed, pages of random bytes, the page type of a page with one bit flipped, each at two places.
+// Both restores refuse the package and say that database is damaged, the data folder is byte for
+// byte what it was, and the sound declaration still opens with every item.
+TEST_F(FormAssistRestCopSegTest, DeclaracaoComPaginasDanificadasERecusadaNasDuasRestauracoes) {
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
+    const QString Sao = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Decl2 = BancosTeste::ArquivoDados(Declaracao(2));
+    const QString ContaItens = QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS");
+    BancosTeste::Executa(Sao, ItensEmLote(3000));
+    ASSERT_EQ(BancosTeste::Valor(Sao, ContaItens), "3000");
+    TColecao::LiberaBancos();
+    const QByteArray Bom = ConteudoArquivo(Sao);
+    // The page size, from the database's header.
+    const qint64 Pagina = quint8(Bom.at(16)) | (qint64(quint8(Bom.at(17))) << 8);
+    ASSERT_GE(Pagina, 4096);
+    const qint64 Paginas = Bom.size() / Pagina;
+    ASSERT_GT(Paginas, 100);
+    QRandomGenerator Gerador(60);
+    using TDano = std::function<void(QByteArray&, qint64)>;
+    struct Caso {
+        const char* Nome;
+        TDano Estraga; // the damage at the offset of a page
+    };
+    const Caso Casos[] = {
+        {"páginas zeradas",
+         [&](QByteArray& b, qint64 i) { b.replace(i, 6 * Pagina, QByteArray(6 * Pagina, '\0')); }},
+        {"páginas aleatórias",
+         [&](QByteArray& b, qint64 i) {
+             for (qint64 k = i; k < i + 6 * Pagina; ++k)
+                 b[k] = char(Gerador.bounded(256));
+         }},
+        {"um bit do tipo da página", [&](QByteArray& b, qint64 i) { b[i] = char(b.at(i) ^ 0x10); }},
+    };
+    const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
+    const QString Texto = "Houve um erro na restauração de cópia de segurança.\nO banco de dados " +
+                          Declaracao(1) + " da cópia de segurança está danificado.";
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QByteArray Danificado = Bom;
+        for (const double Onde : {0.4, 0.7})
+            c.Estraga(Danificado, qint64(Paginas * Onde) * Pagina);
+        Pasta.Grava(QStringLiteral("danificados/") + Declaracao(1), Danificado);
+        const QString Arquivo = Pasta.Arquivo(QStringLiteral("danificados/") + Declaracao(1));
+        const QString Cmp = Pacote(QStringLiteral("danificado.cmp"), {Catalogo, Decl0, Arquivo, Decl2});
+        const QString Dbk = Pacote(QStringLiteral("danificado.dbk"), {Arquivo});
+        for (const bool Banco : {true, false}) {
+            SCOPED_TRACE(Banco ? "banco inteiro" : "uma declaração");
+            Mensagens.Limpa();
+            Restaura(Banco ? Cmp : Dbk, Banco);
+            ASSERT_EQ(Form->PaginaAtual, 5);
+            EXPECT_EQ(Form->LbErro->text(), Texto);
+            Form->BtnOK->click();
+            Form.reset();
+            TColecao::LiberaBancos();
+            EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
+            TempLimpa();
+        }
+    }
+    TErros e;
+    TVelt v;
+    v.SetErros(&e);
+    v.GetDeclarante()->SetNi(CpfsCopia[1]);
+    v.SetAnoRetencao(QStringLiteral("2006"));
+    {
+        TColecaoVelt c;
+        EXPECT_TRUE(c.CarregaDeclaracao(v));
+    }
+    TColecao::LiberaBancos();
+    EXPECT_EQ(BancosTeste::Valor(Sao, ContaItens), "3000");
 }
 
 TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {
