@@ -246,11 +246,6 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
 }
 
 TFormAssistRestCopSeg::~TFormAssistRestCopSeg() {
-    try {
-        if (IBDBBancoNovo.EstaConectado())
-            IBDBBancoNovo.Desconecta();
-    } catch (const EBancoFb&) {
-    }
     RemovePastaRestauracao(PastaTrabalho);
 }
 
@@ -398,11 +393,6 @@ bool TFormAssistRestCopSeg::Descompacta() {
     if (!Valida) {
         SetFalhaEstadoAtual(true);
         CancelBtn->setEnabled(true);
-        try {
-            if (IBDBBancoNovo.EstaConectado())
-                IBDBBancoNovo.Desconecta();
-        } catch (const EBancoFb&) {
-        }
         RemovePastaRestauracao(PastaTrabalho);
         PastaTrabalho.clear();
     }
@@ -415,9 +405,8 @@ bool TFormAssistRestCopSeg::Substitui() {
     Gauge2->setValue(0);
     bool Feita = false;
     try {
-        // No connection of this program or of the wizard keeps a file that moves.
-        if (IBDBBancoNovo.EstaConectado())
-            IBDBBancoNovo.Desconecta();
+        // No connection of this program keeps a file that moves (the package's checks left the
+        // wizard's own closed).
         TColecao::LiberaBancos();
         if (RestauraBanco()) {
             Feita = SubstituiBanco(Copia);

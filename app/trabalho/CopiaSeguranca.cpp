@@ -360,6 +360,18 @@ QString Mb(qint64 Bytes) {
     return QString::number((std::max<qint64>(Bytes, 0) + (1 << 20) - 1) >> 20) + QStringLiteral(" MB");
 }
 
+// Leaves the connection closed however the check ends: nothing reads the package's files through
+// it afterwards, and none of them may be attached while it moves.
+struct TDesconectaAoSair {
+    TBancoFb& Banco;
+    ~TDesconectaAoSair() {
+        try {
+            Banco.Desconecta();
+        } catch (const EBancoFb&) {
+        }
+    }
+};
+
 } // namespace
 
 QString TextoRecusaCopia(const TRecusaCopia& r, const QString& Pacote, bool Banco) {
@@ -424,6 +436,7 @@ TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta) {
 
 bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia, TRecusaCopia* Recusado) {
     Copia = {};
+    const TDesconectaAoSair Desconecta{Banco};
     const QStringList Catalogos = ComNome(Pasta, NomeBancoCatalogo.toString());
     if (Catalogos.size() != 1)
         return Recusa(Recusado, TMotivoRecusa::NaoEPacote);
@@ -487,6 +500,7 @@ bool SubstituiBanco(const TCopiaBanco& Copia) {
 
 bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem,
                              TRecusaCopia* Recusado) {
+    const TDesconectaAoSair Desconecta{Banco};
     const QStringList Bancos = ArquivosComuns(Pasta, QStringLiteral("*.FDB"));
     // Anything but the one database of a declaration: the catalog, the template, two of them.
     if (Bancos.size() != 1)

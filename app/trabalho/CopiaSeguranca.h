@@ -106,7 +106,7 @@ struct TCopiaBanco {
     QStringList Nomes;
 };
 // Checks the unpacked whole-database package through Banco (the caller's own connection, left
-// connected to its catalog): the catalog is there, passes the engine's full validation and is of
+// disconnected): the catalog is there, passes the engine's full validation and is of
 // this program's version, and every row's database, named by its declarant and year, is there
 // exactly once, passes the full validation and is a database of this program's version whose
 // header names that declarant and year. The validations run in children of the program (see
@@ -118,7 +118,7 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
 // journal. The program's connections must be released. False (shown, nothing changed) on failure.
 bool SubstituiBanco(const TCopiaBanco& Copia);
 
-// Checks an unpacked one-declaration package through Banco: one database file only, of a
+// Checks an unpacked one-declaration package through Banco (left disconnected): one database file only, of a
 // declaration's name, that passes the engine's full validation (in a child of the program) and is
 // of this program's version, whose header row names that very file; the header is read into Velt
 // (key cleared, Arquivo the store's name). Origem gets the unpacked file. Recusa as above.
@@ -126,7 +126,7 @@ bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt,
                              TRecusaCopia* Recusa = nullptr);
 // Brings the declaration's database in (the old one set aside) and enters it into the catalog, both
 // under the replacement journal; when either fails both are undone. Banco of the package must be
-// disconnected. False on failure.
+// disconnected (as its check leaves it). False on failure.
 bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo);
 
 // For the tests only, which stop the work at these points; the program never sets it.
