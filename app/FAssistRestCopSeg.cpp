@@ -14,6 +14,7 @@
 #include "PosicaoJanelas.h"
 #include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
+#include "ValidacaoCopia.h"
 #include "Velt.h"
 #include "db/ErroBancoFb.h"
 
@@ -361,6 +362,9 @@ bool TFormAssistRestCopSeg::Descompacta() {
     const bool CatalogoInutilizavel = ErroBancoPrincipal;
     RemovePastaRestauracao(PastaTrabalho);
     PastaTrabalho = CriaPastaRestauracao();
+    // The checks' children start meanwhile: one for a declaration's package.
+    if (!PastaTrabalho.isEmpty())
+        PreparaVerificacaoCopia(PastaTrabalho, RestauraBanco() ? 0 : 1);
     {
         const TProgressoExterno Progresso(Gauge1);
         ResultadoDescompressao = PastaTrabalho.isEmpty() ? 0

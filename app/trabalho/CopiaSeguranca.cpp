@@ -246,6 +246,7 @@ QString CriaPastaRestauracao() {
 }
 
 void RemovePastaRestauracao(const QString& Pasta) {
+    DescartaVerificacaoCopia(Pasta);
     if (!Pasta.isEmpty() && QFileInfo(Pasta).isDir() && !QFileInfo(Pasta).isSymLink())
         QDir(Pasta).removeRecursively();
 }

@@ -63,7 +63,7 @@ void RecuperaArquivosInterrompidos();
 // A new, empty work folder in DADOS/TEMP for one restore (the leftovers of earlier ones removed);
 // empty when it cannot be made.
 QString CriaPastaRestauracao();
-// The work folder and everything in it.
+// The work folder and everything in it (and the checks' children started for it).
 void RemovePastaRestauracao(const QString& Pasta);
 // Descomprimir into the work folder: 1 unpacked, 2 cancelled, 0 failed (0 also for an exception).
 int DescompactaCopia(const QString& Pacote, const QString& Pasta, TProgressoCompressao Progresso);

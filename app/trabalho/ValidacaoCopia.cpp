@@ -187,6 +187,18 @@ std::vector<std::vector<int>> Partes(const std::vector<TArquivoVerificado>& Arqu
     return p;
 }
 
+std::unique_ptr<QProcess> IniciaFilho(const QString& Pasta) {
+    auto p = std::make_unique<QProcess>();
+    p->setProgram(ProgramaFilho.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramaFilho);
+    p->setArguments({QString::fromLatin1(ArgumentoValidacaoCopia), Pasta});
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start();
+    return p;
+}
+
+std::vector<std::unique_ptr<QProcess>> Preparados;
+QString PastaPreparada;
+
 } // namespace
 
 void DefineProgramaValidacaoCopia(const QString& Programa) {
@@ -197,34 +209,75 @@ void DefineGanchoValidacaoCopia(TGanchoValidacaoCopia Gancho) {
     GanchoTeste = std::move(Gancho);
 }
 
+void PreparaVerificacaoCopia(const QString& Pasta, int Quantidade) {
+    DescartaVerificacaoCopia(PastaPreparada);
+    PastaPreparada = Pasta;
+    const int n = Quantidade > 0 ? Quantidade : std::max(QThread::idealThreadCount(), 1);
+    for (int i = 0; i < n; ++i)
+        Preparados.push_back(IniciaFilho(Pasta));
+}
+
+void DescartaVerificacaoCopia(const QString& Pasta) {
+    if (Pasta != PastaPreparada)
+        return;
+    // Ended by their input's end, never killed: a child killed inside the engine could leave its
+    // lock tables held.
+    for (std::unique_ptr<QProcess>& p : Preparados)
+        p->closeWriteChannel();
+    for (std::unique_ptr<QProcess>& p : Preparados)
+        p->waitForFinished(-1);
+    Preparados.clear();
+    PastaPreparada.clear();
+}
+
 std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArquivoVerificado>& Arquivos,
                                                           const QString& Pasta) {
     std::vector<TResultadoArquivoCopia> Resultados(Arquivos.size());
-    const QString Programa =
-        ProgramaFilho.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramaFilho;
+    // The children started for this folder while the package unpacked; those left over go.
+    std::vector<std::unique_ptr<QProcess>> Prontos;
+    if (PastaPreparada == Pasta)
+        Prontos = std::move(Preparados);
+    Preparados.clear();
+    PastaPreparada.clear();
     struct TFilho {
         std::vector<int> Arquivos;
         std::unique_ptr<QProcess> Processo;
     };
     std::vector<TFilho> Filhos;
     for (std::vector<int>& Parte : Partes(Arquivos)) {
-        QStringList Argumentos{QString::fromLatin1(ArgumentoValidacaoCopia), Pasta};
-        for (int i : Parte)
-            Argumentos << QString(QChar::fromLatin1(LetraDe(Arquivos[std::size_t(i)].Verificacao)))
-                       << Arquivos[std::size_t(i)].Arquivo;
-        auto Processo = std::make_unique<QProcess>();
-        Processo->setProgram(Programa);
-        Processo->setArguments(Argumentos);
-        Processo->setStandardErrorFile(QProcess::nullDevice());
-        Processo->setStandardInputFile(QProcess::nullDevice());
-        Processo->start();
+        std::unique_ptr<QProcess> Processo;
+        if (!Prontos.empty()) {
+            Processo = std::move(Prontos.back());
+            Prontos.pop_back();
+        } else {
+            Processo = IniciaFilho(Pasta);
+        }
+        QByteArray Lista;
+        for (int i : Parte) {
+            const TArquivoVerificado& a = Arquivos[std::size_t(i)];
+            // One line a file: a name with a line break would read as two.
+            const QByteArray Nome = QFile::encodeName(a.Arquivo);
+            Lista +=
+                Nome.contains('\n') ? QByteArray("X\t") : LetraDe(a.Verificacao) + QByteArray("\t") + Nome;
+            Lista += '\n';
+        }
+        Processo->write(Lista);
         Filhos.push_back({std::move(Parte), std::move(Processo)});
     }
+    // Every child has its list before the first is waited for: QProcess writes only while it is
+    // waited for, and a child without its list would start after the one before it ended.
+    for (TFilho& f : Filhos) {
+        if (f.Processo->waitForStarted(-1))
+            f.Processo->waitForBytesWritten(-1);
+        f.Processo->closeWriteChannel();
+    }
+    for (std::unique_ptr<QProcess>& p : Prontos)
+        p->closeWriteChannel();
     for (TFilho& f : Filhos) {
         QProcess& p = *f.Processo;
         // No bound: a large declaration's validation takes what it takes, and a child ends with
         // the program (it dies with its parent).
-        if (p.waitForStarted(-1))
+        if (p.state() != QProcess::NotRunning)
             p.waitForFinished(-1);
         bool Fim = false;
         for (const QByteArray& Bruta : p.readAllStandardOutput().split('\n')) {
@@ -259,13 +312,15 @@ std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArq
             }
         }
     }
+    for (std::unique_ptr<QProcess>& p : Prontos)
+        p->waitForFinished(-1);
     return Resultados;
 }
 
 std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], ArgumentoValidacaoCopia) != 0)
         return std::nullopt;
-    if (argc < 3 || (argc - 3) % 2 != 0)
+    if (argc != 3)
         return 2;
     // The child ends with the program that started it: nobody would wait for its work.
     const pid_t Pai = getppid();
@@ -277,14 +332,26 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
         const QString Pasta = QFile::decodeName(argv[2]);
         TServicosFb Servicos;
         Servicos.SetSenha(TColecao::SenhaBanco());
-        for (int i = 3; i + 1 < argc; i += 2) {
-            const int Posicao = (i - 3) / 2;
-            const QString Arquivo = QFile::decodeName(argv[i + 1]);
-            const auto Modo = ModoDaLetra(argv[i]);
+        // The engine comes up while the package is still unpacking: a service on a name that is
+        // no database loads and starts it, and fails.
+        try {
+            Servicos.Valida(JuntaCaminho(Pasta, QStringLiteral(".nenhum")), TServicosFb::ValidaBanco);
+        } catch (const std::exception&) {
+        }
+        // The files, one a line, come once the package is unpacked.
+        char* Linha = nullptr;
+        std::size_t Tamanho = 0;
+        for (int Posicao = 0; getline(&Linha, &Tamanho, stdin) > 0; ++Posicao) {
+            QByteArray Texto(Linha);
+            if (Texto.endsWith('\n'))
+                Texto.chop(1);
+            const auto Modo =
+                Texto.size() > 2 && Texto[1] == '\t' ? ModoDaLetra(Texto.left(1).constData()) : std::nullopt;
             if (!Modo) {
                 Envia(MarcaNaoVerificado, Posicao);
                 continue;
             }
+            const QString Arquivo = QFile::decodeName(Texto.mid(2));
             if (GanchoTeste)
                 GanchoTeste(Arquivo);
             TResultadoArquivoCopia r;
@@ -296,6 +363,7 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
             }
             Envia(MarcaDe(r.Estado), Posicao, r.Nome, r.Detalhe);
         }
+        std::free(Linha);
         Envia(MarcaFim);
     }
     // Every attachment and service is closed and the last line out: the engine's own teardown,

@@ -10,10 +10,11 @@
 
 // The databases of a restore's package pass the engine's full validation before anything of the
 // data folder moves. The validation runs in children of the program, so that a damaged file can
-// bring down only a child: the program started with the private argument, a work folder and the
-// files, each after the check it gets. Several children run side by side (one a core at most),
-// each checking its share of the files one after the other, and each speaks through its standard
-// output, one UTF-8 line a file: a tag, a tab, the file's position, a tab and a text.
+// bring down only a child: the program started with the private argument and a work folder, which
+// reads its files from its standard input, one line each (the letter of its check, a tab, the
+// path), until the input ends. Several children run side by side (one a core at most), each
+// checking its share of the files one after the other, and each speaks through its standard
+// output, one UTF-8 line a file: a tag, a tab, the file's position, a tab, a name, a tab, a text.
 
 inline constexpr char ArgumentoValidacaoCopia[] = "--velt2007-valida-copia";
 
@@ -49,6 +50,12 @@ struct TArquivoVerificado {
     QString Arquivo;
     TVerificacaoArquivoCopia Verificacao;
 };
+
+// Starts the children of the check that follows in Pasta (Quantidade of them, 0: one a core), so
+// that they bring the engine up while the package unpacks; VerificaArquivosCopia takes them.
+void PreparaVerificacaoCopia(const QString& Pasta, int Quantidade);
+// Ends the children started for Pasta that no check took (the package did not unpack).
+void DescartaVerificacaoCopia(const QString& Pasta);
 
 // Validates and checks the files in children of the program, the copies in Pasta (a work folder
 // of this restore), and waits for all of them: one result per file, in the order given.
