@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -191,6 +192,17 @@ std::unique_ptr<QProcess> IniciaFilho(const QString& Pasta) {
     auto p = std::make_unique<QProcess>();
     p->setProgram(ProgramaFilho.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramaFilho);
     p->setArguments({QString::fromLatin1(ArgumentoValidacaoCopia), Pasta});
+    // Each child keeps the engine's lock tables in a folder of its own in the work folder: it
+    // attaches only files that no other process has attached meanwhile, and a child that dies
+    // inside the engine (with the program killed) leaves no lock held in the tables that the
+    // program and the next restore use.
+    static int Filhos = 0;
+    const QString Travas = JuntaCaminho(Pasta, QStringLiteral(".travas%1").arg(++Filhos));
+    if (QDir().mkpath(Travas)) {
+        QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+        Ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), Travas);
+        p->setProcessEnvironment(Ambiente);
+    }
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start();
     return p;
