@@ -247,10 +247,13 @@ std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArq
     std::vector<TResultadoArquivoCopia> Resultados(Arquivos.size());
     // The children started for this folder while the package unpacked; those left over go.
     std::vector<std::unique_ptr<QProcess>> Prontos;
-    if (PastaPreparada == Pasta)
+    if (PastaPreparada == Pasta) {
         Prontos = std::move(Preparados);
-    Preparados.clear();
-    PastaPreparada.clear();
+        Preparados.clear();
+        PastaPreparada.clear();
+    } else {
+        DescartaVerificacaoCopia(PastaPreparada);
+    }
     struct TFilho {
         std::vector<int> Arquivos;
         std::unique_ptr<QProcess> Processo;
