@@ -14,6 +14,7 @@
 #include "PosicaoJanelas.h"
 #include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
+#include "ValidacaoCopia.h"
 #include "Velt.h"
 #include "db/ErroBancoFb.h"
 
@@ -138,11 +139,7 @@ QString Declaracoes(int Qtde) {
 
 } // namespace
 
-TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
-    : TFormAssist(Dono),
-      IBTBancoNovo(&IBDBBancoNovo, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                    QStringLiteral("nowait")}),
-      IBQBancoNovo(&IBTBancoNovo) {
+TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     setObjectName(QStringLiteral("FormAssistRestCopSeg"));
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
@@ -250,14 +247,6 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono)
 }
 
 TFormAssistRestCopSeg::~TFormAssistRestCopSeg() {
-    IBQBancoNovo.Fecha();
-    try {
-        if (IBTBancoNovo.EmTransacao())
-            IBTBancoNovo.Confirma();
-        if (IBDBBancoNovo.EstaConectado())
-            IBDBBancoNovo.Desconecta();
-    } catch (const EBancoFb&) {
-    }
     RemovePastaRestauracao(PastaTrabalho);
 }
 
@@ -303,16 +292,23 @@ void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
     case P::Sucesso:
         HabilitaBotoes(false, false, true, false);
         break;
-    case P::Falha:
-        LbErro->setText(
+    case P::Falha: {
+        QString Texto =
             ResultadoDescompressao == 0   ? QStringLiteral("Houve um erro na descompressão do arquivo "
                                                              "de cópia de segurança.")
             : ResultadoDescompressao == 1 ? QStringLiteral("Houve um erro na restauração de cópia de "
                                                            "segurança.")
                                           : QStringLiteral("A restauração da cópia de segurança foi "
-                                                           "cancelada."));
+                                                           "cancelada.");
+        // Why, under the general text.
+        const QString Motivo =
+            ResultadoDescompressao == 2 ? QString() : TextoRecusaCopia(Recusa, ArquivoCopia, RestauraBanco());
+        if (!Motivo.isEmpty())
+            Texto += u'\n' + Motivo;
+        LbErro->setText(Texto);
         HabilitaBotoes(false, false, true, true);
         break;
+    }
     default:
         HabilitaBotoes(true, true, true, true);
         break;
@@ -360,9 +356,13 @@ bool TFormAssistRestCopSeg::Descompacta() {
     Gauge1->setValue(0);
     QtdeAtual = 0;
     QtdeCopia = 0;
+    Recusa = {};
     const bool CatalogoInutilizavel = ErroBancoPrincipal;
     RemovePastaRestauracao(PastaTrabalho);
     PastaTrabalho = CriaPastaRestauracao();
+    // The checks' children start meanwhile: one for a declaration's package.
+    if (!PastaTrabalho.isEmpty())
+        PreparaVerificacaoCopia(PastaTrabalho, RestauraBanco() ? 0 : 1);
     {
         const TProgressoExterno Progresso(Gauge1);
         ResultadoDescompressao = PastaTrabalho.isEmpty() ? 0
@@ -370,23 +370,16 @@ bool TFormAssistRestCopSeg::Descompacta() {
                                                                             &TProgressoExterno::Informa);
     }
     bool Valida = ResultadoDescompressao == 1;
+    if (ResultadoDescompressao == 0)
+        Recusa = RecusaDescompactacao(ArquivoCopia, PastaTrabalho);
     if (Valida) {
         Gauge1->setValue(100);
         // Nothing of the data folder changes unless the package is one this program wrote whole.
         if (RestauraBanco()) {
-            Valida = VerificaCopiaBanco(PastaTrabalho, IBDBBancoNovo, Copia);
-            if (Valida) {
-                try {
-                    IBQBancoNovo.SetSql(QStringList{QStringLiteral("select count(*) as total"),
-                                                    QStringLiteral("from velts")});
-                    IBQBancoNovo.Abre();
-                    QtdeCopia = int(IBQBancoNovo.CampoPorNome(QStringLiteral("TOTAL")).GetInteiro());
-                    IBQBancoNovo.Fecha();
-                    IBTBancoNovo.Confirma();
-                } catch (const EBancoFb&) {
-                    Valida = false;
-                }
-            }
+            // The package's checks have counted its catalog's rows.
+            Valida = VerificaCopiaBanco(PastaTrabalho, IBDBBancoNovo, Copia, &Recusa);
+            if (Valida)
+                QtdeCopia = Copia.QtdeDeclaracoes;
             if (Valida && !CatalogoInutilizavel) {
                 TColecaoVelt Atual;
                 QtdeAtual = std::max(Atual.ObtemTotal(), 0);
@@ -395,17 +388,13 @@ bool TFormAssistRestCopSeg::Descompacta() {
             ErrosNovo = std::make_unique<TErros>();
             VeltNovo = std::make_unique<TVelt>();
             VeltNovo->SetErros(ErrosNovo.get());
-            Valida = VerificaCopiaDeclaracao(PastaTrabalho, IBDBBancoNovo, *VeltNovo, OrigemDeclaracao);
+            Valida =
+                VerificaCopiaDeclaracao(PastaTrabalho, IBDBBancoNovo, *VeltNovo, OrigemDeclaracao, &Recusa);
         }
     }
     if (!Valida) {
         SetFalhaEstadoAtual(true);
         CancelBtn->setEnabled(true);
-        try {
-            if (IBDBBancoNovo.EstaConectado())
-                IBDBBancoNovo.Desconecta();
-        } catch (const EBancoFb&) {
-        }
         RemovePastaRestauracao(PastaTrabalho);
         PastaTrabalho.clear();
     }
@@ -418,12 +407,8 @@ bool TFormAssistRestCopSeg::Substitui() {
     Gauge2->setValue(0);
     bool Feita = false;
     try {
-        // No connection of this program or of the wizard keeps a file that moves.
-        IBQBancoNovo.Fecha();
-        if (IBTBancoNovo.EmTransacao())
-            IBTBancoNovo.Confirma();
-        if (IBDBBancoNovo.EstaConectado())
-            IBDBBancoNovo.Desconecta();
+        // No connection of this program keeps a file that moves (the package's checks left the
+        // wizard's own closed).
         TColecao::LiberaBancos();
         if (RestauraBanco()) {
             Feita = SubstituiBanco(Copia);
@@ -441,6 +426,7 @@ bool TFormAssistRestCopSeg::Substitui() {
     if (!Feita) {
         // The package was unpacked whole: what failed is the replacement.
         ResultadoDescompressao = 1;
+        Recusa = {};
         SetFalhaEstadoAtual(true);
     }
     return Feita;

@@ -4,8 +4,6 @@
 #include "BarraProgresso.h"
 #include "CopiaSeguranca.h"
 #include "db/BancoFb.h"
-#include "db/ConsultaFb.h"
-#include "db/TransacaoFb.h"
 
 #include <QString>
 
@@ -71,8 +69,6 @@ public:
 
     // The wizard's own connection to the unpacked databases.
     TBancoFb IBDBBancoNovo;
-    TTransacaoFb IBTBancoNovo;
-    TConsultaFb IBQBancoNovo;
 
     QRadioButton* RBCopBanco;
     QRadioButton* RBCopDec;
@@ -91,6 +87,8 @@ private:
     bool Substitui();
 
     TCopiaBanco Copia;
+    // Why the package was refused.
+    TRecusaCopia Recusa;
     std::unique_ptr<TErros> ErrosNovo;
     std::unique_ptr<TVelt> VeltNovo;
     QString OrigemDeclaracao;

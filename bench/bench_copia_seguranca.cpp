@@ -1,17 +1,22 @@
-// The backup and restore wizards against the packing library called directly on the same files.
-// The catalog holds the declaration of the collections benchmark (default 100 000 items) and 50
-// small ones.
+// The backup and restore wizards against the packing library and the engine's services called
+// directly on the same files. The catalog holds the declaration of the collections benchmark
+// (default 100 000 items) and 50 small ones. Each side runs in turn with its anchor (anchor,
+// wizard, anchor, wizard...), and each figure is the median of the runs with its spread.
 //
 // "ratio backup/pack": AdicionaArquivo of the same files, Comprimir into a temporary name and its
-// rename over the package / the backup wizard driven from code (whole database, Concluir), median
-// of 3 runs each, taking turns at going first.
-// "ratio restore/unpack": Descomprimir of that package into a fresh folder of TEMP and the rename
-// of each file into the data folder / the restore wizard driven from code (whole database, with
-// its counts page), which also checks the package's version and journals the moves; the same.
+// rename over the package / the backup wizard driven from code (whole database, Concluir).
+// The restores, of the whole database (the package of the backup wizard) and of the large
+// declaration alone (a ".dbk" of it), each timed against two anchors on the same package:
+// "ratio restore/unpack": Descomprimir into a fresh folder of TEMP and the rename of each file into
+// the data folder / the restore wizard driven from code (with its counts page for the whole
+// database), which also checks the package and journals the moves;
+// "ratio restore/(unpack + validation)": Descomprimir and the engine's full validation
+// (TServicosFb::Valida) once on each database unpacked, one after the other / the same wizard run:
+// the careful floor of a restore that trusts no file it has not validated.
 // Fails unless the restored declaration holds every item and each declaration's database is the
 // one packed.
 //
-//   bench_copia_seguranca [items]   (default 100000)
+//   bench_copia_seguranca [items [runs]]   (default 100000 and 5)
 
 #include "CopiaSeguranca.h"
 #include "DeclaracaoBench.h"
@@ -25,6 +30,8 @@
 #include "PastaTemporaria.h"
 #include "Pastas.h"
 #include "TelaBench.h"
+#include "ValidacaoCopia.h"
+#include "db/ServicosFb.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -32,9 +39,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,12 +76,27 @@ QMap<QString, QByteArray> Somas(const QString& Pasta) {
     return s;
 }
 
+// The median of the figures and their spread, as printed.
+QByteArray Figura(const std::vector<double>& v, const char* Formato = "%.3f") {
+    if (v.empty())
+        return "-";
+    const auto [Menor, Maior] = std::minmax_element(v.begin(), v.end());
+    const QByteArray f = QByteArray(Formato) + " (" + Formato + "–" + Formato + ")";
+    char Texto[128];
+    std::snprintf(Texto, sizeof Texto, f.constData(), Mediana(v), *Menor, *Maior);
+    return Texto;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The restore's validation children are this program again.
+    if (const std::optional<int> Validacao = ExecutaValidacaoCopiaSePedido(argc, argv))
+        return *Validacao;
     const int Itens = QuantidadeItens(argc, argv);
     if (Itens <= 0)
         return 2;
+    const int Voltas = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 5;
     UsaTelaInvisivel();
     QApplication App(argc, argv);
     TPastaTemporaria Pasta;
@@ -131,74 +155,123 @@ int main(int argc, char** argv) {
         Form.BtnOK->click();
         return s;
     };
-    std::vector<double> Razoes;
-    for (int k = 0; k < 3; ++k) {
-        double Direto, Assistente;
-        if (k % 2) {
-            Assistente = CopiaAssistente();
-            Direto = CopiaDireta();
-        } else {
-            Direto = CopiaDireta();
-            Assistente = CopiaAssistente();
-        }
+    std::vector<double> Razoes, TemposDireto, TemposAssistente;
+    for (int k = 0; k < Voltas; ++k) {
+        const double Direto = CopiaDireta();
+        const double Assistente = CopiaAssistente();
         TColecao::LiberaBancos();
         std::printf("backup run %d: wizard %.3f s, pack %.3f s\n", k + 1, Assistente, Direto);
+        TemposDireto.push_back(Direto);
+        TemposAssistente.push_back(Assistente);
         Razoes.push_back(Direto / Assistente);
     }
     std::printf("%d items, %zu files, %lld MB\n", Itens, static_cast<size_t>(Arquivos.size()),
                 static_cast<long long>(Bytes >> 20));
-    std::printf("ratio backup/pack: %.2f\n", Mediana(Razoes));
+    std::printf("backup: wizard %s s, pack %s s\n", Figura(TemposAssistente).constData(),
+                Figura(TemposDireto).constData());
+    std::printf("ratio backup/pack: %s\n", Figura(Razoes, "%.2f").constData());
 
-    const auto RestauracaoDireta = [&] {
+    // The anchors of a restore, on the package the wizard restores: its unpacking, the full
+    // validation of each database unpacked, and the renames into the data folder.
+    struct TAncora {
+        double Descompactacao = 0;
+        double Validacao = 0;
+        double Renomeacao = 0;
+    };
+    TServicosFb Servicos;
+    Servicos.SetSenha(TColecao::SenhaBanco());
+    const auto RestauracaoDireta = [&](const QString& Pacote) {
+        TAncora a;
         QElapsedTimer t;
         t.start();
         const QString Trabalho = JuntaCaminho(ObtemPastaTemp(), QStringLiteral("direto"));
         QDir(Trabalho).removeRecursively();
         QDir().mkpath(Trabalho);
-        if (Descomprimir(QFile::encodeName(PacoteDireto).constData(), QFile::encodeName(Trabalho).constData(),
+        if (Descomprimir(QFile::encodeName(Pacote).constData(), QFile::encodeName(Trabalho).constData(),
                          nullptr) != 1)
             Falha("direct unpack failed", Mensagens);
-        for (const QString& c : ListaArquivos(Trabalho, QStringLiteral("*")))
+        a.Descompactacao = Segundos(t);
+        const QStringList Unpacked = ListaArquivos(Trabalho, QStringLiteral("*"));
+        t.restart();
+        for (const QString& c : Unpacked)
+            if (!Servicos.Valida(c, TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto)
+                     .trimmed()
+                     .isEmpty())
+                Falha("the validation found faults in a packed database", Mensagens);
+        a.Validacao = Segundos(t);
+        t.restart();
+        for (const QString& c : Unpacked)
             if (std::rename(QFile::encodeName(c).constData(),
                             QFile::encodeName(JuntaCaminho(ObtemPastaDados(), QFileInfo(c).fileName()))
                                 .constData()) != 0)
                 Falha("a rename failed", Mensagens);
         QDir(Trabalho).removeRecursively();
-        return Segundos(t);
+        a.Renomeacao = Segundos(t);
+        return a;
     };
-    const auto RestauracaoAssistente = [&] {
+    const auto RestauracaoAssistente = [&](const QString& Pacote, bool Banco) {
         QElapsedTimer t;
         t.start();
         TFormAssistRestCopSeg Form;
         Form.show();
         Form.BtnAvancar->click();
+        if (!Banco)
+            Form.RBCopDec->click();
         Form.BtnAvancar->click();
-        Form.EdArquivo->setText(QDir::toNativeSeparators(PacoteAssistente));
+        Form.EdArquivo->setText(QDir::toNativeSeparators(Pacote));
         Form.BtnAvancar->click();
-        if (Form.PaginaAtual != 6)
-            Falha("the restore wizard did not reach its counts page", Mensagens);
-        Form.BtnAvancar->click();
-        if (Form.PaginaAtual != 4)
+        if (Banco) {
+            if (Form.PaginaAtual != 6)
+                Falha("the restore wizard did not reach its counts page", Mensagens);
+            Form.BtnAvancar->click();
+        }
+        if (Form.PaginaAtual != 4) {
+            std::fprintf(stderr, "%s\n", qPrintable(Form.LbErro->text()));
             Falha("the restore wizard did not restore", Mensagens);
+        }
         const double s = Segundos(t);
         Form.BtnOK->click();
         return s;
     };
-    Razoes.clear();
-    for (int k = 0; k < 3; ++k) {
-        double Direto, Assistente;
-        if (k % 2) {
-            Assistente = RestauracaoAssistente();
-            Direto = RestauracaoDireta();
-        } else {
-            Direto = RestauracaoDireta();
-            Assistente = RestauracaoAssistente();
+    const auto Restauracoes = [&](const char* Nome, const QString& Pacote, bool Banco) {
+        std::vector<double> Assistente, Descompactacao, Cuidadosa, PorDescompactacao, PorCuidadosa;
+        for (int k = 0; k < Voltas; ++k) {
+            const TAncora a = RestauracaoDireta(Pacote);
+            TColecao::LiberaBancos();
+            const double w = RestauracaoAssistente(Pacote, Banco);
+            TColecao::LiberaBancos();
+            std::printf(
+                "%s restore run %d: wizard %.3f s, unpack %.3f s, validation %.3f s, renames %.3f s\n", Nome,
+                k + 1, w, a.Descompactacao, a.Validacao, a.Renomeacao);
+            Assistente.push_back(w);
+            Descompactacao.push_back(a.Descompactacao + a.Renomeacao);
+            Cuidadosa.push_back(a.Descompactacao + a.Validacao);
+            PorDescompactacao.push_back((a.Descompactacao + a.Renomeacao) / w);
+            PorCuidadosa.push_back((a.Descompactacao + a.Validacao) / w);
         }
+        std::printf("%s restore: wizard %s s, unpack + renames %s s, unpack + validation %s s\n", Nome,
+                    Figura(Assistente).constData(), Figura(Descompactacao).constData(),
+                    Figura(Cuidadosa).constData());
+        std::printf("%s ratio restore/unpack: %s\n", Nome, Figura(PorDescompactacao, "%.2f").constData());
+        std::printf("%s ratio restore/(unpack + validation): %s\n", Nome,
+                    Figura(PorCuidadosa, "%.2f").constData());
+    };
+
+    // One declaration first: the whole database's restore afterwards brings back every file as
+    // packed.
+    const QString Dbk = Pasta.Arquivo(QStringLiteral("CopSeg/grande.dbk"));
+    {
+        TDeclaracaoBench Grande;
+        const QString Arquivo =
+            LocalizaArquivo(ObtemPastaDados(), NomeBancoDeclaracao(Grande.Velt.GetDeclarante()->GetNi(),
+                                                                   Grande.Velt.GetAnoRetencao()));
+        if (Arquivo.isEmpty() || GravaPacote({Arquivo}, Dbk, false, nullptr) != 1)
+            Falha("the large declaration was not packed", Mensagens);
         TColecao::LiberaBancos();
-        std::printf("restore run %d: wizard %.3f s, unpack %.3f s\n", k + 1, Assistente, Direto);
-        Razoes.push_back(Direto / Assistente);
+        std::printf("large declaration: %lld MB\n", static_cast<long long>(QFileInfo(Arquivo).size() >> 20));
     }
-    std::printf("ratio restore/unpack: %.2f\n", Mediana(Razoes));
+    Restauracoes("one declaration", Dbk, false);
+    Restauracoes("whole database", PacoteAssistente, true);
 
     // What the last restore left is what was packed.
     if (Somas(ObtemPastaDados()) != Originais)

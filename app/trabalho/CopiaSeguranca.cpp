@@ -7,6 +7,7 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "SubstituicaoArquivos.h"
+#include "ValidacaoCopia.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
@@ -17,7 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -245,6 +246,7 @@ QString CriaPastaRestauracao() {
 }
 
 void RemovePastaRestauracao(const QString& Pasta) {
+    DescartaVerificacaoCopia(Pasta);
     if (!Pasta.isEmpty() && QFileInfo(Pasta).isDir() && !QFileInfo(Pasta).isSymLink())
         QDir(Pasta).removeRecursively();
 }
@@ -293,13 +295,6 @@ QString NomeDaLinha(TConsultaFb& Consulta) {
     return NomeBancoDeclaracao(Base + TNiContribuinte::CalculaDVNi(Base), Texto("AN_RETENCA"));
 }
 
-// The database is a declaration of this program's version whose header names the file Nome: a
-// header of another declaration would enter a row whose database is some other file.
-bool DeclaracaoDe(TBancoFb& Banco, const QString& Arquivo, const QString& Nome, TVelt& Velt) {
-    return TColecaoVelt::LeCabecalhoDoArquivo(Banco, Arquivo, Velt) &&
-           TColecaoVelt::NomeArquivoDerivado(Velt).compare(Nome, Qt::CaseInsensitive) == 0;
-}
-
 bool Conecta(TBancoFb& Banco, const QString& Arquivo) {
     try {
         if (Banco.EstaConectado())
@@ -313,13 +308,154 @@ bool Conecta(TBancoFb& Banco, const QString& Arquivo) {
     }
 }
 
+// False, and why in r when asked.
+bool Recusa(TRecusaCopia* r, TMotivoRecusa Motivo, const QString& Banco = {}, const QString& Detalhe = {}) {
+    if (r) {
+        *r = {};
+        r->Motivo = Motivo;
+        r->Banco = Banco;
+        r->Detalhe = Detalhe;
+    }
+    return false;
+}
+
+// The first file that the children found fault with, as the refusal says it; Nenhum when every
+// one passed. A declaration's header must name its own file: one of another declarant or year
+// would enter a row whose database is some other file.
+TRecusaCopia RecusaDosResultados(const std::vector<TArquivoVerificado>& Arquivos,
+                                 const std::vector<TResultadoArquivoCopia>& Resultados) {
+    TRecusaCopia r;
+    for (std::size_t i = 0; i < Arquivos.size(); ++i) {
+        const TResultadoArquivoCopia& a = Resultados[i];
+        r.Banco = QFileInfo(Arquivos[i].Arquivo).fileName();
+        r.Detalhe = a.Detalhe;
+        switch (a.Estado) {
+        case TEstadoArquivoCopia::Perfeito:
+            if (Arquivos[i].Verificacao != TVerificacaoArquivoCopia::Declaracao ||
+                a.Nome.compare(r.Banco, Qt::CaseInsensitive) == 0)
+                continue;
+            r.Motivo = TMotivoRecusa::OutroDeclarante;
+            return r;
+        case TEstadoArquivoCopia::Danificado:
+            r.Motivo = TMotivoRecusa::Danificado;
+            return r;
+        case TEstadoArquivoCopia::OutraVersao:
+            r.Motivo = TMotivoRecusa::OutraVersao;
+            return r;
+        case TEstadoArquivoCopia::SemEspaco:
+            r.Motivo = TMotivoRecusa::SemEspaco;
+            r.Pasta = QFileInfo(Arquivos[i].Arquivo).absolutePath();
+            r.Necessario = a.Detalhe.toLongLong();
+            r.Livre = std::max<qint64>(QStorageInfo(r.Pasta).bytesAvailable(), 0);
+            r.Detalhe.clear();
+            return r;
+        case TEstadoArquivoCopia::NaoVerificado:
+            r.Motivo = TMotivoRecusa::NaoVerificado;
+            return r;
+        }
+    }
+    return {};
+}
+
+QString Mb(qint64 Bytes) {
+    return QString::number((std::max<qint64>(Bytes, 0) + (1 << 20) - 1) >> 20) + QStringLiteral(" MB");
+}
+
+// Leaves the connection closed however the check ends: nothing reads the package's files through
+// it afterwards, and none of them may be attached while it moves.
+struct TDesconectaAoSair {
+    TBancoFb& Banco;
+    ~TDesconectaAoSair() {
+        try {
+            Banco.Desconecta();
+        } catch (const EBancoFb&) {
+        }
+    }
+};
+
 } // namespace
 
-bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia) {
+QString TextoRecusaCopia(const TRecusaCopia& r, const QString& Pacote, bool Banco) {
+    const QString Arquivo = QDir::toNativeSeparators(Pacote);
+    const QString Nome = r.Banco;
+    switch (r.Motivo) {
+    case TMotivoRecusa::Nenhum:
+        break;
+    case TMotivoRecusa::PacoteAusente:
+        return QStringLiteral("O arquivo %1 não foi encontrado.").arg(Arquivo);
+    case TMotivoRecusa::NaoEPacote:
+        return Banco ? QStringLiteral(
+                           "O arquivo %1 não é uma cópia de segurança da base de dados deste programa.")
+                           .arg(Arquivo)
+                     : QStringLiteral(
+                           "O arquivo %1 não é uma cópia de segurança de uma declaração deste programa.")
+                           .arg(Arquivo);
+    case TMotivoRecusa::SemEspaco:
+        return QStringLiteral("Não há espaço suficiente em %1: a restauração precisa de %2 e há %3 livres.")
+            .arg(QDir::toNativeSeparators(r.Pasta), Mb(r.Necessario), Mb(r.Livre));
+    case TMotivoRecusa::FaltaBanco:
+        return QStringLiteral("A cópia de segurança não contém o banco de dados %1, de uma declaração do seu "
+                              "catálogo.")
+            .arg(Nome);
+    case TMotivoRecusa::Danificado:
+        return QStringLiteral("O banco de dados %1 da cópia de segurança está danificado.").arg(Nome);
+    case TMotivoRecusa::NaoVerificado:
+        return QStringLiteral("O banco de dados %1 da cópia de segurança está danificado: a sua verificação "
+                              "terminou de forma inesperada.")
+            .arg(Nome);
+    case TMotivoRecusa::OutraVersao:
+        return QStringLiteral("O banco de dados %1 da cópia de segurança não é desta versão do programa.")
+            .arg(Nome);
+    case TMotivoRecusa::OutroDeclarante:
+        return QStringLiteral("O banco de dados %1 da cópia de segurança é de outro declarante ou de outro "
+                              "ano.")
+            .arg(Nome);
+    }
+    return {};
+}
+
+TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta) {
+    TRecusaCopia r;
+    uint64_t Bytes = 0;
+    if (!QFileInfo(Pacote).isFile()) {
+        r.Motivo = TMotivoRecusa::PacoteAusente;
+    } else if (TamanhoDescomprimido(Nativo(Pacote).constData(), &Bytes) != 1) {
+        r.Motivo = TMotivoRecusa::NaoEPacote;
+    } else {
+        // The library refuses a package that the folder cannot hold before it writes anything.
+        const QString Onde = Pasta.isEmpty() ? ObtemPastaTemp() : Pasta;
+        const QStorageInfo Disco(QFileInfo::exists(Onde) ? Onde : ObtemPastaDados());
+        const qint64 Livre = Disco.bytesAvailable();
+        r.Motivo =
+            Livre >= 0 && quint64(Livre) < Bytes ? TMotivoRecusa::SemEspaco : TMotivoRecusa::NaoEPacote;
+        r.Pasta = ObtemPastaTemp();
+        r.Necessario = qint64(Bytes);
+        r.Livre = std::max<qint64>(Livre, 0);
+    }
+    return r;
+}
+
+bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia, TRecusaCopia* Recusado) {
     Copia = {};
+    const TDesconectaAoSair Desconecta{Banco};
     const QStringList Catalogos = ComNome(Pasta, NomeBancoCatalogo.toString());
-    if (Catalogos.size() != 1 || !Conecta(Banco, Catalogos.first()))
+    if (Catalogos.size() != 1)
+        return Recusa(Recusado, TMotivoRecusa::NaoEPacote);
+    // Every database of the package passes the engine's full validation before anything reads it
+    // here: the catalog in place (its header is rewritten by any attach anyway), each declaration on
+    // a copy with its version and header, so that what comes in is the file as it was packed.
+    std::vector<TArquivoVerificado> Verificados{{Catalogos.first(), TVerificacaoArquivoCopia::Catalogo}};
+    for (const QString& c : ArquivosComuns(Pasta, QStringLiteral("*")))
+        if (EhNomeDeDeclaracao(QFileInfo(c).fileName()))
+            Verificados.push_back({c, TVerificacaoArquivoCopia::Declaracao});
+    const TRecusaCopia Achada = RecusaDosResultados(Verificados, VerificaArquivosCopia(Verificados, Pasta));
+    if (Achada.Motivo != TMotivoRecusa::Nenhum) {
+        if (Recusado)
+            *Recusado = Achada;
         return false;
+    }
+    if (!Conecta(Banco, Catalogos.first()))
+        return Recusa(Recusado, TMotivoRecusa::OutraVersao, QFileInfo(Catalogos.first()).fileName());
     QSet<QString> Vistos;
     try {
         TTransacaoFb Transacao(&Banco, ParametrosTransacao);
@@ -328,8 +464,10 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
             // The row's database is the one its declarant and year name, whatever ARQUIVO says.
             const QString Nome = NomeDaLinha(Consulta);
             const QStringList Achados = ComNome(Pasta, Nome);
-            if (!EhNomeDeDeclaracao(Nome) || Achados.size() != 1 || Vistos.contains(Nome.toUpper()))
-                return false;
+            if (!EhNomeDeDeclaracao(Nome) || Achados.size() > 1 || Vistos.contains(Nome.toUpper()))
+                return Recusa(Recusado, TMotivoRecusa::NaoEPacote);
+            if (Achados.isEmpty())
+                return Recusa(Recusado, TMotivoRecusa::FaltaBanco, Nome);
             Vistos.insert(Nome.toUpper());
             Copia.Origens << Achados.first();
             Copia.Nomes << Nome;
@@ -337,30 +475,9 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
         }
         Consulta.Fecha();
         Transacao.Confirma();
-    } catch (const EBancoFb&) {
-        return false;
-    } catch (const EUsoIndevidoFb&) {
-        return false;
-    } catch (const TErro&) {
-        return false;
-    }
-    // Each database is checked as the restore of that one declaration checks it, before anything of
-    // DADOS moves: a good catalog over files that are not those declarations would replace good
-    // data with them. The check attaches a copy, one at a time: attaching rewrites a database's
-    // header, and what comes in is the file as it was packed.
-    for (qsizetype i = 0; i < Copia.Origens.size(); ++i) {
-        const QTemporaryDir Verificacao(JuntaCaminho(Pasta, QStringLiteral("VerificacaoXXXXXX")));
-        const QString Arquivo = Verificacao.filePath(Copia.Nomes[i]);
-        bool Valida = Verificacao.isValid() && QFile::copy(Copia.Origens[i], Arquivo);
-        if (Valida) {
-            TBancoFb Declaracao;
-            TErros Erros;
-            TVelt Velt;
-            Velt.SetErros(&Erros);
-            Valida = DeclaracaoDe(Declaracao, Arquivo, Copia.Nomes[i], Velt);
-        }
-        if (!Valida)
-            return false;
+    } catch (const std::exception& e) {
+        // The rows of a catalog of this version that the validation found sound.
+        return Recusa(Recusado, TMotivoRecusa::NaoEPacote, {}, TColecao::TextoDoErro(e));
     }
     Copia.Origens.prepend(Catalogos.first());
     Copia.Nomes.prepend(NomeBancoCatalogo.toString());
@@ -382,14 +499,30 @@ bool SubstituiBanco(const TCopiaBanco& Copia) {
     return Substituicao.Executa();
 }
 
-bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem) {
+bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem,
+                             TRecusaCopia* Recusado) {
+    const TDesconectaAoSair Desconecta{Banco};
     const QStringList Bancos = ArquivosComuns(Pasta, QStringLiteral("*.FDB"));
     // Anything but the one database of a declaration: the catalog, the template, two of them.
     if (Bancos.size() != 1)
-        return false;
+        return Recusa(Recusado, TMotivoRecusa::NaoEPacote);
     const QString Nome = QFileInfo(Bancos.first()).fileName();
-    if (!EhNomeDeDeclaracao(Nome) || !DeclaracaoDe(Banco, Bancos.first(), Nome, Velt))
+    if (!EhNomeDeDeclaracao(Nome))
+        return Recusa(Recusado, TMotivoRecusa::NaoEPacote);
+    // The unpacked file is a copy already: it is validated in place, and its header read here
+    // afterwards, by the one attach of this process.
+    const std::vector<TArquivoVerificado> Verificados{{Bancos.first(), TVerificacaoArquivoCopia::Validacao}};
+    const TRecusaCopia Achada = RecusaDosResultados(Verificados, VerificaArquivosCopia(Verificados, Pasta));
+    if (Achada.Motivo != TMotivoRecusa::Nenhum) {
+        if (Recusado)
+            *Recusado = Achada;
         return false;
+    }
+    if (!TColecaoVelt::LeCabecalhoDoArquivo(Banco, Bancos.first(), Velt))
+        return Recusa(Recusado, TMotivoRecusa::OutraVersao, Nome);
+    // A header of another declaration would enter a row whose database is some other file.
+    if (TColecaoVelt::NomeArquivoDerivado(Velt).compare(Nome, Qt::CaseInsensitive) != 0)
+        return Recusa(Recusado, TMotivoRecusa::OutroDeclarante, Nome);
     Velt.SetVeltDK(QString());
     Velt.Arquivo = TColecaoVelt::NomeArquivoDerivado(Velt);
     Origem = Bancos.first();

@@ -63,13 +63,40 @@ void RecuperaArquivosInterrompidos();
 // A new, empty work folder in DADOS/TEMP for one restore (the leftovers of earlier ones removed);
 // empty when it cannot be made.
 QString CriaPastaRestauracao();
-// The work folder and everything in it.
+// The work folder and everything in it (and the checks' children started for it).
 void RemovePastaRestauracao(const QString& Pasta);
 // Descomprimir into the work folder: 1 unpacked, 2 cancelled, 0 failed (0 also for an exception).
 int DescompactaCopia(const QString& Pacote, const QString& Pasta, TProgressoCompressao Progresso);
 
 // The plain files of Pasta matching the mask in any case, never a link.
 QStringList ArquivosComuns(const QString& Pasta, const QString& Mascara);
+
+// Why a package was refused, for the refusal's text.
+enum class TMotivoRecusa {
+    Nenhum,
+    PacoteAusente,   // the package file is not there
+    NaoEPacote,      // not a package of this program of that kind (a whole database, one declaration)
+    SemEspaco,       // the work folder's file system cannot hold what the package unpacks to
+    FaltaBanco,      // a row of the package's catalog names a database the package lacks
+    Danificado,      // a database of the package fails the engine's validation
+    NaoVerificado,   // a database whose check ended unexpectedly: taken as damaged
+    OutraVersao,     // a database of the package not of this program's version
+    OutroDeclarante, // a declaration's database whose header names another declarant or year
+};
+struct TRecusaCopia {
+    TMotivoRecusa Motivo = TMotivoRecusa::Nenhum;
+    QString Banco;         // the name in the package of the database concerned
+    QString Pasta;         // the folder without space
+    qint64 Necessario = 0; // bytes (SemEspaco)
+    qint64 Livre = 0;
+    QString Detalhe; // the engine's text, a detail only
+};
+// The refusal in the program's words: why, naming the package (Pacote, as the user gave it) or
+// the database concerned. Banco tells the kind of package the user chose.
+QString TextoRecusaCopia(const TRecusaCopia& Recusa, const QString& Pacote, bool Banco);
+// Why Descomprimir failed on the package into Pasta: missing, not enough space (what it needs),
+// or not a package.
+TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta);
 
 // What a whole-database package holds, once checked: its catalog and, for each row of it, that
 // declaration's database (the origin in the work folder and the name it takes in DADOS).
@@ -79,21 +106,27 @@ struct TCopiaBanco {
     QStringList Nomes;
 };
 // Checks the unpacked whole-database package through Banco (the caller's own connection, left
-// connected to its catalog): the catalog is there and of this program's version, and every row's
-// database, named by its declarant and year, is there exactly once and is a database of this
-// program's version whose header names that declarant and year. False on any fault.
-bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia);
+// disconnected): the catalog is there, passes the engine's full validation and is of
+// this program's version, and every row's database, named by its declarant and year, is there
+// exactly once, passes the full validation and is a database of this program's version whose
+// header names that declarant and year. The validations run in children of the program (see
+// ValidacaoCopia.h), which the catalog's connection waits for. False on any fault, Recusa (when
+// given) then saying why.
+bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia,
+                        TRecusaCopia* Recusa = nullptr);
 // Puts the checked package in place of every database of DADOS but the template, under the
 // journal. The program's connections must be released. False (shown, nothing changed) on failure.
 bool SubstituiBanco(const TCopiaBanco& Copia);
 
-// Checks an unpacked one-declaration package through Banco: one database file only, of a
-// declaration's name and this program's version, whose header row names that very file; the header
-// is read into Velt (key cleared, Arquivo the store's name). Origem gets the unpacked file.
-bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem);
+// Checks an unpacked one-declaration package through Banco (left disconnected): one database file only, of a
+// declaration's name, that passes the engine's full validation (in a child of the program) and is
+// of this program's version, whose header row names that very file; the header is read into Velt
+// (key cleared, Arquivo the store's name). Origem gets the unpacked file. Recusa as above.
+bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem,
+                             TRecusaCopia* Recusa = nullptr);
 // Brings the declaration's database in (the old one set aside) and enters it into the catalog, both
 // under the replacement journal; when either fails both are undone. Banco of the package must be
-// disconnected. False on failure.
+// disconnected (as its check leaves it). False on failure.
 bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo);
 
 // For the tests only, which stop the work at these points; the program never sets it.

@@ -1164,6 +1164,19 @@ int32_t Descomprimir(const char* Pacote, const char* Pasta, TProgressoCompressao
     });
 }
 
+int32_t TamanhoDescomprimido(const char* Pacote, uint64_t* Bytes) {
+    return Protegido([&]() -> int32_t {
+        TLeitura Leitura;
+        if (!Bytes || !Leitura.AbrePacote(Pacote))
+            return Falha;
+        uint64_t Total = 0;
+        for (const TEntrada& e : Leitura.Entradas())
+            Total += e.Tamanho;
+        *Bytes = Total;
+        return 1;
+    });
+}
+
 uint8_t ComprimirVelt(char* Caminho, TProgressoCompressao Progresso, const char* Cabecalho) {
     return Protegido([&]() -> uint8_t { return uint8_t(EmpacotaVelt(Caminho, Progresso, Cabecalho)); });
 }

@@ -36,6 +36,10 @@ VELTCMP07_API int32_t Comprimir(const char* Pacote, TProgressoCompressao Progres
    as it was). */
 VELTCMP07_API int32_t Descomprimir(const char* Pacote, const char* Pasta, TProgressoCompressao Progresso);
 
+/* The bytes a package's files take once unpacked, in *Bytes: 1, or 0 when it is not a package
+   (nothing unpacked). */
+VELTCMP07_API int32_t TamanhoDescomprimido(const char* Pacote, uint64_t* Bytes);
+
 /* Writes the delivery file named in Caminho (a buffer of 377 bytes, at most 376 of them path) from
    the waiting Declar.txt and Recibo.ini, behind the 374-character header (null: blanks). Sets
    VOLUMES=1 in section Declaracao of that Recibo.ini. 1 written, 2 cancelled, 0 failed. */

@@ -16,6 +16,7 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "UnidadesTeste.h"
+#include "ValidacaoCopia.h"
 #include "VariavelAmbiente.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,8 @@ class TCopiaSegurancaTeste : public TDialogoCatalogoTeste {
 protected:
     void SetUp() override {
         TDialogoCatalogoTeste::SetUp();
+        // The restore's validation children: the built program, which takes their argument.
+        DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
         Configuracao = std::make_unique<TVariavelAmbiente>(
             "XDG_CONFIG_HOME", QFile::encodeName(Pasta.Arquivo(QStringLiteral("config"))));
         for (int i = 0; i < 3; ++i)
@@ -100,6 +103,7 @@ protected:
     }
     void TearDown() override {
         DefineUnidades(nullptr);
+        DefineProgramaValidacaoCopia({});
         LimpaListaArquivos();
         Configuracao.reset();
         TDialogoCatalogoTeste::TearDown();

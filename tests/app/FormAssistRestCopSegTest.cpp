@@ -11,8 +11,10 @@
 #include "FAssistRestCopSeg.h"
 #include "FabricaColecoesBanco.h"
 #include "IBColecaoVelt.h"
+#include "ItensEmLote.h"
 #include "ProcessoInterrompido.h"
 #include "SubstituicaoArquivos.h"
+#include "ValidacaoCopia.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -205,8 +208,8 @@ TEST_F(FormAssistRestCopSegTest, UmaDeclaracaoVoltaAoCatalogoEAosDados) {
     TempLimpa();
 }
 
-// Packages that must not be restored: the wizard ends on page 5 with its text, and the data folder
-// is what it was, byte for byte.
+// Packages that must not be restored: the wizard ends on page 5 with its text and why, and the data
+// folder is what it was, byte for byte.
 TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
     const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
     const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
@@ -225,31 +228,52 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         ASSERT_TRUE(Inteiro.open(QIODevice::ReadOnly));
         Pasta.Grava(QStringLiteral("pacotes/truncado.cmp"), Inteiro.read(Inteiro.size() / 2));
     }
+    const auto NaoEPacote = [](const QString& Arquivo, bool Banco) {
+        return QStringLiteral("O arquivo ") + QDir::toNativeSeparators(Arquivo) +
+               (Banco ? QStringLiteral(" não é uma cópia de segurança da base de dados deste programa.")
+                      : QStringLiteral(" não é uma cópia de segurança de uma declaração deste programa."));
+    };
+    const auto Falta = [](const QString& Nome) {
+        return QStringLiteral("A cópia de segurança não contém o banco de dados ") + Nome +
+               QStringLiteral(", de uma declaração do seu catálogo.");
+    };
     struct Caso {
         const char* Nome;
         QString Arquivo;
         bool Banco;
         QString Texto;
+        QString Motivo;
     };
+    const QString Lixo = Pasta.Arquivo(QStringLiteral("pacotes/lixo.cmp"));
+    const QString Truncado = Pasta.Arquivo(QStringLiteral("pacotes/truncado.cmp"));
+    const QString Nenhum = Pasta.Arquivo(QStringLiteral("pacotes/nenhum.cmp"));
+    const QString Dois = Pacote(QStringLiteral("dois.dbk"), {Decl0, Decl1});
+    const QString CatalogoDbk = Pacote(QStringLiteral("catalogo.dbk"), {Catalogo});
+    const QString ModeloDbk =
+        Pacote(QStringLiteral("modelo.dbk"), {BancosTeste::ArquivoDados(NomeBancoModelo.toString())});
     const Caso Casos[] = {
-        {"não é um pacote", Pasta.Arquivo(QStringLiteral("pacotes/lixo.cmp")), true, Descompressao},
-        {"truncado", Pasta.Arquivo(QStringLiteral("pacotes/truncado.cmp")), true, Descompressao},
-        {"inexistente", Pasta.Arquivo(QStringLiteral("pacotes/nenhum.cmp")), true, Descompressao},
+        {"não é um pacote", Lixo, true, Descompressao, NaoEPacote(Lixo, true)},
+        {"truncado", Truncado, true, Descompressao, NaoEPacote(Truncado, true)},
+        {"inexistente", Nenhum, true, Descompressao,
+         "O arquivo " + QDir::toNativeSeparators(Nenhum) + " não foi encontrado."},
         {"falta o banco de uma linha", Pacote(QStringLiteral("falta.cmp"), {Catalogo, Decl0, Decl2}), true,
-         Restauracao},
-        {"só o catálogo", Pacote(QStringLiteral("catalogo.cmp"), {Catalogo}), true, Restauracao},
+         Restauracao, Falta(Declaracao(1))},
+        {"só o catálogo", Pacote(QStringLiteral("catalogo.cmp"), {Catalogo}), true, Restauracao,
+         Falta(Declaracao(0))},
         {"catálogo de outra versão",
-         Pacote(QStringLiteral("versao.cmp"), {VersaoErrada, Decl0, Decl1, Decl2}), true, Restauracao},
+         Pacote(QStringLiteral("versao.cmp"), {VersaoErrada, Decl0, Decl1, Decl2}), true, Restauracao,
+         "O banco de dados Velt.FDB da cópia de segurança não é desta versão do programa."},
         {"declaração como catálogo",
-         Pacote(QStringLiteral("trocado.cmp"), {Decl0}, {NomeBancoCatalogo.toString()}), true, Restauracao},
-        {"dois bancos num .dbk", Pacote(QStringLiteral("dois.dbk"), {Decl0, Decl1}), false, Restauracao},
-        {"o catálogo num .dbk", Pacote(QStringLiteral("catalogo.dbk"), {Catalogo}), false, Restauracao},
-        {"o modelo num .dbk",
-         Pacote(QStringLiteral("modelo.dbk"), {BancosTeste::ArquivoDados(NomeBancoModelo.toString())}), false,
-         Restauracao},
+         Pacote(QStringLiteral("trocado.cmp"), {Decl0}, {NomeBancoCatalogo.toString()}), true, Restauracao,
+         Falta(Declaracao(0))},
+        {"dois bancos num .dbk", Dois, false, Restauracao, NaoEPacote(Dois, false)},
+        {"o catálogo num .dbk", CatalogoDbk, false, Restauracao, NaoEPacote(CatalogoDbk, false)},
+        {"o modelo num .dbk", ModeloDbk, false, Restauracao, NaoEPacote(ModeloDbk, false)},
         {"declaração com o nome de outra", Pacote(QStringLiteral("outra.dbk"), {Decl0}, {Declaracao(1)}),
-         false, Restauracao},
-        {"um .cmp como .dbk", Bom, false, Restauracao},
+         false, Restauracao,
+         "O banco de dados " + Declaracao(1) +
+             " da cópia de segurança é de outro declarante ou de outro ano."},
+        {"um .cmp como .dbk", Bom, false, Restauracao, NaoEPacote(Bom, false)},
     };
     TColecao::LiberaBancos();
     const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
@@ -258,8 +282,8 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         Mensagens.Limpa();
         Restaura(c.Arquivo, c.Banco);
         ASSERT_EQ(Form->PaginaAtual, 5);
-        Captura();
-        EXPECT_EQ(Form->LbErro->text(), c.Texto);
+        Captura(c.Banco ? "banco" : "declaracao");
+        EXPECT_EQ(Form->LbErro->text(), c.Texto + u'\n' + c.Motivo);
         Form->BtnOK->click();
         EXPECT_EQ(Form->ResultadoModal(), mrOk);
         Form.reset();
@@ -271,7 +295,7 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
 
 // Whole-database packages whose catalog is good but one of whose declaration files is not that
 // declaration's database of this version: refused on page 5 before anything of the data folder
-// moves, the data folder byte for byte as it was.
+// moves, naming that database and why, the data folder byte for byte as it was.
 TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDados) {
     const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
     const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
@@ -299,18 +323,25 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         ASSERT_TRUE(QFile::copy(Decl1, Hostil(Nome)));
         BancosTeste::Executa(Hostil(Nome), QString::fromLatin1(Sql));
     }
+    const QString Danificado = QStringLiteral("O banco de dados ") + Declaracao(1) +
+                               QStringLiteral(" da cópia de segurança está danificado.");
+    const QString OutraVersao = QStringLiteral("O banco de dados ") + Declaracao(1) +
+                                QStringLiteral(" da cópia de segurança não é desta versão do programa.");
     struct Caso {
         const char* Nome;
         QString Arquivo; // what the package holds under the second declaration's name
+        QString Motivo;
     };
     const Caso Casos[] = {
-        {"bytes aleatórios", Hostil("aleatorio")},
-        {"arquivo vazio", Hostil("vazio")},
-        {"zeros", Hostil("zeros")},
-        {"cabeçalho de outro declarante", Decl0},
-        {"outra versão", Hostil("outra-versao")},
-        {"sem a linha de VERSAO", Hostil("sem-versao")},
-        {"o modelo, sem cabeçalho", BancosTeste::ArquivoDados(NomeBancoModelo.toString())},
+        {"bytes aleatórios", Hostil("aleatorio"), Danificado},
+        {"arquivo vazio", Hostil("vazio"), Danificado},
+        {"zeros", Hostil("zeros"), Danificado},
+        {"cabeçalho de outro declarante", Decl0,
+         "O banco de dados " + Declaracao(1) +
+             " da cópia de segurança é de outro declarante ou de outro ano."},
+        {"outra versão", Hostil("outra-versao"), OutraVersao},
+        {"sem a linha de VERSAO", Hostil("sem-versao"), OutraVersao},
+        {"o modelo, sem cabeçalho", BancosTeste::ArquivoDados(NomeBancoModelo.toString()), OutraVersao},
     };
     TColecao::LiberaBancos();
     const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
@@ -322,13 +353,86 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         Mensagens.Limpa();
         Restaura(Arquivo);
         ASSERT_EQ(Form->PaginaAtual, 5);
-        EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.");
+        EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.\n" + c.Motivo);
         Form->BtnOK->click();
         Form.reset();
         TColecao::LiberaBancos();
         EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
         TempLimpa();
     }
+}
+
+// A large declaration's database damaged further in than anything its header's read touches: pages
+// zeroed, pages of random bytes, the page type of a page with one bit flipped, each at two places.
+// Both restores refuse the package and say that database is damaged, the data folder is byte for
+// byte what it was, and the sound declaration still opens with every item.
+TEST_F(FormAssistRestCopSegTest, DeclaracaoComPaginasDanificadasERecusadaNasDuasRestauracoes) {
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
+    const QString Sao = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Decl2 = BancosTeste::ArquivoDados(Declaracao(2));
+    const QString ContaItens = QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS");
+    BancosTeste::Executa(Sao, ItensEmLote(3000));
+    ASSERT_EQ(BancosTeste::Valor(Sao, ContaItens), "3000");
+    TColecao::LiberaBancos();
+    const QByteArray Bom = ConteudoArquivo(Sao);
+    // The page size, from the database's header.
+    const qint64 Pagina = quint8(Bom.at(16)) | (qint64(quint8(Bom.at(17))) << 8);
+    ASSERT_GE(Pagina, 4096);
+    const qint64 Paginas = Bom.size() / Pagina;
+    ASSERT_GT(Paginas, 100);
+    QRandomGenerator Gerador(60);
+    using TDano = std::function<void(QByteArray&, qint64)>;
+    struct Caso {
+        const char* Nome;
+        TDano Estraga; // the damage at the offset of a page
+    };
+    const Caso Casos[] = {
+        {"páginas zeradas",
+         [&](QByteArray& b, qint64 i) { b.replace(i, 6 * Pagina, QByteArray(6 * Pagina, '\0')); }},
+        {"páginas aleatórias",
+         [&](QByteArray& b, qint64 i) {
+             for (qint64 k = i; k < i + 6 * Pagina; ++k)
+                 b[k] = char(Gerador.bounded(256));
+         }},
+        {"um bit do tipo da página", [&](QByteArray& b, qint64 i) { b[i] = char(b.at(i) ^ 0x10); }},
+    };
+    const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
+    const QString Texto = "Houve um erro na restauração de cópia de segurança.\nO banco de dados " +
+                          Declaracao(1) + " da cópia de segurança está danificado.";
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QByteArray Danificado = Bom;
+        for (const double Onde : {0.4, 0.7})
+            c.Estraga(Danificado, qint64(Paginas * Onde) * Pagina);
+        Pasta.Grava(QStringLiteral("danificados/") + Declaracao(1), Danificado);
+        const QString Arquivo = Pasta.Arquivo(QStringLiteral("danificados/") + Declaracao(1));
+        const QString Cmp = Pacote(QStringLiteral("danificado.cmp"), {Catalogo, Decl0, Arquivo, Decl2});
+        const QString Dbk = Pacote(QStringLiteral("danificado.dbk"), {Arquivo});
+        for (const bool Banco : {true, false}) {
+            SCOPED_TRACE(Banco ? "banco inteiro" : "uma declaração");
+            Mensagens.Limpa();
+            Restaura(Banco ? Cmp : Dbk, Banco);
+            ASSERT_EQ(Form->PaginaAtual, 5);
+            EXPECT_EQ(Form->LbErro->text(), Texto);
+            Form->BtnOK->click();
+            Form.reset();
+            TColecao::LiberaBancos();
+            EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
+            TempLimpa();
+        }
+    }
+    TErros e;
+    TVelt v;
+    v.SetErros(&e);
+    v.GetDeclarante()->SetNi(CpfsCopia[1]);
+    v.SetAnoRetencao(QStringLiteral("2006"));
+    {
+        TColecaoVelt c;
+        EXPECT_TRUE(c.CarregaDeclaracao(v));
+    }
+    TColecao::LiberaBancos();
+    EXPECT_EQ(BancosTeste::Valor(Sao, ContaItens), "3000");
 }
 
 TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {
@@ -355,6 +459,7 @@ namespace {
 void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
     TGravadorMensagens Mensagens;
     InstalaColecoesBanco();
+    DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
     int Vistos = 0;
     const auto Para = [&] {
         if (Vistos++ != Parada)

@@ -409,6 +409,26 @@ TEST_F(Compressao, CopiaDeSegurancaIdaEVolta) {
         << "a target folder that does not exist";
 }
 
+// What a package unpacks to, asked before unpacking it: the sum of its files' sizes; 0 for what is
+// not a package.
+TEST_F(Compressao, TamanhoDescomprimidoSomaOsArquivos) {
+    Pasta.Grava("DADOS/a.fdb", QByteArray(300000, 'a'));
+    Pasta.Grava("DADOS/b.fdb", QByteArray(1234, 'b'));
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("a.fdb"))), 1);
+    ASSERT_EQ(AdicionaArquivo(Caminho(Dados("b.fdb"))), 1);
+    ASSERT_EQ(Comprimir(Caminho(Destino("t.cmp")), nullptr), 1);
+    uint64_t Bytes = 0;
+    EXPECT_EQ(TamanhoDescomprimido(Caminho(Destino("t.cmp")), &Bytes), 1);
+    EXPECT_EQ(Bytes, 301234u);
+    Pasta.Grava("destino/lixo.cmp", "isto nao e um pacote");
+    for (const char* Nome : {"lixo.cmp", "nenhum.cmp"}) {
+        Bytes = 7;
+        EXPECT_EQ(TamanhoDescomprimido(Caminho(Destino(Nome)), &Bytes), 0) << Nome;
+        EXPECT_EQ(Bytes, 7u) << Nome;
+    }
+    EXPECT_EQ(TamanhoDescomprimido(Caminho(Destino("t.cmp")), nullptr), 0);
+}
+
 TEST_F(Compressao, CancelarDaDoisSemSaidaEANaoVazaParaAProxima) {
     Pasta.Grava("DADOS/Velt.FDB", QByteArray(2000000, 'b'));
     auto Empacota = [&] {
