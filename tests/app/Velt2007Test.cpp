@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -523,6 +524,27 @@ TEST(TVelt2007Aplicacao, ExcecaoQueChegaAoLacoViraACaixaDeErro) {
     EXPECT_EQ(Gravador.Ultima().Texto, "o disco encheu");
     EXPECT_EQ(Gravador.Ultima().Tipo, mtError);
     EXPECT_EQ(Gravador.Ultima().Botoes, TBotoesDialogo(mbOK));
+}
+
+// The set-up of the PDF printer proposes the file as every print names it, in the program's PDF
+// folder, not a file of Qt's own in the home folder.
+TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraPropoeAPastaENomeDoPdf) {
+    const QString PastaPdf = ObtemPastaPrograma() + QStringLiteral("/pdf");
+    TSoImpressoraPdf Impressora(PastaPdf);
+    QString Proposto;
+    DefineExecutaDialogoConfiguraImpressora([&](QPrinter& p, QWidget*) {
+        Proposto = p.outputFileName();
+        return false;
+    });
+    CriaJanela();
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    DefineExecutaDialogoConfiguraImpressora({});
+    EXPECT_EQ(QFileInfo(Proposto).absolutePath(), QFileInfo(PastaPdf).absoluteFilePath());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Velt 2007 \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.pdf$"))
+            .match(QFileInfo(Proposto).fileName())
+            .hasMatch())
+        << Proposto.toStdString();
 }
 
 TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraEscolheAAtual) {
