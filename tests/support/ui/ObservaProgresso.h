@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 #include <utility>
