@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -41,11 +42,18 @@ void AtualizaProgresso() {
         Planejadas =
             std::max<int>(Feitas, int((qint64(Feitas) * 100 + Estado.Percentual - 1) / Estado.Percentual));
     TFoProgresso& Janela = *Estado.Janela;
-    if (Planejadas != Estado.Planejadas) {
+    // A new range repaints the bar from its start: the plan changes when it is first known, when it
+    // moved by more than 2%, when the pages done reach it, and to its exact end once the report
+    // is at its end; not at every page.
+    const bool Fim = Estado.Partes > 0 ? Estado.Parte >= Estado.Partes : Estado.Percentual >= 100;
+    if (Planejadas != Estado.Planejadas &&
+        (Estado.Planejadas <= 0 || Fim || Feitas > Estado.Planejadas ||
+         qint64(std::abs(Planejadas - Estado.Planejadas)) * 50 > Estado.Planejadas)) {
         Estado.Planejadas = Planejadas;
         // Until a page is planned the bar only says that it works.
         Janela.Gauge->DefineFaixa(0, Planejadas);
     }
+    Planejadas = Estado.Planejadas;
     if (Planejadas > 0)
         Janela.DefineTexto(QStringLiteral("%1 de %2 páginas impressas").arg(Feitas).arg(Planejadas));
     else

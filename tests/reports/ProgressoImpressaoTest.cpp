@@ -57,7 +57,7 @@ TEST_F(ProgressoImpressaoTest, OGaugeContaAsPaginasAteAsPlanejadas) {
         bool Visivel = false;
         QString Cabe = QStringLiteral("não visto");
         Observa.AoMover = [&](TFoProgresso& j) {
-            if (j.Gauge->value() != Paginas / 2)
+            if (j.Gauge->value() < Paginas / 2 || !Imagem.isEmpty())
                 return;
             Visivel = TObservaProgresso::Visivel() == &j;
             Cabe = TextosQueNaoCabem(j);
