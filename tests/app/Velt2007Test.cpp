@@ -9,6 +9,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
+#include "EsperaEventos.h"
 #include "FAbreDeclaracao.h"
 #include "FDeclaracao.h"
 #include "FExcluiDeclaracao.h"
@@ -27,14 +28,18 @@
 #include "db/BancoFb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -545,6 +550,27 @@ TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraPropoeAPastaENomeDoPdf) {
             .match(QFileInfo(Proposto).fileName())
             .hasMatch())
         << Proposto.toStdString();
+
+    // Qt's own dialog, as the user gets it: the whole name reads in its field.
+    QString Campo;
+    QString Falta = QStringLiteral("o diálogo não foi aberto");
+    QTimer::singleShot(0, [&] {
+        QWidget* d = nullptr;
+        EXPECT_TRUE(
+            EsperaAte([&] { return (d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())); }));
+        if (!d)
+            return;
+        QCoreApplication::processEvents();
+        if (auto* c = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            Campo = c->text();
+            Falta = TextoNaoCabe(*c);
+        }
+        CapturaTela(*d, QStringLiteral("QPrintDialog-configurar"));
+        static_cast<QDialog*>(d)->reject();
+    });
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    EXPECT_EQ(QFileInfo(Campo).absolutePath(), QFileInfo(PastaPdf).absoluteFilePath());
+    EXPECT_EQ(Falta, QString());
 }
 
 TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraEscolheAAtual) {
