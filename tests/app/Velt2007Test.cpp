@@ -551,23 +551,25 @@ TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraPropoeAPastaENomeDoPdf) {
             .hasMatch())
         << Proposto.toStdString();
 
-    // Qt's own dialog, as the user gets it: the whole name reads in its field.
+    // Qt's own dialog, as the user gets it: the whole name reads in its field. Looked for until it
+    // shows (the command lets pending events through before it opens the dialog).
     QString Campo;
     QString Falta = QStringLiteral("o diálogo não foi aberto");
-    QTimer::singleShot(0, [&] {
-        QWidget* d = nullptr;
-        EXPECT_TRUE(
-            EsperaAte([&] { return (d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())); }));
-        if (!d)
+    QTimer Procura;
+    QObject::connect(&Procura, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
             return;
+        Procura.stop();
         QCoreApplication::processEvents();
         if (auto* c = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
             Campo = c->text();
             Falta = TextoNaoCabe(*c);
         }
         CapturaTela(*d, QStringLiteral("QPrintDialog-configurar"));
-        static_cast<QDialog*>(d)->reject();
+        d->reject();
     });
+    Procura.start(20);
     Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
     EXPECT_EQ(QFileInfo(Campo).absolutePath(), QFileInfo(PastaPdf).absoluteFilePath());
     EXPECT_EQ(Falta, QString());
