@@ -161,9 +161,14 @@ TEST_F(ProgressoImpressaoTest, CanceladaDepoisDeUmTrabalhoDizQueFoiCancelada) {
     TRelatorioLinhas Segundo(1000000);
     TObservaProgresso Observa;
     Segundo.Detalhe.DepoisImprimir = [&](TBanda&) {
-        if (Segundo.Relatorio.LinhaAtual() == LinhasPorPagina)
-            if (auto* j = TObservaProgresso::Visivel())
-                j->BotaoCancelar->click();
+        if (Segundo.Relatorio.LinhaAtual() != LinhasPorPagina)
+            return;
+        if (auto* j = TObservaProgresso::Visivel()) {
+            j->BotaoCancelar->click();
+        } else {
+            ADD_FAILURE() << "sem gauge";
+            Segundo.Relatorio.Cancela();
+        }
     };
     {
         const TAvisoImpressaoPdf Aviso;
