@@ -90,6 +90,7 @@ TExecutaDialogoConfiguraImpressora& ExecutaDialogoConfiguraImpressora() {
     if (!Funcao)
         Funcao = [](QPrinter& Impressora, QWidget* Dono) {
             QPrintDialog Dialogo(&Impressora, Dono);
+            AlargaCampoArquivo(Dialogo);
             return Dialogo.exec() == QDialog::Accepted;
         };
     return Funcao;
@@ -1591,11 +1592,7 @@ void TVelt2007::MiConfigurarImpressoraClick() {
         return;
     }
     QPrinter Impressora;
-    const QString Atual = ObtemImpressoraAtual();
-    if (Atual == NomeImpressoraPdf)
-        Impressora.setOutputFormat(QPrinter::PdfFormat);
-    else
-        Impressora.setPrinterName(Atual);
+    PreparaImpressoraConfiguracao(Impressora);
     if (!ExecutaDialogoConfiguraImpressora()(Impressora, this))
         return;
     if (Impressora.outputFormat() == QPrinter::PdfFormat)

@@ -687,10 +687,12 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
         return;
     bool FalhaImpressora = false;
     bool FalhaGravacao = false;
+    bool Cancelada = false;
     if (Visualizar) {
         ExibeVisualizacao(f.QRImprComprovante);
     } else {
-        // One job a batch.
+        // One job a batch, under one gauge.
+        const TProgressoImpressao Progresso(f.QRImprComprovante.Titulo);
         do {
             if (!ImprimeTrabalho(f.QRImprComprovante)) {
                 FalhaImpressora = true;
@@ -698,7 +700,8 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
                 break;
             }
             f.NovoConjunto = 1;
-        } while (f.ConjuntoPendente);
+            Cancelada = TProgressoImpressao::Cancelada();
+        } while (f.ConjuntoPendente && !Cancelada);
     }
     f.ArquivoNaoImpressos.Fecha();
     const int QtdeNaoImpressos = f.QtdeNaoImpressos;
@@ -709,6 +712,9 @@ void ImprimeComprovantes(TVelt& Velt, const QString& Beneficiario, bool Visualiz
         ExibeFalhaImpressora(FalhaGravacao);
         return;
     }
+    // The user stopped the run: what it did not reach is no finding to report.
+    if (Cancelada)
+        return;
     if (QtdeNaoImpressos > 0)
         ImprimeNaoImpressos(NiDeclarante, Visualizar, QtdeNaoImpressos);
     else if (!AlgumImpresso)

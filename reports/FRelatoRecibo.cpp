@@ -816,7 +816,13 @@ void ImprimeRecibos(const QStringList& Arquivos, bool AposGeracao, const QString
     std::unique_ptr<TFoRelatoRecibo> Janela = std::make_unique<TFoRelatoRecibo>();
     const TInstanciaUnica<TFoRelatoRecibo> Instancia(FoRelatoRecibo, Janela.get());
     TFoRelatoRecibo& f = *Janela;
+    // One gauge over the receipts of the list; Cancelar stops before the next one.
+    const TProgressoImpressao Progresso(f.QRRelatoRecibo.Titulo);
+    int Parte = 0;
     for (const QString& Arquivo : Arquivos) {
+        if (TProgressoImpressao::Cancelada())
+            break;
+        TProgressoImpressao::DefineParte(++Parte, int(Arquivos.size()));
         f.IniciaArquivo();
         QString NomeRecibo;
         if (!ObtemArquivoTrabalho(Arquivo, AposGeracao, ArquivoGerado, NomeRecibo))
@@ -844,11 +850,18 @@ void ImprimeRecibos(const QStringList& Arquivos, bool AposGeracao, const QString
             f.PreencheIntimacao();
         f.PreenchePagamento();
         f.ContaPaginas();
+        if (TProgressoImpressao::Cancelada())
+            break;
         QPrinter Impressora(QPrinter::HighResolution);
         PreparaImpressora(Impressora, f.QRRelatoRecibo.Titulo);
-        if (!f.QRRelatoRecibo.Imprime(Impressora))
+        bool Impresso;
+        {
+            const TProgressoImpressao Trabalho(f.QRRelatoRecibo);
+            Impresso = f.QRRelatoRecibo.Imprime(Impressora);
+        }
+        if (!Impresso)
             ExibeFalhaImpressora(f.QRRelatoRecibo.FalhaGravacao());
-        else if (d.HaNotificacao)
+        else if (d.HaNotificacao && !f.QRRelatoRecibo.Cancelado())
             f.ImprimeDarf();
         f.Recibo.reset();
     }

@@ -1,6 +1,8 @@
 #include "Preview.h"
 #include "Erros.h"
 #include "Icones.h"
+#include "JanelaProgresso.h"
+#include "Progresso.h"
 #include "Relatorio.h"
 #include "UtilImpressora.h"
 #include "VisualizadorPaginas.h"
@@ -250,6 +252,7 @@ void TFoPreview::PrintClick() {
     Dialogo.setMinMax(1, N);
     Dialogo.setFromTo(1, N);
     Dialogo.setPrintRange(QAbstractPrintDialog::AllPages);
+    AlargaCampoArquivo(Dialogo);
     const TExecutaDialogoImpressaoPreview& Executa = ExecutaDialogo();
     if (!(Executa ? Executa(Dialogo) : ExecutaDialogoPadrao(Dialogo)))
         return;
@@ -270,7 +273,26 @@ void TFoPreview::PrintClick() {
         Ate = Dialogo.toPage();
         break;
     }
-    if (!Armazem.Imprime(Impressora, De, Ate))
+    bool Impresso;
+    bool Cancelado;
+    {
+        // Many pages take seconds to draw: the gauge counts them, and Cancelar stops the job.
+        TFoProgresso Progresso(Relatorio ? Relatorio->Titulo : QString(), true, this);
+        const int Total = std::max(Ate - De + 1, 1);
+        Progresso.Gauge->DefineFaixa(0, Total);
+        Progresso.DefineTexto(QStringLiteral("0 de %1 páginas impressas").arg(Total));
+        Progresso.Mostra();
+        TBombaEventos Eventos(TProgressoExterno::Intervalo);
+        Impresso = Armazem.Imprime(Impressora, De, Ate, [&](int Feitas, int Paginas) {
+            Progresso.DefineTexto(QStringLiteral("%1 de %2 páginas impressas").arg(Feitas).arg(Paginas));
+            Progresso.Gauge->DefinePosicao(Feitas);
+            Eventos.Bombeia();
+            return !CancelamentoPedido(Progresso.Cancelamento());
+        });
+        Cancelado = Progresso.Cancelado();
+        Progresso.hide();
+    }
+    if (!Impresso && !Cancelado)
         // The preview may belong to the pendency list, whose window holds other messages back.
         ExibeMensagemSempre(QStringLiteral("Não foi possível imprimir o relatório."), mtError, mbOK, 0);
     AtualizaStatusPagina();

@@ -3,11 +3,16 @@
 #include "Erros.h"
 
 #include "ArquivoIni.h"
+#include "TextosPrograma.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -21,6 +26,7 @@ struct TImpressaoDireta {
     int Niveis = 0;
     QStringList Arquivos;
     bool Avisa = true;
+    bool Cancelada = false;
 };
 TImpressaoDireta ImpressaoDireta;
 
@@ -263,9 +269,33 @@ void PreparaImpressora(QPrinter& Impressora, const QString& Titulo) {
     }
 }
 
+void PreparaImpressoraConfiguracao(QPrinter& Impressora) {
+    const QString Atual = ObtemImpressoraAtual();
+    if (Atual == NomeImpressoraPdf) {
+        Impressora.setOutputFormat(QPrinter::PdfFormat);
+        Impressora.setOutputFileName(ArquivoPdfRelatorio(NomePrograma.toString()));
+    } else {
+        Impressora.setPrinterName(Atual);
+    }
+}
+
+void AlargaCampoArquivo(QPrintDialog& Dialogo) {
+    // The field of Qt's own dialog, by the name Qt gives it.
+    for (QLineEdit* Campo : Dialogo.findChildren<QLineEdit*>(QStringLiteral("filename"))) {
+        // The frame, the edit's own margins, the cursor and a little room on each side.
+        const int Largura = QFontMetrics(Campo->font()).horizontalAdvance(Campo->text()) + 32;
+        int Maxima = 1200;
+        if (const QScreen* Tela = Dialogo.screen())
+            Maxima = Tela->availableGeometry().width() * 3 / 4;
+        Campo->setMinimumWidth(std::min(std::max(Largura, Campo->minimumWidth()), Maxima));
+    }
+}
+
 TAvisoImpressaoPdf::TAvisoImpressaoPdf(bool Direta) : FDireta(Direta) {
-    if (FDireta && ImpressaoDireta.Niveis++ == 0)
+    if (FDireta && ImpressaoDireta.Niveis++ == 0) {
         ImpressaoDireta.Arquivos.clear();
+        ImpressaoDireta.Cancelada = false;
+    }
 }
 
 TAvisoImpressaoPdf::~TAvisoImpressaoPdf() {
@@ -280,7 +310,12 @@ TAvisoImpressaoPdf::~TAvisoImpressaoPdf() {
     if (Gravados.isEmpty() || !ImpressaoDireta.Avisa || std::uncaught_exceptions() > 0)
         return;
     // Prints run from the pendency window as well, which holds other messages back.
-    ExibeMensagemSempre(TextoArquivosImpressos(Gravados), mtInformation, mbOK, 0);
+    ExibeMensagemSempre(TextoArquivosImpressos(Gravados, ImpressaoDireta.Cancelada), mtInformation, mbOK, 0);
+}
+
+void AnotaImpressaoCancelada() {
+    if (ImpressaoDireta.Niveis > 0)
+        ImpressaoDireta.Cancelada = true;
 }
 
 void DefineAvisoImpressaoPdf(bool Ativo) {
@@ -291,7 +326,7 @@ void TAvisoImpressaoPdf::Descarta() {
     ImpressaoDireta.Arquivos.clear();
 }
 
-QString TextoArquivosImpressos(const QStringList& Arquivos) {
+QString TextoArquivosImpressos(const QStringList& Arquivos, bool Cancelada) {
     // A long batch names its first files and counts the rest, so that the box fits the screen.
     constexpr qsizetype Nomeados = 10;
     QStringList Linhas;
@@ -299,6 +334,12 @@ QString TextoArquivosImpressos(const QStringList& Arquivos) {
         Linhas.append(QDir::toNativeSeparators(Arquivos.at(i)));
     if (Arquivos.size() > Nomeados)
         Linhas.append(QStringLiteral("e mais %1 arquivos.").arg(Arquivos.size() - Nomeados));
+    if (Cancelada)
+        return (Arquivos.size() == 1 ? QStringLiteral("A impressão foi cancelada. Antes disso foi gravado o "
+                                                      "arquivo PDF:\n")
+                                     : QStringLiteral("A impressão foi cancelada. Antes disso foram gravados "
+                                                      "os arquivos PDF:\n")) +
+               Linhas.join(u'\n');
     return (Arquivos.size() == 1 ? QStringLiteral("A impressão foi gravada no arquivo PDF:\n")
                                  : QStringLiteral("A impressão foi gravada nos arquivos PDF:\n")) +
            Linhas.join(u'\n');

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QPrintDialog;
 class QPrinter;
 
 // A printer as the reports see it.
@@ -86,6 +87,14 @@ QString ArquivoPdfRelatorio(const QString& Titulo, const QDateTime& Momento = QD
 // writes a new file named after the title.
 void PreparaImpressora(QPrinter& Impressora, const QString& Titulo);
 
+// The printer set-up of the main window: the current printer, and for the built-in PDF printer a
+// file named as every print names its file, so the dialog proposes the program's own folder.
+void PreparaImpressoraConfiguracao(QPrinter& Impressora);
+
+// Before a print dialog shows: its output file field as wide as the file's name (up to what the
+// screen holds), so the name reads whole and not only its tail.
+void AlargaCampoArquivo(QPrintDialog& Dialogo);
+
 // A print that goes straight to the printer, without a preview or a print dialog, lives in one of
 // these: when the outermost ends, the files the built-in PDF printer wrote meanwhile are named in
 // one information message, since nothing else tells the user where the pages went (a real printer
@@ -103,8 +112,12 @@ public:
 private:
     bool FDireta;
 };
+// The print without preview that runs now was cancelled by the user: its message, when jobs written
+// whole before remain, says so before naming them.
+void AnotaImpressaoCancelada();
 // Whether those messages are shown (they are unless switched off: the tests of what a report
 // prints, which read its pages, switch them off while their PDF printer stands).
 void DefineAvisoImpressaoPdf(bool Ativo);
-// The message that names the files written (one a line, native paths).
-QString TextoArquivosImpressos(const QStringList& Arquivos);
+// The message that names the files written (one a line, native paths), after a cancelled print
+// those written before the cancel.
+QString TextoArquivosImpressos(const QStringList& Arquivos, bool Cancelada = false);

@@ -197,7 +197,8 @@ void TArmazemPaginas::AdicionaPagina(TPaginaRelatorio&& Pagina) {
     emit PaginaAdicionada(Quantidade());
 }
 
-bool TArmazemPaginas::Imprime(QPrinter& Impressora, int De, int Ate) const {
+bool TArmazemPaginas::Imprime(QPrinter& Impressora, int De, int Ate,
+                              const std::function<bool(int Feitas, int Total)>& Andamento) const {
     De = std::max(De, 1);
     Ate = std::min(Ate, Quantidade());
     if (De > Ate)
@@ -210,6 +211,12 @@ bool TArmazemPaginas::Imprime(QPrinter& Impressora, int De, int Ate) const {
         if (n > De)
             Impressora.newPage();
         DesenhaPagina(Pintor, Pagina(n), AreaNaImpressora(Impressora, Pagina(n)));
+        if (Andamento && !Andamento(n - De + 1, Ate - De + 1)) {
+            Pintor.end();
+            if (Impressora.outputFormat() == QPrinter::PdfFormat && !Impressora.outputFileName().isEmpty())
+                QFile::remove(Impressora.outputFileName());
+            return false;
+        }
     }
     return EncerraJob(Pintor, Impressora);
 }

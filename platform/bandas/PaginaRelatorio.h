@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,7 +80,10 @@ public:
 
     // Prints pages De to Ate (1-based, clamped to the store) on the printer, each page scaled to
     // fit the printer's paper. False when nothing could be printed or the job was not written whole.
-    bool Imprime(QPrinter& Impressora, int De, int Ate) const;
+    // Andamento, when given, hears after each page how many of how many are printed; its false
+    // stops the job (false too), and the PDF file begun is removed.
+    bool Imprime(QPrinter& Impressora, int De, int Ate,
+                 const std::function<bool(int Feitas, int Total)>& Andamento = {}) const;
 
 signals:
     void PaginaAdicionada(int Quantidade);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPrinter>
 
 #include <algorithm>
@@ -303,6 +304,7 @@ void TRelatorio::FechaPagina(bool Ultima) {
     }
     std::unique_ptr<TPaginaRelatorio> Pagina = std::move(FPagina);
     FDestino->AdicionaPagina(std::move(*Pagina));
+    emit PaginaConcluida(FNumPagina);
 }
 
 bool TRelatorio::ImprimeBanda(TBanda* Banda, bool DoCabecalho) {
@@ -430,8 +432,11 @@ TFimPassagem TRelatorio::Prepara() {
 
 bool TRelatorio::Imprime(QPrinter& Impressora) {
     TDestinoImpressora Destino(Impressora);
-    Prepara(Destino);
+    const TFimPassagem Fim = Prepara(Destino);
     Destino.Termina();
+    if (Fim == TFimPassagem::Cancelada && Destino.Aberta() &&
+        Impressora.outputFormat() == QPrinter::PdfFormat && !Impressora.outputFileName().isEmpty())
+        QFile::remove(Impressora.outputFileName());
     FFalhaGravacao = Destino.Falhou() && Destino.Aberta();
     return !Destino.Falhou();
 }

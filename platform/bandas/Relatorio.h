@@ -243,7 +243,8 @@ public:
     // A pass into a new page store of the report (the former one is freed).
     TFimPassagem Prepara();
     // A pass streamed onto the printer; false when the printer could not be opened or the job was
-    // not written whole (then FalhaGravacao).
+    // not written whole (then FalhaGravacao). A pass cancelled leaves no half a job behind as if it
+    // were a print: the PDF file it began is removed (the pages a printer took are its own).
     bool Imprime(QPrinter& Impressora);
     bool FalhaGravacao() const { return FFalhaGravacao; }
     TArmazemPaginas* Armazem() const { return FArmazem.get(); }
@@ -272,6 +273,8 @@ public:
 
 signals:
     void Progresso(int Percentual);
+    // A page of the pass closed: the pages of the pass so far.
+    void PaginaConcluida(int Paginas);
 
 private:
     bool ProximoRegistro();

@@ -9,6 +9,7 @@
 #include "CabeTexto.h"
 #include "CapturaTela.h"
 #include "DialogosTeste.h"
+#include "EsperaEventos.h"
 #include "FAbreDeclaracao.h"
 #include "FDeclaracao.h"
 #include "FExcluiDeclaracao.h"
@@ -27,13 +28,18 @@
 #include "db/BancoFb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -542,6 +548,50 @@ TEST(TVelt2007Aplicacao, ExcecaoQueChegaAoLacoViraACaixaDeErro) {
     EXPECT_EQ(Gravador.Ultima().Texto, "o disco encheu");
     EXPECT_EQ(Gravador.Ultima().Tipo, mtError);
     EXPECT_EQ(Gravador.Ultima().Botoes, TBotoesDialogo(mbOK));
+}
+
+// The set-up of the PDF printer proposes the file as every print names it, in the program's PDF
+// folder, not a file of Qt's own in the home folder.
+TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraPropoeAPastaENomeDoPdf) {
+    const QString PastaPdf = ObtemPastaPrograma() + QStringLiteral("/pdf");
+    TSoImpressoraPdf Impressora(PastaPdf);
+    QString Proposto;
+    DefineExecutaDialogoConfiguraImpressora([&](QPrinter& p, QWidget*) {
+        Proposto = p.outputFileName();
+        return false;
+    });
+    CriaJanela();
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    DefineExecutaDialogoConfiguraImpressora({});
+    EXPECT_EQ(QFileInfo(Proposto).absolutePath(), QFileInfo(PastaPdf).absoluteFilePath());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Velt 2007 \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.pdf$"))
+            .match(QFileInfo(Proposto).fileName())
+            .hasMatch())
+        << Proposto.toStdString();
+
+    // Qt's own dialog, as the user gets it: the whole name reads in its field. Looked for until it
+    // shows (the command lets pending events through before it opens the dialog).
+    QString Campo;
+    QString Falta = QStringLiteral("o diálogo não foi aberto");
+    QTimer Procura;
+    QObject::connect(&Procura, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        Procura.stop();
+        QCoreApplication::processEvents();
+        if (auto* c = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            Campo = c->text();
+            Falta = TextoNaoCabe(*c);
+        }
+        CapturaTela(*d, QStringLiteral("QPrintDialog-configurar"));
+        d->reject();
+    });
+    Procura.start(20);
+    Janela->Acao(QStringLiteral("MiConfigurarImpressora"))->trigger();
+    EXPECT_EQ(QFileInfo(Campo).absolutePath(), QFileInfo(PastaPdf).absoluteFilePath());
+    EXPECT_EQ(Falta, QString());
 }
 
 TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraEscolheAAtual) {

@@ -29,7 +29,8 @@ public:
         DefineExibeMensagem(&ExibeDialogoMensagem);
         QObject::connect(&FRelogio, &QTimer::timeout, [this] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
+            // The print's gauge is modal too, and no message.
+            if (!d || !d->isVisible() || d->objectName() != u"DialogoMensagem")
                 return;
             QString Texto;
             for (const QLabel* l : d->findChildren<QLabel*>())

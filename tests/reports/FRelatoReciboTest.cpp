@@ -15,6 +15,7 @@
 #include "guia32cb.h"
 
 #include "GravadorMensagens.h"
+#include "ObservaProgresso.h"
 #include "PaginasPdf.h"
 
 #include <array>
@@ -622,4 +623,40 @@ TEST_F(FRelatoReciboTest, ArquivoDeTrabalhoEscritoPelaGeracao) {
           QStringLiteral("TAVRIN"), Pares.join(u'.')})
         EXPECT_TRUE(Paginas[0].contains(Esperado)) << Esperado.toStdString() << "\n"
                                                    << Paginas[0].toStdString();
+}
+
+// The receipts of a list share one gauge, the pages printed of those planned from the receipts
+// printed; Cancelar stops the run before the next receipt, and the message says so.
+TEST_F(FRelatoReciboTest, UmGaugeSobreOsRecibosECancelarParaAntesDoProximo) {
+    const QStringList Arquivos = {
+        Entrega(QStringLiteral("UM.dec"), TrabalhoEmpresa()),
+        Entrega(QStringLiteral("DOIS.dec"), TrabalhoEmpresa()),
+        Entrega(QStringLiteral("TRES.dec"), TrabalhoEmpresa()),
+    };
+    {
+        TObservaProgresso Observa;
+        ImprimeRecibos(Arquivos, false, {});
+        EXPECT_EQ(Observa.Janelas, 1);
+        EXPECT_EQ(Observa.Titulo, QStringLiteral("Recibo de Entrega Velt 2007"));
+        ASSERT_FALSE(Observa.Posicoes.empty());
+        EXPECT_EQ(Observa.Posicoes.front().Valor, 0);
+        EXPECT_EQ(Observa.Posicoes.back().Valor, 3);
+        EXPECT_EQ(Observa.Posicoes.back().Maximo, 3);
+    }
+    ASSERT_EQ(Pdf.Arquivos().size(), 3);
+    for (const QString& a : Pdf.Arquivos())
+        QFile::remove(a);
+
+    DefineAvisoImpressaoPdf(true);
+    TObservaProgresso Observa;
+    Observa.AoMover = [](TFoProgresso& j) {
+        if (j.Gauge->value() == 1)
+            j.BotaoCancelar->click();
+    };
+    ImprimeRecibos(Arquivos, false, {});
+    DefineAvisoImpressaoPdf(false);
+    const QStringList Pdfs = Pdf.Arquivos();
+    ASSERT_EQ(Pdfs.size(), 1);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoArquivosImpressos(Pdfs, true));
 }

@@ -8,6 +8,7 @@
 #include "DeclaracaoComprovantes.h"
 #include "EsperaEventos.h"
 #include "GravadorMensagens.h"
+#include "ObservaProgresso.h"
 #include "PaginasPdf.h"
 #include "Pastas.h"
 #include "Preview.h"
@@ -387,4 +388,26 @@ TEST_F(ImprComprovanteTest, VisualizacaoPorLotesImprimeOLoteVisto) {
     ASSERT_EQ(Arquivos.size(), 1);
     EXPECT_EQ(PaginasPdf::Quantidade(Arquivos[0]), 3);
     EXPECT_EQ(LinhasNaoImpressos(), QStringList{QStringLiteral("222.333.444-05;BIA DEDUZ")});
+}
+
+// Cancelar on the gauge while the second batch prints: the run stops there, the batch's file is
+// removed, the statements it did not reach are not listed as not printed, and the message says the
+// print was cancelled before naming the batch written whole.
+TEST_F(ImprComprovanteTest, CancelarNoGaugeParaOsLotes) {
+    TFoImprComprovante::LimitePaginas = 1;
+    DefineAvisoImpressaoPdf(true);
+    TObservaProgresso Observa;
+    Observa.AoMover = [](TFoProgresso& j) {
+        if (j.Gauge->value() == 2)
+            j.BotaoCancelar->click();
+    };
+    ImprimeComprovantes(Declaracao.Velt, {}, false);
+    DefineAvisoImpressaoPdf(false);
+    EXPECT_EQ(Observa.Janelas, 1);
+    EXPECT_EQ(Observa.Titulo, QStringLiteral("Comprovantes de Rendimentos"));
+    const QStringList Arquivos = Pdf.Arquivos();
+    ASSERT_EQ(Arquivos.size(), 1);
+    EXPECT_TRUE(PaginasPdf::TextoPagina(Arquivos[0], 1).contains(QStringLiteral("ANA PESSOA")));
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoArquivosImpressos(Arquivos, true));
 }

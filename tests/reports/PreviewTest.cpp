@@ -15,29 +15,18 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int LinhasPorPagina = 48;
-
-// Runs Acao inside the preview's loop once its pages are prepared; Acao closes the window or not.
-void ComPreview(TRelatorio& Relatorio, const std::function<void(TFoPreview&)>& Acao) {
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(EsperaAte([] {
-            return FoPreview && FoPreview->Print->isEnabled() && !FoPreview->Relatorio->Preparando();
-        }));
-        Acao(*FoPreview);
-        if (FoPreview)
-            FoPreview->ToolButton2->click();
-    });
-    ExibeVisualizacao(Relatorio);
-}
 
 void Tecla(TFoPreview& p, int Codigo, Qt::KeyboardModifiers Modificadores = Qt::NoModifier) {
     QKeyEvent Evento(QEvent::KeyPress, Codigo, Modificadores);
@@ -323,4 +312,36 @@ TEST_F(PreviewTest, JanelaComoAPessoaAVe) {
         EXPECT_FALSE(CapturaTela(p, QStringLiteral("preview-pagina-inteira")).isEmpty());
         EXPECT_EQ(TextosQueNaoCabem(p), QString());
     });
+}
+
+// The print dialog of Print proposes the PDF file the job will write, in the program's folder and
+// naming, and its field shows the whole name, not only the tail of it.
+TEST_F(PreviewTest, DialogoDeImpressaoMostraONomeInteiroDoArquivo) {
+    TSoImpressoraPdf Pdf(Pasta.Arquivo(QStringLiteral("Documentos")));
+    TRelatorioLinhas r(LinhasPorPagina);
+    r.Relatorio.Titulo = QStringLiteral("Relatório Analítico de Totais por Código");
+    QString Nome;
+    QString Falta = QStringLiteral("o diálogo não foi aberto");
+    ComPreview(r.Relatorio, [&](TFoPreview& p) {
+        DefineExecutaDialogoImpressaoPreview([&](QPrintDialog& d) {
+            d.show();
+            EXPECT_TRUE(EsperaAte([&] { return d.windowHandle() && d.windowHandle()->isExposed(); }));
+            QCoreApplication::processEvents();
+            auto* Campo = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+            EXPECT_NE(Campo, nullptr);
+            if (!Campo)
+                return false;
+            EXPECT_TRUE(Campo->isVisible());
+            Nome = Campo->text();
+            CapturaTela(d, QStringLiteral("QPrintDialog-preview"));
+            Falta = TextoNaoCabe(*Campo);
+            d.hide();
+            return false;
+        });
+        p.PrintClick();
+    });
+    EXPECT_EQ(QFileInfo(Nome).absolutePath(),
+              QFileInfo(Pasta.Arquivo(QStringLiteral("Documentos"))).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(Nome).fileName().startsWith(r.Relatorio.Titulo + u' ')) << Nome.toStdString();
+    EXPECT_EQ(Falta, QString());
 }

@@ -6,6 +6,7 @@
 #include "DeclaracoesRelatorio.h"
 #include "IBColecaoVeltItem.h"
 #include "Identificadores.h"
+#include "ObservaProgresso.h"
 #include "PaginasPdf.h"
 #include "RelatorioTeste.h"
 #include "VisualizadorPaginas.h"
@@ -533,4 +534,33 @@ TEST_F(RelatoDeclaracaoTest, NaVisualizacaoOProximoConjuntoContinuaANumeracao) {
     EXPECT_EQ(FoRelatoDeclaracao, nullptr);
     EXPECT_TRUE(Pdf.Arquivos().isEmpty());
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+// Printed without preview, the listing shows the gauge over the main window from its start to its
+// last page: 0 at first, then the pages printed, up to the pages planned, which are the pages of
+// the file.
+TEST_F(RelatoDeclaracaoTest, SemVisualizacaoOGaugeVaiAtePaginasPlanejadas) {
+    TVelt& v = Bases().Empresa();
+    for (int n = 0; n < 40; ++n)
+        TDeclaracoesRelatorio::Item(
+            v, v,
+            {.Codigo = QStringLiteral("1708"),
+             .Ni = Cpf(QStringLiteral("5%1").arg(n, 8, 10, QChar(u'0'))),
+             .Nome = QStringLiteral("BENEFICIARIO ") + QChar(u'A' + n / 26) + QChar(u'A' + n % 26),
+             .Rendimento = 100 + n,
+             .Meses = {1, 2, 3}});
+    TObservaProgresso Observa;
+    bool Visivel = false;
+    Observa.AoMover = [&](TFoProgresso& j) { Visivel = Visivel || TObservaProgresso::Visivel() == &j; };
+    const QString Arquivo = Imprime(v);
+    const int Paginas = PaginasPdf::Quantidade(Arquivo);
+    ASSERT_GT(Paginas, 10);
+    EXPECT_EQ(Observa.Janelas, 1);
+    EXPECT_TRUE(Visivel);
+    EXPECT_EQ(Observa.Titulo, QStringLiteral("Declaração Completa"));
+    ASSERT_GE(Observa.Posicoes.size(), 2u);
+    EXPECT_EQ(Observa.Posicoes.front().Valor, 0);
+    EXPECT_EQ(Observa.Posicoes.back().Valor, Paginas);
+    EXPECT_EQ(Observa.Posicoes.back().Maximo, Paginas);
+    EXPECT_EQ(TObservaProgresso::Visivel(), nullptr);
 }

@@ -12,6 +12,10 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +43,19 @@ struct TRelatorioLinhas {
         };
     }
 };
+
+// Runs Acao inside the preview's loop once its pages are prepared; Acao closes the window or not.
+inline void ComPreview(TRelatorio& Relatorio, const std::function<void(TFoPreview&)>& Acao) {
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(EsperaAte([] {
+            return FoPreview && FoPreview->Print->isEnabled() && !FoPreview->Relatorio->Preparando();
+        }));
+        Acao(*FoPreview);
+        if (FoPreview)
+            FoPreview->ToolButton2->click();
+    });
+    ExibeVisualizacao(Relatorio);
+}
 
 // The texts of a recorded page, in order, joined by blanks.
 inline QString TextoGravado(const TDestinoGravacao& Destino, int Pagina) {
