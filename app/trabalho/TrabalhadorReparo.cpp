@@ -1,6 +1,7 @@
 #include "TrabalhadorReparo.h"
 
 #include "IBColecao.h"
+#include "ProcessoFilho.h"
 #include "SubstituicaoArquivos.h"
 #include "db/BancoFb.h"
 #include "db/ServicosFb.h"
@@ -21,7 +22,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pthread.h>
-#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -328,10 +328,7 @@ std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv) {
         return std::nullopt;
     if (argc != 3)
         return 2;
-    // The worker ends with the program that started it: nobody would wait for its work.
-    const pid_t Pai = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != Pai)
+    if (!TerminaComOPai())
         return 3;
     // SIGTERM is taken by a thread of its own, in every thread (the engine's too) held back.
     sigset_t Termino;

@@ -5,6 +5,7 @@
 #include "IBColecaoVelt.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoFilho.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
 #include "db/ErroBancoFb.h"
@@ -27,7 +28,6 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -337,10 +337,7 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
         return std::nullopt;
     if (argc != 3)
         return 2;
-    // The child ends with the program that started it: nobody would wait for its work.
-    const pid_t Pai = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != Pai)
+    if (!TerminaComOPai())
         return 3;
     {
         QCoreApplication Aplicacao(argc, argv);
