@@ -75,6 +75,23 @@ QString TextoMensagem(const char* Buffer) {
     return Texto.replace(u'\n', QStringLiteral("  "));
 }
 
+// The list of the hand-over. A file's new status repaints its own row, and only when it is in
+// sight: the list view's own answer to any change lays every row out again and repaints them all,
+// once per pass of events through a whole batch, for a status that never changes a row's size.
+class TListaResultado : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void dataChanged(const QModelIndex& Primeiro, const QModelIndex& Ultimo,
+                     const QList<int>& Papeis) override {
+        if (Papeis == TItensResultado::PapeisDaSituacao)
+            QAbstractItemView::dataChanged(Primeiro, Ultimo, Papeis);
+        else
+            QListView::dataChanged(Primeiro, Ultimo, Papeis);
+    }
+};
+
 QPixmap Desenha(const std::function<void(QPainter&)>& Desenho) {
     QPixmap Imagem(16, 16);
     Imagem.fill(Qt::transparent);
@@ -98,7 +115,7 @@ void TItensResultado::Define(const QStringList& Arquivos) {
 
 void TItensResultado::DefineSituacao(int i, TSituacaoEnvio Situacao) {
     FItens.at(std::size_t(i)).Situacao = Situacao;
-    emit dataChanged(index(i), index(i));
+    emit dataChanged(index(i), index(i), PapeisDaSituacao);
 }
 
 QString TItensResultado::Codigo(TSituacaoEnvio Situacao) {
@@ -228,7 +245,7 @@ TFrResultTrans::TFrResultTrans(QWidget* Pai) : QFrame(Pai), FItens(new TItensRes
     LbTitulo->setObjectName(QStringLiteral("LbTitulo"));
     LbTitulo->setStyleSheet(
         QStringLiteral("font-weight: bold; color: white; background: navy; padding: 2px;"));
-    LbxResultado = new QListView(PnTrans);
+    LbxResultado = new TListaResultado(PnTrans);
     LbxResultado->setObjectName(QStringLiteral("LbxResultado"));
     LbxResultado->setModel(FItens);
     LbxResultado->setItemDelegate(new TDesenhoResultado(LbxResultado));
@@ -242,6 +259,9 @@ TFrResultTrans::TFrResultTrans(QWidget* Pai) : QFrame(Pai), FItens(new TItensRes
     LbDescomp->setObjectName(QStringLiteral("LbDescomp"));
     GgDescomp = new TBarraProgresso(PnTrans);
     GgDescomp->setObjectName(QStringLiteral("GgDescomp"));
+    // Each file moves the gauge from its start to its end, in a batch of small files faster than
+    // any screen shows: the sending's passes of events, one per interval, paint it as it is then.
+    GgDescomp->DefinePinturaAdiada(true);
     auto* LinhaGauge = new QHBoxLayout;
     LinhaGauge->addWidget(LbDescomp);
     LinhaGauge->addWidget(GgDescomp, 1);
@@ -396,13 +416,20 @@ void TFrResultTrans::EnviaDeclaracoes() {
     std::array<char, TamanhoArquivo> Arquivo{};
     std::array<char, TamanhoMensagem> Mensagem{};
     std::array<char, TamanhoExtra> Extra{};
+    // One binding for the whole sending, so that its passes of events keep their interval from one
+    // file to the next instead of one at each file's start; the gauge steps at most once per
+    // interval and always to its ends, since a repaint for every percent would cost a small file
+    // more than its sending.
+    TProgressoExterno Progresso(GgDescomp, TProgressoExterno::TPassos::PorIntervalo);
     for (int i = 0; i < FItens->Quantidade(); ++i) {
-        ProcessaMensagensPendentes();
+        Progresso.Bombeia();
         FEmEnvio = i;
         const QString Nome = FItens->Arquivo(i);
         const QByteArray Bytes = QFile::encodeName(Nome);
         // A name cut to the buffer would send another file, or none.
         if (std::size_t(Bytes.size()) >= Arquivo.size()) {
+            LbDescomp->hide();
+            GgDescomp->hide();
             AtualizaItem(i, TSituacaoEnvio::Erro, TextoCaminhoLongo + QDir::toNativeSeparators(Nome));
             continue;
         }
@@ -412,21 +439,17 @@ void TFrResultTrans::EnviaDeclaracoes() {
         Extra.fill(0);
         FItens->DefineSituacao(i, TSituacaoEnvio::Enviando);
 
+        // The gauge's row stays up from one file to the next: hidden between two calls it would only
+        // flicker.
         GgDescomp->DefineFaixa(0, 100);
         LbDescomp->show();
         GgDescomp->show();
-        int32_t Resultado;
-        {
-            // A repaint for every percent would cost a small file more than its sending.
-            const TProgressoExterno Progresso(GgDescomp, TProgressoExterno::TPassos::PorIntervalo);
-            Resultado = ChamaBiblioteca(Enviar, Arquivo.data(), Mensagem.data(), Extra.data());
-        }
-        LbDescomp->hide();
-        GgDescomp->hide();
-
+        const int32_t Resultado = ChamaBiblioteca(Enviar, Arquivo.data(), Mensagem.data(), Extra.data());
+        // The list repaints the file's own row, and only when it is in sight.
         AtualizaItem(i, TItensResultado::SituacaoDoResultado(Resultado), TextoMensagem(Mensagem.data()));
-        LbxResultado->viewport()->update();
     }
+    LbDescomp->hide();
+    GgDescomp->hide();
     FEmEnvio = -1;
     LbxResultado->setCurrentIndex(FItens->index(0));
     MostraMensagem(0);

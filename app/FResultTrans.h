@@ -30,6 +30,8 @@ class TItensResultado : public QAbstractListModel {
 public:
     static constexpr int PapelSituacao = Qt::UserRole + 1;
     static constexpr int PapelArquivo = Qt::UserRole + 2;
+    // What a new status changes: the text and the picture, never the row's size.
+    static inline const QList<int> PapeisDaSituacao{Qt::DisplayRole, PapelSituacao};
 
     using QAbstractListModel::QAbstractListModel;
 

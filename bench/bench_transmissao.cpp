@@ -1,17 +1,19 @@
 // The hand-over to the transmission program against the transmission library called in a plain
 // loop, and the generation wizard against the verification and the writer called directly.
 //
-//   bench_transmissao [files [items]]   (default 200 files, 100000 items)
+//   bench_transmissao [files [items [rounds]]]   (default 200 files, 100000 items, 7 rounds)
 //
 // "ratio hand-over/library": copies of one delivery file written by the writer, sent through
 // TFrResultTrans::Envia with its window shown offscreen / the same number of copies sent by
-// EnviarDeclaracaoEx in a plain loop (the library loaded, the buffers filled, nothing shown), the
-// median of 5 rounds that run both; goal 0.8 or more.
+// EnviarDeclaracaoEx in a plain loop (the library loaded, the buffers filled, nothing shown); goal
+// 0.8 or more.
 // "ratio generation wizard/writer": the verification frame's ExecutaVerificacao and
 // TArquivoVelt::Gera called directly on the declaration of the benchmarks / the generation wizard
 // driven from code over the same declaration, from its first page's Avançar to the question of the
-// transmission (the verification and the writing with their pages shown), the median of 5 rounds
-// that run both; goal 0.9 or more.
+// transmission (the verification and the writing with their pages shown); goal 0.9 or more.
+// Each round runs both sides of a comparison, in turns of which goes first; every figure is the
+// median of the rounds with their lowest and highest in brackets, the ratio that of the rounds'
+// ratios. The processor's milliseconds per file tell the hand-over's own work from the disk's.
 // Fails unless every receipt left beside a file (the loop's, the hand-over's and the wizard's own
 // transmission) passes the receipt check.
 
@@ -24,12 +26,12 @@
 #include "FonteCodigos.h"
 #include "GravadorMensagens.h"
 #include "IBColecaoVelt.h"
-#include "Mediana.h"
 #include "NomesArquivos.h"
 #include "PastaTemporaria.h"
 #include "Pastas.h"
 #include "ProgramaTransmissao.h"
 #include "ReciboEntrega.h"
+#include "Rodadas.h"
 #include "TelaBench.h"
 #include "UnidadeBench.h"
 #include "VeltLookupCombo.h"
@@ -53,9 +55,8 @@
 
 namespace {
 
-// Rounds of each comparison, in turns of which side goes first (odd: the last round leaves the
-// wizard's own transmission behind).
-constexpr int Rodadas = 5;
+// Rounds of each comparison by default, in turns of which side goes first.
+constexpr int RodadasPadrao = 7;
 
 constexpr QFile::Permissions Modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
@@ -232,8 +233,9 @@ int main(int argc, char** argv) {
     QApplication Aplicacao(argc, argv);
     const int QtdeArquivos = argc > 1 ? std::atoi(argv[1]) : 200;
     const int QtdeItens = argc > 2 ? std::atoi(argv[2]) : 100000;
-    if (QtdeArquivos <= 0 || QtdeItens <= 0) {
-        std::fprintf(stderr, "usage: %s [files [items]]\n", argv[0]);
+    const int Rodadas = argc > 3 ? std::atoi(argv[3]) : RodadasPadrao;
+    if (QtdeArquivos <= 0 || QtdeItens <= 0 || Rodadas <= 0) {
+        std::fprintf(stderr, "usage: %s [files [items [rounds]]]\n", argv[0]);
         return 2;
     }
     TPastaTemporaria Pasta;
@@ -279,64 +281,75 @@ int main(int argc, char** argv) {
             // The library's own work is mostly the disk's (it unpacks and syncs for each file), which
             // the other work of a shared machine slows down by bursts: each round runs both, in
             // turns of which goes first, and the ratio is the median of the rounds'.
-            double TempoLaco = 1e300, TempoQuadro = 1e300;
-            std::vector<double> RazoesEnvio;
+            TRodadas TempoLaco, TempoQuadro, RazoesEnvio, ProcessadorLaco, ProcessadorQuadro;
             int RecebidosLaco = 0, RecebidosQuadro = 0;
             for (int Vez = 0; Vez < Rodadas; ++Vez) {
                 ApagaRecibos(PeloLaco);
                 ApagaRecibos(PeloQuadro);
                 double l = 0, q = 0;
+                const auto MedeLaco = [&] {
+                    const double p = SegundosProcessador();
+                    l = Laco(Programa, PeloLaco, RecebidosLaco);
+                    ProcessadorLaco.Acrescenta((SegundosProcessador() - p) * 1000 / QtdeArquivos);
+                };
+                const auto MedeQuadro = [&] {
+                    const double p = SegundosProcessador();
+                    q = HandOver(*Frame, PeloQuadro, RecebidosQuadro);
+                    ProcessadorQuadro.Acrescenta((SegundosProcessador() - p) * 1000 / QtdeArquivos);
+                };
                 if (Vez % 2 == 0) {
-                    l = Laco(Programa, PeloLaco, RecebidosLaco);
-                    q = HandOver(*Frame, PeloQuadro, RecebidosQuadro);
+                    MedeLaco();
+                    MedeQuadro();
                 } else {
-                    q = HandOver(*Frame, PeloQuadro, RecebidosQuadro);
-                    l = Laco(Programa, PeloLaco, RecebidosLaco);
+                    MedeQuadro();
+                    MedeLaco();
                 }
-                TempoLaco = std::min(TempoLaco, l);
-                TempoQuadro = std::min(TempoQuadro, q);
-                RazoesEnvio.push_back(l / q);
+                TempoLaco.Acrescenta(l);
+                TempoQuadro.Acrescenta(q);
+                RazoesEnvio.Acrescenta(l / q);
             }
             const int ValidosLaco = RecibosValidos(PeloLaco, Trabalho);
             const int ValidosQuadro = RecibosValidos(PeloQuadro, Trabalho);
 
             // The wizard against the verification and the writer.
-            double TempoDireto = 1e300, TempoAssistente = 1e300;
-            std::vector<double> RazoesGeracao;
+            TRodadas TempoDireto, TempoAssistente, RazoesGeracao;
             QString Caminho;
             int ResultadoDireto = -1, ResultadoAssistente = -1;
             for (int Vez = 0; Vez < Rodadas; ++Vez) {
+                // The last round runs the wizard last: its own transmission stays behind.
                 const bool Ultima = Vez == Rodadas - 1;
                 double d = 0, a = 0;
-                if (Vez % 2 == 0) {
+                if (Vez % 2 == 0 || Ultima) {
                     d = Direto(Grande.Velt, Catalogo, Caminho, ResultadoDireto);
                     a = Assistente(Grande.Velt, Catalogo, Caminho, ResultadoAssistente, Ultima);
                 } else {
                     a = Assistente(Grande.Velt, Catalogo, Caminho, ResultadoAssistente, false);
                     d = Direto(Grande.Velt, Catalogo, Caminho, ResultadoDireto);
                 }
-                TempoDireto = std::min(TempoDireto, d);
-                TempoAssistente = std::min(TempoAssistente, a);
-                RazoesGeracao.push_back(d / a);
+                TempoDireto.Acrescenta(d);
+                TempoAssistente.Acrescenta(a);
+                RazoesGeracao.Acrescenta(d / a);
             }
             const QString Gravada = QDir::fromNativeSeparators(Caminho);
             const TArquivoIni TrabalhoGrande(TrabalhoDe(Gravada, Pasta.Arquivo(QStringLiteral("grande"))));
             const int ValidoAssistente = RecibosValidos({Gravada}, TrabalhoGrande);
 
-            std::printf("%d copies of a delivery file of %lld bytes; a declaration of %d items\n",
-                        QtdeArquivos, qint64(QFileInfo(Entrega).size()), QtdeItens);
-            std::printf("%-52s %10s %8s\n", "", "files/s", "seconds");
-            std::printf("%-52s %10.0f %8.3f\n", "EnviarDeclaracaoEx in a plain loop",
-                        QtdeArquivos / TempoLaco, TempoLaco);
-            std::printf("%-52s %10.0f %8.3f\n", "TFrResultTrans::Envia", QtdeArquivos / TempoQuadro,
-                        TempoQuadro);
-            std::printf("ratio hand-over/library: %.3f\n", Mediana(RazoesEnvio));
-            std::printf("%-52s %10s %8s\n", "", "items/s", "seconds");
-            std::printf("%-52s %10.0f %8.3f\n", "ExecutaVerificacao + Gera", QtdeItens / TempoDireto,
-                        TempoDireto);
-            std::printf("%-52s %10.0f %8.3f\n", "generation wizard, page 1 to the transmission",
-                        QtdeItens / TempoAssistente, TempoAssistente);
-            std::printf("ratio generation wizard/writer: %.3f\n", Mediana(RazoesGeracao));
+            std::printf("%d copies of a delivery file of %lld bytes; a declaration of %d items; %d rounds\n",
+                        QtdeArquivos, qint64(QFileInfo(Entrega).size()), QtdeItens, Rodadas);
+            std::printf("%-40s %8s %-22s %s\n", "", "files/s", "seconds", "processor ms per file");
+            std::printf("%-40s %8.0f %-22s %s\n", "EnviarDeclaracaoEx in a plain loop",
+                        QtdeArquivos / TempoLaco.Mediana(), TempoLaco.Texto("%.3f").c_str(),
+                        ProcessadorLaco.Texto().c_str());
+            std::printf("%-40s %8.0f %-22s %s\n", "TFrResultTrans::Envia",
+                        QtdeArquivos / TempoQuadro.Mediana(), TempoQuadro.Texto("%.3f").c_str(),
+                        ProcessadorQuadro.Texto().c_str());
+            std::printf("ratio hand-over/library: %s\n", RazoesEnvio.Texto("%.3f").c_str());
+            std::printf("%-40s %8s %s\n", "", "items/s", "seconds");
+            std::printf("%-40s %8.0f %s\n", "ExecutaVerificacao + Gera", QtdeItens / TempoDireto.Mediana(),
+                        TempoDireto.Texto("%.3f").c_str());
+            std::printf("%-40s %8.0f %s\n", "generation wizard, page 1 to transmission",
+                        QtdeItens / TempoAssistente.Mediana(), TempoAssistente.Texto("%.3f").c_str());
+            std::printf("ratio generation wizard/writer: %s\n", RazoesGeracao.Texto("%.3f").c_str());
             if (Salvos != QtdeItens || RecebidosLaco != QtdeArquivos || RecebidosQuadro != QtdeArquivos ||
                 ValidosLaco != QtdeArquivos || ValidosQuadro != QtdeArquivos || ResultadoDireto != 0 ||
                 ResultadoAssistente != 0 || ValidoAssistente != 1) {

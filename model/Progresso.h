@@ -59,6 +59,9 @@ public:
 
     // The callback handed to the library: a percentage from 0 to 100.
     static void Informa(int32_t Percentual);
+    // Lets events through on the binding's own clock, between the calls of a run of many: the
+    // window then gets one pass per interval, not one from here and another from the callback.
+    void Bombeia() { FBomba.Bombeia(); }
 
     // The one interval of the pumps of events during a library's call.
     static constexpr std::chrono::milliseconds Intervalo{20};

@@ -6,6 +6,7 @@
 #include "AplicacaoTeste.h"
 #include "AssistenteTeste.h"
 #include "CapturaTela.h"
+#include "Esperas.h"
 #include "FResultTrans.h"
 #include "LinkSite.h"
 #include "ReciboEntrega.h"
@@ -15,8 +16,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -292,6 +295,43 @@ TEST_F(FrResultTransTest, ProgressoDaTransmissao) {
     EXPECT_EQ(Frame->ObtemLista().Situacao(0), TSituacaoEnvio::Transmitida);
     EXPECT_TRUE(TemRecibo(QStringLiteral("EMPRESA.dec")));
     EXPECT_TRUE(Valores.isEmpty());
+}
+
+// A file's new status repaints its own row, and nothing when the row is out of sight: a batch
+// of many files would otherwise lay out and repaint the whole list at every pass of events.
+TEST_F(FrResultTransTest, NovaSituacaoRepintaSoALinhaVisivel) {
+    QStringList Arquivos;
+    for (int i = 0; i < 60; ++i)
+        Arquivos << Entregue(QStringLiteral("ARQUIVO%1.dec").arg(i));
+    Frame->ObtemLista().Define(Arquivos);
+    Frame->PnTrans->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Janela, PrazoEsperaMs));
+    QCoreApplication::processEvents();
+    QWidget* Vista = Frame->LbxResultado->viewport();
+    const QModelIndex Ultima = Frame->ObtemLista().index(59);
+    ASSERT_FALSE(Vista->rect().intersects(Frame->LbxResultado->visualRect(Ultima)));
+    struct TPinturas : QObject {
+        QRegion Pintada;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                Pintada += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } Pinturas;
+    Vista->installEventFilter(&Pinturas);
+    const auto Passagem = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    Frame->ObtemLista().DefineSituacao(59, TSituacaoEnvio::Transmitida);
+    Passagem();
+    EXPECT_TRUE(Pinturas.Pintada.isEmpty()) << Pinturas.Pintada.boundingRect().height();
+
+    const QModelIndex Primeira = Frame->ObtemLista().index(0);
+    Frame->ObtemLista().DefineSituacao(0, TSituacaoEnvio::Transmitida);
+    Passagem();
+    EXPECT_EQ(Pinturas.Pintada, QRegion(Frame->LbxResultado->visualRect(Primeira)));
 }
 
 TEST_F(FrResultTransTest, NenhumaDeclaracaoSelecionada) {

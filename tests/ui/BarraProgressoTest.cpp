@@ -3,9 +3,11 @@
 
 #include "BarraProgresso.h"
 #include "AplicacaoTeste.h"
+#include "Esperas.h"
 #include "GaugeTeste.h"
 #include "Progresso.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,60 @@ TEST(BarraProgresso, PassoVisivelEExtremos) {
     Barra.setRange(0, 100);
     Barra.DefinePosicao(3);
     EXPECT_EQ(Barra.value(), 3);
+}
+
+namespace {
+
+// The paint events a widget receives.
+class TContaPinturas : public QObject {
+public:
+    explicit TContaPinturas(QWidget* w) { w->installEventFilter(this); }
+    int Pinturas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        Pinturas += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+// A bar shown on the screen repaints at once when it moves; with a deferred paint it is painted by
+// the window's next pass of events, while whoever follows its value sees each move with the bar
+// ready to paint it.
+TEST(BarraProgresso, PinturaAdiadaNaProximaPassagem) {
+    AplicacaoTeste();
+    for (const bool Adiada : {false, true}) {
+        QWidget Janela;
+        Janela.resize(200, 40);
+        auto* Barra = new TBarraProgresso(&Janela);
+        Barra->setGeometry(10, 10, 180, 16);
+        Barra->DefinePinturaAdiada(Adiada);
+        Janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Janela, PrazoEsperaMs));
+        QCoreApplication::processEvents();
+        const TContaPinturas Conta(Barra);
+        std::vector<int> Vistos;
+        bool SempreProntaParaPintar = true;
+        QObject::connect(Barra, &QProgressBar::valueChanged, Barra, [&](int v) {
+            Vistos.push_back(v);
+            SempreProntaParaPintar = SempreProntaParaPintar && Barra->updatesEnabled();
+        });
+        Barra->DefinePosicao(100);
+        Barra->DefineFaixa(0, 100);
+        Barra->DefinePosicao(40);
+        EXPECT_EQ(Vistos, (std::vector<int>{100, 0, 40})) << Adiada;
+        EXPECT_TRUE(SempreProntaParaPintar) << Adiada;
+        EXPECT_EQ(Barra->value(), 40);
+        if (Adiada)
+            EXPECT_EQ(Conta.Pinturas, 0);
+        else
+            EXPECT_GE(Conta.Pinturas, 2);
+        const int AntesDaPassagem = Conta.Pinturas;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Conta.Pinturas - AntesDaPassagem, Adiada ? 1 : 0);
+    }
 }
 
 TEST(ProgressoExterno, VinculoDuranteAChamada) {
