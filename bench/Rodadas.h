@@ -8,6 +8,18 @@
 #include <string>
 #include <vector>
 
+// "0.91 (0.88–0.93)": the median of the figures and their lowest and highest, each with the
+// format's digits.
+inline std::string TextoMediana(const std::vector<double>& Valores, const char* Formato = "%.2f") {
+    if (Valores.empty())
+        return "-";
+    const auto [Menor, Maior] = std::minmax_element(Valores.begin(), Valores.end());
+    const std::string Modelo = std::string(Formato) + " (" + Formato + "–" + Formato + ")";
+    char Linha[128];
+    std::snprintf(Linha, sizeof Linha, Modelo.c_str(), Mediana(Valores), *Menor, *Maior);
+    return Linha;
+}
+
 // The figures of one side of a comparison over its rounds, the sides taking turns (A, B, B, A…):
 // the median is the figure, the lowest and the highest its spread, so that one run says how far a
 // busy machine moved it.
@@ -23,13 +35,8 @@ public:
     }
     int Quantidade() const { return int(FValores.size()); }
 
-    // "0.91 (0.88–0.93)": the median and its spread, each with the format's digits.
-    std::string Texto(const char* Formato = "%.2f") const {
-        const std::string Modelo = std::string(Formato) + " (" + Formato + "–" + Formato + ")";
-        char Linha[128];
-        std::snprintf(Linha, sizeof Linha, Modelo.c_str(), Mediana(), Minimo(), Maximo());
-        return Linha;
-    }
+    // The median and its spread, as printed.
+    std::string Texto(const char* Formato = "%.2f") const { return TextoMediana(FValores, Formato); }
 
 private:
     std::vector<double> FValores;

@@ -26,9 +26,9 @@
 #include "FonteCodigos.h"
 #include "GravadorMensagens.h"
 #include "IBColecaoVelt.h"
-#include "Mediana.h"
 #include "PastaTemporaria.h"
 #include "Pastas.h"
+#include "Rodadas.h"
 #include "TelaBench.h"
 #include "ValidacaoCopia.h"
 #include "db/ServicosFb.h"
@@ -78,13 +78,7 @@ QMap<QString, QByteArray> Somas(const QString& Pasta) {
 
 // The median of the figures and their spread, as printed.
 QByteArray Figura(const std::vector<double>& v, const char* Formato = "%.3f") {
-    if (v.empty())
-        return "-";
-    const auto [Menor, Maior] = std::minmax_element(v.begin(), v.end());
-    const QByteArray f = QByteArray(Formato) + " (" + Formato + "–" + Formato + ")";
-    char Texto[128];
-    std::snprintf(Texto, sizeof Texto, f.constData(), Mediana(v), *Menor, *Maior);
-    return Texto;
+    return QByteArray::fromStdString(TextoMediana(v, Formato));
 }
 
 } // namespace

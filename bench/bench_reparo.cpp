@@ -23,8 +23,8 @@
 #include "GravadorMensagens.h"
 #include "IBColecao.h"
 #include "InstalaServicos.h"
-#include "Mediana.h"
 #include "PastaTemporaria.h"
+#include "Rodadas.h"
 #include "TelaBench.h"
 #include "TrabalhadorReparo.h"
 #include "db/ServicosFb.h"
@@ -48,8 +48,7 @@ struct TFigura {
     std::vector<double> Valores;
     double Mediana() const { return ::Mediana(Valores); }
     void Imprime(const char* Nome) const {
-        const auto [Menor, Maior] = std::minmax_element(Valores.begin(), Valores.end());
-        std::printf("%s: %.0f (%.0f–%.0f)\n", Nome, Mediana(), *Menor, *Maior);
+        std::printf("%s: %s\n", Nome, TextoMediana(Valores, "%.0f").c_str());
     }
 };
 
