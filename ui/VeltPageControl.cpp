@@ -222,6 +222,14 @@ void TVeltPageControl::AjustaBarra() {
 
 void TVeltPageControl::AjustaBarra(bool SoSeEstreita) {
     auto* Barra = static_cast<TVeltTabBar*>(tabBar());
+    TUltimoAjuste Agora;
+    for (int i = 0; i < std::min(count(), 64); ++i)
+        if (isTabVisible(i))
+            Agora.Visiveis |= quint64(1) << i;
+    Agora.Largura = width();
+    Agora.Barra = Barra->geometry();
+    if (isVisible() && !Barra->isHidden() && Agora == UltimoAjuste)
+        return;
     Barra->RefazAbas();
     // A hidden page control is laid out as it shows; a hidden strip has no place to take.
     if (!isVisible() || Barra->isHidden())
@@ -229,11 +237,13 @@ void TVeltPageControl::AjustaBarra(bool SoSeEstreita) {
     QStyleOptionTabWidgetFrame Opcao;
     initStyleOption(&Opcao);
     const QRect Lugar = style()->subElementRect(QStyle::SE_TabWidgetTabBar, &Opcao, this);
-    if (Lugar == Barra->geometry() || (SoSeEstreita && Barra->width() >= Lugar.width()))
-        return;
-    // The page control's own layout, which places the strip and the pages beneath it.
-    QEvent Pedido(QEvent::LayoutRequest);
-    QTabWidget::event(&Pedido);
+    if (Lugar != Barra->geometry() && !(SoSeEstreita && Barra->width() >= Lugar.width())) {
+        // The page control's own layout, which places the strip and the pages beneath it.
+        QEvent Pedido(QEvent::LayoutRequest);
+        QTabWidget::event(&Pedido);
+    }
+    Agora.Barra = Barra->geometry();
+    UltimoAjuste = Agora;
 }
 
 void TVeltPageControl::PedeAjusteBarra() {

@@ -90,4 +90,12 @@ private:
     void AjustaBarra(bool SoSeEstreita);
     bool SemEventos = false;
     bool AjustePedido = false;
+    // What the strip was last laid out for: the same tabs shown, the same width and the strip where
+    // it was left need no layout again (a paging that shows and hides tabs at every step).
+    struct TUltimoAjuste {
+        quint64 Visiveis = 0;
+        int Largura = -1;
+        QRect Barra;
+        bool operator==(const TUltimoAjuste&) const = default;
+    } UltimoAjuste;
 };
