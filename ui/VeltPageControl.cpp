@@ -36,6 +36,9 @@ void TVeltTabBar::RefazAbas() {
     // visible again that already was), so the flag is not trusted here.
     const bool Antes = Refazendo;
     Refazendo = true;
+    // A layout owed is paid here first: the resize handling would also ask the page control for a
+    // layout of its own, which paints the whole page control again.
+    (void)sizeHint();
     QResizeEvent Mesmo(size(), size());
     QTabBar::resizeEvent(&Mesmo);
     Refazendo = Antes;
