@@ -25,6 +25,7 @@
 #include "Velt.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridImportacao.h"
+#include "VeltPageControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,7 +43,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -535,7 +535,7 @@ void TFoAssistImportacao::CriaPergunta() {
     CBTodosReg->setObjectName(QStringLiteral("CBTodosReg"));
     CBTodosReg->setGeometry(8, 3, Direita - Margem - 16, 22);
 
-    PcValores = new QTabWidget(Panel13);
+    PcValores = new TVeltPageControl(Panel13);
     PcValores->setObjectName(QStringLiteral("PcValores"));
     PcValores->setGeometry(Margem, 182, Direita - Margem, AlturaPaginas - 190);
     struct TAba {

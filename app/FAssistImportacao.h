@@ -24,7 +24,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QToolButton;
 class QTableView;
 class TArquivoIni;
@@ -33,6 +32,7 @@ class TDigitacaoLista;
 class TErros;
 class TVelt;
 class TVeltEdit;
+class TVeltPageControl;
 class TVeltGridImpCompr;
 class TVeltGridImpDecl;
 struct TImportacao;
@@ -222,7 +222,7 @@ public:
     QButtonGroup* OpcoesImportacao;
     QFrame* Panel16;
     QCheckBox* CBTodosReg;
-    QTabWidget* PcValores;
+    TVeltPageControl* PcValores;
     // The totals of the stored item, of the imported one and of their sum, by tab row.
     std::array<std::array<TVeltEdit*, 9>, 3> EdValores;
 

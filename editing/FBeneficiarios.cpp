@@ -16,6 +16,7 @@
 #include "VeltGridMeses.h"
 #include "VeltItem.h"
 #include "VeltLookupCombo.h"
+#include "VeltPageControl.h"
 #include "db/ConjuntoFb.h"
 #include "db/TransacaoFb.h"
 
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -241,7 +241,7 @@ void TFrBeneficiarios::MontaTela() {
     DeMunicipio->hide();
     Geral->addWidget(PnIdentificacaoProcesso);
 
-    PCVeltItem = new QTabWidget(this);
+    PCVeltItem = new TVeltPageControl(this);
     PCVeltItem->setObjectName(QStringLiteral("PCVeltItem"));
     PCVeltItem->setProperty("EscopoFoco", true);
     // The tabs answer their mnemonics; Tab goes from the name straight into the values.
@@ -548,7 +548,8 @@ void TFrBeneficiarios::RefazTela() {
 
 // The court tabs shown or hidden through the bar alone: the tab widget lays itself out and paints
 // all of itself again on each tab it shows or hides, which paging through items of both kinds
-// would pay on every step. It is laid out only when the bar has grown past the room it was given.
+// would pay on every step. The bar is laid out again when it shows them, and the page control does
+// it only when the bar's place changed.
 void TFrBeneficiarios::MostraAbasJudiciais(bool Mostra) {
     QTabBar* Barra = PCVeltItem->tabBar();
     bool Mudou = false;
@@ -563,13 +564,8 @@ void TFrBeneficiarios::MostraAbasJudiciais(bool Mostra) {
         if (!Mostra)
             PCVeltItem->widget(i)->setVisible(false);
     }
-    if (!Mudou || !Mostra)
-        return;
-    // The room the three tabs need, found once.
-    if (LarguraBarraCompleta == 0)
-        LarguraBarraCompleta = Barra->sizeHint().width();
-    if (Barra->width() < LarguraBarraCompleta)
-        PCVeltItem->setTabVisible(2, true);
+    if (Mudou && Mostra)
+        PCVeltItem->AjustaBarra();
 }
 
 void TFrBeneficiarios::RefazTelaDependeCodigo() {

@@ -15,7 +15,6 @@ class TAnexoFC;
 class TColecaoAnexo;
 class TEditExibicaoAdiada;
 class QPushButton;
-class QTabWidget;
 class QWidget;
 class TColecaoVeltItem;
 class TBancoFb;
@@ -29,6 +28,7 @@ class TVeltGridRendimentos;
 class TVeltGridSubJudice;
 class TVeltItem;
 class TVeltLookupCombo;
+class TVeltPageControl;
 
 // The items of a declaration, one beneficiary under one code at a time: the declaration's own items
 // or, in annex mode, those of one fund or court annex. An item is stored as soon as the user leaves
@@ -137,7 +137,7 @@ public:
     TVeltEdit* DeVara;
     TVeltEdit* DeMunicipio;
     QLabel* Label6;
-    QTabWidget* PCVeltItem;
+    TVeltPageControl* PCVeltItem;
     QWidget* TSRendimentosTrib;
     QWidget* TSCompensacao;
     QWidget* TSSubJudice;
@@ -228,8 +228,6 @@ private:
         QString Anexo, Codigo, Processo, Vara, Municipio;
     } Repetido;
     bool Saindo = false;
-    // The width of the tab bar with all its tabs; 0 until first needed.
-    int LarguraBarraCompleta = 0;
     // Where the focus went when a field's exit last stored the item (that move stores nothing more).
     QWidget* ArmazenadoRumoA = nullptr;
 

@@ -4,14 +4,57 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
+#include <QChildEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTimer>
 
-TVeltTabBar::TVeltTabBar(TVeltPageControl* Dono) : QTabBar(Dono), Dono(Dono) {}
+namespace {
+
+// The strip's own buttons (its scroll arrows) are reached by the mouse only: the pages are changed
+// from the keyboard by the arrow keys, Ctrl+Tab and the mnemonics.
+void SemFocoPorTab(QObject* Filho) {
+    if (auto* Botao = qobject_cast<QAbstractButton*>(Filho))
+        Botao->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+TVeltTabBar::TVeltTabBar(TVeltPageControl* Dono) : QTabBar(Dono), Dono(Dono) {
+    for (QObject* Filho : children())
+        SemFocoPorTab(Filho);
+}
+
+void TVeltTabBar::RefazAbas() {
+    // The strip's resize handling lays its tabs out in full for the width it has; QTabBar keeps a
+    // flag of a layout pending that some of its own calls clear without laying out (a tab set
+    // visible again that already was), so the flag is not trusted here.
+    const bool Antes = Refazendo;
+    Refazendo = true;
+    // A layout owed is paid here first: the resize handling would also ask the page control for a
+    // layout of its own, which paints the whole page control again.
+    (void)sizeHint();
+    QResizeEvent Mesmo(size(), size());
+    QTabBar::resizeEvent(&Mesmo);
+    Refazendo = Antes;
+}
+
+void TVeltTabBar::tabLayoutChange() {
+    QTabBar::tabLayoutChange();
+    if (!Refazendo)
+        Dono->PedeAjusteBarra();
+}
 
 bool TVeltTabBar::event(QEvent* Evento) {
     switch (Evento->type()) {
+    case QEvent::ChildPolished:
+        SemFocoPorTab(static_cast<QChildEvent*>(Evento)->child());
+        return QTabBar::event(Evento);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
@@ -152,8 +195,66 @@ void TVeltPageControl::EstiloBotoes() {
 }
 
 void TVeltPageControl::resizeEvent(QResizeEvent* Evento) {
+    auto* Barra = static_cast<TVeltTabBar*>(tabBar());
     // The compact tabs' widths follow the page control's: the strip lays them out again.
-    if (static_cast<TVeltTabBar*>(tabBar())->Compactas)
-        tabBar()->setElideMode(tabBar()->elideMode());
+    if (Barra->Compactas)
+        Barra->setElideMode(Barra->elideMode());
+    // The page control places its strip by the strip's size hint, which must be the present one.
+    Barra->RefazAbas();
     QTabWidget::resizeEvent(Evento);
+}
+
+void TVeltPageControl::showEvent(QShowEvent* Evento) {
+    QTabWidget::showEvent(Evento);
+    AjustaBarra();
+}
+
+void TVeltPageControl::tabInserted(int Indice) {
+    QTabWidget::tabInserted(Indice);
+    AjustaBarra();
+}
+
+void TVeltPageControl::tabRemoved(int Indice) {
+    QTabWidget::tabRemoved(Indice);
+    AjustaBarra();
+}
+
+void TVeltPageControl::AjustaBarra() {
+    AjustaBarra(false);
+}
+
+void TVeltPageControl::AjustaBarra(bool SoSeEstreita) {
+    auto* Barra = static_cast<TVeltTabBar*>(tabBar());
+    TUltimoAjuste Agora;
+    for (int i = 0; i < std::min(count(), 64); ++i)
+        if (isTabVisible(i))
+            Agora.Visiveis |= quint64(1) << i;
+    Agora.Largura = width();
+    Agora.Barra = Barra->geometry();
+    if (isVisible() && !Barra->isHidden() && Agora == UltimoAjuste)
+        return;
+    Barra->RefazAbas();
+    // A hidden page control is laid out as it shows; a hidden strip has no place to take.
+    if (!isVisible() || Barra->isHidden())
+        return;
+    QStyleOptionTabWidgetFrame Opcao;
+    initStyleOption(&Opcao);
+    const QRect Lugar = style()->subElementRect(QStyle::SE_TabWidgetTabBar, &Opcao, this);
+    if (Lugar != Barra->geometry() && !(SoSeEstreita && Barra->width() >= Lugar.width())) {
+        // The page control's own layout, which places the strip and the pages beneath it.
+        QEvent Pedido(QEvent::LayoutRequest);
+        QTabWidget::event(&Pedido);
+    }
+    Agora.Barra = Barra->geometry();
+    UltimoAjuste = Agora;
+}
+
+void TVeltPageControl::PedeAjusteBarra() {
+    if (AjustePedido)
+        return;
+    AjustePedido = true;
+    QTimer::singleShot(0, this, [this] {
+        AjustePedido = false;
+        AjustaBarra(true);
+    });
 }

@@ -29,8 +29,10 @@
 #include "UnidadesTeste.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridImportacao.h"
+#include "VeltPageControl.h"
 #include "veltcmp07.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1369,8 +1371,10 @@ TEST_F(FAssistImportacaoTest, CadaPaginaCabeNaJanela) {
         f.PcValores->setCurrentIndex(Aba);
         ConfereLayout(*f.PcValores->currentWidget(), QStringLiteral("pergunta, aba %1").arg(Aba + 1));
     }
-    // The three tabs' titles whole, side by side.
+    // The three tabs' titles whole, side by side; the strip's arrows never take the focus by Tab.
     EXPECT_LE(f.PcValores->tabBar()->sizeHint().width(), f.PcValores->width());
+    for (QAbstractButton* Seta : f.PcValores->tabBar()->findChildren<QAbstractButton*>())
+        EXPECT_EQ(Seta->focusPolicy(), Qt::NoFocus) << Seta->objectName().toStdString();
     ConfereLayout(*f.Panel13, QStringLiteral("pergunta"));
     ConfereLayout(*f.Panel16, QStringLiteral("barra da pergunta"));
     CapturaTela(f, QStringLiteral("FoAssistImportacao-pergunta"));

@@ -33,6 +33,7 @@
 #include "VeltPageControl.h"
 #include "VeltVerifica.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -45,7 +46,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -733,3 +737,126 @@ TEST_F(TVelt2007NavegacaoTeste, JanelaModalNaoPerdeOQueFoiDigitado) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u)
         << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
 }
+
+namespace {
+
+// The width of the main window for the road below: its default and two wider ones.
+struct TLarguraJanela {
+    int Largura;
+    const char* Cpf; // a beneficiary new to the declaration
+    const char* Nome;
+};
+
+void PrintTo(const TLarguraJanela& l, std::ostream* Saida) {
+    *Saida << l.Largura << " px";
+}
+
+class TDigitacaoPorLargura : public TVelt2007NavegacaoTeste,
+                             public testing::WithParamInterface<TLarguraJanela> {};
+
+} // namespace
+
+// The keyboard road of a new item after a beneficiary's court tabs were visited and the declaration
+// opened again (the tab bar laid out anew for a declaration of its own): the three tabs are shown
+// whole with no scroll arrow, Tab from the name enters the grid's first cell and every amount typed
+// lands in the column where it was typed.
+TEST_P(TDigitacaoPorLargura, ValoresNasColunasOndeForamDigitados) {
+    const TLarguraJanela& l = GetParam();
+    AbreEmpresa();
+    ASSERT_EQ(Janela->width(), 782);
+    TFrDeclaracao& d = f();
+    TFrBeneficiarios& b = *d.FrBeneficiariosVelt;
+    QTabWidget& Abas = *b.PCVeltItem;
+    const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Janela->GetVelt()));
+    const auto Tecla = [](Qt::Key K, Qt::KeyboardModifiers M = {}) {
+        QTest::keyClick(QApplication::focusWidget(), K, M);
+        QApplication::processEvents();
+    };
+    const auto Digita = [](const QString& Texto) {
+        for (QChar c : Texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QApplication::processEvents();
+    };
+    // The width first: a resize lays the bar out again by itself.
+    Janela->resize(l.Largura, Janela->height());
+    QApplication::processEvents();
+    ASSERT_EQ(Janela->width(), l.Largura);
+    // A beneficiary's court tabs visited, then the declaration closed on one of them and opened
+    // again.
+    Janela->LocalizaItem("1", Item("0588"), 22);
+    ASSERT_EQ(Pagina(), d.TsBeneficiariosVelt);
+    // Its grid left on another cell, as a click leaves it.
+    ASSERT_TRUE(b.DgrRendimentos->MoveCursor(3, 5));
+    for (QWidget* Aba : {b.TSSubJudice, b.TSCompensacao}) {
+        QTabBar* Barra = Abas.tabBar();
+        QTest::mouseClick(Barra, Qt::LeftButton, {}, Barra->tabRect(Abas.indexOf(Aba)).center());
+        QApplication::processEvents();
+        ASSERT_EQ(Abas.currentWidget(), Aba);
+    }
+    Janela->Acao(QStringLiteral("MiFecharDeclaracao"))->trigger();
+    ASSERT_FALSE(Janela->DeclaracaoAberta);
+    Reabre();
+    Mensagens.Limpa();
+
+    Tecla(Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(Pagina(), d.TsBeneficiariosVelt);
+    ASSERT_EQ(QApplication::focusWidget(), b.DblcCodRet);
+    Digita(QStringLiteral("0561"));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), b.DeCpfCnpjBenef);
+    Digita(Cpf(QLatin1String(l.Cpf)));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), b.DeNomeBenef);
+    ASSERT_EQ(b.DeNomeBenef->text(), QString());
+    Digita(QLatin1String(l.Nome));
+
+    // Every tab whole inside the bar, and the bar needs no arrows.
+    QTabBar* Barra = Abas.tabBar();
+    ASSERT_TRUE(Abas.isTabVisible(2));
+    EXPECT_LE(Barra->tabRect(2).right(), Barra->width() - 1)
+        << "barra de " << Barra->width() << " em " << Abas.width();
+    EXPECT_EQ(Barra->width(), std::min(Barra->sizeHint().width(), Abas.width()));
+    for (QWidget* Seta : Barra->findChildren<QWidget*>()) {
+        EXPECT_FALSE(Seta->isVisible()) << Seta->objectName().toStdString();
+        EXPECT_EQ(Seta->focusPolicy(), Qt::NoFocus) << Seta->objectName().toStdString();
+    }
+    // No strip of the window's page controls has an arrow that Tab would stop on.
+    for (QTabBar* Outra : Janela->findChildren<QTabBar*>())
+        for (QAbstractButton* Seta : Outra->findChildren<QAbstractButton*>())
+            EXPECT_EQ(Seta->focusPolicy(), Qt::NoFocus)
+                << Outra->parent()->objectName().toStdString() << " " << Seta->objectName().toStdString();
+    CapturaTela(*Janela, QStringLiteral("Velt2007-beneficiarios-item-%1").arg(l.Largura));
+    EXPECT_EQ(TextosQueNaoCabem(*Janela), QString());
+
+    // Tab from the name enters the taxable grid at January's income.
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), b.DgrRendimentos)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    EXPECT_EQ(b.DgrRendimentos->Col(), 1);
+    EXPECT_EQ(b.DgrRendimentos->Row(), 1);
+    // The second decimal moves on to the next cell, as the user goes on typing.
+    Digita(QStringLiteral("2000,00"));
+    EXPECT_EQ(b.DgrRendimentos->Col(), 2);
+    Digita(QStringLiteral("100,00"));
+    // Leaving the page stores the item.
+    Tecla(Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(Pagina(), d.TsInformacoes);
+    EXPECT_EQ(Mensagens.Quantidade(), 0u)
+        << (Mensagens.Quantidade() ? Mensagens.Ultima().Texto.toStdString() : "");
+    // January's income, then the cell to its right (its deductions); nothing else.
+    const QString Valores = BancosTeste::Valor(
+        Arquivo,
+        QStringLiteral("SELECT CAST(REND_01 * 100 AS BIGINT) || ' ' || CAST(DED_01 * 100 AS BIGINT) || ' ' "
+                       "|| CAST(IRRF_01 * 100 AS BIGINT) || ' ' || CAST(REND_02 * 100 AS BIGINT) "
+                       "FROM VELT_ITENS WHERE TRIB_TRIBU = '0561' AND E_NR_PF_PJ STARTING WITH '%1'")
+            .arg(QLatin1String(l.Cpf)));
+    EXPECT_EQ(Valores, "200000 10000 0 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Larguras, TDigitacaoPorLargura,
+                         testing::Values(TLarguraJanela{782, "121212121", "BENEFICIARIO UM"},
+                                         TLarguraJanela{1100, "131313131", "BENEFICIARIO DOIS"},
+                                         TLarguraJanela{1400, "141414141", "BENEFICIARIO TRES"}),
+                         [](const testing::TestParamInfo<TLarguraJanela>& Info) {
+                             return std::to_string(Info.param.Largura);
+                         });

@@ -19,6 +19,7 @@
 #include "VeltGridMeses.h"
 #include "VeltItem.h"
 #include "VeltLookupCombo.h"
+#include "VeltPageControl.h"
 #include "VigiaDestruicao.h"
 
 #include <QApplication>

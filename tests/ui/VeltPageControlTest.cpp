@@ -2,14 +2,20 @@
 #include "AplicacaoTeste.h"
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "EsperaEventos.h"
 #include "Esperas.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -130,4 +136,129 @@ TEST(VeltPageControl, MudancaPeloUsuarioParaUmaPagina) {
     EXPECT_TRUE(p.Controle.MudaPeloUsuarioPara(p.Controle.widget(3)));
     EXPECT_EQ(p.Perguntas.size(), 2u);
     EXPECT_FALSE(p.Controle.MudaPeloUsuarioPara(nullptr));
+}
+
+namespace {
+
+// A field, a page control of three long captions with a field on each page, and a field after.
+struct Formulario {
+    explicit Formulario(int Largura) {
+        auto* Layout = new QVBoxLayout(&Janela);
+        Antes = new QLineEdit;
+        Layout->addWidget(Antes);
+        Controle = new TVeltPageControl;
+        for (const char* Titulo : {"Rendimentos do Primeiro Grupo", "Compensação do Segundo Grupo",
+                                   "Tributação do Terceiro Grupo"}) {
+            auto* Pagina = new QWidget;
+            auto* Campo = new QLineEdit(Pagina);
+            Campo->setObjectName(QString::fromUtf8(Titulo));
+            (new QVBoxLayout(Pagina))->addWidget(Campo);
+            Controle->addTab(Pagina, QString::fromUtf8(Titulo));
+        }
+        Layout->addWidget(Controle);
+        Depois = new QLineEdit;
+        Layout->addWidget(Depois);
+        Janela.resize(Largura, 200);
+    }
+    void Mostra() {
+        Janela.show();
+        Janela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Janela, PrazoEsperaMs));
+    }
+    // Every tab inside the strip, and no arrow shown.
+    QString Cortes() const {
+        QTabBar* Barra = Controle->tabBar();
+        QString Linhas;
+        for (int i = 0; i < Barra->count(); ++i)
+            if (Barra->isTabVisible(i) && Barra->tabRect(i).right() >= Barra->width())
+                Linhas += QStringLiteral("aba %1 além da barra de %2\n").arg(i).arg(Barra->width());
+        for (QAbstractButton* Seta : Barra->findChildren<QAbstractButton*>())
+            if (Seta->isVisible())
+                Linhas += Seta->objectName() + QStringLiteral(" visível\n");
+        return Linhas;
+    }
+
+    QApplication& App = AplicacaoTeste();
+    QWidget Janela;
+    QLineEdit* Antes;
+    TVeltPageControl* Controle;
+    QLineEdit* Depois;
+};
+
+} // namespace
+
+// A strip too narrow for its tabs shows its scroll arrows, and Tab passes them by both ways: from the
+// field before, through the strip and the page, to the field after.
+TEST(VeltPageControl, SetasDaBarraNaoTomamOFocoPorTab) {
+    Formulario f(300);
+    f.Mostra();
+    QTabBar* Barra = f.Controle->tabBar();
+    const QList<QAbstractButton*> Setas = Barra->findChildren<QAbstractButton*>();
+    ASSERT_FALSE(Setas.isEmpty());
+    ASSERT_TRUE(std::any_of(Setas.begin(), Setas.end(), [](QAbstractButton* b) { return b->isVisible(); }));
+    for (QAbstractButton* Seta : Setas)
+        EXPECT_EQ(Seta->focusPolicy(), Qt::NoFocus) << Seta->objectName().toStdString();
+    for (const bool Avanca : {true, false}) {
+        QLineEdit* Inicio = Avanca ? f.Antes : f.Depois;
+        QLineEdit* Fim = Avanca ? f.Depois : f.Antes;
+        Inicio->setFocus();
+        QStringList Caminho;
+        for (int Passo = 0; Passo < 6 && QApplication::focusWidget() != Fim; ++Passo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            Avanca ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* Foco = QApplication::focusWidget();
+            Caminho << (Foco ? Foco->objectName() : QString());
+            EXPECT_FALSE(Setas.contains(qobject_cast<QAbstractButton*>(Foco)))
+                << Caminho.join(u" > ").toStdString();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), Fim) << Caminho.join(u" > ").toStdString();
+    }
+    CapturaTela(f.Janela, "VeltPageControl-setas");
+}
+
+// However the tabs come to be shown, the strip is laid out for the page control's width: all of them
+// whole where they fit, no arrow.
+TEST(VeltPageControl, BarraDispostaParaALarguraDoControle) {
+    struct Caso {
+        const char* Nome;
+        std::function<void(Formulario&)> Mostra; // the last two tabs shown again
+    };
+    const auto PelaBarra = [](Formulario& f) {
+        for (int i : {1, 2})
+            f.Controle->tabBar()->setTabVisible(i, true);
+    };
+    const Caso Casos[] = {
+        {"pela barra, à vista", PelaBarra},
+        {"pela barra, com o controle oculto",
+         [&](Formulario& f) {
+             f.Janela.hide();
+             PelaBarra(f);
+             f.Mostra();
+         }},
+        // The strip laid out on the way, between the two, and the page control told of the last one
+        // shown already.
+        {"pela barra e pelo controle",
+         [](Formulario& f) {
+             QTabBar* Barra = f.Controle->tabBar();
+             Barra->setTabVisible(1, true);
+             (void)Barra->tabRect(1);
+             Barra->setTabVisible(2, true);
+             f.Controle->setTabVisible(2, true);
+         }},
+    };
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Formulario f(800);
+        for (int i : {1, 2})
+            f.Controle->setTabVisible(i, false);
+        f.Mostra();
+        ASSERT_LT(f.Controle->tabBar()->width(), 300);
+        c.Mostra(f);
+        EXPECT_TRUE(EsperaAte([&] { return f.Cortes().isEmpty(); })) << f.Cortes().toStdString();
+        EXPECT_LE(f.Controle->tabBar()->sizeHint().width(), f.Controle->width());
+    }
+    Formulario f(800);
+    f.Mostra();
+    CapturaTela(f.Janela, "VeltPageControl-largura");
+    EXPECT_EQ(TextosQueNaoCabem(f.Janela), QString());
 }
