@@ -96,7 +96,7 @@ private:
     std::vector<TColecaoVeltItem*> Lotes;
     std::vector<std::unique_ptr<TAnexoFC>> Anexos;
     QString NomeLog;
-    QString LeiauteAntigo; // columns 5-8 of the header of a delivery file
+    QString LeiauteAntigo; // the older layout a delivery file's header gives
     QString AnoLeiaute;
     QString LinhaDeclarante;
     bool Armada = false;
@@ -156,21 +156,26 @@ private:
 };
 
 void TImportacao::LeDeclarante() {
+    namespace L = LeiauteTipo1;
     const int S = P.Deslocamento;
-    const bool Pessoa = Velt.GetDeclarante()->GetTipoNi() != 0 ? Velt.GetDeclarante()->GetTipoNi() == NiCpf
-                                                               : Linhas.Caractere(34 - S) == u'1';
-    const QString Ni = Pessoa ? Linhas.Trecho(13, 11).toString() : Linhas.Trecho(10, 14).toString();
+    const bool Pessoa = Velt.GetDeclarante()->GetTipoNi() != 0
+                            ? Velt.GetDeclarante()->GetTipoNi() == NiCpf
+                            : Linhas.Caractere(L::TipoDeclarante.Desloca(-S)) == u'1';
+    const QString Ni =
+        Linhas.Trecho(Pessoa ? CpfDoIdentificador(L::Identificador) : L::Identificador).toString();
     if (Pessoa ? TCpf::ValidaCpf(Ni, false) != 0 : TCnpj::ValidaCnpj(Ni, false, false) != 0)
         return Rejeita(Pessoa ? 76 : 77, Ni);
 
     // The event date belongs to a special situation only; a date that is no date is dropped.
-    const QChar Situacao = Linhas.Caractere(33 - S);
+    const QChar Situacao = Linhas.Caractere(L::Situacao.Desloca(-S));
     QString DataEvento;
-    if (Situacao == u'1' && !Linhas.Trecho(114, 9).trimmed().isEmpty()) {
-        Rejeita(267, Linhas.Trecho(114, 9).toString());
+    constexpr TCampoRegistro Evento = FaixaCampos(L::DataEvento, L::TipoEvento);
+    if (Situacao == u'1' && !Linhas.Trecho(Evento).trimmed().isEmpty()) {
+        Rejeita(267, Linhas.Trecho(Evento).toString());
     } else if (!Pessoa || Situacao == u'2') {
-        const QString Data = Linhas.Trecho(114, 2).toString() + u'/' + Linhas.Trecho(116, 2).toString() +
-                             u'/' + Linhas.Trecho(118, 4).toString();
+        const QString Data = Linhas.Trecho(L::DiaEvento).toString() + u'/' +
+                             Linhas.Trecho(L::MesEvento).toString() + u'/' +
+                             Linhas.Trecho(L::AnoEvento).toString();
         if (Data != u"  /  /    " && !TVelt::LeData(Data).isValid())
             Rejeita(233);
         else if (Data != u"  /  /    ")
@@ -206,14 +211,14 @@ void TImportacao::LeDeclarante() {
                               ? Situacao == u'3'
                           : Antigo == u"2001" ? Situacao == u'3' || Situacao == u'4' || Situacao == u'5'
                                               : Situacao == u'2';
-    const QChar Retificadora = Linhas.Caractere(32 - S);
+    const QChar Retificadora = Linhas.Caractere(L::Retificadora.Desloca(-S));
     if (Retificadora != u'R' && Retificadora != u'O')
         Avisa(60);
-    const QString Nome = Linhas.Trecho(43, 60).trimmed().toString().toUpper();
+    const QString Nome = Linhas.Trecho(L::Nome).trimmed().toString().toUpper();
     if (Nome != Velt.GetDeclarante()->Nome.GetTexto().trimmed().toUpper())
         Avisa(9);
-    const QString Ano =
-        S == 2 ? QStringLiteral("19") + Linhas.Trecho(28, 2).toString() : Linhas.Trecho(28, 4).toString();
+    const QString Ano = S == L::ColunasAnoCurto ? QStringLiteral("19") + Linhas.Trecho(L::AnoCurto).toString()
+                                                : Linhas.Trecho(L::AnoCalendario).toString();
     if (Ano >= u"2001" && Ano <= u"2007" && Ano != Velt.GetAnoRetencao())
         Avisa(10, Velt.GetAnoRetencao());
     AvisaNatureza(Pessoa, Ano);
@@ -240,7 +245,7 @@ void TImportacao::LeDeclarante() {
 void TImportacao::AvisaNatureza(bool Pessoa, const QString& Ano) {
     if (Ano <= u"1997")
         return;
-    const QChar Codigo = Linhas.Caractere(35 - P.Deslocamento);
+    const QChar Codigo = Linhas.Caractere(LeiauteTipo1::Natureza.Desloca(-P.Deslocamento));
     if (!Codigo.isDigit())
         return Avisa(59);
     if (Pessoa && (Codigo == u'0' || Codigo == u'9'))
@@ -283,14 +288,13 @@ void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QStrin
                                &Responsavel.Telefone.Ramal,
                                &Responsavel.Fax.Numero,
                                &Responsavel.Email};
-    const auto Campo = [&](int Coluna, int Tamanho) {
-        return Linhas.Trecho(Coluna, Tamanho).trimmed().toString();
-    };
+    namespace L = LeiauteTipo1;
+    const auto Campo = [&](const TCampoRegistro& Campo) { return Linhas.Trecho(Campo).trimmed().toString(); };
     const auto Acumula = [&](const QString& Texto) {
         if (!Texto.isEmpty())
             Acumulada += (Acumulada.isEmpty() ? QString() : QStringLiteral(". ")) + Texto;
     };
-    const QString RespCnpj = Campo(103, 11);
+    const QString RespCnpj = Campo(L::ResponsavelCnpj);
     TErros ErrosResp;
     TErros* ListaVelt = Velt.GetErros();
     Velt.GetRespCnpj()->SetErros(&ErrosResp);
@@ -300,25 +304,26 @@ void TImportacao::LeResponsaveis(bool Especial, const QString& Ano, const QStrin
         Acumula(QStringLiteral("Erro no responsável perante o CNPJ: ") + TextoDosErros(ErrosResp));
     if (Especial) {
         Velt.SetDataEvento(DataEvento);
-        const QChar Tipo = Linhas.Caractere(122);
+        const QChar Tipo = Linhas.Caractere(L::TipoEvento);
         Velt.TipoEvento = Tipo.isDigit() ? qint16(Tipo.digitValue()) : 0;
     }
-    if (Linhas.Trecho(406, 11).trimmed().isEmpty())
+    if (Linhas.Trecho(L::CpfResponsavel).trimmed().isEmpty())
         return;
-    Responsavel.CarregaNi(Campo(406, 11));
-    Responsavel.Nome.CarregaNome(Campo(417, 60));
-    QString Ddd = Campo(479, 2);
+    Responsavel.CarregaNi(Campo(L::CpfResponsavel));
+    Responsavel.Nome.CarregaNome(Campo(L::NomeResponsavel));
+    QString Ddd = Campo(L::DDD);
     if (NumeroAno(Ano) <= 2002) {
+        // Older files wrote the area code in all four columns.
         bool Numero = false;
-        const int Valor = Campo(477, 4).toInt(&Numero);
+        const int Valor = Campo(FaixaCampos(L::PrefixoDDD, L::DDD)).toInt(&Numero);
         if (Numero)
             Ddd = QString::number(Valor);
     }
     Responsavel.Telefone.DDD.CarregaDDD(Ddd);
-    Responsavel.Telefone.Numero.CarregaNumero(Campo(481, 8));
-    Responsavel.Telefone.Ramal.CarregaRamal(Campo(489, 6));
-    Responsavel.Fax.Numero.CarregaNumero(Campo(495, 8));
-    Responsavel.Email.CarregaEmail(Campo(503, 50));
+    Responsavel.Telefone.Numero.CarregaNumero(Campo(L::Telefone));
+    Responsavel.Telefone.Ramal.CarregaRamal(Campo(L::Ramal));
+    Responsavel.Fax.Numero.CarregaNumero(Campo(L::Fax));
+    Responsavel.Email.CarregaEmail(Campo(L::Email));
 }
 
 void TImportacao::LeFundo() {
@@ -331,8 +336,8 @@ void TImportacao::LeFundo() {
     TErros ErrosFundo;
     auto Fundo = std::make_unique<TAnexoFC>(&Velt, AnexoFundo);
     Fundo->SetErros(&ErrosFundo);
-    Fundo->GetDeclarante()->CarregaNi(Linhas.Trecho(10, 14).toString());
-    Fundo->GetDeclarante()->Nome.CarregaNome(Linhas.Trecho(43, 60).trimmed().toString());
+    Fundo->GetDeclarante()->CarregaNi(Linhas.Trecho(LeiauteTipo4::Identificador).toString());
+    Fundo->GetDeclarante()->Nome.CarregaNome(Linhas.Trecho(LeiauteTipo4::Nome).trimmed().toString());
     if (const QString Texto = TextoDosErros(ErrosFundo); !Texto.isEmpty())
         return Erro(Linhas.Numero(), Texto);
     if (TAnexoFC* Salvo = SalvaAnexo(std::move(Fundo), C.AnexosFundoIncluidos))
@@ -390,35 +395,40 @@ void TImportacao::LeJudicial() {
             Mensagem = TErro::MontaMensagem(Codigo, Parametro);
     };
     if (Velt.GetLeiaute2006()) {
-        const QString Processo = Linhas.Trecho(10, 17).trimmed().toString();
+        namespace L = LeiauteProcesso;
+        const QString Processo = Linhas.Trecho(L::Processo).trimmed().toString();
         if (Processo.isEmpty())
             Falta(81, QStringLiteral("Processo não informado"));
         else if (Processo.count(u'0') == Processo.size())
             Falta(78);
-        const QChar TipoAdvogado = Linhas.Caractere(65);
-        const bool ComAdvogado = !Linhas.Trecho(66, 14).trimmed().isEmpty();
+        const QChar TipoAdvogado = Linhas.Caractere(L::TipoAdvogado);
+        const bool ComAdvogado = !Linhas.Trecho(L::Advogado).trimmed().isEmpty();
         if ((TipoAdvogado != u'1' && TipoAdvogado != u'2' && TipoAdvogado != u' ') ||
             (TipoAdvogado == u' ' && ComAdvogado))
             Falta(262, QStringLiteral("Tipo Fonte Advogado : ") + TipoAdvogado);
         Declarante.SetTipoNi(NiProcesso);
-        Declarante.CarregaNi(Processo.isEmpty() ? QString() : Processo.rightJustified(17, u'0'));
+        Declarante.CarregaNi(Processo.isEmpty() ? QString()
+                                                : Processo.rightJustified(L::Processo.Tamanho, u'0'));
         if (ComAdvogado && (TipoAdvogado == u'1' || TipoAdvogado == u'2')) {
             const bool Cpf = TipoAdvogado == u'1';
-            const QString Ni = Cpf ? Linhas.Trecho(69, 11).toString() : Linhas.Trecho(66, 14).toString();
+            const QString Ni = Linhas.Trecho(Cpf ? CpfDoIdentificador(L::Advogado) : L::Advogado).toString();
             if (Cpf ? TCpf::ValidaCpf(Ni, false) != 0 : TCnpj::ValidaCnpj(Ni, false, false) != 0)
                 Falta(Cpf ? 76 : 77, Ni);
             Anexo->Advogado.SetTipoNi(Cpf ? NiCpf : NiCnpj);
             Anexo->Advogado.CarregaNi(Ni);
         }
-        Anexo->Advogado.Nome.CarregaNome(Linhas.Trecho(80, 60).trimmed().toString());
+        Anexo->Advogado.Nome.CarregaNome(Linhas.Trecho(L::NomeAdvogado).trimmed().toString());
     } else {
-        const bool Pessoa = Linhas.Caractere(34) == u'1';
+        namespace L = LeiauteTipo7;
+        const bool Pessoa = Linhas.Caractere(L::TipoIdentificador) == u'1';
         Declarante.SetTipoNi(Pessoa ? NiCpf : NiCnpj);
-        Declarante.CarregaNi((Pessoa ? Linhas.Trecho(13, 11) : Linhas.Trecho(10, 14)).toString());
-        Declarante.Nome.CarregaNome(Linhas.Trecho(43, 60).trimmed().toString());
+        Declarante.CarregaNi(
+            Linhas.Trecho(Pessoa ? CpfDoIdentificador(L::Identificador) : L::Identificador).toString());
+        Declarante.Nome.CarregaNome(Linhas.Trecho(L::Nome).trimmed().toString());
         if (Velt.GetColecaoAnexos()->LocalizaRaizOutroTipo(*Anexo))
             Falta(251);
-        else if (!Pessoa && Linhas.Trecho(10, 8) == QStringView(Velt.GetDeclarante()->GetNi()).left(8))
+        else if (!Pessoa && Linhas.Trecho(L::Identificador.Primeiros(TamanhoRaizCnpj)) ==
+                                QStringView(Velt.GetDeclarante()->GetNi()).left(TamanhoRaizCnpj))
             Falta(266);
     }
     if (Mensagem.isEmpty())
@@ -432,9 +442,12 @@ void TImportacao::LeJudicial() {
 bool TImportacao::ArmaPelaLinha(bool PelaLinha, int RecusaPessoa, int NaturezaNova) {
     TContribuinte& Declarante = *Velt.GetDeclarante();
     if (PelaLinha) {
-        const bool Pessoa =
-            Declarante.GetTipoNi() != 0 ? Declarante.GetTipoNi() == NiCpf : Linhas.Trecho(10, 3) == u"000";
-        const QString Ni = Pessoa ? Linhas.Trecho(13, 11).toString() : Linhas.Trecho(10, 14).toString();
+        constexpr TCampoRegistro Identificador = LeiauteTipo2::Identificador;
+        const bool Pessoa = Declarante.GetTipoNi() != 0
+                                ? Declarante.GetTipoNi() == NiCpf
+                                : Linhas.Trecho(PrefixoDoIdentificador(Identificador)) == u"000";
+        const QString Ni =
+            Linhas.Trecho(Pessoa ? CpfDoIdentificador(Identificador) : Identificador).toString();
         const QString Atual = Declarante.GetNi();
         const int Numero = Pessoa ? (TCpf::ValidaCpf(Ni, false) != 0   ? 76
                                      : !Atual.isEmpty() && Ni != Atual ? 16
@@ -473,12 +486,12 @@ bool TImportacao::ArmaPelaLinha(bool PelaLinha, int RecusaPessoa, int NaturezaNo
 void TImportacao::Despacha() {
     if (Linhas.Longa())
         return Rejeita(226);
-    if (Linhas.Trecho(1, 4) == u"VELT") {
+    if (Linhas.Trecho(LeiauteCabecalho::Sistema) == u"VELT") {
         if (P.ArquivoEntrega)
-            LeiauteAntigo = Linhas.Trecho(5, 4).trimmed().toString();
+            LeiauteAntigo = Linhas.Trecho(LeiauteCabecalho::LeiauteAntigo).trimmed().toString();
         return;
     }
-    const QChar Tipo = Linhas.Caractere(9);
+    const QChar Tipo = Linhas.Caractere(LeiauteComum::Tipo);
     switch (Tipo.unicode()) {
     case u'1':
         LinhaDeclarante = Linhas.Linha();

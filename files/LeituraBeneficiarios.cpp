@@ -147,27 +147,29 @@ QString ConfereAnexoJudicial(const TLeituraBeneficiarios& Leitura, int Deslocame
         return Mensagem(22);
     const TLinhasImportacao& L = Leitura.Linhas;
     if (Deslocamento != 0) {
-        const QString Processo = ProcessoAnexo(*Anexo->GetDeclarante()).rightJustified(17, u'0');
-        if (L.Trecho(10, 17).trimmed().toString().rightJustified(17, u'0') != Processo)
+        constexpr int Tamanho = LeiauteProcesso::Processo.Tamanho;
+        const QString Processo = ProcessoAnexo(*Anexo->GetDeclarante()).rightJustified(Tamanho, u'0');
+        if (L.Trecho(LeiauteProcesso::Processo).trimmed().toString().rightJustified(Tamanho, u'0') !=
+            Processo)
             return Mensagem(288);
-        const QString Codigo = L.Trecho(24 + Deslocamento, 4).toString();
+        const QString Codigo = L.Trecho(LeiauteTipo2::Codigo.Desloca(Deslocamento)).toString();
         if (!Anexo->CodigoProcesso.isEmpty() && Anexo->CodigoProcesso != Codigo)
             return Mensagem(Anexo->CodigoProcesso == CodigoJusticaFederal ? 313 : 314);
         return {};
     }
     QString Identificador;
     IdentificadorAnexoAntigo(*Anexo->GetDeclarante(), Identificador);
-    const QStringView Linha = L.Trecho(10, 14).trimmed();
+    const QStringView Linha = L.Trecho(LeiauteTipo2::Identificador).trimmed();
     if (Linha != Identificador && Linha != QStringLiteral("000") + Identificador)
         return Mensagem(21);
     return {};
 }
 
-// From the layout of 2005 an older court line names, in column 689, the court of its code.
+// From the layout of 2005 an older court line names the court of its code.
 QString ConfereTribunal(const TLeituraBeneficiarios& Leitura, const QString& Codigo) {
     if (NumeroAno(Leitura.AnoArquivo) < 2005)
         return {};
-    const QChar Tribunal = Leitura.Linhas.Caractere(689);
+    const QChar Tribunal = Leitura.Linhas.Caractere(LeiauteTipo8::Tribunal);
     switch (TCodigoRetencao::TipoJusticaDe(Codigo, Leitura.Velt.GetAnoRetencao())) {
     case 1:
         return Tribunal == u'1' ? QString() : Mensagem(279, Codigo);
@@ -227,11 +229,18 @@ void ConsolidaValores(const TVeltItem& Atual, const TVeltItem& Importado, TVeltI
     }
 }
 
-QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, int Deslocamento,
-                                  QString& PartesLidas) {
+namespace {
+
+// Main line and its three sub-lines at most.
+constexpr std::size_t QtdeMaximaLinhas = 4;
+
+// The values of the current line into the item, by its part flag; PartesLidas holds the flags read so
+// far in the record. Empty when they were taken, else what is wrong with the line.
+QString LeValoresDaLinha(TLeituraBeneficiarios& Leitura, TVeltItem& Item, int Deslocamento,
+                         QString& PartesLidas) {
     const TLinhasImportacao& L = Leitura.Linhas;
-    const int D = Deslocamento;
-    QChar Indicador = L.Caractere(688 + D);
+    const TCampoRegistro Indicacao = LeiauteTipo2::IndicadorParte.Desloca(Deslocamento);
+    QChar Indicador = L.Caractere(Indicacao);
     if (Indicador == u' ')
         Indicador = u'0';
     const TParteValores* Parte = nullptr;
@@ -239,14 +248,14 @@ QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Ite
         Parte = P.Indicador == Indicador ? &P : Parte;
     if (!Parte)
         return QStringLiteral("Identificador de situação do rendimento / imposto (posição %1) inválido")
-            .arg(688 + D);
+            .arg(Indicacao.Inicio);
     if (PartesLidas.contains(Indicador))
         return Mensagem(49);
     PartesLidas += Indicador;
 
     const TCodigoRetencao& Codigo = Item.CodigoRetencao;
     if (Indicador != u'0' && !Codigo.SUBJUDICE) {
-        const QString Prefixo = L.Linha().left(8) + QStringLiteral("  ");
+        const QString Prefixo = L.Linha().left(LeiauteComum::Sequencia.Tamanho) + QStringLiteral("  ");
         if (Leitura.Velt.GetAnoRetencao() < u"2001")
             return Prefixo + Mensagem(256, Leitura.Velt.GetAnoRetencao());
         const int Numero = Indicador == u'1' ? 114 : Indicador == u'2' ? 112 : 113;
@@ -254,16 +263,18 @@ QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Ite
     }
 
     QString Erros;
+    const TCampoRegistro Bloco = LeiauteTipo2::BlocoValores.Desloca(Deslocamento);
     const auto Linhas = LinhasDaParte(Item, Indicador);
     for (int Mes = 1; Mes <= 13; ++Mes) {
         for (int k = 0; k < 3; ++k) {
-            const QStringView Campo = L.Trecho(103 + D + ((Mes - 1) * 3 + k) * 15, 15);
+            const QStringView Campo =
+                L.Trecho(CamposValor::Coluna(Bloco, (Mes - 1) * 3 + k), CamposValor::Tamanho);
             // Only a field in error is named.
             const auto Rotulo = [&] {
                 return QString::fromUtf8(Parte->Rotulos[k]) + QString::fromUtf8(Meses[Mes - 1]);
             };
             if (!Linhas[k]) {
-                if (Campo.trimmed() != QString(15, u'0') && !Campo.trimmed().isEmpty())
+                if (Campo.trimmed() != QString(CamposValor::Tamanho, u'0') && !Campo.trimmed().isEmpty())
                     Erros += Rotulo() + QStringLiteral(" esta coluna deve ser preenchida com zeros.");
                 continue;
             }
@@ -276,174 +287,218 @@ QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Ite
     return Erros;
 }
 
-void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leiaute, TVeltAnexo* Dono) {
-    TLinhasImportacao& L = Leitura.Linhas;
-    const int D = Leiaute.Deslocamento;
-    // Lines belong to one record while they share the type, the owner, the code and the beneficiary.
-    const auto Grupo = [&] { return L.Trecho(9, 34 + D).toString(); };
-    const QString GrupoRegistro = Grupo();
-    const bool SemBeneficiario = L.Trecho(29 + D, 14).trimmed().isEmpty();
+// A beneficiary record being read: the item its lines fill and what each line brought.
+struct TRegistroLido {
+    TRegistroLido(TLeituraBeneficiarios& Leitura, QChar Tipo, int Deslocamento, TVeltAnexo* Dono)
+        : Leitura(Leitura), Tipo(Tipo), D(Deslocamento), Dono(Dono), Item(&Leitura.Velt, Dono) {
+        Item.SetErros(&ErrosItem);
+        Item.IndicadorAnexo = Tipo == u'5'   ? QStringLiteral("1")
+                              : Tipo == u'8' ? QStringLiteral("2")
+                                             : QStringLiteral("0");
+    }
+    bool Primeira() const { return Linhas.size() == 1; }
 
-    std::vector<TLinhaLida> Registro{{L.Linha(), L.Numero(), {}}};
+    TLeituraBeneficiarios& Leitura;
+    const QChar Tipo;
+    const int D; // the shift of the court annex's layout
+    TVeltAnexo* const Dono;
     TErros ErrosItem;
-    TVeltItem Item(&Leitura.Velt, Dono);
-    Item.SetErros(&ErrosItem);
-    Item.IndicadorAnexo = Leiaute.Tipo == u'5'   ? QStringLiteral("1")
-                          : Leiaute.Tipo == u'8' ? QStringLiteral("2")
-                                                 : QStringLiteral("0");
+    TVeltItem Item;
     QString PartesLidas;
+    QChar TipoBeneficiario; // of the line being checked
+    std::vector<TLinhaLida> Linhas;
+};
 
-    for (std::size_t i = 0;; ++i) {
-        TLinhaLida& Lida = Registro[i];
-        QString& Msg = Lida.Mensagem;
-        ErrosItem.Limpa();
-        if (Leiaute.Tipo == u'5') {
-            const TContribuinte* Fundo = Dono ? Dono->GetDeclarante() : nullptr;
-            if (!Fundo)
-                Msg = Mensagem(20);
-            else if (L.Trecho(10, 14).trimmed() != IdentificadorFundo(*Fundo))
-                Msg = Mensagem(19);
-        }
-        if (Leiaute.Tipo == u'8')
-            Msg = ConfereAnexoJudicial(Leitura, D);
-        const QChar Tipo = L.Caractere(28 + D);
-        if (Msg.isEmpty() && Tipo != u'1' && Tipo != u'2')
-            Msg = Mensagem(25);
-        if (Msg.isEmpty()) {
-            if (i == 0) {
-                Item.Beneficiario.SetTipoNi(Tipo == u'1' ? NiCpf : NiCnpj);
-                Item.Beneficiario.CarregaNi(
-                    (Tipo == u'1' ? L.Trecho(32 + D, 11) : L.Trecho(29 + D, 14)).trimmed().toString());
-            }
-            Item.Beneficiario.Nome.CarregaNome(L.Trecho(43 + D, 60).trimmed().toString());
-            Item.CodigoRetencao.COD_RETENCAO = L.Trecho(24 + D, 4).toString();
-            Item.CodigoRetencao.ANO = Leitura.Velt.GetAnoRetencao();
-            Item.CodigoRetencao.ANEXO = Item.IndicadorAnexo;
-            if (Leiaute.Tipo == u'8' && D == 0) {
-                if (i == 0) {
-                    Item.Processo.SetTexto(L.Trecho(690, 17).trimmed().toString());
-                    Item.Vara.SetTexto(L.Trecho(707, 3).trimmed().toString());
-                    Item.Municipio.SetTexto(L.Trecho(710, 20).trimmed().toString());
-                }
-                Msg = ConfereTribunal(Leitura, Item.CodigoRetencao.COD_RETENCAO);
-            }
-            if (Msg.isEmpty())
-                Msg = TextoDosErros(ErrosItem);
-        }
-        if (Msg.isEmpty() && Leiaute.Tipo == u'5') {
-            const QString Fundo = IdentificadorFundo(*Dono->GetDeclarante());
-            const QString Ni = Item.Beneficiario.GetNi();
-            if (Ni == Fundo || (Tipo == u'2' && Ni.left(8) == Fundo.left(8)))
-                Msg = Mensagem(249);
-        }
-        if (Msg.isEmpty()) {
-            if (const quint16 Numero = Item.ValidaCodigoRetencao(Item))
-                Msg = Mensagem(Numero, Item.CodigoRetencao.COD_RETENCAO);
-        }
-        if (Msg.isEmpty()) {
-            const quint16 Numero = Item.ValidaBeneficiarioCodigo();
-            if (Numero == 315) {
-                // Allowed for some partnerships: the user is told, the record goes on.
-                if (!Leitura.Log.RegistraErro(
-                        Lida.Numero, QStringLiteral(" AVISO: ") + ComPonto(Mensagem(315)), Lida.Texto))
-                    Leitura.Falhou = true;
-                ++Leitura.Contadores.Avisos;
-            } else if (Numero != 0) {
-                Msg = Mensagem(Numero, Item.CodigoRetencao.COD_RETENCAO);
-            }
-        }
-        if (Msg.isEmpty() && Leiaute.Tipo == u'2') {
-            const QChar TipoDeclarante = Leitura.Velt.GetDeclarante()->GetTipoNi() == NiCpf ? u'1' : u'2';
-            if (TipoDeclarante == u'2' && TCnpj::ValidaCnpj(L.Trecho(10, 14).toString(), false, false) != 0)
-                Msg = Mensagem(77, L.Trecho(10, 14).toString());
-            else if (TipoDeclarante == u'1' && TCpf::ValidaCpf(L.Trecho(13, 11).toString(), false) != 0)
-                Msg = Mensagem(76, L.Trecho(13, 11).toString());
-        }
-        if (Msg.isEmpty())
-            Msg = LeValores(Leitura, Item, D, PartesLidas);
-        if (Msg.isEmpty()) {
-            TErros Lista;
-            RegistraErrosDaParte(Item, PartesLidas.back(), Lista);
-            Msg = TextoDosErros(Lista);
-        }
+// The checks of a line, in order: the first that finds something wrong names it and the rest of
+// the line is not looked at. Some take the line's fields into the item as they go.
+using TConferencia = QString (*)(TRegistroLido&);
 
-        if (SemBeneficiario || Registro.size() == 4)
-            break;
+QString ConfereDono(TRegistroLido& R) {
+    if (R.Tipo == u'5') {
+        const TContribuinte* Fundo = R.Dono ? R.Dono->GetDeclarante() : nullptr;
+        if (!Fundo)
+            return Mensagem(20);
+        if (R.Leitura.Linhas.Trecho(LeiauteTipo2::Identificador).trimmed() != IdentificadorFundo(*Fundo))
+            return Mensagem(19);
+    }
+    if (R.Tipo == u'8')
+        return ConfereAnexoJudicial(R.Leitura, R.D);
+    return {};
+}
+
+QString ConfereTipoBeneficiario(TRegistroLido& R) {
+    R.TipoBeneficiario = R.Leitura.Linhas.Caractere(LeiauteTipo2::TipoBeneficiario.Desloca(R.D));
+    return R.TipoBeneficiario != u'1' && R.TipoBeneficiario != u'2' ? Mensagem(25) : QString();
+}
+
+// The beneficiary is taken from the first line only, the name and the code from every line.
+QString CarregaCampos(TRegistroLido& R) {
+    namespace C = LeiauteTipo2;
+    const TLinhasImportacao& L = R.Leitura.Linhas;
+    TVeltItem& Item = R.Item;
+    if (R.Primeira()) {
+        const bool Pessoa = R.TipoBeneficiario == u'1';
+        const TCampoRegistro Beneficiario = C::Beneficiario.Desloca(R.D);
+        Item.Beneficiario.SetTipoNi(Pessoa ? NiCpf : NiCnpj);
+        Item.Beneficiario.CarregaNi(
+            L.Trecho(Pessoa ? CpfDoIdentificador(Beneficiario) : Beneficiario).trimmed().toString());
+    }
+    Item.Beneficiario.Nome.CarregaNome(L.Trecho(C::NomeBeneficiario.Desloca(R.D)).trimmed().toString());
+    Item.CodigoRetencao.COD_RETENCAO = L.Trecho(C::Codigo.Desloca(R.D)).toString();
+    Item.CodigoRetencao.ANO = R.Leitura.Velt.GetAnoRetencao();
+    Item.CodigoRetencao.ANEXO = Item.IndicadorAnexo;
+    if (R.Tipo == u'8' && R.D == 0 && R.Primeira()) {
+        Item.Processo.SetTexto(L.Trecho(LeiauteTipo8::Processo).trimmed().toString());
+        Item.Vara.SetTexto(L.Trecho(LeiauteTipo8::Vara).trimmed().toString());
+        Item.Municipio.SetTexto(L.Trecho(LeiauteTipo8::Municipio).trimmed().toString());
+    }
+    return {};
+}
+
+QString ConfereTribunalDaLinha(TRegistroLido& R) {
+    return R.Tipo == u'8' && R.D == 0 ? ConfereTribunal(R.Leitura, R.Item.CodigoRetencao.COD_RETENCAO)
+                                      : QString();
+}
+
+// What the item's setters refused.
+QString ConfereCampos(TRegistroLido& R) {
+    return TextoDosErros(R.ErrosItem);
+}
+
+QString ConfereFundoBeneficiario(TRegistroLido& R) {
+    if (R.Tipo != u'5')
+        return {};
+    const QString Fundo = IdentificadorFundo(*R.Dono->GetDeclarante());
+    const QString Ni = R.Item.Beneficiario.GetNi();
+    if (Ni == Fundo ||
+        (R.TipoBeneficiario == u'2' && Ni.left(TamanhoRaizCnpj) == Fundo.left(TamanhoRaizCnpj)))
+        return Mensagem(249);
+    return {};
+}
+
+QString ConfereCodigo(TRegistroLido& R) {
+    if (const quint16 Numero = R.Item.ValidaCodigoRetencao(R.Item))
+        return Mensagem(Numero, R.Item.CodigoRetencao.COD_RETENCAO);
+    return {};
+}
+
+QString ConfereBeneficiarioCodigo(TRegistroLido& R) {
+    const quint16 Numero = R.Item.ValidaBeneficiarioCodigo();
+    if (Numero == 315) {
+        // Allowed for some partnerships: the user is told, the record goes on.
+        const TLinhaLida& Lida = R.Linhas.back();
+        if (!R.Leitura.Log.RegistraErro(Lida.Numero, QStringLiteral(" AVISO: ") + ComPonto(Mensagem(315)),
+                                        Lida.Texto))
+            R.Leitura.Falhou = true;
+        ++R.Leitura.Contadores.Avisos;
+        return {};
+    }
+    return Numero != 0 ? Mensagem(Numero, R.Item.CodigoRetencao.COD_RETENCAO) : QString();
+}
+
+// The declarant a line of the declaration itself names.
+QString ConfereDeclarante(TRegistroLido& R) {
+    if (R.Tipo != u'2')
+        return {};
+    constexpr TCampoRegistro Identificador = LeiauteTipo2::Identificador;
+    const TLinhasImportacao& L = R.Leitura.Linhas;
+    const bool Pessoa = R.Leitura.Velt.GetDeclarante()->GetTipoNi() == NiCpf;
+    if (!Pessoa && TCnpj::ValidaCnpj(L.Trecho(Identificador).toString(), false, false) != 0)
+        return Mensagem(77, L.Trecho(Identificador).toString());
+    if (Pessoa && TCpf::ValidaCpf(L.Trecho(CpfDoIdentificador(Identificador)).toString(), false) != 0)
+        return Mensagem(76, L.Trecho(CpfDoIdentificador(Identificador)).toString());
+    return {};
+}
+
+QString LeValoresDoRegistro(TRegistroLido& R) {
+    return LeValoresDaLinha(R.Leitura, R.Item, R.D, R.PartesLidas);
+}
+
+QString ConfereParte(TRegistroLido& R) {
+    TErros Lista;
+    RegistraErrosDaParte(R.Item, R.PartesLidas.back(), Lista);
+    return TextoDosErros(Lista);
+}
+
+constexpr TConferencia Conferencias[] = {
+    ConfereDono,       ConfereTipoBeneficiario,  CarregaCampos, ConfereTribunalDaLinha,
+    ConfereCampos,     ConfereFundoBeneficiario, ConfereCodigo, ConfereBeneficiarioCodigo,
+    ConfereDeclarante, LeValoresDoRegistro,      ConfereParte,
+};
+
+QString ConfereLinha(TRegistroLido& R) {
+    R.ErrosItem.Limpa();
+    for (const TConferencia Confere : Conferencias)
+        if (QString Msg = Confere(R); !Msg.isEmpty())
+            return Msg;
+    return {};
+}
+
+// The lines of the record from the current one, each checked as it is read. Lines belong to one record
+// while they share the type, the owner, the code and the beneficiary.
+void LeLinhas(TRegistroLido& R) {
+    TLinhasImportacao& L = R.Leitura.Linhas;
+    const TCampoRegistro Beneficiario = LeiauteTipo2::Beneficiario.Desloca(R.D);
+    const TCampoRegistro Grupo = FaixaCampos(LeiauteComum::Tipo, Beneficiario);
+    const QString GrupoRegistro = L.Trecho(Grupo).toString();
+    const bool SemBeneficiario = L.Trecho(Beneficiario).trimmed().isEmpty();
+    R.Linhas.push_back({L.Linha(), L.Numero(), {}});
+    for (;;) {
+        R.Linhas.back().Mensagem = ConfereLinha(R);
+        if (SemBeneficiario || R.Linhas.size() == QtdeMaximaLinhas)
+            return;
         bool Proxima = false;
         while (L.Avanca()) {
             if (!L.Longa() && L.Vazia())
                 continue;
-            Proxima = !L.Longa() && Grupo() == GrupoRegistro;
+            Proxima = !L.Longa() && L.Trecho(Grupo) == GrupoRegistro;
             if (!Proxima)
                 L.Devolve();
             break;
         }
         if (!Proxima)
-            break;
-        Registro.push_back({L.Linha(), L.Numero(), {}});
+            return;
+        R.Linhas.push_back({L.Linha(), L.Numero(), {}});
     }
+}
 
-    TContadoresImportacao& C = Leitura.Contadores;
-    std::vector<int> NumerosLinhas;
-    for (const TLinhaLida& Lida : Registro)
-        NumerosLinhas.push_back(Lida.Numero);
-    const auto Recusa = [&] {
-        QStringList ComMensagem;
-        for (const TLinhaLida& Lida : Registro)
-            if (!Lida.Mensagem.isEmpty())
-                ComMensagem << QString::number(Lida.Numero);
-        for (const TLinhaLida& Lida : Registro) {
-            const QString Texto =
-                !Lida.Mensagem.isEmpty()
-                    ? ComPonto(Lida.Mensagem)
-                    : QStringLiteral("Registro rejeitado por erro nos registros da(s) linha(s): ") +
-                          ComMensagem.join(QStringLiteral(", ")) + QStringLiteral(" deste arquivo.");
-            if (!Leitura.Log.RegistraErro(Lida.Numero, Texto, Lida.Texto))
-                Leitura.Falhou = true;
-            ++C.LinhasRejeitadas;
-        }
-        ++C.RegistrosDescartados;
-    };
+// Every line of the record goes to the error files: its own message, or the lines that sank it.
+void RecusaRegistro(TLeituraBeneficiarios& Leitura, const std::vector<TLinhaLida>& Registro) {
+    QStringList ComMensagem;
     for (const TLinhaLida& Lida : Registro)
         if (!Lida.Mensagem.isEmpty())
-            return Recusa();
+            ComMensagem << QString::number(Lida.Numero);
+    for (const TLinhaLida& Lida : Registro) {
+        const QString Texto =
+            !Lida.Mensagem.isEmpty()
+                ? ComPonto(Lida.Mensagem)
+                : QStringLiteral("Registro rejeitado por erro nos registros da(s) linha(s): ") +
+                      ComMensagem.join(QStringLiteral(", ")) + QStringLiteral(" deste arquivo.");
+        if (!Leitura.Log.RegistraErro(Lida.Numero, Texto, Lida.Texto))
+            Leitura.Falhou = true;
+        ++Leitura.Contadores.LinhasRejeitadas;
+    }
+    ++Leitura.Contadores.RegistrosDescartados;
+}
+
+// Saves the item, asking what to do with one stored already, and counts what the save did.
+void GuardaEConta(TRegistroLido& R) {
+    TLeituraBeneficiarios& Leitura = R.Leitura;
+    TVeltItem& Item = R.Item;
+    TVeltAnexo* Dono = R.Dono;
+    TContadoresImportacao& C = Leitura.Contadores;
+    std::vector<int> NumerosLinhas;
+    for (const TLinhaLida& Lida : R.Linhas)
+        NumerosLinhas.push_back(Lida.Numero);
 
     TColecaoVeltItem* Colecao = Dono->GetColecaoItens();
-    const QString Chave = Item.CodigoRetencao.COD_RETENCAO + Registro.front().Texto.mid(27 + D, 15);
+    constexpr TCampoRegistro Ordem = FaixaCampos(LeiauteTipo2::TipoBeneficiario, LeiauteTipo2::Beneficiario);
+    const QString Chave = Item.CodigoRetencao.COD_RETENCAO +
+                          R.Linhas.front().Texto.mid(Ordem.Desloca(R.D).Inicio - 1, Ordem.Tamanho);
     if (!Leitura.ChaveAnterior.isNull() && Chave <= Leitura.ChaveAnterior)
         Colecao->DefineCargaInicial(0);
     Leitura.ChaveAnterior = Chave;
     Item.Acao = Leitura.EscolhaTodos;
-    const auto Conta = [&](int Resultado) {
-        if (Resultado >= TColecaoVeltItem::Incluido && Resultado <= TColecaoVeltItem::Somado)
-            Leitura.Lote.Registra(*Colecao, Resultado, NumerosLinhas);
-        switch (Resultado) {
-        case TColecaoVeltItem::Incluido:
-            ++C.BeneficiariosIncluidos;
-            // The first beneficiary of a process names the court of all the others.
-            if (Leiaute.Tipo == u'8' && D != 0 && Leitura.Judicial->CodigoProcesso.isEmpty())
-                Leitura.Judicial->CodigoProcesso = Item.CodigoRetencao.COD_RETENCAO;
-            break;
-        case TColecaoVeltItem::Substituido:
-            ++C.BeneficiariosSubstituidos;
-            break;
-        case TColecaoVeltItem::Somado:
-            ++C.BeneficiariosSomados;
-            break;
-        case TColecaoVeltItem::Repetido:
-            Registro.front().Mensagem = Mensagem(49);
-            Recusa();
-            break;
-        case TColecaoVeltItem::Falha:
-            DesfazLote(Leitura, *Colecao);
-            Registro.front().Mensagem = Mensagem(182);
-            Recusa();
-            Leitura.Falhou = true;
-            break;
-        default:
-            break;
-        }
-    };
     int Resultado = TColecaoVeltItem::Falha;
     try {
         Resultado = Colecao->SalvaItem(Item);
@@ -465,7 +520,51 @@ void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leia
     } catch (const TErro&) {
         Resultado = TColecaoVeltItem::Falha;
     }
-    Conta(Resultado);
+
+    if (Resultado >= TColecaoVeltItem::Incluido && Resultado <= TColecaoVeltItem::Somado)
+        Leitura.Lote.Registra(*Colecao, Resultado, NumerosLinhas);
+    switch (Resultado) {
+    case TColecaoVeltItem::Incluido:
+        ++C.BeneficiariosIncluidos;
+        // The first beneficiary of a process names the court of all the others.
+        if (R.Tipo == u'8' && R.D != 0 && Leitura.Judicial->CodigoProcesso.isEmpty())
+            Leitura.Judicial->CodigoProcesso = Item.CodigoRetencao.COD_RETENCAO;
+        break;
+    case TColecaoVeltItem::Substituido:
+        ++C.BeneficiariosSubstituidos;
+        break;
+    case TColecaoVeltItem::Somado:
+        ++C.BeneficiariosSomados;
+        break;
+    case TColecaoVeltItem::Repetido:
+        R.Linhas.front().Mensagem = Mensagem(49);
+        RecusaRegistro(Leitura, R.Linhas);
+        break;
+    case TColecaoVeltItem::Falha:
+        DesfazLote(Leitura, *Colecao);
+        R.Linhas.front().Mensagem = Mensagem(182);
+        RecusaRegistro(Leitura, R.Linhas);
+        Leitura.Falhou = true;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QString TRegistroTipo2::LeValores(TLeituraBeneficiarios& Leitura, TVeltItem& Item, int Deslocamento,
+                                  QString& PartesLidas) {
+    return LeValoresDaLinha(Leitura, Item, Deslocamento, PartesLidas);
+}
+
+void TRegistroTipo2::LeItem(TLeituraBeneficiarios& Leitura, const TLeiaute& Leiaute, TVeltAnexo* Dono) {
+    TRegistroLido Registro(Leitura, Leiaute.Tipo, Leiaute.Deslocamento, Dono);
+    LeLinhas(Registro);
+    const auto ComMensagem = [](const TLinhaLida& Lida) { return !Lida.Mensagem.isEmpty(); };
+    if (std::any_of(Registro.Linhas.begin(), Registro.Linhas.end(), ComMensagem))
+        return RecusaRegistro(Leitura, Registro.Linhas);
+    GuardaEConta(Registro);
 }
 
 void TRegistroTipo2::Le(TLeituraBeneficiarios& Leitura) {

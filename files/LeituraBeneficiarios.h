@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LeiautesRegistros.h"
 #include "LeitorLinhas.h"
 #include "VeltItem.h"
 
@@ -71,6 +72,8 @@ public:
     const QString& Linha() const { return FLinha; }
     QStringView Trecho(int Coluna, int Tamanho) const;
     QChar Caractere(int Coluna) const { return Trecho(Coluna, 1).at(0); }
+    QStringView Trecho(const TCampoRegistro& Campo) const { return Trecho(Campo.Inicio, Campo.Tamanho); }
+    QChar Caractere(const TCampoRegistro& Campo) const { return Caractere(Campo.Inicio); }
     int Numero() const { return FNumero; }
     bool Longa() const { return FLonga; }
     bool Vazia() const { return FLinha.trimmed().isEmpty(); }

@@ -64,32 +64,34 @@ quint16 TRegistroCabecalho::Monta(const TVelt& Velt, QString& Cabecalho, const Q
         TErro::ExibeMensagem(EErroTotalizacao::Texto(), mtError, mbOK, 0);
         return ErroTotalizacao;
     }
+    namespace L = LeiauteCabecalho;
     TLinhaRegistro Linha(Tamanho);
-    Linha.Texto(1, 12, u"VELT    2007");
-    Linha.Texto(13, 4, Velt.GetAnoRetencao());
-    Linha.Texto(17, 4, u"1780");
-    Linha.Caractere(21, Retificadora);
-    Linha.Texto(22, 14, Identificador);
-    Linha.Caractere(36, Tipo);
-    Linha.Texto(37, 3, u"130");
-    Linha.Texto(40, 60, Nome);
-    Linha.Texto(100, 2, UF);
-    Linha.Caractere(112, u'1');
-    Linha.Texto(113, 11, CpfResponsavel);
-    Linha.Caractere(125, Natureza);
-    Linha.Texto(126, 10, ReciboRetificado.left(10));
-    Linha.Caractere(136, u'1');
-    Linha.Caractere(137, Especial);
-    Linha.Numero(138, 15, Centavos);
+    Linha.Texto(L::Sistema, u"VELT");
+    Linha.Texto(L::Versao, u"2007");
+    Linha.Texto(L::AnoCalendario, Velt.GetAnoRetencao());
+    Linha.Texto(L::Receita, u"1780");
+    Linha.Caractere(L::Retificadora, Retificadora);
+    Linha.Texto(L::Identificador, Identificador);
+    Linha.Caractere(L::TipoDeclarante, Tipo);
+    Linha.Texto(L::Programa, u"130");
+    Linha.Texto(L::Nome, Nome);
+    Linha.Texto(L::UF, UF);
+    Linha.Caractere(L::MarcaCpf, u'1');
+    Linha.Texto(L::CpfResponsavel, CpfResponsavel);
+    Linha.Caractere(L::Natureza, Natureza);
+    Linha.Texto(L::ReciboRetificado, ReciboRetificado.left(L::ReciboRetificado.Tamanho));
+    Linha.Caractere(L::MarcaSituacao, u'1');
+    Linha.Caractere(L::Situacao, Especial);
+    Linha.Numero(L::Total, Centavos);
     if (Velt.GetInEncerra() == 1) {
         QString Data = Velt.GetDataEvento();
-        Linha.Texto(153, 8, Data.remove(u'/'));
+        Linha.Texto(L::DataEvento, Data.remove(u'/'));
         if (Tipo == u'1' && Velt.TipoEvento > 0 && Velt.TipoEvento <= 9)
-            Linha.Caractere(161, QChar(u'0' + Velt.TipoEvento));
+            Linha.Caractere(L::TipoEvento, QChar(u'0' + Velt.TipoEvento));
     }
-    Linha.Texto(162, 120, Raizes);
-    Linha.Texto(345, 4, u"2007");
-    Linha.Numero(349, 9, QtdeBeneficiarios);
+    Linha.Texto(L::RaizesFundos, Raizes);
+    Linha.Texto(L::AnoLeiaute, u"2007");
+    Linha.Numero(L::QtdeBeneficiarios, QtdeBeneficiarios);
     Raizes.clear();
     Cabecalho = Linha.Texto();
     return RegistroGravado;

@@ -64,34 +64,35 @@ quint16 TRegistroTipo1::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     Especial = Velt.GetInEncerra() == 1;
     const QString Identificador = Declarante.GetNiArquivo();
 
+    namespace L = LeiauteTipo1;
     TLinhaRegistro Linha;
-    Linha.Texto(10, 14, Identificador);
-    Linha.Texto(24, 4, u"VELT");
-    Linha.Texto(28, 4, Velt.GetAnoRetencao());
-    Linha.Caractere(32, Retificadora ? u'R' : u'O');
-    Linha.Caractere(33, Especial ? u'2' : u'1');
-    Linha.Caractere(34, Pessoa ? u'1' : u'2');
-    Linha.Caractere(35, Pessoa ? QChar(u'9') : Digito(Velt.GetNatDeclarante()));
-    Linha.Caractere(36, TemValoresJudiciais(Velt) ? u'1' : u'0');
-    Linha.Texto(37, 4, u"2007");
-    Linha.Caractere(41, Velt.GetInAdvogado() == 1 ? u'1' : u'0');
-    Linha.Texto(43, 60, NomeArquivo(Declarante));
-    Linha.Texto(103, 11, Velt.GetRespCnpj()->GetNi());
+    Linha.Texto(L::Identificador, Identificador);
+    Linha.Texto(L::Sistema, u"VELT");
+    Linha.Texto(L::AnoCalendario, Velt.GetAnoRetencao());
+    Linha.Caractere(L::Retificadora, Retificadora ? u'R' : u'O');
+    Linha.Caractere(L::Situacao, Especial ? u'2' : u'1');
+    Linha.Caractere(L::TipoDeclarante, Pessoa ? u'1' : u'2');
+    Linha.Caractere(L::Natureza, Pessoa ? QChar(u'9') : Digito(Velt.GetNatDeclarante()));
+    Linha.Caractere(L::ValoresJudiciais, TemValoresJudiciais(Velt) ? u'1' : u'0');
+    Linha.Texto(L::AnoLeiaute, u"2007");
+    Linha.Caractere(L::AnexoJudicial, Velt.GetInAdvogado() == 1 ? u'1' : u'0');
+    Linha.Texto(L::Nome, NomeArquivo(Declarante));
+    Linha.Texto(L::ResponsavelCnpj, Velt.GetRespCnpj()->GetNi());
     if (Especial) {
-        Linha.Texto(114, 8, DataArquivo(Velt.GetDataEvento()));
+        Linha.Texto(L::DataEvento, DataArquivo(Velt.GetDataEvento()));
         if (Pessoa && Velt.TipoEvento > 0)
-            Linha.Caractere(122, Digito(Velt.TipoEvento));
+            Linha.Caractere(L::TipoEvento, Digito(Velt.TipoEvento));
     }
-    Linha.Texto(165, 12, ReciboRetificado);
+    Linha.Texto(L::ReciboRetificado, ReciboRetificado);
     TResponsavel& Responsavel = *Velt.GetResponsavel();
-    Linha.Texto(406, 11, Responsavel.GetNi());
-    Linha.Texto(417, 60, NomeArquivo(Responsavel.Nome.GetTexto(), true));
-    Linha.Texto(477, 2, u"00");
-    Linha.Texto(479, 2, UltimosComZeros(Responsavel.Telefone.DDD.GetTexto(), 2));
-    Linha.Texto(481, 8, UltimosComZeros(Responsavel.Telefone.Numero.GetTexto(), 8));
-    Linha.Texto(489, 6, UltimosComZeros(Responsavel.Telefone.Ramal.GetTexto(), 6));
-    Linha.Texto(495, 8, UltimosComZeros(Responsavel.Fax.Numero.GetTexto(), 8));
-    Linha.Texto(503, 50, NomeArquivo(Responsavel.Email.GetTexto(), false));
+    Linha.Texto(L::CpfResponsavel, Responsavel.GetNi());
+    Linha.Texto(L::NomeResponsavel, NomeArquivo(Responsavel.Nome.GetTexto(), true));
+    Linha.Texto(L::PrefixoDDD, u"00");
+    Linha.Texto(L::DDD, UltimosComZeros(Responsavel.Telefone.DDD.GetTexto(), L::DDD.Tamanho));
+    Linha.Texto(L::Telefone, UltimosComZeros(Responsavel.Telefone.Numero.GetTexto(), L::Telefone.Tamanho));
+    Linha.Texto(L::Ramal, UltimosComZeros(Responsavel.Telefone.Ramal.GetTexto(), L::Ramal.Tamanho));
+    Linha.Texto(L::Fax, UltimosComZeros(Responsavel.Fax.Numero.GetTexto(), L::Fax.Tamanho));
+    Linha.Texto(L::Email, NomeArquivo(Responsavel.Email.GetTexto(), false));
 
     const quint16 Resultado = GravaLinhaUnica(Arquivo, Crc, Contador, Linha, u'1');
 
@@ -119,14 +120,14 @@ quint16 TRegistroTipo4::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     TContribuinte& Declarante = *Fundo.GetDeclarante();
     const QString Identificador = IdentificadorFundo(Declarante);
     TLinhaRegistro Linha;
-    Linha.Texto(10, 14, Identificador);
-    Linha.Texto(43, 60, NomeArquivo(Declarante.Nome.GetTexto(), false));
+    Linha.Texto(LeiauteTipo4::Identificador, Identificador);
+    Linha.Texto(LeiauteTipo4::Nome, NomeArquivo(Declarante.Nome.GetTexto(), false));
     const quint16 Resultado = GravaLinhaUnica(Arquivo, Crc, Contador, Linha, u'4');
 
     ++QtdeFundos;
     QString& Raizes = RaizesFundos();
-    if (Raizes.size() < 120)
-        Raizes += Identificador.left(8);
+    if (Raizes.size() < LeiauteCabecalho::RaizesFundos.Tamanho)
+        Raizes += Identificador.left(TamanhoRaizCnpj);
     if (Recibo)
         Recibo->GravaTexto(QStringLiteral("Anexos"), QStringLiteral("CNPJ") + QString::number(QtdeFundos),
                            Declarante.GetNiFormatado());
@@ -137,20 +138,21 @@ quint16 TRegistroTipo7::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     TContribuinte& Declarante = *Anexo.GetDeclarante();
     TLinhaRegistro Linha;
     if (Anexo.GetVelt()->GetLeiaute2006()) {
-        Linha.TextoZeros(10, 17, ProcessoAnexo(Declarante));
+        namespace L = LeiauteProcesso;
+        Linha.TextoZeros(L::Processo, ProcessoAnexo(Declarante));
         const quint8 TipoAdvogado = Anexo.Advogado.GetTipoNi();
         if (TipoAdvogado == NiCpf || TipoAdvogado == NiCnpj) {
-            Linha.Caractere(65, TipoAdvogado == NiCpf ? u'1' : u'2');
-            Linha.Texto(66, 14, Anexo.Advogado.GetNiArquivo());
+            Linha.Caractere(L::TipoAdvogado, TipoAdvogado == NiCpf ? u'1' : u'2');
+            Linha.Texto(L::Advogado, Anexo.Advogado.GetNiArquivo());
         }
-        Linha.Texto(80, 60, NomeArquivo(Anexo.Advogado.Nome.GetTexto(), true));
+        Linha.Texto(L::NomeAdvogado, NomeArquivo(Anexo.Advogado.Nome.GetTexto(), true));
     } else {
         QString Identificador;
         if (!IdentificadorAnexoAntigo(Declarante, Identificador))
             return RecusaProcesso(Declarante.GetNi());
-        Linha.Texto(10, 14, Identificador);
-        Linha.Caractere(34, Declarante.GetTipoNi() == NiCpf ? u'1' : u'2');
-        Linha.Texto(43, 60, NomeArquivo(Declarante));
+        Linha.Texto(LeiauteTipo7::Identificador, Identificador);
+        Linha.Caractere(LeiauteTipo7::TipoIdentificador, Declarante.GetTipoNi() == NiCpf ? u'1' : u'2');
+        Linha.Texto(LeiauteTipo7::Nome, NomeArquivo(Declarante));
     }
     return GravaLinhaUnica(Arquivo, Crc, Contador, Linha, u'7');
 }

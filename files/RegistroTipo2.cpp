@@ -13,7 +13,7 @@
 
 namespace {
 
-// What each line of an item carries: its indicator in column 688 and its three rows of values.
+// What each line of an item carries: its part flag and its three rows of values.
 struct TLinhaItem {
     QChar Indicador;
     TLinhasValores Valores;
@@ -62,12 +62,13 @@ void SomaTotais(TTotaisGeracao& Totais, QChar Indicador, const std::array<qint64
 quint16 TRegistroTipo2::GravaItem(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                                   QByteArray* ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas,
                                   TLinhaRegistro& Principal, const TLeiaute& Leiaute) {
+    namespace L = LeiauteTipo2;
     const int D = Leiaute.Deslocamento;
     const TBeneficiarioVelt& Beneficiario = Item.Beneficiario;
-    Principal.Texto(24 + D, 4, Item.CodigoRetencao.GetCodRetencao());
-    Principal.Caractere(28 + D, Beneficiario.GetTipoNi() == NiCpf ? u'1' : u'2');
-    Principal.Texto(29 + D, 14, Beneficiario.GetNiArquivo());
-    Principal.Texto(43 + D, 60, NomeArquivo(Beneficiario));
+    Principal.Texto(L::Codigo.Desloca(D), Item.CodigoRetencao.GetCodRetencao());
+    Principal.Caractere(L::TipoBeneficiario.Desloca(D), Beneficiario.GetTipoNi() == NiCpf ? u'1' : u'2');
+    Principal.Texto(L::Beneficiario.Desloca(D), Beneficiario.GetNiArquivo());
+    Principal.Texto(L::NomeBeneficiario.Desloca(D), NomeArquivo(Beneficiario));
 
     // Every line is built and summed before the first is written: a sum that does not fit leaves the
     // file, the group and the run as they were.
@@ -79,10 +80,10 @@ quint16 TRegistroTipo2::GravaItem(TArquivoTexto& Arquivo, int32_t& Crc, int& Con
         for (std::size_t i = 0; i < Partes.size(); ++i) {
             TLinhaRegistro& Linha = i == 0 ? Principal : Linhas[i];
             if (i > 0)
-                Linha.Copia(9, 94 + D, Principal);
-            Linha.Caractere(688 + D, Partes[i].Indicador);
+                Linha.Copia(FaixaCampos(LeiauteComum::Tipo, L::NomeBeneficiario.Desloca(D)), Principal);
+            Linha.Caractere(L::IndicadorParte.Desloca(D), Partes[i].Indicador);
             std::array<qint64, 3> Anuais{};
-            GravaBlocoValores(Linha, 103 + D, Partes[i].Valores, NovasSomas, Anuais);
+            GravaBlocoValores(Linha, L::BlocoValores.Desloca(D), Partes[i].Valores, NovasSomas, Anuais);
             SomaTotais(NovosTotais, Partes[i].Indicador, Anuais);
         }
     } catch (const EErroTotalizacao&) {
@@ -115,7 +116,7 @@ quint16 TRegistroTipo2::GravaItem(TArquivoTexto& Arquivo, int32_t& Crc, int& Con
 quint16 TRegistroTipo2::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                               QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas) {
     TLinhaRegistro Principal;
-    Principal.Texto(10, 14, Item.GetVelt()->GetDeclarante()->GetNiArquivo());
+    Principal.Texto(LeiauteTipo2::Identificador, Item.GetVelt()->GetDeclarante()->GetNiArquivo());
     return GravaItem(Arquivo, Crc, Contador, Item, &ChaveAnterior, Totais, Somas, Principal,
                      {u'2', 0, false});
 }
@@ -123,7 +124,7 @@ quint16 TRegistroTipo2::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
 quint16 TRegistroTipo5::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TVeltItem& Item,
                               QByteArray& ChaveAnterior, TTotaisGeracao& Totais, TSomasGrupo& Somas) {
     TLinhaRegistro Principal;
-    Principal.Texto(10, 14, IdentificadorFundo(*Item.GetAnexo()->GetDeclarante()));
+    Principal.Texto(LeiauteTipo2::Identificador, IdentificadorFundo(*Item.GetAnexo()->GetDeclarante()));
     return GravaItem(Arquivo, Crc, Contador, Item, &ChaveAnterior, Totais, Somas, Principal, {u'5', 0, true});
 }
 
@@ -132,19 +133,19 @@ quint16 TRegistroTipo8::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     const TContribuinte& Anexo = *Item.GetAnexo()->GetDeclarante();
     TLinhaRegistro Principal;
     if (Item.GetVelt()->GetLeiaute2006()) {
-        Principal.TextoZeros(10, 17, ProcessoAnexo(Anexo));
+        Principal.TextoZeros(LeiauteProcesso::Processo, ProcessoAnexo(Anexo));
         return GravaItem(Arquivo, Crc, Contador, Item, nullptr, Totais, Somas, Principal,
                          {u'8', DeslocamentoRegistro(u'8', true), false});
     }
     QString Identificador;
     if (!IdentificadorAnexoAntigo(Anexo, Identificador))
         return RecusaProcesso(Anexo.GetNi());
-    Principal.Texto(10, 14, Identificador);
+    Principal.Texto(LeiauteTipo2::Identificador, Identificador);
     const quint8 Justica = Item.CodigoRetencao.TipoJustica;
     if (Justica > 0 && Justica <= 9)
-        Principal.Caractere(689, QChar(u'0' + Justica));
-    Principal.Texto(690, 17, Item.Processo.GetTexto());
-    Principal.Texto(707, 3, Item.Vara.GetTexto());
-    Principal.Texto(710, 20, Item.Municipio.GetTexto());
+        Principal.Caractere(LeiauteTipo8::Tribunal, QChar(u'0' + Justica));
+    Principal.Texto(LeiauteTipo8::Processo, Item.Processo.GetTexto());
+    Principal.Texto(LeiauteTipo8::Vara, Item.Vara.GetTexto());
+    Principal.Texto(LeiauteTipo8::Municipio, Item.Municipio.GetTexto());
     return GravaItem(Arquivo, Crc, Contador, Item, nullptr, Totais, Somas, Principal, {u'8', 0, false});
 }

@@ -8,9 +8,10 @@
 quint16 TRegistroTipo3::GravaTotal(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, TLinhaRegistro& Linha,
                                    QChar Tipo, int Deslocamento, int QtdeLinhas, const QString& Codigo,
                                    const TSomasGrupo& Somas) {
-    Linha.Texto(24 + Deslocamento, 4, Codigo);
-    Linha.Numero(28 + Deslocamento, 8, QtdeLinhas);
-    GravaBlocoSomas(Linha, 103 + Deslocamento, Somas);
+    namespace L = LeiauteTipo3;
+    Linha.Texto(L::Codigo.Desloca(Deslocamento), Codigo);
+    Linha.Numero(L::QtdeLinhas.Desloca(Deslocamento), QtdeLinhas);
+    GravaBlocoSomas(Linha, L::Somas.Desloca(Deslocamento), Somas);
     Linha.Numera(Contador, Tipo);
     return GravaRegistro(Arquivo, Crc, Linha) ? RegistroGravado : ErroGravacaoArquivo;
 }
@@ -18,14 +19,14 @@ quint16 TRegistroTipo3::GravaTotal(TArquivoTexto& Arquivo, int32_t& Crc, int& Co
 quint16 TRegistroTipo3::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, const TVelt& Velt,
                               int QtdeLinhas, const QString& Codigo, const TSomasGrupo& Somas) {
     TLinhaRegistro Linha;
-    Linha.Texto(10, 14, Velt.GetDeclarante()->GetNiArquivo());
+    Linha.Texto(LeiauteTipo3::Identificador, Velt.GetDeclarante()->GetNiArquivo());
     return GravaTotal(Arquivo, Crc, Contador, Linha, u'3', 0, QtdeLinhas, Codigo, Somas);
 }
 
 quint16 TRegistroTipo6::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contador, const TVeltItem& Item,
                               int QtdeLinhas, const QString& Codigo, const TSomasGrupo& Somas) {
     TLinhaRegistro Linha;
-    Linha.Texto(10, 14, IdentificadorFundo(*Item.GetAnexo()->GetDeclarante()));
+    Linha.Texto(LeiauteTipo3::Identificador, IdentificadorFundo(*Item.GetAnexo()->GetDeclarante()));
     return GravaTotal(Arquivo, Crc, Contador, Linha, u'6', 0, QtdeLinhas, Codigo, Somas);
 }
 
@@ -34,13 +35,13 @@ quint16 TRegistroTipo9::Grava(TArquivoTexto& Arquivo, int32_t& Crc, int& Contado
     const TContribuinte& Anexo = *Item.GetAnexo()->GetDeclarante();
     TLinhaRegistro Linha;
     if (Item.GetVelt()->GetLeiaute2006()) {
-        Linha.Texto(10, 17, ProcessoAnexo(Anexo));
+        Linha.Texto(LeiauteProcesso::Processo, ProcessoAnexo(Anexo));
         return GravaTotal(Arquivo, Crc, Contador, Linha, u'9', DeslocamentoRegistro(u'9', true), QtdeLinhas,
                           Codigo, Somas);
     }
     QString Identificador;
     if (!IdentificadorAnexoAntigo(Anexo, Identificador))
         return RecusaProcesso(Anexo.GetNi());
-    Linha.Texto(10, 14, Identificador);
+    Linha.Texto(LeiauteTipo3::Identificador, Identificador);
     return GravaTotal(Arquivo, Crc, Contador, Linha, u'9', 0, QtdeLinhas, Codigo, Somas);
 }

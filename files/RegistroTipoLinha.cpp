@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int TamanhoCampoValor = TMonetario::TamanhoCampoArquivo;
+constexpr int TamanhoCampoValor = CamposValor::Tamanho;
+static_assert(TamanhoCampoValor == TMonetario::TamanhoCampoArquivo);
 constexpr qint64 CentavoEmDezMilesimos = TMonetario::Escala / 100;
 
 void Escreve(QString& Destino, int Coluna, int Tamanho, QStringView Valor, qsizetype Inicio) {
@@ -61,8 +62,8 @@ void TLinhaRegistro::Copia(int Coluna, int Tamanho, const TLinhaRegistro& Origem
 
 void TLinhaRegistro::Numera(int& Contador, QChar Tipo) {
     ++Contador;
-    Numero(1, 8, Contador);
-    Caractere(9, Tipo);
+    Numero(LeiauteComum::Sequencia, Contador);
+    Caractere(LeiauteComum::Tipo, Tipo);
 }
 
 bool GravaRegistro(TArquivoTexto& Arquivo, int32_t& Crc, const TLinhaRegistro& Linha) {
@@ -81,8 +82,9 @@ qint64 CentavosCampo(const TMonetario& Valor) {
     return Centavos;
 }
 
-void GravaBlocoValores(TLinhaRegistro& Linha, int Coluna, const TLinhasValores& Linhas, TSomasGrupo& Somas,
-                       std::array<qint64, 3>& Anuais) {
+void GravaBlocoValores(TLinhaRegistro& Linha, const TCampoRegistro& Bloco, const TLinhasValores& Linhas,
+                       TSomasGrupo& Somas, std::array<qint64, 3>& Anuais) {
+    int Coluna = Bloco.Inicio;
     TSomasGrupo Novas = Somas;
     std::array<qint64, 3> NovasAnuais = Anuais;
     for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
@@ -98,7 +100,8 @@ void GravaBlocoValores(TLinhaRegistro& Linha, int Coluna, const TLinhasValores& 
     Anuais = NovasAnuais;
 }
 
-void GravaBlocoSomas(TLinhaRegistro& Linha, int Coluna, const TSomasGrupo& Somas) {
+void GravaBlocoSomas(TLinhaRegistro& Linha, const TCampoRegistro& Bloco, const TSomasGrupo& Somas) {
+    int Coluna = Bloco.Inicio;
     for (int Mes = 1; Mes <= QtdeMeses; ++Mes)
         for (std::size_t k = 0; k < Somas.Coluna.size(); ++k, Coluna += TamanhoCampoValor)
             Linha.Numero(Coluna, TamanhoCampoValor,
@@ -126,7 +129,7 @@ bool IdentificadorAnexoAntigo(const TContribuinte& Anexo, QString& Identificador
         Identificador += TNiContribuinte::CalculaDVNi(Identificador);
     if (Identificador.size() < 12)
         Identificador.prepend(QStringLiteral("000"));
-    return Identificador.size() <= 14;
+    return Identificador.size() <= LeiauteTipo7::Identificador.Tamanho;
 }
 
 QString ProcessoAnexo(const TContribuinte& Anexo) {
@@ -137,8 +140,8 @@ QString ProcessoAnexo(const TContribuinte& Anexo) {
     return Ni;
 }
 
-int DeslocamentoRegistro(QChar Tipo, bool LeiauteProcesso) {
-    return LeiauteProcesso && (Tipo == u'8' || Tipo == u'9') ? 3 : 0;
+int DeslocamentoRegistro(QChar Tipo, bool PorProcesso) {
+    return PorProcesso && (Tipo == u'8' || Tipo == u'9') ? LeiauteProcesso::Deslocamento : 0;
 }
 
 QByteArray ChaveInicial() {
@@ -146,7 +149,8 @@ QByteArray ChaveInicial() {
 }
 
 QByteArray ChaveRegistro(const TLinhaRegistro& Linha) {
-    QString Chave = Linha.Trecho(10, 33).toString();
-    Chave.append(Linha.Trecho(688, 1));
+    QString Chave =
+        Linha.Trecho(FaixaCampos(LeiauteTipo2::Identificador, LeiauteTipo2::Beneficiario)).toString();
+    Chave.append(Linha.Trecho(LeiauteTipo2::IndicadorParte));
     return ParaCp1252(Chave);
 }

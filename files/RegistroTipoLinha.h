@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LeiautesRegistros.h"
 #include "RendimentosTributaveis.h"
 #include "ResultadosArquivos.h"
 
@@ -36,10 +37,22 @@ public:
     void Numero(int Coluna, int Tamanho, qint64 Valor);
     // Columns of another line of the same kind.
     void Copia(int Coluna, int Tamanho, const TLinhaRegistro& Origem);
-    // The sequence number (columns 1-8) after raising the run's line counter, and the record type.
+    // The sequence number after raising the run's line counter, and the record type.
     void Numera(int& Contador, QChar Tipo);
 
+    // The same by the field of a layout table.
+    void Texto(const TCampoRegistro& Campo, QStringView Valor) { Texto(Campo.Inicio, Campo.Tamanho, Valor); }
+    void TextoZeros(const TCampoRegistro& Campo, QStringView Valor) {
+        TextoZeros(Campo.Inicio, Campo.Tamanho, Valor);
+    }
+    void Caractere(const TCampoRegistro& Campo, QChar Valor) { Caractere(Campo.Inicio, Valor); }
+    void Numero(const TCampoRegistro& Campo, qint64 Valor) { Numero(Campo.Inicio, Campo.Tamanho, Valor); }
+    void Copia(const TCampoRegistro& Campo, const TLinhaRegistro& Origem) {
+        Copia(Campo.Inicio, Campo.Tamanho, Origem);
+    }
+
     QStringView Trecho(int Coluna, int Tamanho) const { return QStringView(FTexto).mid(Coluna - 1, Tamanho); }
+    QStringView Trecho(const TCampoRegistro& Campo) const { return Trecho(Campo.Inicio, Campo.Tamanho); }
     const QString& Texto() const { return FTexto; }
 
 private:
@@ -56,13 +69,13 @@ qint64 CentavosCampo(const TMonetario& Valor);
 // The 3 rows of a values block, month by month; a null row is written as zeros.
 using TLinhasValores = std::array<const TValoresMensais*, 3>;
 
-// Writes the 13 groups of three 15-digit money fields from Coluna. Adds each field as written to the
+// Writes the 13 groups of three 15-digit money fields of the block. Adds each field as written to the
 // column sums of the group and to the three annual sums (months 1-13); raises EErroTotalizacao, with
 // nothing changed, when a sum does not fit its field.
-void GravaBlocoValores(TLinhaRegistro& Linha, int Coluna, const TLinhasValores& Linhas, TSomasGrupo& Somas,
-                       std::array<qint64, 3>& Anuais);
+void GravaBlocoValores(TLinhaRegistro& Linha, const TCampoRegistro& Bloco, const TLinhasValores& Linhas,
+                       TSomasGrupo& Somas, std::array<qint64, 3>& Anuais);
 // The same for the sums of a group (type 3, 6 and 9 lines).
-void GravaBlocoSomas(TLinhaRegistro& Linha, int Coluna, const TSomasGrupo& Somas);
+void GravaBlocoSomas(TLinhaRegistro& Linha, const TCampoRegistro& Bloco, const TSomasGrupo& Somas);
 
 // Names as the file writes them: normalised, with the person option for a person.
 QString NomeArquivo(const TContribuinte& Contribuinte);
@@ -81,8 +94,8 @@ QString ProcessoAnexo(const TContribuinte& Anexo);
 // total lines (types 8 and 9) of the layout that names the annex by its 17-column process, else 0.
 int DeslocamentoRegistro(QChar Tipo, bool LeiauteProcesso);
 
-// The key that the lines of types 2 and 5 must follow in increasing order: columns 10-42 and 688,
-// compared as bytes of code page 1252.
+// The key that the lines of types 2 and 5 must follow in increasing order: from the declarant's
+// identifier to the beneficiary's, and the part flag, compared as bytes of code page 1252.
 inline constexpr int TamanhoChave = 34;
 QByteArray ChaveInicial();
 QByteArray ChaveRegistro(const TLinhaRegistro& Linha);

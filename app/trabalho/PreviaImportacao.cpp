@@ -1,15 +1,12 @@
 #include "PreviaImportacao.h"
 
 #include "CamposTexto.h"
+#include "LeiautesRegistros.h"
 #include "LeitorLinhas.h"
 #include "Monetario.h"
 #include "RegistroComprovante.h"
 
 namespace {
-
-constexpr int ColunaTipo = 9;
-constexpr int QtdeValores = 39;
-constexpr int TamanhoValor = 15;
 
 // An amount of the file as the grids show amounts, with thousands points ("1.234,56"). Only a cell
 // read as an amount (digits, a comma and the two cents) changes; anything else the file holds is
@@ -23,26 +20,26 @@ QString ValorPrevia(const QString& Celula) {
 }
 
 QChar TipoRegistro(const QString& Linha) {
-    return TrechoLinha(Linha, ColunaTipo, 1).at(0);
+    return TrechoLinha(Linha, LeiauteComum::Tipo).at(0);
 }
 
 // Where the fields of a preview row lie: every record of the older layouts, and the court record
 // of 2007, which names its process in 17 columns.
 struct TLeiautePrevia {
-    int Identificador, TamanhoIdentificador;
-    int Codigo;
-    int TipoBeneficiario;
-    int Beneficiario; // the company's identifier; a person's starts three columns later
-    int Nome;
-    int PrimeiroValor;
+    TCampoRegistro Identificador;
+    int Deslocamento; // of the fields after it
 };
-constexpr TLeiautePrevia LeiauteAntigo{10, 14, 24, 28, 29, 43, 103};
-constexpr TLeiautePrevia LeiauteJudicial2007{10, 17, 27, 31, 32, 46, 106};
+constexpr TLeiautePrevia LeiauteAntigo{LeiauteTipo2::Identificador, 0};
+constexpr TLeiautePrevia LeiauteJudicial2007{LeiauteProcesso::Processo, LeiauteProcesso::Deslocamento};
 
 } // namespace
 
 QString TrechoLinha(const QString& Linha, int Coluna, int Tamanho) {
     return Linha.mid(Coluna - 1, Tamanho).leftJustified(Tamanho, u' ');
+}
+
+QString TrechoLinha(const QString& Linha, const TCampoRegistro& Campo) {
+    return TrechoLinha(Linha, Campo.Inicio, Campo.Tamanho);
 }
 
 bool EhCabecalho(const QString& Linha) {
@@ -81,7 +78,7 @@ TPreviaDeclaracao LePreviaDeclaracao(TLeitorLinhas& Leitor, int Maximo) {
         if (Item)
             Previa.Linhas.append(Linha);
         else if (Contadas == 0) {
-            Previa.AnoLeiaute = TrechoLinha(Linha, 37, 4);
+            Previa.AnoLeiaute = TrechoLinha(Linha, LeiauteTipo1::AnoLeiaute);
             Previa.LeuAnoLeiaute = true;
         } else
             continue;
@@ -93,19 +90,23 @@ TPreviaDeclaracao LePreviaDeclaracao(TLeitorLinhas& Leitor, int Maximo) {
 
 QStringList CelulasPreviaDeclaracao(const QString& Linha, const QString& AnoLeiaute) {
     const bool Judicial2007 = TipoRegistro(Linha) == u'8' && AnoLeiaute >= u"2007";
+    namespace C = LeiauteTipo2;
     const TLeiautePrevia& L = Judicial2007 ? LeiauteJudicial2007 : LeiauteAntigo;
-    const bool Pessoa = TrechoLinha(Linha, L.TipoBeneficiario, 1) == u"1";
-    const int FimBeneficiario = L.Beneficiario + 13;
-    const int InicioBeneficiario = Pessoa ? L.Beneficiario + 3 : L.Beneficiario;
-    QStringList Celulas{TrechoLinha(Linha, 1, 8),
-                        TrechoLinha(Linha, ColunaTipo, 1),
-                        TrechoLinha(Linha, L.Identificador, L.TamanhoIdentificador),
-                        TrechoLinha(Linha, L.Codigo, 4),
-                        TrechoLinha(Linha, L.TipoBeneficiario, 1),
-                        TrechoLinha(Linha, InicioBeneficiario, FimBeneficiario - InicioBeneficiario + 1),
-                        TrechoLinha(Linha, L.Nome, 60)};
-    for (int i = 0; i < QtdeValores; ++i)
-        Celulas << ValorPrevia(ExtraiValorCentavos(Linha, L.PrimeiroValor + i * TamanhoValor, TamanhoValor));
+    const int D = L.Deslocamento;
+    const TCampoRegistro TipoBeneficiario = C::TipoBeneficiario.Desloca(D);
+    const TCampoRegistro Beneficiario = C::Beneficiario.Desloca(D);
+    const bool Pessoa = TrechoLinha(Linha, TipoBeneficiario) == u"1";
+    QStringList Celulas{TrechoLinha(Linha, LeiauteComum::Sequencia),
+                        TrechoLinha(Linha, LeiauteComum::Tipo),
+                        TrechoLinha(Linha, L.Identificador),
+                        TrechoLinha(Linha, C::Codigo.Desloca(D)),
+                        TrechoLinha(Linha, TipoBeneficiario),
+                        TrechoLinha(Linha, Pessoa ? CpfDoIdentificador(Beneficiario) : Beneficiario),
+                        TrechoLinha(Linha, C::NomeBeneficiario.Desloca(D))};
+    const TCampoRegistro Bloco = C::BlocoValores.Desloca(D);
+    for (int i = 0; i < CamposValor::Qtde; ++i)
+        Celulas << ValorPrevia(
+            ExtraiValorCentavos(Linha, CamposValor::Coluna(Bloco, i), CamposValor::Tamanho));
     return Celulas;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TLeitorLinhas;
+struct TCampoRegistro;
 
 // What the import wizard reads of a file before anything is imported: the first record that names
 // the declarant and the lines of the two previews. Columns count from 1; a short line reads as if
@@ -14,6 +15,7 @@ class TLeitorLinhas;
 
 // The piece of a fixed-column line, blanks past its end.
 QString TrechoLinha(const QString& Linha, int Coluna, int Tamanho);
+QString TrechoLinha(const QString& Linha, const TCampoRegistro& Campo);
 // Whether the line is a file header (it begins with "VELT").
 bool EhCabecalho(const QString& Linha);
 
@@ -29,7 +31,7 @@ TRegistroDeclarante LocalizaRegistroDeclarante(TLeitorLinhas& Leitor);
 
 // The records of a declaration file that its preview shows.
 struct TPreviaDeclaracao {
-    // Columns 37-40 of the first line, unless that line is itself shown (an item record first).
+    // The layout year the first line gives, unless that line is itself shown (an item record first).
     QString AnoLeiaute;
     bool LeuAnoLeiaute = false;
     QStringList Linhas; // the records of type 2, 5 and 8, in file order
