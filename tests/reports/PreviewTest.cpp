@@ -319,7 +319,9 @@ TEST_F(PreviewTest, JanelaComoAPessoaAVe) {
 TEST_F(PreviewTest, DialogoDeImpressaoMostraONomeInteiroDoArquivo) {
     TSoImpressoraPdf Pdf(Pasta.Arquivo(QStringLiteral("Documentos")));
     TRelatorioLinhas r(LinhasPorPagina);
-    r.Relatorio.Titulo = QStringLiteral("Relatório Analítico de Totais por Código");
+    // The field grows up to 3/4 of the screen, 600 px on the tests' screen of 800: the title leaves
+    // room for the temporary folder's random letters and the time's digits, whose widths vary.
+    r.Relatorio.Titulo = QStringLiteral("Relatório Analítico por Código");
     QString Nome;
     QString Falta = QStringLiteral("o diálogo não foi aberto");
     ComPreview(r.Relatorio, [&](TFoPreview& p) {
