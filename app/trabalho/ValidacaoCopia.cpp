@@ -69,12 +69,14 @@ std::optional<TVerificacaoArquivoCopia> ModoDaLetra(const char* Texto) {
 }
 
 void Envia(QStringView Marca, int Posicao = -1, const QString& Nome = {}, const QString& Detalhe = {}) {
+    // The name comes from the file's own header: neither it nor the detail may break the line.
+    const auto Limpo = [](QString Texto) {
+        return Texto.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+    };
     QString Linha = Marca.toString();
-    if (Posicao >= 0) {
-        QString Limpo = Detalhe.left(LimiteDetalhe);
-        Limpo.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
-        Linha += u'\t' + QString::number(Posicao) + u'\t' + Nome + u'\t' + Limpo;
-    }
+    if (Posicao >= 0)
+        Linha += u'\t' + QString::number(Posicao) + u'\t' + Limpo(Nome) + u'\t' +
+                 Limpo(Detalhe.left(LimiteDetalhe));
     const QByteArray Bytes = (Linha + u'\n').toUtf8();
     std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stdout);
     std::fflush(stdout);

@@ -1169,9 +1169,10 @@ int32_t TamanhoDescomprimido(const char* Pacote, uint64_t* Bytes) {
         TLeitura Leitura;
         if (!Bytes || !Leitura.AbrePacote(Pacote))
             return Falha;
+        // A package that claims more than a 64-bit count holds needs more room than any disk.
         uint64_t Total = 0;
         for (const TEntrada& e : Leitura.Entradas())
-            Total += e.Tamanho;
+            Total = e.Tamanho > UINT64_MAX - Total ? UINT64_MAX : Total + e.Tamanho;
         *Bytes = Total;
         return 1;
     });
