@@ -52,8 +52,11 @@ inline void PercorreComEnter(TFormAssist& Form, const std::vector<TPassoEnter>& 
         EXPECT_EQ(Foco, p.Foco) << (Foco ? Foco->objectName().toStdString() : "nada");
         EXPECT_NE(Foco, Form.BtnRetornar);
         EXPECT_NE(Foco, Form.CancelBtn);
-        if (i == 0 || Passos[i - 1].Pagina != p.Pagina)
+        if (i == 0 || Passos[i - 1].Pagina != p.Pagina) {
+            // The page as the user sees it: laid out and polished once the events of the change ran.
+            QCoreApplication::processEvents();
             CapturaTela(Form, QStringLiteral("%1-%2-foco").arg(Prefixo).arg(p.Pagina));
+        }
         if (p.Acao)
             p.Acao();
         EnterNoFoco(Form);
