@@ -748,6 +748,10 @@ void TVelt2007::HabilitaMenus(bool Habilita) {
 
 void TVelt2007::atualizaMenus() {
     const TEstado e = Estado();
+    // Out of the restricted mode the group it takes away comes back whole; the rows then narrow
+    // what depends on the catalog and on an open declaration.
+    if (e != TEstado::Restrito)
+        HabilitaMenus(true);
     for (const TRegraAcao& r : RegrasAcoes)
         Acao(QLatin1String(r.Nome))->setEnabled(HabilitadaNoEstado(r, e));
 
