@@ -3,9 +3,7 @@
 #include "AssistGeracao.h"
 #include "AssistTransmissao.h"
 #include "Assistentes.h"
-#include "ControleVelt.h"
 #include "CopiaSeguranca.h"
-#include "DialogoMensagem.h"
 #include "FAssistAlteracao.h"
 #include "FAssistCopSeg.h"
 #include "FAssistImportacao.h"
@@ -14,10 +12,7 @@
 #include "FPendencias.h"
 #include "FRelPendencias.h"
 #include "FRepararBanco.h"
-#include "FabricaColecoesBanco.h"
-#include "UtilInterface.h"
-
-#include <QLocale>
+#include "ServicosInterface.h"
 
 namespace {
 bool Instalados = false;
@@ -29,15 +24,9 @@ bool ServicosInstalados() {
 
 void InstalaServicos() {
     Instalados = true;
-    // Qt's own texts (month and day names of the date picker) in the user's language; money and
-    // dates are formatted by our own code and never through the locale.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    InstalaDialogoMensagem();
-    InstalaAjuda();
-    InstalaColecoesBanco();
+    InstalaServicosInterface();
     InstalaGanchoPendencias();
     InstalaImprimePendencias();
-    InstalaConfirmacaoPorClique();
     InstalaAssistentes();
 }
 

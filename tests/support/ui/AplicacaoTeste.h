@@ -2,11 +2,14 @@
 
 #include "AplicacaoVelt.h"
 #include "Erros.h"
-#include "InstalaServicos.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+// The hooks of the program's start-up up to the library of the test program's folder: each test
+// program links the one of its floor (tests/support/partida).
+void InstalaServicosTeste();
 
 // The one application object of the widget tests, the program's own, whichever test asks first,
 // started as the program starts. It is never destroyed: at exit Qt's own globals may already be gone.
@@ -16,7 +19,7 @@ inline QApplication& AplicacaoTeste() {
     static char* argv[] = {Nome, nullptr};
     static QApplication* App = [] {
         auto* Aplicacao = new TAplicacaoVelt(argc, argv);
-        InstalaServicos();
+        InstalaServicosTeste();
         // A message no test answers goes to the console: a modal dialog would wait for ever.
         DefineExibeMensagem(nullptr);
         return Aplicacao;

@@ -2,11 +2,11 @@
 // the program's real message dialog; several files of one command in one message; a failed print
 // names none. (A real printer registers no file: this machine has no print queue to show it.)
 
+#include "../reports/RelatorioTeste.h"
 #include "CapturaTela.h"
 #include "DialogoMensagem.h"
 #include "FRelPendencias.h"
 #include "PastaTemporaria.h"
-#include "RelatorioTeste.h"
 #include "UtilImpressora.h"
 #include "VeltVerifica.h"
 

@@ -1,11 +1,11 @@
 // The printed pendency list, read as a person reads it: from the PDF, and from the recorded layout.
 
+#include "../reports/RelatorioTeste.h"
 #include "FRelPendencias.h"
 #include "GravadorMensagens.h"
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
 #include "Preview.h"
-#include "RelatorioTeste.h"
 #include "VeltVerifica.h"
 #include "VerificadorPendencias.h"
 
