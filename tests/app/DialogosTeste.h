@@ -5,6 +5,7 @@
 // act inside a modal dialog once it is shown and active.
 
 #include "AplicacaoTeste.h"
+#include "CatalogoTeste.h"
 #include "ColecoesBancoTeste.h"
 #include "DeclaracoesRelatorio.h"
 #include "IBColecaoVelt.h"
@@ -64,30 +65,14 @@ inline void QuandoAbrir(const QString& Nome, std::function<void(QDialog& Dialogo
 
 // The test of a dialog over the real catalog: the declarations entered through TDeclaracoesRelatorio,
 // the dialog's own declaration and the catalog collection that the main window would hand it.
-class TDialogoCatalogoTeste : public TColecoesBancoTeste {
+class TDialogoCatalogoTeste : public TCatalogoTeste {
 protected:
     void SetUp() override {
         AplicacaoTeste();
-        TColecoesBancoTeste::SetUp();
-        Bases = std::make_unique<TDeclaracoesRelatorio>();
-        Velt = std::make_unique<TVelt>();
-        Velt->SetErros(&Erros);
+        TCatalogoTeste::SetUp();
     }
     void TearDown() override {
         CancelaEsperas();
-        Colecao.reset();
-        Velt.reset();
-        Bases.reset();
-        TColecoesBancoTeste::TearDown();
+        TCatalogoTeste::TearDown();
     }
-    // The main window's catalog collection, made once the declarations are in.
-    TColecaoVelt& ColecaoVelt() {
-        if (!Colecao)
-            Colecao = std::make_unique<TColecaoVelt>();
-        return *Colecao;
-    }
-    std::unique_ptr<TDeclaracoesRelatorio> Bases;
-    TErros Erros;
-    std::unique_ptr<TVelt> Velt;
-    std::unique_ptr<TColecaoVelt> Colecao;
 };

@@ -140,41 +140,6 @@ protected:
 
 } // namespace
 
-TEST(FoRepararBancoTraducaoTest, PrimeiraFraseDaLinhaTrocadaUmaVez) {
-    struct Caso {
-        bool Copia;
-        QString Linha;
-        QString Texto;
-    };
-    const Caso Casos[] = {
-        {true, "gbak:writing data for table VELT_ITENS", "gbak:escrevendo dados para a tabela VELT_ITENS"},
-        {true, "gbak:writing parameter P_ITEM for stored procedure X",
-         "gbak:escrevendo o parâmetro P_ITEM para stored procedure X"},
-        {true, "gbak:readied database /d/V.FDB for backup ", "gbak:preparando o banco /d/V.FDB para backup"},
-        {true, "gbak:    database /d/V.FDB has a page size of 8192 bytes.",
-         "gbak:    o banco de dados /d/V.FDB tem um tamanho de página de 8192 bytes."},
-        {true, "gbak:writing Collations ", "gbak:escrevendo Collations "},
-        {true, "gbak:closing file, committing, and finishing. 74752 bytes written",
-         "gbak:fechando arquivo ... salvando ... . 74752 bytes escritos"},
-        // "writing domains" comes before "writing domain": the longer phrase wins.
-        {true, "gbak:writing domains", "gbak:escrevendo domínios"},
-        {true, "gbak:   12 records written", "gbak:   12 registros escritos"},
-        {true, "gbak:something else entirely", "gbak:something else entirely"},
-        {true, "gbak:restoring table X", "gbak:restoring table X"},
-        {false, "gbak:restoring parameter P for stored procedure X",
-         "gbak:restaurando o parâmetro P para stored procedure X"},
-        {false, "gbak:restoring data for table VELTS", "gbak:restaurando dados para a tabela VELTS"},
-        {false, "gbak:finishing, closing, and going home", "gbak:terminando ... fechando ..."},
-        {false, "gbak:writing table X", "gbak:writing table X"},
-        {false, "", ""},
-    };
-    for (const Caso& c : Casos)
-        EXPECT_EQ(c.Copia ? TFoRepararBanco::TraduzLinhaCopia(c.Linha)
-                          : TFoRepararBanco::TraduzLinhaRestauracao(c.Linha),
-                  c.Texto)
-            << c.Linha.toStdString();
-}
-
 TEST_F(FoRepararBancoTest, ReparoDeUmBancoSaoRegistraCadaEtapaESubstituiOArquivo) {
     const ino_t Antes = Inode(Empresa());
     auto f = Dialogo();

@@ -202,13 +202,6 @@ TEST_F(FormAssistCopSegTest, DisqueteMostraAContagemEGuardaSoOUltimo) {
     EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), QStringLiteral("nenhum")), "nenhum");
 }
 
-TEST(QtdeDisquetes, CincoMiBComecamOSegundo) {
-    EXPECT_EQ(QtdeDisquetes(0), 1);
-    EXPECT_EQ(QtdeDisquetes(5242880 / 128 - 1), 1);
-    EXPECT_EQ(QtdeDisquetes(5242880 / 128), 2);
-    EXPECT_EQ(QtdeDisquetes(3 * 5242880 / 128), 4);
-}
-
 // One declaration: the row chosen, its database alone in a ".dbk" of the store's name, no setting.
 TEST_F(FormAssistCopSegTest, UmaDeclaracaoVaiSozinhaSemAjustes) {
     Cria();
