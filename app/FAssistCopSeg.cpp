@@ -1,17 +1,17 @@
 #include "FAssistCopSeg.h"
 
 #include "ArquivoIni.h"
+#include "CaminhosCopia.h"
 #include "CopiaSeguranca.h"
 #include "DialogoArquivo.h"
 #include "Erros.h"
-#include "FAssistImportacao.h"
 #include "IBColecao.h"
 #include "InstanciaUnica.h"
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "PaginaAssistente.h"
 #include "Pastas.h"
-#include "PosicaoJanelas.h"
+#include "PosicaoAssistente.h"
 #include "Unidades.h"
 #include "UtilInterface.h"
 
@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
@@ -32,7 +31,6 @@
 #include <cmath>
 
 TFormAssistCopSeg* FormAssistCopSeg = nullptr;
-const QString TFormAssistCopSeg::Secao = QStringLiteral("Copia de Seguranca");
 
 namespace {
 
@@ -235,10 +233,10 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     AdicionaEstado(std::make_unique<TEstadoCS7>(this));
     AdicionaEstado(std::make_unique<TEstadoCS8>(this));
 
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsDefault"), DirCsDefault, PastaPadrao());
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsUltimo"), DirCsUltimo, PastaPadrao());
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsDefault"), ArqCsDefault, ArquivoPadrao);
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsUltimo"), ArqCsUltimo, ArquivoPadrao);
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsDefault"), DirCsDefault, PastaPadrao());
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsUltimo"), DirCsUltimo, PastaPadrao());
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsDefault"), ArqCsDefault, ArquivoPadrao);
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsUltimo"), ArqCsUltimo, ArquivoPadrao);
     DirCsDefault = RetiraBarraFinal(QDir::fromNativeSeparators(DirCsDefault));
     DirCsUltimo = RetiraBarraFinal(QDir::fromNativeSeparators(DirCsUltimo));
     CaminhoCompleto = JuntaCaminho(DirCsDefault, ArqCsDefault);
@@ -259,13 +257,8 @@ bool TFormAssistCopSeg::CopiaDoBanco() const {
 
 void TFormAssistCopSeg::showEvent(QShowEvent* Evento) {
     TFormAssist::showEvent(Evento);
-    if (Evento->spontaneous())
-        return;
-    TGeometriaPrincipal Principal;
-    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal())
-        CentraNaTela(*this);
-    else
-        move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+    if (!Evento->spontaneous())
+        PosicionaAssistente(*this);
 }
 
 // ---- pages
@@ -448,12 +441,13 @@ void TFormAssistCopSeg::GravaConfiguracao() {
     if (Unidade && Unidade->Tipo == TTipoUnidade::Cd)
         return;
     const QString Ultimo = QDir::toNativeSeparators(DirCsUltimo);
-    TArquivoIni::GravaValor(Secao, QStringLiteral("dirCsUltimo"), Ultimo);
-    TArquivoIni::GravaValor(Secao, QStringLiteral("ArqCsUltimo"), ArqCsUltimo);
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("dirCsUltimo"), Ultimo);
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsUltimo"), ArqCsUltimo);
     if (Unidade && Unidade->Tipo == TTipoUnidade::Disquete)
         return;
-    TArquivoIni::GravaValor(Secao, QStringLiteral("DirCsDefault"), QDir::toNativeSeparators(DirCsDefault));
-    TArquivoIni::GravaValor(Secao, QStringLiteral("ArqCsDefault"), ArqCsDefault);
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsDefault"),
+                            QDir::toNativeSeparators(DirCsDefault));
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsDefault"), ArqCsDefault);
     GravaRegistroVelt(QStringLiteral("DirCsDefault"), QDir::toNativeSeparators(DirCsDefault));
 }
 
@@ -461,22 +455,6 @@ bool TFormAssistCopSeg::PodeAvancar(int Indice) {
     if (P(Indice) == P::Arquivo && NaPagina(P::Arquivo))
         return VerificaArquivo();
     return true;
-}
-
-QString TFormAssistCopSeg::CaminhoDigitado(const QString& Texto) {
-    QString Caminho = Texto.trimmed();
-    Caminho.replace(u'\\', u'/');
-    static const QRegularExpression Letra(QStringLiteral("^([A-Za-z]):"));
-    const QRegularExpressionMatch m = Letra.match(Caminho);
-    if (m.hasMatch())
-        if (const std::optional<TUnidade> u = Unidades().Unidade(m.captured(1).at(0).toUpper())) {
-            const QString Resto = Caminho.mid(2);
-            // "X:" alone is the drive's root folder.
-            Caminho = JuntaCaminho(u->Raiz, Resto.startsWith(u'/') ? Resto.mid(1) : Resto);
-            if (!Caminho.endsWith(u'/') && (Resto.isEmpty() || Resto == u"/"))
-                Caminho += u'/';
-        }
-    return Caminho;
 }
 
 bool TFormAssistCopSeg::EhDisquete(const QString& Pasta) {

@@ -24,7 +24,6 @@ public:
     static constexpr qint32 ContextoAjuda = 11090;
     static constexpr int LarguraJanela = 640;
     static constexpr int AlturaJanela = 300;
-    static const QString Secao;
 
     explicit TFormAssistCopSeg(QWidget* Dono = nullptr);
     ~TFormAssistCopSeg() override;
@@ -43,8 +42,6 @@ public:
     void RBCopDecClick();
     void EdArquivoChange();
     bool CopiaDoBanco() const;
-    // A path as typed: "X:" stands for the root of drive X, and "\" separates like "/".
-    static QString CaminhoDigitado(const QString& Texto);
     // Whether the folder lies on a diskette drive (A: or B:).
     static bool EhDisquete(const QString& Pasta);
 

@@ -613,15 +613,6 @@ void TFoAssistImportacao::showEvent(QShowEvent* Evento) {
     move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
 }
 
-QPoint PosicaoAssistImportacao(const TGeometriaPrincipal& Principal, QSize Tamanho,
-                               double PontosPorPolegada) {
-    // nearbyint rounds in the default mode: to the nearest, a half to the even neighbour.
-    const int Meio =
-        int(std::nearbyint((Principal.AlturaCliente - Tamanho.height()) / 2.0 * PontosPorPolegada / 96.0));
-    return {EsquerdaSobreCliente(Principal, Tamanho.width()),
-            Principal.Topo + (Principal.Altura - Principal.AlturaCliente) + Meio};
-}
-
 // ------------------------------------------------------------------------------------ pages and buttons
 
 void TFoAssistImportacao::ExibePagina(int Pagina) {

@@ -1,17 +1,16 @@
 #include "FAssistRestCopSeg.h"
 
 #include "ArquivoIni.h"
+#include "CaminhosCopia.h"
 #include "DialogoArquivo.h"
 #include "Erros.h"
-#include "FAssistCopSeg.h"
-#include "FAssistImportacao.h"
 #include "IBColecao.h"
 #include "IBColecaoVelt.h"
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "PaginaAssistente.h"
 #include "Pastas.h"
-#include "PosicaoJanelas.h"
+#include "PosicaoAssistente.h"
 #include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
 #include "ValidacaoCopia.h"
@@ -231,7 +230,7 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
     AdicionaEstado(std::make_unique<TEstadoRCS7>(this));
     AdicionaEstado(std::make_unique<TEstadoRCS8>(this));
 
-    const QString Secao = TFormAssistCopSeg::Secao;
+    const QString& Secao = SecaoCopiaSeguranca;
     DirCsDefault = RetiraBarraFinal(
         QDir::fromNativeSeparators(TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsDefault"), {})));
     DirCsUltimo = RetiraBarraFinal(
@@ -256,13 +255,8 @@ bool TFormAssistRestCopSeg::RestauraBanco() const {
 
 void TFormAssistRestCopSeg::showEvent(QShowEvent* Evento) {
     TFormAssist::showEvent(Evento);
-    if (Evento->spontaneous())
-        return;
-    TGeometriaPrincipal Principal;
-    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal())
-        CentraNaTela(*this);
-    else
-        move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+    if (!Evento->spontaneous())
+        PosicionaAssistente(*this);
 }
 
 void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
@@ -446,7 +440,7 @@ bool TFormAssistRestCopSeg::VerificaArquivo() {
         return false;
     }
     // With no remembered folder the folder typed is checked itself.
-    const QString Caminho = TFormAssistCopSeg::CaminhoDigitado(Digitado);
+    const QString Caminho = CaminhoDigitado(Digitado);
     const QFileInfo Info(
         QDir(DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault).absoluteFilePath(Caminho));
     const QString Pasta = RetiraBarraFinal(Info.absolutePath());
@@ -469,7 +463,7 @@ void TFormAssistRestCopSeg::BitBtn1Click() {
     Dialogo.setFileMode(QFileDialog::ExistingFile);
     // The folder of the name in the edit (a name without its folder lies where leaving the page
     // looks for it), else the remembered folder, else the program folder.
-    const QString Editado = TFormAssistCopSeg::CaminhoDigitado(EdArquivo->text());
+    const QString Editado = CaminhoDigitado(EdArquivo->text());
     Dialogo.setDirectory(PastaInicialDialogo(
         {PastaDoNomeDigitado(Editado, DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault),
          DirCsDefault}));
