@@ -4,7 +4,6 @@
 #include "CaminhosCopia.h"
 #include "DialogoArquivo.h"
 #include "Erros.h"
-#include "IBColecao.h"
 #include "IBColecaoVelt.h"
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
@@ -15,7 +14,6 @@
 #include "UtilInterface.h"
 #include "ValidacaoCopia.h"
 #include "Velt.h"
-#include "db/ErroBancoFb.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -142,7 +140,6 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
     setObjectName(QStringLiteral("FormAssistRestCopSeg"));
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
-    IBDBBancoNovo.SetSenha(TColecao::SenhaBanco());
     const int Direita = LarguraJanela - Margem;
     const int Largura = Direita - XConteudoAssistente;
 
@@ -371,7 +368,7 @@ bool TFormAssistRestCopSeg::Descompacta() {
         // Nothing of the data folder changes unless the package is one this program wrote whole.
         if (RestauraBanco()) {
             // The package's checks have counted its catalog's rows.
-            Valida = VerificaCopiaBanco(PastaTrabalho, IBDBBancoNovo, Copia, &Recusa);
+            Valida = VerificaCopiaBanco(PastaTrabalho, Copia, &Recusa);
             if (Valida)
                 QtdeCopia = Copia.QtdeDeclaracoes;
             if (Valida && !CatalogoInutilizavel) {
@@ -382,8 +379,7 @@ bool TFormAssistRestCopSeg::Descompacta() {
             ErrosNovo = std::make_unique<TErros>();
             VeltNovo = std::make_unique<TVelt>();
             VeltNovo->SetErros(ErrosNovo.get());
-            Valida =
-                VerificaCopiaDeclaracao(PastaTrabalho, IBDBBancoNovo, *VeltNovo, OrigemDeclaracao, &Recusa);
+            Valida = VerificaCopiaDeclaracao(PastaTrabalho, *VeltNovo, OrigemDeclaracao, &Recusa);
         }
     }
     if (!Valida) {
@@ -400,19 +396,10 @@ bool TFormAssistRestCopSeg::Substitui() {
     Gauge2->setRange(0, std::max(1, int(Copia.Origens.size())));
     Gauge2->setValue(0);
     bool Feita = false;
-    try {
-        // No connection of this program keeps a file that moves (the package's checks left the
-        // wizard's own closed).
-        TColecao::LiberaBancos();
-        if (RestauraBanco()) {
-            Feita = SubstituiBanco(Copia);
-        } else if (VeltNovo) {
-            TColecaoVelt Catalogo;
-            Feita = RestauraDeclaracao(OrigemDeclaracao, *VeltNovo, Catalogo);
-        }
-    } catch (const EBancoFb&) {
-        Feita = false;
-    }
+    if (RestauraBanco())
+        Feita = RestauraCopiaBanco(Copia);
+    else if (VeltNovo)
+        Feita = RestauraCopiaDeclaracao(OrigemDeclaracao, *VeltNovo);
     Gauge2->setValue(Gauge2->maximum());
     RemovePastaRestauracao(PastaTrabalho);
     PastaTrabalho.clear();

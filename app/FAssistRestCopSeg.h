@@ -3,7 +3,6 @@
 #include "Assistente.h"
 #include "BarraProgresso.h"
 #include "CopiaSeguranca.h"
-#include "db/BancoFb.h"
 
 #include <QString>
 
@@ -66,9 +65,6 @@ public:
     int ResultadoDescompressao = 0;
     int QtdeAtual = 0;
     int QtdeCopia = 0;
-
-    // The wizard's own connection to the unpacked databases.
-    TBancoFb IBDBBancoNovo;
 
     QRadioButton* RBCopBanco;
     QRadioButton* RBCopDec;

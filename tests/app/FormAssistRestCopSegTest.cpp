@@ -15,6 +15,7 @@
 #include "ProcessoInterrompido.h"
 #include "SubstituicaoArquivos.h"
 #include "ValidacaoCopia.h"
+#include "db/BancoFb.h"
 
 #include <QLabel>
 #include <QLineEdit>
