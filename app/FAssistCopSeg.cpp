@@ -143,86 +143,24 @@ QLabel* Texto(QWidget* p, const QString& t, const QRect& Area) {
     return TextoAssistente(p, t, Area);
 }
 
+// The pages' texts stand right of the picture, up to the window's margin.
+constexpr int Direita = TFormAssistCopSeg::LarguraJanela - Margem;
+constexpr int LarguraTexto = Direita - XConteudoAssistente;
+
 } // namespace
 
 TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     setObjectName(QStringLiteral("FormAssistCopSeg"));
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
-    const int Direita = LarguraJanela - Margem;
-    const int Largura = Direita - XConteudoAssistente;
-
-    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
-    Texto(p,
-          QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
-                         "declarações em caso de perda dos mesmos."),
-          {XConteudoAssistente, 24, Largura, 60});
-    Texto(p,
-          QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
-                         "questões apresentadas."),
-          {XConteudoAssistente, 100, Largura, 60});
-
-    p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
-    Texto(p,
-          QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
-                         "que estão na sua base, ou escolher especificamente uma declaração."),
-          {XConteudoAssistente, 24, Largura, 64});
-    RBCopBanco = new QRadioButton(QStringLiteral("Cópia de Segurança do Banco de Dados"), p);
-    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
-    RBCopBanco->setGeometry(XConteudoAssistente + 8, 104, Largura - 8, 24);
-    RBCopDec = new QRadioButton(QStringLiteral("Cópia de Segurança de uma Declaração"), p);
-    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
-    RBCopDec->setGeometry(XConteudoAssistente + 8, 136, Largura - 8, 24);
-    auto* Tipos = new QButtonGroup(p);
-    Tipos->addButton(RBCopBanco);
-    Tipos->addButton(RBCopDec);
-    RBCopBanco->setChecked(true);
-    connect(RBCopBanco, &QRadioButton::clicked, this, [this] { RBCopBancoClick(); });
-    connect(RBCopDec, &QRadioButton::clicked, this, [this] { RBCopDecClick(); });
-
-    p = CriaPaginaAssistente(*this, P::Declaracao);
-    Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
-    DBGrDeclaracao = new QTableView(p);
-    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
-    DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
-    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
-                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
-    IBQryVelts.Associa(DBGrDeclaracao);
-    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
-
-    p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
-    Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
-          {XConteudoAssistente, 40, Largura, 44});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(XConteudoAssistente, 96, Largura - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
-    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-
-    p = CriaPaginaAssistente(*this, P::Disquetes, TFiguraAssistente::Disquete);
-    LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, Largura, 100});
-    LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
-
-    p = CriaPaginaAssistente(*this, P::Compactacao, TFiguraAssistente::Disco);
-    LbProgresso =
-        Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, Largura, 20});
-    LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
-    GaugeTotal = new TBarraProgresso(p);
-    GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
-    GaugeTotal->setGeometry(XConteudoAssistente, 124, Largura, 20);
-
-    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
-    LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, Largura, 80});
-    LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
-
-    p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
-    LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, Largura, 120});
-    LbFalha->setObjectName(QStringLiteral("LbFalha"));
+    CriaPaginaBoas();
+    CriaPaginaTipo();
+    CriaPaginaDeclaracao();
+    CriaPaginaArquivo();
+    CriaPaginaDisquetes();
+    CriaPaginaCompactacao();
+    CriaPaginaSucesso();
+    CriaPaginaFalha();
 
     AdicionaEstado(std::make_unique<TEstadoCS1>(this));
     AdicionaEstado(std::make_unique<TEstadoCS2>(this));
@@ -249,6 +187,96 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
 TFormAssistCopSeg::~TFormAssistCopSeg() {
     // Nothing this wizard gave the library waits for a later pack.
     LimpaListaArquivos();
+}
+
+// ---- the pages' widgets
+
+void TFormAssistCopSeg::CriaPaginaBoas() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
+    Texto(p,
+          QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
+                         "declarações em caso de perda dos mesmos."),
+          {XConteudoAssistente, 24, LarguraTexto, 60});
+    Texto(p,
+          QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
+                         "questões apresentadas."),
+          {XConteudoAssistente, 100, LarguraTexto, 60});
+}
+
+void TFormAssistCopSeg::CriaPaginaTipo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
+    Texto(p,
+          QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
+                         "que estão na sua base, ou escolher especificamente uma declaração."),
+          {XConteudoAssistente, 24, LarguraTexto, 64});
+    RBCopBanco = new QRadioButton(QStringLiteral("Cópia de Segurança do Banco de Dados"), p);
+    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
+    RBCopBanco->setGeometry(XConteudoAssistente + 8, 104, LarguraTexto - 8, 24);
+    RBCopDec = new QRadioButton(QStringLiteral("Cópia de Segurança de uma Declaração"), p);
+    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
+    RBCopDec->setGeometry(XConteudoAssistente + 8, 136, LarguraTexto - 8, 24);
+    auto* Tipos = new QButtonGroup(p);
+    Tipos->addButton(RBCopBanco);
+    Tipos->addButton(RBCopDec);
+    RBCopBanco->setChecked(true);
+    connect(RBCopBanco, &QRadioButton::clicked, this, [this] { RBCopBancoClick(); });
+    connect(RBCopDec, &QRadioButton::clicked, this, [this] { RBCopDecClick(); });
+}
+
+void TFormAssistCopSeg::CriaPaginaDeclaracao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Declaracao);
+    Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
+    DBGrDeclaracao = new QTableView(p);
+    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
+    DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
+    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
+                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
+                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
+    IBQryVelts.Associa(DBGrDeclaracao);
+    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TFormAssistCopSeg::CriaPaginaArquivo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
+    Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+          {XConteudoAssistente, 40, LarguraTexto, 44});
+    EdArquivo = new QLineEdit(p);
+    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
+    EdArquivo->setGeometry(XConteudoAssistente, 96, LarguraTexto - 40, 24);
+    BitBtn1 = new QToolButton(p);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFormAssistCopSeg::CriaPaginaDisquetes() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Disquetes, TFiguraAssistente::Disquete);
+    LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, LarguraTexto, 100});
+    LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
+}
+
+void TFormAssistCopSeg::CriaPaginaCompactacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Compactacao, TFiguraAssistente::Disco);
+    LbProgresso =
+        Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, LarguraTexto, 20});
+    LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
+    GaugeTotal = new TBarraProgresso(p);
+    GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
+    GaugeTotal->setGeometry(XConteudoAssistente, 124, LarguraTexto, 20);
+}
+
+void TFormAssistCopSeg::CriaPaginaSucesso() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
+    LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, LarguraTexto, 80});
+    LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
+}
+
+void TFormAssistCopSeg::CriaPaginaFalha() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
+    LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, LarguraTexto, 120});
+    LbFalha->setObjectName(QStringLiteral("LbFalha"));
 }
 
 bool TFormAssistCopSeg::CopiaDoBanco() const {

@@ -84,6 +84,15 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    // Each page's widgets, one function a page, built by the constructor in this order.
+    void CriaPaginaBoas();
+    void CriaPaginaTipo();
+    void CriaPaginaDeclaracao();
+    void CriaPaginaArquivo();
+    void CriaPaginaDisquetes();
+    void CriaPaginaCompactacao();
+    void CriaPaginaSucesso();
+    void CriaPaginaFalha();
     // The files of the package and their size; VerificaUso also refuses a file another program
     // holds (the check made just before packing).
     bool PreparaArquivos(bool VerificaUso);

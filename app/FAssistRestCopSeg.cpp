@@ -127,6 +127,10 @@ public:
     }
 };
 
+// The pages' texts stand right of the picture, up to the window's margin.
+constexpr int Direita = TFormAssistRestCopSeg::LarguraJanela - Margem;
+constexpr int LarguraTexto = Direita - XConteudoAssistente;
+
 QString Declaracoes(int Qtde) {
     if (Qtde <= 0)
         return {};
@@ -140,83 +144,14 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
     setObjectName(QStringLiteral("FormAssistRestCopSeg"));
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
-    const int Direita = LarguraJanela - Margem;
-    const int Largura = Direita - XConteudoAssistente;
-
-    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
-    TextoAssistente(
-        p,
-        QStringLiteral("O Assistente de Restauração de Cópia de Segurança serve para recuperar os "
-                       "dados de suas declarações caso estes tenham sido danificados."),
-        {XConteudoAssistente, 16, Largura, 60});
-    TextoAssistente(p, QStringLiteral("ATENÇÃO:"), {XConteudoAssistente, 84, Largura, 20})
-        ->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    TextoAssistente(p,
-                    QStringLiteral("A restauração substitui todos os dados de suas declarações. Portanto, "
-                                   "execute-a apenas em caso de perda de dados."),
-                    {XConteudoAssistente, 106, Largura, 44});
-    TextoAssistente(p, QStringLiteral("Não utilize Cópia de Segurança gravada de programas anteriores"),
-                    {XConteudoAssistente, 160, Largura, 44});
-
-    p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
-    TextoAssistente(p, QStringLiteral("Você deverá escolher qual o tipo de restauração deseja realizar:"),
-                    {XConteudoAssistente, 24, Largura, 44});
-    RBCopBanco = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança do Banco de Dados"), p);
-    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
-    RBCopBanco->setGeometry(XConteudoAssistente + 8, 84, Largura - 8, 24);
-    RBCopDec = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança de uma Declaração"), p);
-    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
-    RBCopDec->setGeometry(XConteudoAssistente + 8, 116, Largura - 8, 24);
-    auto* Tipos = new QButtonGroup(p);
-    Tipos->addButton(RBCopBanco);
-    Tipos->addButton(RBCopDec);
-    RBCopBanco->setChecked(true);
-    for (QRadioButton* b : {RBCopBanco, RBCopDec})
-        connect(b, &QRadioButton::clicked, this, [this] {
-            BtnAvancar->setEnabled(true);
-            BtnOK->setEnabled(true);
-        });
-
-    p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
-    TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
-                    {XConteudoAssistente, 40, Largura, 44});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(XConteudoAssistente, 96, Largura - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
-    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-
-    p = CriaPaginaAssistente(*this, P::Descompactacao, TFiguraAssistente::Disco);
-    TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
-                    {XConteudoAssistente, 70, Largura, 20});
-    Gauge1 = new TBarraProgresso(p);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setGeometry(XConteudoAssistente, 96, Largura, 20);
-
-    p = CriaPaginaAssistente(*this, P::Confirmacao, TFiguraAssistente::Aviso);
-    LbConfirmacao = TextoAssistente(p, {}, {XConteudoAssistente, 24, Largura, 150});
-    LbConfirmacao->setObjectName(QStringLiteral("LbConfirmacao"));
-
-    p = CriaPaginaAssistente(*this, P::Substituicao, TFiguraAssistente::Disco);
-    TextoAssistente(p, QStringLiteral("Atualizando arquivos de dados..."),
-                    {XConteudoAssistente, 70, Largura, 20});
-    Gauge2 = new QProgressBar(p);
-    Gauge2->setObjectName(QStringLiteral("Gauge2"));
-    Gauge2->setRange(0, 100);
-    Gauge2->setTextVisible(false);
-    Gauge2->setGeometry(XConteudoAssistente, 96, Largura, 20);
-
-    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
-    TextoAssistente(p, QStringLiteral("Sua restauração de cópia de segurança foi efetuada com sucesso."),
-                    {XConteudoAssistente, 40, Largura, 60});
-
-    p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
-    LbErro = TextoAssistente(p, {}, {XConteudoAssistente, 40, Largura, 100});
-    LbErro->setObjectName(QStringLiteral("LbErro"));
+    CriaPaginaBoas();
+    CriaPaginaTipo();
+    CriaPaginaArquivo();
+    CriaPaginaDescompactacao();
+    CriaPaginaConfirmacao();
+    CriaPaginaSubstituicao();
+    CriaPaginaSucesso();
+    CriaPaginaFalha();
 
     AdicionaEstado(std::make_unique<TEstadoRCS1>(this));
     AdicionaEstado(std::make_unique<TEstadoRCS2>(this));
@@ -244,6 +179,99 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
 
 TFormAssistRestCopSeg::~TFormAssistRestCopSeg() {
     RemovePastaRestauracao(PastaTrabalho);
+}
+
+// ---- the pages' widgets
+
+void TFormAssistRestCopSeg::CriaPaginaBoas() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
+    TextoAssistente(
+        p,
+        QStringLiteral("O Assistente de Restauração de Cópia de Segurança serve para recuperar os "
+                       "dados de suas declarações caso estes tenham sido danificados."),
+        {XConteudoAssistente, 16, LarguraTexto, 60});
+    TextoAssistente(p, QStringLiteral("ATENÇÃO:"), {XConteudoAssistente, 84, LarguraTexto, 20})
+        ->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    TextoAssistente(p,
+                    QStringLiteral("A restauração substitui todos os dados de suas declarações. Portanto, "
+                                   "execute-a apenas em caso de perda de dados."),
+                    {XConteudoAssistente, 106, LarguraTexto, 44});
+    TextoAssistente(p, QStringLiteral("Não utilize Cópia de Segurança gravada de programas anteriores"),
+                    {XConteudoAssistente, 160, LarguraTexto, 44});
+}
+
+void TFormAssistRestCopSeg::CriaPaginaTipo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
+    TextoAssistente(p, QStringLiteral("Você deverá escolher qual o tipo de restauração deseja realizar:"),
+                    {XConteudoAssistente, 24, LarguraTexto, 44});
+    RBCopBanco = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança do Banco de Dados"), p);
+    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
+    RBCopBanco->setGeometry(XConteudoAssistente + 8, 84, LarguraTexto - 8, 24);
+    RBCopDec = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança de uma Declaração"), p);
+    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
+    RBCopDec->setGeometry(XConteudoAssistente + 8, 116, LarguraTexto - 8, 24);
+    auto* Tipos = new QButtonGroup(p);
+    Tipos->addButton(RBCopBanco);
+    Tipos->addButton(RBCopDec);
+    RBCopBanco->setChecked(true);
+    for (QRadioButton* b : {RBCopBanco, RBCopDec})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            BtnAvancar->setEnabled(true);
+            BtnOK->setEnabled(true);
+        });
+}
+
+void TFormAssistRestCopSeg::CriaPaginaArquivo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+                    {XConteudoAssistente, 40, LarguraTexto, 44});
+    EdArquivo = new QLineEdit(p);
+    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
+    EdArquivo->setGeometry(XConteudoAssistente, 96, LarguraTexto - 40, 24);
+    BitBtn1 = new QToolButton(p);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFormAssistRestCopSeg::CriaPaginaDescompactacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Descompactacao, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
+                    {XConteudoAssistente, 70, LarguraTexto, 20});
+    Gauge1 = new TBarraProgresso(p);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(XConteudoAssistente, 96, LarguraTexto, 20);
+}
+
+void TFormAssistRestCopSeg::CriaPaginaConfirmacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Confirmacao, TFiguraAssistente::Aviso);
+    LbConfirmacao = TextoAssistente(p, {}, {XConteudoAssistente, 24, LarguraTexto, 150});
+    LbConfirmacao->setObjectName(QStringLiteral("LbConfirmacao"));
+}
+
+void TFormAssistRestCopSeg::CriaPaginaSubstituicao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Substituicao, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Atualizando arquivos de dados..."),
+                    {XConteudoAssistente, 70, LarguraTexto, 20});
+    Gauge2 = new QProgressBar(p);
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
+    Gauge2->setRange(0, 100);
+    Gauge2->setTextVisible(false);
+    Gauge2->setGeometry(XConteudoAssistente, 96, LarguraTexto, 20);
+}
+
+void TFormAssistRestCopSeg::CriaPaginaSucesso() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
+    TextoAssistente(p, QStringLiteral("Sua restauração de cópia de segurança foi efetuada com sucesso."),
+                    {XConteudoAssistente, 40, LarguraTexto, 60});
+}
+
+void TFormAssistRestCopSeg::CriaPaginaFalha() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
+    LbErro = TextoAssistente(p, {}, {XConteudoAssistente, 40, LarguraTexto, 100});
+    LbErro->setObjectName(QStringLiteral("LbErro"));
 }
 
 bool TFormAssistRestCopSeg::RestauraBanco() const {

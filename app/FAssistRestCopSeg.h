@@ -79,6 +79,15 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    // Each page's widgets, one function a page, built by the constructor in this order.
+    void CriaPaginaBoas();
+    void CriaPaginaTipo();
+    void CriaPaginaArquivo();
+    void CriaPaginaDescompactacao();
+    void CriaPaginaConfirmacao();
+    void CriaPaginaSubstituicao();
+    void CriaPaginaSucesso();
+    void CriaPaginaFalha();
     bool Descompacta();
     bool Substitui();
 
