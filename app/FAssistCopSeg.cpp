@@ -53,83 +53,61 @@ QString ComExtensao(const QString& Nome, bool Banco) {
 
 using P = TPaginaCopSeg;
 
-// Steps I to 8 as the pages they show.
-using TEstadoCS = TEstadoPagina<TFormAssistCopSeg, P>;
+// One state a page, state n showing page n; each says where the buttons lead from it.
+using TEstadoCopSeg = TEstadoPagina<TFormAssistCopSeg, P>;
 
-class TEstadoCS1 : public TEstadoCS {
+class TEstadoCS1 : public TEstadoCopSeg {
 public:
-    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Boas) {}
+    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Boas) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Tipo, Acao == TAcao::Concluir); }
+};
+
+class TEstadoCS2 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Arquivo) {}
     bool Processa(TAcao Acao) override {
-        Vai(P::Tipo);
-        return Acao == TAcao::Concluir;
+        if (Acao == TAcao::Avancar && Form->EmDisquete)
+            return Vai(P::Disquetes);
+        return Vai(P::Compactacao, true);
     }
 };
 
-class TEstadoCS2 : public TEstadoCS {
+class TEstadoCS3 : public TEstadoCopSeg {
 public:
-    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Arquivo) {}
+    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Disquetes) {}
+    bool Processa(TAcao) override { return Vai(P::Compactacao, true); }
+};
+
+class TEstadoCS4 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Compactacao) {}
+    bool Processa(TAcao) override { return Vai(GetFalha() ? P::Falha : P::Sucesso); }
+};
+
+class TEstadoCS5 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Sucesso) {}
+    bool Processa(TAcao) override { return Termina(); }
+};
+
+class TEstadoCS6 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Falha) {}
+    bool Processa(TAcao) override { return Cancela(); }
+};
+
+class TEstadoCS7 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Tipo) {}
     bool Processa(TAcao Acao) override {
-        if (Acao == TAcao::Avancar && Form->EmDisquete) {
-            Vai(P::Disquetes);
-            return false;
-        }
-        Vai(P::Compactacao);
-        return true;
+        return Vai(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao, Acao == TAcao::Concluir);
     }
 };
 
-class TEstadoCS3 : public TEstadoCS {
+class TEstadoCS8 : public TEstadoCopSeg {
 public:
-    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Disquetes) {}
-    bool Processa(TAcao) override {
-        Vai(P::Compactacao);
-        return true;
-    }
-};
-
-class TEstadoCS4 : public TEstadoCS {
-public:
-    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Compactacao) {}
-    bool Processa(TAcao) override {
-        Vai(GetFalha() ? P::Falha : P::Sucesso);
-        return false;
-    }
-};
-
-class TEstadoCS5 : public TEstadoCS {
-public:
-    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Sucesso) {}
-    bool Processa(TAcao) override {
-        Termina();
-        return false;
-    }
-};
-
-class TEstadoCS6 : public TEstadoCS {
-public:
-    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Falha) {}
-    bool Processa(TAcao) override {
-        Cancela();
-        return false;
-    }
-};
-
-class TEstadoCS7 : public TEstadoCS {
-public:
-    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Tipo) {}
-    bool Processa(TAcao Acao) override {
-        Vai(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao);
-        return Acao == TAcao::Concluir;
-    }
-};
-
-class TEstadoCS8 : public TEstadoCS {
-public:
-    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Declaracao) {}
-    bool Processa(TAcao Acao) override {
-        Vai(P::Arquivo);
-        return Acao == TAcao::Concluir;
-    }
+    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Declaracao) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Arquivo, Acao == TAcao::Concluir); }
 };
 
 QLabel* Texto(QWidget* p, const QString& t, const QRect& Area) {
@@ -155,14 +133,8 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     CriaPaginaSucesso();
     CriaPaginaFalha();
 
-    AdicionaEstado(std::make_unique<TEstadoCS1>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS2>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS3>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS4>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS5>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS6>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS7>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS8>(this));
+    AdicionaEstados<TEstadoCS1, TEstadoCS2, TEstadoCS3, TEstadoCS4, TEstadoCS5, TEstadoCS6, TEstadoCS7,
+                    TEstadoCS8>(*this);
 
     TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsDefault"), DirCsDefault, PastaPadrao());
     TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsUltimo"), DirCsUltimo, PastaPadrao());
@@ -449,8 +421,6 @@ bool TFormAssistCopSeg::Compacta() {
         ResultadoCompressao =
             GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &TProgressoExterno::Informa, Nomes);
     }
-    if (ResultadoCompressao != 1)
-        SetFalhaEstadoAtual(true);
     GaugeTotal->setValue(100);
     return ResultadoCompressao == 1;
 }

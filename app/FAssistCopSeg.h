@@ -29,6 +29,7 @@ public:
     ~TFormAssistCopSeg() override;
 
     void ExibePagina(int Pagina) override;
+    // The page's work; false, the only way a page fails, leads to the failure page.
     bool ExecutaPagina(int Pagina) override;
     bool PodeAvancar(int Indice) override;
     // During the packing: the user is told, the wizard closes and the library is asked to stop.

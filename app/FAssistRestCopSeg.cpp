@@ -37,87 +37,61 @@ constexpr int Margem = 16;
 
 using P = TPaginaRestCopSeg;
 
-using TEstadoRCS = TEstadoPagina<TFormAssistRestCopSeg, P>;
+using TEstadoRestCopSeg = TEstadoPagina<TFormAssistRestCopSeg, P>;
 
-class TEstadoRCS1 : public TEstadoRCS {
+class TEstadoRCS1 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Boas) {}
-    bool Processa(TAcao Acao) override {
-        Vai(P::Tipo);
-        return Acao == TAcao::Concluir;
-    }
+    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Boas) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Tipo, Acao == TAcao::Concluir); }
 };
 
-class TEstadoRCS2 : public TEstadoRCS {
+class TEstadoRCS2 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Arquivo) {}
-    bool Processa(TAcao) override {
-        Vai(P::Descompactacao);
-        return true;
-    }
+    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Arquivo) {}
+    bool Processa(TAcao) override { return Vai(P::Descompactacao, true); }
 };
 
-class TEstadoRCS3 : public TEstadoRCS {
+class TEstadoRCS3 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Descompactacao) {}
+    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Descompactacao) {}
     bool Processa(TAcao) override {
-        if (GetFalha()) {
-            Vai(P::Falha);
-            return false;
-        }
+        if (GetFalha())
+            return Vai(P::Falha);
         // The counts are shown whenever the current catalog holds declarations.
-        if (Form->QtdeAtual > 0) {
-            Vai(P::Confirmacao);
-            return false;
-        }
-        Vai(P::Substituicao);
-        return !ErroBancoDeclaracao;
+        if (Form->QtdeAtual > 0)
+            return Vai(P::Confirmacao);
+        return Vai(P::Substituicao, !ErroBancoDeclaracao);
     }
 };
 
-class TEstadoRCS4 : public TEstadoRCS {
+class TEstadoRCS4 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Sucesso) {}
-    bool Processa(TAcao) override {
-        Termina();
-        return false;
-    }
+    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Sucesso) {}
+    bool Processa(TAcao) override { return Termina(); }
 };
 
-class TEstadoRCS5 : public TEstadoRCS {
+class TEstadoRCS5 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Falha) {}
-    bool Processa(TAcao) override {
-        Termina();
-        return false;
-    }
+    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Falha) {}
+    bool Processa(TAcao) override { return Termina(); }
 };
 
-class TEstadoRCS6 : public TEstadoRCS {
+class TEstadoRCS6 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Confirmacao) {}
-    bool Processa(TAcao) override {
-        Vai(P::Substituicao);
-        return true;
-    }
+    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Confirmacao) {}
+    bool Processa(TAcao) override { return Vai(P::Substituicao, true); }
 };
 
-class TEstadoRCS7 : public TEstadoRCS {
+class TEstadoRCS7 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Substituicao) {}
-    bool Processa(TAcao) override {
-        Vai(GetFalha() ? P::Falha : P::Sucesso);
-        return false;
-    }
+    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Substituicao) {}
+    bool Processa(TAcao) override { return Vai(GetFalha() ? P::Falha : P::Sucesso); }
 };
 
-class TEstadoRCS8 : public TEstadoRCS {
+class TEstadoRCS8 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Tipo) {}
-    bool Processa(TAcao Acao) override {
-        Vai(P::Arquivo);
-        return Acao == TAcao::Concluir;
-    }
+    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Tipo) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Arquivo, Acao == TAcao::Concluir); }
 };
 
 // The pages' texts stand right of the picture, up to the window's margin.
@@ -146,14 +120,8 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
     CriaPaginaSucesso();
     CriaPaginaFalha();
 
-    AdicionaEstado(std::make_unique<TEstadoRCS1>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS2>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS3>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS4>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS5>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS6>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS7>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS8>(this));
+    AdicionaEstados<TEstadoRCS1, TEstadoRCS2, TEstadoRCS3, TEstadoRCS4, TEstadoRCS5, TEstadoRCS6, TEstadoRCS7,
+                    TEstadoRCS8>(*this);
 
     const QString& Secao = SecaoCopiaSeguranca;
     DirCsDefault = RetiraBarraFinal(
@@ -404,7 +372,6 @@ bool TFormAssistRestCopSeg::Descompacta() {
         }
     }
     if (!Valida) {
-        SetFalhaEstadoAtual(true);
         CancelBtn->setEnabled(true);
         RemovePastaRestauracao(PastaTrabalho);
         PastaTrabalho.clear();
@@ -429,7 +396,6 @@ bool TFormAssistRestCopSeg::Substitui() {
         // The package was unpacked whole: what failed is the replacement.
         ResultadoDescompressao = 1;
         Recusa = {};
-        SetFalhaEstadoAtual(true);
     }
     return Feita;
 }

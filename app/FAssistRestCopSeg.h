@@ -43,6 +43,7 @@ public:
     ~TFormAssistRestCopSeg() override;
 
     void ExibePagina(int Pagina) override;
+    // The page's work; false, the only way a page fails, leads to the failure page.
     bool ExecutaPagina(int Pagina) override;
     bool PodeAvancar(int Indice) override;
 
