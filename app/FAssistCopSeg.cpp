@@ -1,17 +1,17 @@
 #include "FAssistCopSeg.h"
 
 #include "ArquivoIni.h"
+#include "CaminhosCopia.h"
 #include "CopiaSeguranca.h"
 #include "DialogoArquivo.h"
 #include "Erros.h"
-#include "FAssistImportacao.h"
 #include "IBColecao.h"
 #include "InstanciaUnica.h"
 #include "Ni.h"
 #include "NomesArquivos.h"
 #include "PaginaAssistente.h"
 #include "Pastas.h"
-#include "PosicaoJanelas.h"
+#include "PosicaoAssistente.h"
 #include "Unidades.h"
 #include "UtilInterface.h"
 
@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
@@ -32,7 +31,6 @@
 #include <cmath>
 
 TFormAssistCopSeg* FormAssistCopSeg = nullptr;
-const QString TFormAssistCopSeg::Secao = QStringLiteral("Copia de Seguranca");
 
 namespace {
 
@@ -55,95 +53,70 @@ QString ComExtensao(const QString& Nome, bool Banco) {
 
 using P = TPaginaCopSeg;
 
-// Steps I to 8 as the pages they show.
-class TEstadoCS : public TEstado {
-public:
-    TEstadoCS(TFormAssistCopSeg* Form, TPaginaCopSeg Propria) : TEstado(Form, Propria), Form(Form) {}
-    void Entra() override { Form->ExecutaPagina(Pagina); }
+// One state a page, state n showing page n; each says where the buttons lead from it.
+using TEstadoCopSeg = TEstadoPagina<TFormAssistCopSeg, P>;
 
-protected:
-    TFormAssistCopSeg* Form;
+class TEstadoCS1 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Boas) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Tipo, Acao == TAcao::Concluir); }
 };
 
-class TEstadoCS1 : public TEstadoCS {
+class TEstadoCS2 : public TEstadoCopSeg {
 public:
-    explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Boas) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Tipo);
-        return Acao == AcaoConcluir;
+    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Arquivo) {}
+    bool Processa(TAcao Acao) override {
+        if (Acao == TAcao::Avancar && Form->EmDisquete)
+            return Vai(P::Disquetes);
+        return Vai(P::Compactacao, true);
     }
 };
 
-class TEstadoCS2 : public TEstadoCS {
+class TEstadoCS3 : public TEstadoCopSeg {
 public:
-    explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Arquivo) {}
-    bool Processa(int Acao) override {
-        if (Acao == AcaoAvancar && Form->EmDisquete) {
-            VaiPara(P::Disquetes);
-            return false;
-        }
-        VaiPara(P::Compactacao);
-        return true;
+    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Disquetes) {}
+    bool Processa(TAcao) override { return Vai(P::Compactacao, true); }
+};
+
+class TEstadoCS4 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Compactacao) {}
+    bool Processa(TAcao) override { return Vai(GetFalha() ? P::Falha : P::Sucesso); }
+};
+
+class TEstadoCS5 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Sucesso) {}
+    bool Processa(TAcao) override { return Termina(); }
+};
+
+class TEstadoCS6 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Falha) {}
+    bool Processa(TAcao) override { return Cancela(); }
+};
+
+class TEstadoCS7 : public TEstadoCopSeg {
+public:
+    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Tipo) {}
+    bool Processa(TAcao Acao) override {
+        return Vai(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao, Acao == TAcao::Concluir);
     }
 };
 
-class TEstadoCS3 : public TEstadoCS {
+class TEstadoCS8 : public TEstadoCopSeg {
 public:
-    explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Disquetes) {}
-    bool Processa(int) override {
-        VaiPara(P::Compactacao);
-        return true;
-    }
-};
-
-class TEstadoCS4 : public TEstadoCS {
-public:
-    explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Compactacao) {}
-    bool Processa(int) override {
-        VaiPara(GetFalha() ? P::Falha : P::Sucesso);
-        return false;
-    }
-};
-
-class TEstadoCS5 : public TEstadoCS {
-public:
-    explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Sucesso) {}
-    bool Processa(int) override {
-        Proximo = Finalizado;
-        return false;
-    }
-};
-
-class TEstadoCS6 : public TEstadoCS {
-public:
-    explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Falha) {}
-    bool Processa(int) override {
-        Proximo = Cancelar;
-        return false;
-    }
-};
-
-class TEstadoCS7 : public TEstadoCS {
-public:
-    explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Tipo) {}
-    bool Processa(int Acao) override {
-        VaiPara(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao);
-        return Acao == AcaoConcluir;
-    }
-};
-
-class TEstadoCS8 : public TEstadoCS {
-public:
-    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Declaracao) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Arquivo);
-        return Acao == AcaoConcluir;
-    }
+    explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCopSeg(Form, P::Declaracao) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Arquivo, Acao == TAcao::Concluir); }
 };
 
 QLabel* Texto(QWidget* p, const QString& t, const QRect& Area) {
     return TextoAssistente(p, t, Area);
 }
+
+// The pages' texts stand right of the picture, up to the window's margin.
+constexpr int Direita = TFormAssistCopSeg::LarguraJanela - Margem;
+constexpr int LarguraTexto = Direita - XConteudoAssistente;
 
 } // namespace
 
@@ -151,94 +124,22 @@ TFormAssistCopSeg::TFormAssistCopSeg(QWidget* Dono) : TFormAssist(Dono) {
     setObjectName(QStringLiteral("FormAssistCopSeg"));
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
-    const int Direita = LarguraJanela - Margem;
-    const int Largura = Direita - XConteudoAssistente;
+    CriaPaginaBoas();
+    CriaPaginaTipo();
+    CriaPaginaDeclaracao();
+    CriaPaginaArquivo();
+    CriaPaginaDisquetes();
+    CriaPaginaCompactacao();
+    CriaPaginaSucesso();
+    CriaPaginaFalha();
 
-    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
-    Texto(p,
-          QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
-                         "declarações em caso de perda dos mesmos."),
-          {XConteudoAssistente, 24, Largura, 60});
-    Texto(p,
-          QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
-                         "questões apresentadas."),
-          {XConteudoAssistente, 100, Largura, 60});
+    AdicionaEstados<TEstadoCS1, TEstadoCS2, TEstadoCS3, TEstadoCS4, TEstadoCS5, TEstadoCS6, TEstadoCS7,
+                    TEstadoCS8>(*this);
 
-    p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
-    Texto(p,
-          QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
-                         "que estão na sua base, ou escolher especificamente uma declaração."),
-          {XConteudoAssistente, 24, Largura, 64});
-    RBCopBanco = new QRadioButton(QStringLiteral("Cópia de Segurança do Banco de Dados"), p);
-    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
-    RBCopBanco->setGeometry(XConteudoAssistente + 8, 104, Largura - 8, 24);
-    RBCopDec = new QRadioButton(QStringLiteral("Cópia de Segurança de uma Declaração"), p);
-    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
-    RBCopDec->setGeometry(XConteudoAssistente + 8, 136, Largura - 8, 24);
-    auto* Tipos = new QButtonGroup(p);
-    Tipos->addButton(RBCopBanco);
-    Tipos->addButton(RBCopDec);
-    RBCopBanco->setChecked(true);
-    connect(RBCopBanco, &QRadioButton::clicked, this, [this] { RBCopBancoClick(); });
-    connect(RBCopDec, &QRadioButton::clicked, this, [this] { RBCopDecClick(); });
-
-    p = CriaPaginaAssistente(*this, P::Declaracao);
-    Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
-    DBGrDeclaracao = new QTableView(p);
-    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
-    DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
-    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
-                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
-    IBQryVelts.Associa(DBGrDeclaracao);
-    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
-
-    p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
-    Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
-          {XConteudoAssistente, 40, Largura, 44});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(XConteudoAssistente, 96, Largura - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
-    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-
-    p = CriaPaginaAssistente(*this, P::Disquetes, TFiguraAssistente::Disquete);
-    LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, Largura, 100});
-    LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
-
-    p = CriaPaginaAssistente(*this, P::Compactacao, TFiguraAssistente::Disco);
-    LbProgresso =
-        Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, Largura, 20});
-    LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
-    GaugeTotal = new TBarraProgresso(p);
-    GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
-    GaugeTotal->setGeometry(XConteudoAssistente, 124, Largura, 20);
-
-    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
-    LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, Largura, 80});
-    LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
-
-    p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
-    LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, Largura, 120});
-    LbFalha->setObjectName(QStringLiteral("LbFalha"));
-
-    AdicionaEstado(std::make_unique<TEstadoCS1>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS2>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS3>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS4>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS5>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS6>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS7>(this));
-    AdicionaEstado(std::make_unique<TEstadoCS8>(this));
-
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsDefault"), DirCsDefault, PastaPadrao());
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsUltimo"), DirCsUltimo, PastaPadrao());
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsDefault"), ArqCsDefault, ArquivoPadrao);
-    TArquivoIni::BuscaValor(Secao, QStringLiteral("ArqCsUltimo"), ArqCsUltimo, ArquivoPadrao);
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsDefault"), DirCsDefault, PastaPadrao());
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsUltimo"), DirCsUltimo, PastaPadrao());
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsDefault"), ArqCsDefault, ArquivoPadrao);
+    TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsUltimo"), ArqCsUltimo, ArquivoPadrao);
     DirCsDefault = RetiraBarraFinal(QDir::fromNativeSeparators(DirCsDefault));
     DirCsUltimo = RetiraBarraFinal(QDir::fromNativeSeparators(DirCsUltimo));
     CaminhoCompleto = JuntaCaminho(DirCsDefault, ArqCsDefault);
@@ -253,19 +154,104 @@ TFormAssistCopSeg::~TFormAssistCopSeg() {
     LimpaListaArquivos();
 }
 
+// ---- the pages' widgets
+
+void TFormAssistCopSeg::CriaPaginaBoas() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
+    Texto(p,
+          QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
+                         "declarações em caso de perda dos mesmos."),
+          {XConteudoAssistente, 24, LarguraTexto, 60});
+    Texto(p,
+          QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
+                         "questões apresentadas."),
+          {XConteudoAssistente, 100, LarguraTexto, 60});
+}
+
+void TFormAssistCopSeg::CriaPaginaTipo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
+    Texto(p,
+          QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
+                         "que estão na sua base, ou escolher especificamente uma declaração."),
+          {XConteudoAssistente, 24, LarguraTexto, 64});
+    RBCopBanco = new QRadioButton(QStringLiteral("Cópia de Segurança do Banco de Dados"), p);
+    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
+    RBCopBanco->setGeometry(XConteudoAssistente + 8, 104, LarguraTexto - 8, 24);
+    RBCopDec = new QRadioButton(QStringLiteral("Cópia de Segurança de uma Declaração"), p);
+    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
+    RBCopDec->setGeometry(XConteudoAssistente + 8, 136, LarguraTexto - 8, 24);
+    auto* Tipos = new QButtonGroup(p);
+    Tipos->addButton(RBCopBanco);
+    Tipos->addButton(RBCopDec);
+    RBCopBanco->setChecked(true);
+    connect(RBCopBanco, &QRadioButton::clicked, this, [this] { RBCopBancoClick(); });
+    connect(RBCopDec, &QRadioButton::clicked, this, [this] { RBCopDecClick(); });
+}
+
+void TFormAssistCopSeg::CriaPaginaDeclaracao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Declaracao);
+    Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
+    DBGrDeclaracao = new QTableView(p);
+    DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
+    DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
+    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
+                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
+                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
+    IBQryVelts.Associa(DBGrDeclaracao);
+    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TFormAssistCopSeg::CriaPaginaArquivo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
+    Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+          {XConteudoAssistente, 40, LarguraTexto, 44});
+    EdArquivo = new QLineEdit(p);
+    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
+    EdArquivo->setGeometry(XConteudoAssistente, 96, LarguraTexto - 40, 24);
+    BitBtn1 = new QToolButton(p);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFormAssistCopSeg::CriaPaginaDisquetes() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Disquetes, TFiguraAssistente::Disquete);
+    LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, LarguraTexto, 100});
+    LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
+}
+
+void TFormAssistCopSeg::CriaPaginaCompactacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Compactacao, TFiguraAssistente::Disco);
+    LbProgresso =
+        Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, LarguraTexto, 20});
+    LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
+    GaugeTotal = new TBarraProgresso(p);
+    GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
+    GaugeTotal->setGeometry(XConteudoAssistente, 124, LarguraTexto, 20);
+}
+
+void TFormAssistCopSeg::CriaPaginaSucesso() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
+    LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, LarguraTexto, 80});
+    LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
+}
+
+void TFormAssistCopSeg::CriaPaginaFalha() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
+    LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, LarguraTexto, 120});
+    LbFalha->setObjectName(QStringLiteral("LbFalha"));
+}
+
 bool TFormAssistCopSeg::CopiaDoBanco() const {
     return RBCopBanco->isChecked();
 }
 
 void TFormAssistCopSeg::showEvent(QShowEvent* Evento) {
     TFormAssist::showEvent(Evento);
-    if (Evento->spontaneous())
-        return;
-    TGeometriaPrincipal Principal;
-    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal())
-        CentraNaTela(*this);
-    else
-        move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+    if (!Evento->spontaneous())
+        PosicionaAssistente(*this);
 }
 
 // ---- pages
@@ -435,8 +421,6 @@ bool TFormAssistCopSeg::Compacta() {
         ResultadoCompressao =
             GravaPacote(Arquivos, CaminhoCompleto, EmDisquete, &TProgressoExterno::Informa, Nomes);
     }
-    if (ResultadoCompressao != 1)
-        SetFalhaEstadoAtual(true);
     GaugeTotal->setValue(100);
     return ResultadoCompressao == 1;
 }
@@ -448,12 +432,13 @@ void TFormAssistCopSeg::GravaConfiguracao() {
     if (Unidade && Unidade->Tipo == TTipoUnidade::Cd)
         return;
     const QString Ultimo = QDir::toNativeSeparators(DirCsUltimo);
-    TArquivoIni::GravaValor(Secao, QStringLiteral("dirCsUltimo"), Ultimo);
-    TArquivoIni::GravaValor(Secao, QStringLiteral("ArqCsUltimo"), ArqCsUltimo);
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("dirCsUltimo"), Ultimo);
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsUltimo"), ArqCsUltimo);
     if (Unidade && Unidade->Tipo == TTipoUnidade::Disquete)
         return;
-    TArquivoIni::GravaValor(Secao, QStringLiteral("DirCsDefault"), QDir::toNativeSeparators(DirCsDefault));
-    TArquivoIni::GravaValor(Secao, QStringLiteral("ArqCsDefault"), ArqCsDefault);
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsDefault"),
+                            QDir::toNativeSeparators(DirCsDefault));
+    TArquivoIni::GravaValor(SecaoCopiaSeguranca, QStringLiteral("ArqCsDefault"), ArqCsDefault);
     GravaRegistroVelt(QStringLiteral("DirCsDefault"), QDir::toNativeSeparators(DirCsDefault));
 }
 
@@ -461,22 +446,6 @@ bool TFormAssistCopSeg::PodeAvancar(int Indice) {
     if (P(Indice) == P::Arquivo && NaPagina(P::Arquivo))
         return VerificaArquivo();
     return true;
-}
-
-QString TFormAssistCopSeg::CaminhoDigitado(const QString& Texto) {
-    QString Caminho = Texto.trimmed();
-    Caminho.replace(u'\\', u'/');
-    static const QRegularExpression Letra(QStringLiteral("^([A-Za-z]):"));
-    const QRegularExpressionMatch m = Letra.match(Caminho);
-    if (m.hasMatch())
-        if (const std::optional<TUnidade> u = Unidades().Unidade(m.captured(1).at(0).toUpper())) {
-            const QString Resto = Caminho.mid(2);
-            // "X:" alone is the drive's root folder.
-            Caminho = JuntaCaminho(u->Raiz, Resto.startsWith(u'/') ? Resto.mid(1) : Resto);
-            if (!Caminho.endsWith(u'/') && (Resto.isEmpty() || Resto == u"/"))
-                Caminho += u'/';
-        }
-    return Caminho;
 }
 
 bool TFormAssistCopSeg::EhDisquete(const QString& Pasta) {

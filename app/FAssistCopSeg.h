@@ -24,12 +24,12 @@ public:
     static constexpr qint32 ContextoAjuda = 11090;
     static constexpr int LarguraJanela = 640;
     static constexpr int AlturaJanela = 300;
-    static const QString Secao;
 
     explicit TFormAssistCopSeg(QWidget* Dono = nullptr);
     ~TFormAssistCopSeg() override;
 
     void ExibePagina(int Pagina) override;
+    // The page's work; false, the only way a page fails, leads to the failure page.
     bool ExecutaPagina(int Pagina) override;
     bool PodeAvancar(int Indice) override;
     // During the packing: the user is told, the wizard closes and the library is asked to stop.
@@ -43,8 +43,6 @@ public:
     void RBCopDecClick();
     void EdArquivoChange();
     bool CopiaDoBanco() const;
-    // A path as typed: "X:" stands for the root of drive X, and "\" separates like "/".
-    static QString CaminhoDigitado(const QString& Texto);
     // Whether the folder lies on a diskette drive (A: or B:).
     static bool EhDisquete(const QString& Pasta);
 
@@ -87,6 +85,15 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    // Each page's widgets, one function a page, built by the constructor in this order.
+    void CriaPaginaBoas();
+    void CriaPaginaTipo();
+    void CriaPaginaDeclaracao();
+    void CriaPaginaArquivo();
+    void CriaPaginaDisquetes();
+    void CriaPaginaCompactacao();
+    void CriaPaginaSucesso();
+    void CriaPaginaFalha();
     // The files of the package and their size; VerificaUso also refuses a file another program
     // holds (the check made just before packing).
     bool PreparaArquivos(bool VerificaUso);

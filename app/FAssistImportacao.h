@@ -4,7 +4,7 @@
 #include "BarraProgresso.h"
 #include "Imagens.h"
 #include "ListaCatalogo.h"
-#include "PosicaoJanelas.h"
+#include "PosicaoAssistente.h"
 #include "VeltItem.h"
 
 #include <QElapsedTimer>
@@ -257,11 +257,6 @@ private:
 
 // The one wizard while it exists.
 extern TFoAssistImportacao* FoAssistImportacao;
-
-// Where the wizard opens over the main window: centred on its client area, and below its top by its
-// frame and half the difference of the client area's height and the wizard's, scaled to the screen,
-// a half rounded to the even neighbour.
-QPoint PosicaoAssistImportacao(const TGeometriaPrincipal& Principal, QSize Tamanho, double PontosPorPolegada);
 
 // Imports a declaration or income statements: true when a declaration was imported. Importacao
 // gives back the name of the error pair, whether the user asked for its report, the lines it

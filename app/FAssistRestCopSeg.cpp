@@ -1,22 +1,19 @@
 #include "FAssistRestCopSeg.h"
 
 #include "ArquivoIni.h"
+#include "CaminhosCopia.h"
 #include "DialogoArquivo.h"
 #include "Erros.h"
-#include "FAssistCopSeg.h"
-#include "FAssistImportacao.h"
-#include "IBColecao.h"
 #include "IBColecaoVelt.h"
 #include "InstanciaUnica.h"
 #include "NomesArquivos.h"
 #include "PaginaAssistente.h"
 #include "Pastas.h"
-#include "PosicaoJanelas.h"
+#include "PosicaoAssistente.h"
 #include "SubstituicaoArquivos.h"
 #include "UtilInterface.h"
 #include "ValidacaoCopia.h"
 #include "Velt.h"
-#include "db/ErroBancoFb.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -40,95 +37,66 @@ constexpr int Margem = 16;
 
 using P = TPaginaRestCopSeg;
 
-class TEstadoRCS : public TEstado {
-public:
-    TEstadoRCS(TFormAssistRestCopSeg* Form, TPaginaRestCopSeg Propria) : TEstado(Form, Propria), Form(Form) {}
-    void Entra() override { Form->ExecutaPagina(Pagina); }
+using TEstadoRestCopSeg = TEstadoPagina<TFormAssistRestCopSeg, P>;
 
-protected:
-    TFormAssistRestCopSeg* Form;
+class TEstadoRCS1 : public TEstadoRestCopSeg {
+public:
+    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Boas) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Tipo, Acao == TAcao::Concluir); }
 };
 
-class TEstadoRCS1 : public TEstadoRCS {
+class TEstadoRCS2 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Boas) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Tipo);
-        return Acao == AcaoConcluir;
-    }
+    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Arquivo) {}
+    bool Processa(TAcao) override { return Vai(P::Descompactacao, true); }
 };
 
-class TEstadoRCS2 : public TEstadoRCS {
+class TEstadoRCS3 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Arquivo) {}
-    bool Processa(int) override {
-        VaiPara(P::Descompactacao);
-        return true;
-    }
-};
-
-class TEstadoRCS3 : public TEstadoRCS {
-public:
-    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Descompactacao) {}
-    bool Processa(int) override {
-        if (GetFalha()) {
-            VaiPara(P::Falha);
-            return false;
-        }
+    explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Descompactacao) {}
+    bool Processa(TAcao) override {
+        if (GetFalha())
+            return Vai(P::Falha);
         // The counts are shown whenever the current catalog holds declarations.
-        if (Form->QtdeAtual > 0) {
-            VaiPara(P::Confirmacao);
-            return false;
-        }
-        VaiPara(P::Substituicao);
-        return !ErroBancoDeclaracao;
+        if (Form->QtdeAtual > 0)
+            return Vai(P::Confirmacao);
+        return Vai(P::Substituicao, !ErroBancoDeclaracao);
     }
 };
 
-class TEstadoRCS4 : public TEstadoRCS {
+class TEstadoRCS4 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Sucesso) {}
-    bool Processa(int) override {
-        Proximo = Finalizado;
-        return false;
-    }
+    explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Sucesso) {}
+    bool Processa(TAcao) override { return Termina(); }
 };
 
-class TEstadoRCS5 : public TEstadoRCS {
+class TEstadoRCS5 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Falha) {}
-    bool Processa(int) override {
-        Proximo = Finalizado;
-        return false;
-    }
+    explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Falha) {}
+    bool Processa(TAcao) override { return Termina(); }
 };
 
-class TEstadoRCS6 : public TEstadoRCS {
+class TEstadoRCS6 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Confirmacao) {}
-    bool Processa(int) override {
-        VaiPara(P::Substituicao);
-        return true;
-    }
+    explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Confirmacao) {}
+    bool Processa(TAcao) override { return Vai(P::Substituicao, true); }
 };
 
-class TEstadoRCS7 : public TEstadoRCS {
+class TEstadoRCS7 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Substituicao) {}
-    bool Processa(int) override {
-        VaiPara(GetFalha() ? P::Falha : P::Sucesso);
-        return false;
-    }
+    explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Substituicao) {}
+    bool Processa(TAcao) override { return Vai(GetFalha() ? P::Falha : P::Sucesso); }
 };
 
-class TEstadoRCS8 : public TEstadoRCS {
+class TEstadoRCS8 : public TEstadoRestCopSeg {
 public:
-    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Tipo) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Arquivo);
-        return Acao == AcaoConcluir;
-    }
+    explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRestCopSeg(Form, P::Tipo) {}
+    bool Processa(TAcao Acao) override { return Vai(P::Arquivo, Acao == TAcao::Concluir); }
 };
+
+// The pages' texts stand right of the picture, up to the window's margin.
+constexpr int Direita = TFormAssistRestCopSeg::LarguraJanela - Margem;
+constexpr int LarguraTexto = Direita - XConteudoAssistente;
 
 QString Declaracoes(int Qtde) {
     if (Qtde <= 0)
@@ -143,95 +111,19 @@ TFormAssistRestCopSeg::TFormAssistRestCopSeg(QWidget* Dono) : TFormAssist(Dono) 
     setObjectName(QStringLiteral("FormAssistRestCopSeg"));
     setWindowTitle(Titulo);
     DefineTamanho(LarguraJanela, AlturaJanela);
-    IBDBBancoNovo.SetSenha(TColecao::SenhaBanco());
-    const int Direita = LarguraJanela - Margem;
-    const int Largura = Direita - XConteudoAssistente;
+    CriaPaginaBoas();
+    CriaPaginaTipo();
+    CriaPaginaArquivo();
+    CriaPaginaDescompactacao();
+    CriaPaginaConfirmacao();
+    CriaPaginaSubstituicao();
+    CriaPaginaSucesso();
+    CriaPaginaFalha();
 
-    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
-    TextoAssistente(
-        p,
-        QStringLiteral("O Assistente de Restauração de Cópia de Segurança serve para recuperar os "
-                       "dados de suas declarações caso estes tenham sido danificados."),
-        {XConteudoAssistente, 16, Largura, 60});
-    TextoAssistente(p, QStringLiteral("ATENÇÃO:"), {XConteudoAssistente, 84, Largura, 20})
-        ->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    TextoAssistente(p,
-                    QStringLiteral("A restauração substitui todos os dados de suas declarações. Portanto, "
-                                   "execute-a apenas em caso de perda de dados."),
-                    {XConteudoAssistente, 106, Largura, 44});
-    TextoAssistente(p, QStringLiteral("Não utilize Cópia de Segurança gravada de programas anteriores"),
-                    {XConteudoAssistente, 160, Largura, 44});
+    AdicionaEstados<TEstadoRCS1, TEstadoRCS2, TEstadoRCS3, TEstadoRCS4, TEstadoRCS5, TEstadoRCS6, TEstadoRCS7,
+                    TEstadoRCS8>(*this);
 
-    p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
-    TextoAssistente(p, QStringLiteral("Você deverá escolher qual o tipo de restauração deseja realizar:"),
-                    {XConteudoAssistente, 24, Largura, 44});
-    RBCopBanco = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança do Banco de Dados"), p);
-    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
-    RBCopBanco->setGeometry(XConteudoAssistente + 8, 84, Largura - 8, 24);
-    RBCopDec = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança de uma Declaração"), p);
-    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
-    RBCopDec->setGeometry(XConteudoAssistente + 8, 116, Largura - 8, 24);
-    auto* Tipos = new QButtonGroup(p);
-    Tipos->addButton(RBCopBanco);
-    Tipos->addButton(RBCopDec);
-    RBCopBanco->setChecked(true);
-    for (QRadioButton* b : {RBCopBanco, RBCopDec})
-        connect(b, &QRadioButton::clicked, this, [this] {
-            BtnAvancar->setEnabled(true);
-            BtnOK->setEnabled(true);
-        });
-
-    p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
-    TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
-                    {XConteudoAssistente, 40, Largura, 44});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(XConteudoAssistente, 96, Largura - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
-    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-
-    p = CriaPaginaAssistente(*this, P::Descompactacao, TFiguraAssistente::Disco);
-    TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
-                    {XConteudoAssistente, 70, Largura, 20});
-    Gauge1 = new TBarraProgresso(p);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setGeometry(XConteudoAssistente, 96, Largura, 20);
-
-    p = CriaPaginaAssistente(*this, P::Confirmacao, TFiguraAssistente::Aviso);
-    LbConfirmacao = TextoAssistente(p, {}, {XConteudoAssistente, 24, Largura, 150});
-    LbConfirmacao->setObjectName(QStringLiteral("LbConfirmacao"));
-
-    p = CriaPaginaAssistente(*this, P::Substituicao, TFiguraAssistente::Disco);
-    TextoAssistente(p, QStringLiteral("Atualizando arquivos de dados..."),
-                    {XConteudoAssistente, 70, Largura, 20});
-    Gauge2 = new QProgressBar(p);
-    Gauge2->setObjectName(QStringLiteral("Gauge2"));
-    Gauge2->setRange(0, 100);
-    Gauge2->setTextVisible(false);
-    Gauge2->setGeometry(XConteudoAssistente, 96, Largura, 20);
-
-    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
-    TextoAssistente(p, QStringLiteral("Sua restauração de cópia de segurança foi efetuada com sucesso."),
-                    {XConteudoAssistente, 40, Largura, 60});
-
-    p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
-    LbErro = TextoAssistente(p, {}, {XConteudoAssistente, 40, Largura, 100});
-    LbErro->setObjectName(QStringLiteral("LbErro"));
-
-    AdicionaEstado(std::make_unique<TEstadoRCS1>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS2>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS3>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS4>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS5>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS6>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS7>(this));
-    AdicionaEstado(std::make_unique<TEstadoRCS8>(this));
-
-    const QString Secao = TFormAssistCopSeg::Secao;
+    const QString& Secao = SecaoCopiaSeguranca;
     DirCsDefault = RetiraBarraFinal(
         QDir::fromNativeSeparators(TArquivoIni::BuscaValor(Secao, QStringLiteral("DirCsDefault"), {})));
     DirCsUltimo = RetiraBarraFinal(
@@ -250,19 +142,107 @@ TFormAssistRestCopSeg::~TFormAssistRestCopSeg() {
     RemovePastaRestauracao(PastaTrabalho);
 }
 
+// ---- the pages' widgets
+
+void TFormAssistRestCopSeg::CriaPaginaBoas() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
+    TextoAssistente(
+        p,
+        QStringLiteral("O Assistente de Restauração de Cópia de Segurança serve para recuperar os "
+                       "dados de suas declarações caso estes tenham sido danificados."),
+        {XConteudoAssistente, 16, LarguraTexto, 60});
+    TextoAssistente(p, QStringLiteral("ATENÇÃO:"), {XConteudoAssistente, 84, LarguraTexto, 20})
+        ->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    TextoAssistente(p,
+                    QStringLiteral("A restauração substitui todos os dados de suas declarações. Portanto, "
+                                   "execute-a apenas em caso de perda de dados."),
+                    {XConteudoAssistente, 106, LarguraTexto, 44});
+    TextoAssistente(p, QStringLiteral("Não utilize Cópia de Segurança gravada de programas anteriores"),
+                    {XConteudoAssistente, 160, LarguraTexto, 44});
+}
+
+void TFormAssistRestCopSeg::CriaPaginaTipo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
+    TextoAssistente(p, QStringLiteral("Você deverá escolher qual o tipo de restauração deseja realizar:"),
+                    {XConteudoAssistente, 24, LarguraTexto, 44});
+    RBCopBanco = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança do Banco de Dados"), p);
+    RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
+    RBCopBanco->setGeometry(XConteudoAssistente + 8, 84, LarguraTexto - 8, 24);
+    RBCopDec = new QRadioButton(QStringLiteral("Restauração de Cópia de Segurança de uma Declaração"), p);
+    RBCopDec->setObjectName(QStringLiteral("RBCopDec"));
+    RBCopDec->setGeometry(XConteudoAssistente + 8, 116, LarguraTexto - 8, 24);
+    auto* Tipos = new QButtonGroup(p);
+    Tipos->addButton(RBCopBanco);
+    Tipos->addButton(RBCopDec);
+    RBCopBanco->setChecked(true);
+    for (QRadioButton* b : {RBCopBanco, RBCopDec})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            BtnAvancar->setEnabled(true);
+            BtnOK->setEnabled(true);
+        });
+}
+
+void TFormAssistRestCopSeg::CriaPaginaArquivo() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+                    {XConteudoAssistente, 40, LarguraTexto, 44});
+    EdArquivo = new QLineEdit(p);
+    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
+    EdArquivo->setGeometry(XConteudoAssistente, 96, LarguraTexto - 40, 24);
+    BitBtn1 = new QToolButton(p);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFormAssistRestCopSeg::CriaPaginaDescompactacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Descompactacao, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Descompactando cópia de segurança..."),
+                    {XConteudoAssistente, 70, LarguraTexto, 20});
+    Gauge1 = new TBarraProgresso(p);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(XConteudoAssistente, 96, LarguraTexto, 20);
+}
+
+void TFormAssistRestCopSeg::CriaPaginaConfirmacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Confirmacao, TFiguraAssistente::Aviso);
+    LbConfirmacao = TextoAssistente(p, {}, {XConteudoAssistente, 24, LarguraTexto, 150});
+    LbConfirmacao->setObjectName(QStringLiteral("LbConfirmacao"));
+}
+
+void TFormAssistRestCopSeg::CriaPaginaSubstituicao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Substituicao, TFiguraAssistente::Disco);
+    TextoAssistente(p, QStringLiteral("Atualizando arquivos de dados..."),
+                    {XConteudoAssistente, 70, LarguraTexto, 20});
+    Gauge2 = new QProgressBar(p);
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
+    Gauge2->setRange(0, 100);
+    Gauge2->setTextVisible(false);
+    Gauge2->setGeometry(XConteudoAssistente, 96, LarguraTexto, 20);
+}
+
+void TFormAssistRestCopSeg::CriaPaginaSucesso() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
+    TextoAssistente(p, QStringLiteral("Sua restauração de cópia de segurança foi efetuada com sucesso."),
+                    {XConteudoAssistente, 40, LarguraTexto, 60});
+}
+
+void TFormAssistRestCopSeg::CriaPaginaFalha() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
+    LbErro = TextoAssistente(p, {}, {XConteudoAssistente, 40, LarguraTexto, 100});
+    LbErro->setObjectName(QStringLiteral("LbErro"));
+}
+
 bool TFormAssistRestCopSeg::RestauraBanco() const {
     return RBCopBanco->isChecked();
 }
 
 void TFormAssistRestCopSeg::showEvent(QShowEvent* Evento) {
     TFormAssist::showEvent(Evento);
-    if (Evento->spontaneous())
-        return;
-    TGeometriaPrincipal Principal;
-    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal())
-        CentraNaTela(*this);
-    else
-        move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+    if (!Evento->spontaneous())
+        PosicionaAssistente(*this);
 }
 
 void TFormAssistRestCopSeg::ExibePagina(int Pagina) {
@@ -377,7 +357,7 @@ bool TFormAssistRestCopSeg::Descompacta() {
         // Nothing of the data folder changes unless the package is one this program wrote whole.
         if (RestauraBanco()) {
             // The package's checks have counted its catalog's rows.
-            Valida = VerificaCopiaBanco(PastaTrabalho, IBDBBancoNovo, Copia, &Recusa);
+            Valida = VerificaCopiaBanco(PastaTrabalho, Copia, &Recusa);
             if (Valida)
                 QtdeCopia = Copia.QtdeDeclaracoes;
             if (Valida && !CatalogoInutilizavel) {
@@ -388,12 +368,10 @@ bool TFormAssistRestCopSeg::Descompacta() {
             ErrosNovo = std::make_unique<TErros>();
             VeltNovo = std::make_unique<TVelt>();
             VeltNovo->SetErros(ErrosNovo.get());
-            Valida =
-                VerificaCopiaDeclaracao(PastaTrabalho, IBDBBancoNovo, *VeltNovo, OrigemDeclaracao, &Recusa);
+            Valida = VerificaCopiaDeclaracao(PastaTrabalho, *VeltNovo, OrigemDeclaracao, &Recusa);
         }
     }
     if (!Valida) {
-        SetFalhaEstadoAtual(true);
         CancelBtn->setEnabled(true);
         RemovePastaRestauracao(PastaTrabalho);
         PastaTrabalho.clear();
@@ -406,19 +384,10 @@ bool TFormAssistRestCopSeg::Substitui() {
     Gauge2->setRange(0, std::max(1, int(Copia.Origens.size())));
     Gauge2->setValue(0);
     bool Feita = false;
-    try {
-        // No connection of this program keeps a file that moves (the package's checks left the
-        // wizard's own closed).
-        TColecao::LiberaBancos();
-        if (RestauraBanco()) {
-            Feita = SubstituiBanco(Copia);
-        } else if (VeltNovo) {
-            TColecaoVelt Catalogo;
-            Feita = RestauraDeclaracao(OrigemDeclaracao, *VeltNovo, Catalogo);
-        }
-    } catch (const EBancoFb&) {
-        Feita = false;
-    }
+    if (RestauraBanco())
+        Feita = RestauraCopiaBanco(Copia);
+    else if (VeltNovo)
+        Feita = RestauraCopiaDeclaracao(OrigemDeclaracao, *VeltNovo);
     Gauge2->setValue(Gauge2->maximum());
     RemovePastaRestauracao(PastaTrabalho);
     PastaTrabalho.clear();
@@ -427,7 +396,6 @@ bool TFormAssistRestCopSeg::Substitui() {
         // The package was unpacked whole: what failed is the replacement.
         ResultadoDescompressao = 1;
         Recusa = {};
-        SetFalhaEstadoAtual(true);
     }
     return Feita;
 }
@@ -446,7 +414,7 @@ bool TFormAssistRestCopSeg::VerificaArquivo() {
         return false;
     }
     // With no remembered folder the folder typed is checked itself.
-    const QString Caminho = TFormAssistCopSeg::CaminhoDigitado(Digitado);
+    const QString Caminho = CaminhoDigitado(Digitado);
     const QFileInfo Info(
         QDir(DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault).absoluteFilePath(Caminho));
     const QString Pasta = RetiraBarraFinal(Info.absolutePath());
@@ -469,7 +437,7 @@ void TFormAssistRestCopSeg::BitBtn1Click() {
     Dialogo.setFileMode(QFileDialog::ExistingFile);
     // The folder of the name in the edit (a name without its folder lies where leaving the page
     // looks for it), else the remembered folder, else the program folder.
-    const QString Editado = TFormAssistCopSeg::CaminhoDigitado(EdArquivo->text());
+    const QString Editado = CaminhoDigitado(EdArquivo->text());
     Dialogo.setDirectory(PastaInicialDialogo(
         {PastaDoNomeDigitado(Editado, DirCsDefault.isEmpty() ? ObtemPastaPrograma() : DirCsDefault),
          DirCsDefault}));

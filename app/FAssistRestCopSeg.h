@@ -3,7 +3,6 @@
 #include "Assistente.h"
 #include "BarraProgresso.h"
 #include "CopiaSeguranca.h"
-#include "db/BancoFb.h"
 
 #include <QString>
 
@@ -44,6 +43,7 @@ public:
     ~TFormAssistRestCopSeg() override;
 
     void ExibePagina(int Pagina) override;
+    // The page's work; false, the only way a page fails, leads to the failure page.
     bool ExecutaPagina(int Pagina) override;
     bool PodeAvancar(int Indice) override;
 
@@ -67,9 +67,6 @@ public:
     int QtdeAtual = 0;
     int QtdeCopia = 0;
 
-    // The wizard's own connection to the unpacked databases.
-    TBancoFb IBDBBancoNovo;
-
     QRadioButton* RBCopBanco;
     QRadioButton* RBCopDec;
     QLineEdit* EdArquivo;
@@ -83,6 +80,15 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    // Each page's widgets, one function a page, built by the constructor in this order.
+    void CriaPaginaBoas();
+    void CriaPaginaTipo();
+    void CriaPaginaArquivo();
+    void CriaPaginaDescompactacao();
+    void CriaPaginaConfirmacao();
+    void CriaPaginaSubstituicao();
+    void CriaPaginaSucesso();
+    void CriaPaginaFalha();
     bool Descompacta();
     bool Substitui();
 

@@ -550,3 +550,32 @@ bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalo
     });
     return Entrada.Executa();
 }
+
+bool VerificaCopiaBanco(const QString& Pasta, TCopiaBanco& Copia, TRecusaCopia* Recusa) {
+    TBancoFb Banco;
+    return VerificaCopiaBanco(Pasta, Banco, Copia, Recusa);
+}
+
+bool VerificaCopiaDeclaracao(const QString& Pasta, TVelt& Velt, QString& Origem, TRecusaCopia* Recusa) {
+    TBancoFb Banco;
+    return VerificaCopiaDeclaracao(Pasta, Banco, Velt, Origem, Recusa);
+}
+
+bool RestauraCopiaBanco(const TCopiaBanco& Copia) {
+    try {
+        TColecao::LiberaBancos();
+        return SubstituiBanco(Copia);
+    } catch (const EBancoFb&) {
+        return false;
+    }
+}
+
+bool RestauraCopiaDeclaracao(const QString& Origem, TVelt& Velt) {
+    try {
+        TColecao::LiberaBancos();
+        TColecaoVelt Catalogo;
+        return RestauraDeclaracao(Origem, Velt, Catalogo);
+    } catch (const EBancoFb&) {
+        return false;
+    }
+}

@@ -129,6 +129,16 @@ bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt,
 // disconnected (as its check leaves it). False on failure.
 bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalogo);
 
+// The restore as a window runs it, which keeps no connection of its own: the checks above through a
+// connection of their own (nothing of the package stays attached once they return), and the checked
+// package put in place once the program's connections are released, so that no file that moves
+// stays attached. False on failure, an engine's error on the way included.
+bool VerificaCopiaBanco(const QString& Pasta, TCopiaBanco& Copia, TRecusaCopia* Recusa = nullptr);
+bool VerificaCopiaDeclaracao(const QString& Pasta, TVelt& Velt, QString& Origem,
+                             TRecusaCopia* Recusa = nullptr);
+bool RestauraCopiaBanco(const TCopiaBanco& Copia);
+bool RestauraCopiaDeclaracao(const QString& Origem, TVelt& Velt);
+
 // For the tests only, which stop the work at these points; the program never sets it.
 enum class TPontoCopia {
     ListaEntregue, // the files are in the library's list

@@ -12,6 +12,7 @@
 #include "IBColecaoVelt.h"
 #include "ItensEmLote.h"
 #include "ValidacaoCopia.h"
+#include "db/BancoFb.h"
 
 #include <QLabel>
 #include <QLineEdit>
