@@ -162,7 +162,7 @@ void TFoAssistImportacao::EntraDeclarante() {
         TErro::ExibeMensagem(QStringLiteral("Erro de acesso ao arquivo."), mtError, mbOK, 0);
         return;
     }
-    const auto Coluna = [&](int Inicio, int Tamanho) { return TrechoLinha(Registro.Linha, Inicio, Tamanho); };
+    const TDeclaranteArquivo Lido = LeDeclaranteArquivo(Registro, DeslocamentoLeiaute);
 
     TemRegistroTipo1 = false;
     switch (Registro.Tipo.unicode()) {
@@ -170,19 +170,16 @@ void TFoAssistImportacao::EntraDeclarante() {
         TemRegistroTipo1 = true;
         if (V.GetErros())
             V.GetErros()->Limpa();
-        if (Coluna(24, 6) == u"VELT99")
-            DeslocamentoLeiaute = 2;
-        const int S = DeslocamentoLeiaute;
-        V.CarregaAnoRetencao(S == 2 ? QStringLiteral("19") + Coluna(28, 2) : Coluna(28, 4));
+        DeslocamentoLeiaute = Lido.Deslocamento;
+        V.CarregaAnoRetencao(Lido.AnoRetencao);
         if (V.GetErros() && V.GetErros()->QtdeErros() > 0)
             V.SetAnoRetencao(QStringLiteral("2006"));
         V.SetAnoArquivo(V.GetAnoRetencao());
-        NomeLido = Coluna(43, 60);
+        NomeLido = Lido.Nome;
         Declarante.Nome.CarregaNome(NomeLido);
-        const QString Tipo = Coluna(34 - S, 1);
-        if (Tipo != u"1" && Tipo != u"2")
+        if (!Lido.TipoConhecido)
             break;
-        Declarante.CarregaNi(Tipo == u"1" ? Coluna(13, 11) : Coluna(10, 14));
+        Declarante.CarregaNi(Lido.Ni);
         LocalizaDeclaracao();
         PreencheComboNatureza(*CbTipoDeclar, V);
         const bool ComNatureza = CbTipoDeclar->count() > 0 && !Pessoa();
@@ -190,44 +187,28 @@ void TFoAssistImportacao::EntraDeclarante() {
         PintaFundoCampo(*CbTipoDeclar, ComNatureza);
         if (!ComNatureza)
             HabilitaFundos(false);
-        const QChar Natureza = Coluna(35 - S, 1).at(0);
-        if (Natureza.isDigit()) {
-            NaturezaLida = Natureza.digitValue();
+        if (Lido.Natureza >= 0) {
+            NaturezaLida = Lido.Natureza;
             if (!DeclaracaoArmazenada())
                 V.SetNatDeclarante(Pessoa() ? 9 : NaturezaLida);
         }
         SelecionaNatureza();
         break;
     }
-    case u'2': {
-        // The declarant only when exactly one reading is a valid identifier.
-        const QString CnpjLido = Coluna(10, 14);
-        const QString CpfLido = Coluna(13, 11);
-        const bool CnpjValido = TCnpj::ValidaCnpj(CnpjLido, false, false) == 0;
-        const bool CpfValido = TCpf::ValidaCpf(CpfLido, false) == 0;
-        if (CnpjValido != CpfValido)
-            Declarante.SetNi(CnpjValido ? CnpjLido : CpfLido);
+    case u'2':
+    case u'4':
+        if (!Lido.Ni.isEmpty())
+            Declarante.SetNi(Lido.Ni);
         LocalizaDeclaracao();
         break;
-    }
-    case u'4': {
-        const QString CnpjLido = Coluna(151, 14);
-        const QString CpfLido = Coluna(154, 11);
-        if (TCnpj::ValidaCnpj(CnpjLido, false, false) == 0)
-            Declarante.SetNi(CnpjLido);
-        else if (TCpf::ValidaCpf(CpfLido, false) == 0)
-            Declarante.SetNi(CpfLido);
-        LocalizaDeclaracao();
-        break;
-    }
     default:
         break;
     }
 
-    // A declarant or item record names its declarant in these columns, valid or not: a refusal is
-    // shown and the page stays as far as it came.
-    if ((Registro.Tipo == u'1' || Registro.Tipo == u'2') && Declarante.GetNi().isEmpty())
-        Declarante.SetNi(Coluna(10, 14));
+    // A declarant or item record names its declarant, valid or not: a refusal is shown and the page
+    // stays as far as it came.
+    if (!Lido.Identificador.isEmpty() && Declarante.GetNi().isEmpty())
+        Declarante.SetNi(Lido.Identificador);
 
     const bool Armazenada = DeclaracaoArmazenada();
     if (!Armazenada)
@@ -236,7 +217,7 @@ void TFoAssistImportacao::EntraDeclarante() {
     if (Armazenada) {
         MarcaAdvogado(V.GetInAdvogado() == 1);
     } else {
-        const bool Justica = Coluna(41, 1) == u"1" && V.GetAnoRetencao() > u"2003";
+        const bool Justica = Lido.AnexoJudicial && V.GetAnoRetencao() > u"2003";
         HabilitaJustica(Justica);
         MarcaAdvogado(Justica);
     }
