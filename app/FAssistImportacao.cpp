@@ -20,6 +20,7 @@
 #include "Imagens.h"
 #include "ImportaVelt.h"
 #include "InstanciaUnica.h"
+#include "LeiautesRegistros.h"
 #include "LeitorLinhas.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
@@ -109,7 +110,7 @@ public:
         if (!Form->ArquivoCompactado)
             return Vai(P::Declarante, Concluir);
         if (ExtensoesAntigas.contains(Extensao))
-            Form->DeslocamentoLeiaute = 2;
+            Form->DeslocamentoLeiaute = LeiauteTipo1::ColunasAnoCurto;
         // The unpacking page goes on by itself.
         return Vai(P::Descompactacao, true);
     }
