@@ -74,20 +74,20 @@ protected:
 class TEstadoGeracao1 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao1(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Boas) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         // Only a rectifying declaration from 2002 on names the receipt of the one it corrects.
         const TVelt& Velt = Form->Velt;
         if (Velt.GetInRetific() == u"R" && NumeroAno(Velt.GetAnoRetencao()) >= 2002)
             return Vai(P::Recibo);
         // Concluir runs the verification at once and stops on its result.
-        return Vai(P::Verificacao, Acao == AcaoConcluir);
+        return Vai(P::Verificacao, Acao == TAcao::Concluir);
     }
 };
 
 class TEstadoGeracao2 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao2(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Verificacao) {}
-    bool Processa(int) override {
+    bool Processa(TAcao) override {
         if (Form->FrVeltVerifica->SemErros())
             return Vai(P::Disco);
         return Vai(Erro(Form->FrVeltVerifica->NumErros > 0 ? TFoAssistGeracao::TextoErrosVerificacao
@@ -99,13 +99,13 @@ class TEstadoGeracao3 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao3(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Disco) {}
     // The drive's page goes straight on to the writing.
-    bool Processa(int) override { return Vai(P::Gravacao, true); }
+    bool Processa(TAcao) override { return Vai(P::Gravacao, true); }
 };
 
 class TEstadoGeracao4 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao4(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Gravacao) {}
-    bool Processa(int) override { return Vai(Destino()); }
+    bool Processa(TAcao) override { return Vai(Destino()); }
 
 private:
     P Destino() {
@@ -130,19 +130,19 @@ private:
 class TEstadoGeracao5 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao5(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Sucesso) {}
-    bool Processa(int) override { return Termina(); }
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 class TEstadoGeracao6 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao6(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Erro) {}
-    bool Processa(int) override { return Termina(); }
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 class TEstadoGeracao7 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao7(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Transmissao) {}
-    bool Processa(int) override {
+    bool Processa(TAcao) override {
         const bool Recibo =
             ArquivoExiste(ArquivoReciboEntrega(QDir::fromNativeSeparators(Form->CaminhoGravado)));
         Form->CBRecibo->setVisible(Recibo);
@@ -154,7 +154,7 @@ public:
 class TEstadoGeracao8 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao8(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::OpcaoTransmissao) {}
-    bool Processa(int) override {
+    bool Processa(TAcao) override {
         if (Form->RBNao->isChecked()) {
             Form->CBRecibo->hide();
             Form->CBRecibo->setChecked(false);
@@ -172,13 +172,13 @@ class TEstadoGeracao9 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao9(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Recibo) {}
     // Concluir runs the verification at once, as from the first page.
-    bool Processa(int Acao) override { return Vai(P::Verificacao, Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Vai(P::Verificacao, Acao == TAcao::Concluir); }
 };
 
 class TEstadoGeracao10 : public TEstadoGeracao {
 public:
     explicit TEstadoGeracao10(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Certificado) {}
-    bool Processa(int) override { return Vai(Form->RBSim->isChecked() ? P::Transmissao : P::Sucesso); }
+    bool Processa(TAcao) override { return Vai(Form->RBSim->isChecked() ? P::Transmissao : P::Sucesso); }
 };
 
 // A drive as the box shows it: its letter and the folder it stands for.

@@ -21,56 +21,41 @@ using P = TPaginaTransmissao;
 
 const QString Titulo = QStringLiteral("Assistente de Transmissão de Declarações");
 
+using TEstadoTransmissao = TEstadoPagina<TFoAssistTransmissao, P>;
+
 // The first page: Avançar asks for the certificate's warning when its box is ticked, else goes to
 // the list; Concluir goes to the list at once, where the user must choose, and leaves the
 // certificate flag as it was.
-class TEstadoTrans1 : public TEstado {
+class TEstadoTrans1 : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans1(TFoAssistTransmissao* Form) : TEstado(Form, P::Boas), Form(Form) {}
-    bool Processa(int Acao) override {
-        if (Acao == AcaoConcluir) {
-            VaiPara(P::Lista);
-            return false;
-        }
+    explicit TEstadoTrans1(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Boas) {}
+    bool Processa(TAcao Acao) override {
+        if (Acao == TAcao::Concluir)
+            return Vai(P::Lista);
         TransmitirComCertificado = Form->CheckCertDigi->isChecked();
-        Proximo = TransmitirComCertificado ? 4 : 2;
-        return false;
+        return Vai(TransmitirComCertificado ? P::Certificado : P::Lista);
     }
-
-private:
-    TFoAssistTransmissao* Form;
 };
 
 // The list of files found; on to the sending.
-class TEstadoTrans2 : public TEstado {
+class TEstadoTrans2 : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans2(TFoAssistTransmissao* Form) : TEstado(Form, P::Lista) {}
-    void Entra() override { Assistente->ExecutaPagina(Pagina); }
-    bool Processa(int) override {
-        VaiPara(P::Envio);
-        return false;
-    }
+    explicit TEstadoTrans2(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Lista) {}
+    bool Processa(TAcao) override { return Vai(P::Envio); }
 };
 
 // The sending; then the end.
-class TEstadoTrans3 : public TEstado {
+class TEstadoTrans3 : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans3(TFoAssistTransmissao* Form) : TEstado(Form, P::Envio) {}
-    void Entra() override { Assistente->ExecutaPagina(Pagina); }
-    bool Processa(int) override {
-        Proximo = Finalizado;
-        return false;
-    }
+    explicit TEstadoTrans3(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Envio) {}
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 // The certificate's warning; on to the list.
-class TEstadoTrans4 : public TEstado {
+class TEstadoTrans4 : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans4(TFoAssistTransmissao* Form) : TEstado(Form, P::Certificado) {}
-    bool Processa(int) override {
-        VaiPara(P::Lista);
-        return false;
-    }
+    explicit TEstadoTrans4(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Certificado) {}
+    bool Processa(TAcao) override { return Vai(P::Lista); }
 };
 
 } // namespace

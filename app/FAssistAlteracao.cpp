@@ -29,53 +29,34 @@ namespace {
 
 using P = TPaginaAlteracao;
 
-// The states of this wizard; the transmission wizard has states of the same names.
+using TEstadoAlteracao = TEstadoPagina<TFoAssistAlteracao, P>;
 
 // The warning; on to the list.
-class TEstadoTrans1 : public TEstado {
+class TEstadoAviso : public TEstadoAlteracao {
 public:
-    explicit TEstadoTrans1(TFormAssist* Form) : TEstado(Form, P::Aviso) {}
-    void Entra() override { Assistente->ExecutaPagina(Pagina); }
-    bool Processa(int) override {
-        VaiPara(P::Lista);
-        return false;
-    }
+    explicit TEstadoAviso(TFoAssistAlteracao* Form) : TEstadoAlteracao(Form, P::Aviso) {}
+    bool Processa(TAcao) override { return Vai(P::Lista); }
 };
 
 // The list of declarations; on to the new CNPJ.
-class TEstadoTrans2 : public TEstado {
+class TEstadoLista : public TEstadoAlteracao {
 public:
-    explicit TEstadoTrans2(TFormAssist* Form) : TEstado(Form, P::Lista) {}
-    void Entra() override { Assistente->ExecutaPagina(Pagina); }
-    bool Processa(int) override {
-        VaiPara(P::NovoCnpj);
-        return false;
-    }
+    explicit TEstadoLista(TFoAssistAlteracao* Form) : TEstadoAlteracao(Form, P::Lista) {}
+    bool Processa(TAcao) override { return Vai(P::NovoCnpj); }
 };
 
 // The new CNPJ; on to the result.
-class TEstadoTrans3 : public TEstado {
+class TEstadoNovoCnpj : public TEstadoAlteracao {
 public:
-    explicit TEstadoTrans3(TFormAssist* Form) : TEstado(Form, P::NovoCnpj) {}
-    void Entra() override { Assistente->ExecutaPagina(Pagina); }
-    bool Processa(int) override {
-        VaiPara(P::Resultado);
-        return false;
-    }
+    explicit TEstadoNovoCnpj(TFoAssistAlteracao* Form) : TEstadoAlteracao(Form, P::NovoCnpj) {}
+    bool Processa(TAcao) override { return Vai(P::Resultado); }
 };
 
 // The result; the end.
-class TEstadoTrans4 : public TEstado {
+class TEstadoResultado : public TEstadoAlteracao {
 public:
-    explicit TEstadoTrans4(TFormAssist* Form) : TEstado(Form, P::Resultado) {}
-    void Entra() override {
-        Assistente->ExecutaPagina(Pagina);
-        Proximo = Finalizado;
-    }
-    bool Processa(int) override {
-        Proximo = Finalizado;
-        return false;
-    }
+    explicit TEstadoResultado(TFoAssistAlteracao* Form) : TEstadoAlteracao(Form, P::Resultado) {}
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 const QString TextoSucesso = QStringLiteral("Base de dados alterada com Sucesso !!!");
@@ -176,10 +157,7 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     Label_base = TextoAssistente(p, QString(), {x, 130, Largura, 44});
     Label_base->setObjectName(QStringLiteral("Label_base"));
 
-    AdicionaEstado(std::make_unique<TEstadoTrans1>(this));
-    AdicionaEstado(std::make_unique<TEstadoTrans2>(this));
-    AdicionaEstado(std::make_unique<TEstadoTrans3>(this));
-    AdicionaEstado(std::make_unique<TEstadoTrans4>(this));
+    AdicionaEstados<TEstadoAviso, TEstadoLista, TEstadoNovoCnpj, TEstadoResultado>(*this);
 
     Digitacao = IBQryVelts.CriaDigitacao(this);
     Digitacao->AoLocalizar = [this](int Linha) {

@@ -56,33 +56,26 @@ QString ComExtensao(const QString& Nome, bool Banco) {
 using P = TPaginaCopSeg;
 
 // Steps I to 8 as the pages they show.
-class TEstadoCS : public TEstado {
-public:
-    TEstadoCS(TFormAssistCopSeg* Form, TPaginaCopSeg Propria) : TEstado(Form, Propria), Form(Form) {}
-    void Entra() override { Form->ExecutaPagina(Pagina); }
-
-protected:
-    TFormAssistCopSeg* Form;
-};
+using TEstadoCS = TEstadoPagina<TFormAssistCopSeg, P>;
 
 class TEstadoCS1 : public TEstadoCS {
 public:
     explicit TEstadoCS1(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Boas) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Tipo);
-        return Acao == AcaoConcluir;
+    bool Processa(TAcao Acao) override {
+        Vai(P::Tipo);
+        return Acao == TAcao::Concluir;
     }
 };
 
 class TEstadoCS2 : public TEstadoCS {
 public:
     explicit TEstadoCS2(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Arquivo) {}
-    bool Processa(int Acao) override {
-        if (Acao == AcaoAvancar && Form->EmDisquete) {
-            VaiPara(P::Disquetes);
+    bool Processa(TAcao Acao) override {
+        if (Acao == TAcao::Avancar && Form->EmDisquete) {
+            Vai(P::Disquetes);
             return false;
         }
-        VaiPara(P::Compactacao);
+        Vai(P::Compactacao);
         return true;
     }
 };
@@ -90,8 +83,8 @@ public:
 class TEstadoCS3 : public TEstadoCS {
 public:
     explicit TEstadoCS3(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Disquetes) {}
-    bool Processa(int) override {
-        VaiPara(P::Compactacao);
+    bool Processa(TAcao) override {
+        Vai(P::Compactacao);
         return true;
     }
 };
@@ -99,8 +92,8 @@ public:
 class TEstadoCS4 : public TEstadoCS {
 public:
     explicit TEstadoCS4(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Compactacao) {}
-    bool Processa(int) override {
-        VaiPara(GetFalha() ? P::Falha : P::Sucesso);
+    bool Processa(TAcao) override {
+        Vai(GetFalha() ? P::Falha : P::Sucesso);
         return false;
     }
 };
@@ -108,8 +101,8 @@ public:
 class TEstadoCS5 : public TEstadoCS {
 public:
     explicit TEstadoCS5(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Sucesso) {}
-    bool Processa(int) override {
-        Proximo = Finalizado;
+    bool Processa(TAcao) override {
+        Termina();
         return false;
     }
 };
@@ -117,8 +110,8 @@ public:
 class TEstadoCS6 : public TEstadoCS {
 public:
     explicit TEstadoCS6(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Falha) {}
-    bool Processa(int) override {
-        Proximo = Cancelar;
+    bool Processa(TAcao) override {
+        Cancela();
         return false;
     }
 };
@@ -126,18 +119,18 @@ public:
 class TEstadoCS7 : public TEstadoCS {
 public:
     explicit TEstadoCS7(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Tipo) {}
-    bool Processa(int Acao) override {
-        VaiPara(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao);
-        return Acao == AcaoConcluir;
+    bool Processa(TAcao Acao) override {
+        Vai(Form->CopiaDoBanco() ? P::Arquivo : P::Declaracao);
+        return Acao == TAcao::Concluir;
     }
 };
 
 class TEstadoCS8 : public TEstadoCS {
 public:
     explicit TEstadoCS8(TFormAssistCopSeg* Form) : TEstadoCS(Form, P::Declaracao) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Arquivo);
-        return Acao == AcaoConcluir;
+    bool Processa(TAcao Acao) override {
+        Vai(P::Arquivo);
+        return Acao == TAcao::Concluir;
     }
 };
 

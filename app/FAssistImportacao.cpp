@@ -90,14 +90,14 @@ using TEstadoImportacao = TEstadoPagina<TFoAssistImportacao, P>;
 class TEstadoImportacao1 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao1(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Boas) {}
-    bool Processa(int) override { return Vai(P::Arquivo); }
+    bool Processa(TAcao) override { return Vai(P::Arquivo); }
 };
 
 class TEstadoImportacao2 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao2(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Arquivo) {}
-    bool Processa(int Acao) override {
-        const bool Concluir = Acao == AcaoConcluir;
+    bool Processa(TAcao Acao) override {
+        const bool Concluir = Acao == TAcao::Concluir;
         Form->DeslocamentoLeiaute = 0;
         Form->VeltTrabalho->Limpa();
         Form->VeltTrabalho->GetDeclarante()->SetTipoNi(NiIndeterminado);
@@ -119,9 +119,9 @@ public:
 class TEstadoImportacao3 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao3(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Descompactacao) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         if (Form->ResultadoDescompactacao == 1)
-            return Vai(P::Declarante, Acao == AcaoConcluir);
+            return Vai(P::Declarante, Acao == TAcao::Concluir);
         Form->LErro->setText(Form->ResultadoDescompactacao == 2
                                  ? QStringLiteral("A importação da declaração foi cancelada.")
                                  : QStringLiteral("A declaração não pôde ser importada, pois apresentou "
@@ -133,10 +133,10 @@ public:
 class TEstadoImportacao4 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao4(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Declarante) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         if (Form->OutroEstabelecimento)
             TErro::ExibeMensagem(TErro::MontaMensagem(284, Form->CbAnoRet->currentText()), mtError, mbOK, 0);
-        return Vai(P::Previa, Acao == AcaoConcluir);
+        return Vai(P::Previa, Acao == TAcao::Concluir);
     }
 };
 
@@ -144,13 +144,13 @@ class TEstadoImportacao5 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao5(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Previa) {}
     // The import starts as the next page is entered, and its end leads on by itself.
-    bool Processa(int) override { return Vai(P::Importacao, true); }
+    bool Processa(TAcao) override { return Vai(P::Importacao, true); }
 };
 
 class TEstadoImportacao6 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao6(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Importacao) {}
-    bool Processa(int) override {
+    bool Processa(TAcao) override {
         if (Form->ResultadoImportacao == 0)
             return Vai(P::Resumo);
         Form->LErro->setText(TErro::MontaMensagem(Form->ResultadoImportacao, {}));
@@ -161,40 +161,40 @@ public:
 class TEstadoImportacao7 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao7(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Resumo) {}
-    bool Processa(int) override { return Termina(); }
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 class TEstadoImportacao8 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao8(TFoAssistImportacao* Form)
         : TEstadoImportacao(Form, P::DeclaracaoComprovantes) {}
-    bool Processa(int Acao) override { return Vai(P::PreviaComprovantes, Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Vai(P::PreviaComprovantes, Acao == TAcao::Concluir); }
 };
 
 class TEstadoImportacao9 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao9(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::PreviaComprovantes) {}
-    bool Processa(int) override { return Vai(P::ImportacaoComprovantes, true); }
+    bool Processa(TAcao) override { return Vai(P::ImportacaoComprovantes, true); }
 };
 
 class TEstadoImportacao10 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao10(TFoAssistImportacao* Form)
         : TEstadoImportacao(Form, P::ImportacaoComprovantes) {}
-    bool Processa(int) override { return Vai(P::ComprovantesImportados); }
+    bool Processa(TAcao) override { return Vai(P::ComprovantesImportados); }
 };
 
 class TEstadoImportacao11 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao11(TFoAssistImportacao* Form)
         : TEstadoImportacao(Form, P::ComprovantesImportados) {}
-    bool Processa(int) override { return Termina(); }
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 class TEstadoImportacao12 : public TEstadoImportacao {
 public:
     explicit TEstadoImportacao12(TFoAssistImportacao* Form) : TEstadoImportacao(Form, P::Erro) {}
-    bool Processa(int) override { return Termina(); }
+    bool Processa(TAcao) override { return Termina(); }
 };
 
 } // namespace

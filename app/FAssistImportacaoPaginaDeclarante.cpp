@@ -196,8 +196,7 @@ void TFoAssistImportacao::EntraDeclarante() {
     TContribuinte& Declarante = *V.GetDeclarante();
     if (OutroEstabelecimento) {
         // Voltar then leads past the unpacking.
-        if (TEstado* Este = Estado(NumeroPagina(TPaginaImportacao::Declarante)))
-            Este->SetAnterior(2);
+        DefineAnterior(TPaginaImportacao::Declarante, TPaginaImportacao::Arquivo);
         OutroEstabelecimento = false;
     }
     // Everything on this page comes from the file again, however often it is entered: the answers

@@ -106,7 +106,7 @@ public:
     using TEstadoPagina::TEstadoPagina;
 
 protected:
-    bool Segue(P Destino, int Acao) { return Vai(Destino, Acao == AcaoConcluir); }
+    bool Segue(P Destino, TAcao Acao) { return Vai(Destino, Acao == TAcao::Concluir); }
     // The page that says why nothing is printed.
     P SemImpressao(const QString& Texto) {
         Form->VaiParaSemImpressao(Texto);
@@ -128,13 +128,13 @@ protected:
 class TEstadoRelatorios1 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios1(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Boas) {}
-    bool Processa(int Acao) override { return Segue(P::Impressao, Acao); }
+    bool Processa(TAcao Acao) override { return Segue(P::Impressao, Acao); }
 };
 
 class TEstadoRelatorios2 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios2(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::TipoRelatorio) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         if (Form->DeclaracaoAberta() || Form->RBGerencial->isChecked())
             return Segue(Relatorio(), Acao);
         // Concluir stops where the declaration is to be chosen.
@@ -145,25 +145,25 @@ public:
 class TEstadoRelatorios3 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios3(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Detalhamento) {}
-    bool Processa(int Acao) override { return Segue(P::Apresentacao, Acao); }
+    bool Processa(TAcao Acao) override { return Segue(P::Apresentacao, Acao); }
 };
 
 class TEstadoRelatorios4 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios4(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia4) {}
-    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
 class TEstadoRelatorios5 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios5(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Apresentacao) {}
-    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
 class TEstadoRelatorios6 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios6(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Impressao) {}
-    bool Processa(int Acao) override { return Segue(Destino(), Acao); }
+    bool Processa(TAcao Acao) override { return Segue(Destino(), Acao); }
 
 private:
     P Destino() {
@@ -186,7 +186,7 @@ private:
 class TEstadoRelatorios7 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios7(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Declaracao) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         if (Form->RBDemaisRelatorios->isChecked())
             return Segue(Relatorio(), Acao);
         if (Form->RBComprovante->isChecked())
@@ -198,7 +198,7 @@ public:
 class TEstadoRelatorios8 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios8(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Recibos) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         Form->ListaRecibos = Form->FrPesquisaDeclaracoes1->ObtemSelecionadas();
         return Segue(Form->ListaRecibos.isEmpty() ? SemImpressao(TextoSemRecibo) : P::Apresentacao, Acao);
     }
@@ -207,7 +207,7 @@ public:
 class TEstadoRelatorios9 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios9(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Comprovantes) {}
-    bool Processa(int Acao) override {
+    bool Processa(TAcao Acao) override {
         if (!Form->RBUmBeneficiario->isChecked())
             return Segue(P::Apresentacao, Acao);
         // Concluir stops where the beneficiary is to be chosen.
@@ -218,31 +218,31 @@ public:
 class TEstadoRelatorios10 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios10(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Beneficiario) {}
-    bool Processa(int Acao) override { return Segue(P::Apresentacao, Acao); }
+    bool Processa(TAcao Acao) override { return Segue(P::Apresentacao, Acao); }
 };
 
 class TEstadoRelatorios11 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios11(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::SemImpressao) {}
-    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
 class TEstadoRelatorios12 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios12(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::AvisoRecibos) {}
-    bool Processa(int Acao) override { return Segue(P::Recibos, Acao); }
+    bool Processa(TAcao Acao) override { return Segue(P::Recibos, Acao); }
 };
 
 class TEstadoRelatorios13 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios13(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia13) {}
-    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
 class TEstadoRelatorios14 : public TEstadoRelatorios {
 public:
     explicit TEstadoRelatorios14(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia14) {}
-    bool Processa(int Acao) override { return Termina(Acao == AcaoConcluir); }
+    bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
 } // namespace

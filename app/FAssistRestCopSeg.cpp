@@ -40,29 +40,22 @@ constexpr int Margem = 16;
 
 using P = TPaginaRestCopSeg;
 
-class TEstadoRCS : public TEstado {
-public:
-    TEstadoRCS(TFormAssistRestCopSeg* Form, TPaginaRestCopSeg Propria) : TEstado(Form, Propria), Form(Form) {}
-    void Entra() override { Form->ExecutaPagina(Pagina); }
-
-protected:
-    TFormAssistRestCopSeg* Form;
-};
+using TEstadoRCS = TEstadoPagina<TFormAssistRestCopSeg, P>;
 
 class TEstadoRCS1 : public TEstadoRCS {
 public:
     explicit TEstadoRCS1(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Boas) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Tipo);
-        return Acao == AcaoConcluir;
+    bool Processa(TAcao Acao) override {
+        Vai(P::Tipo);
+        return Acao == TAcao::Concluir;
     }
 };
 
 class TEstadoRCS2 : public TEstadoRCS {
 public:
     explicit TEstadoRCS2(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Arquivo) {}
-    bool Processa(int) override {
-        VaiPara(P::Descompactacao);
+    bool Processa(TAcao) override {
+        Vai(P::Descompactacao);
         return true;
     }
 };
@@ -70,17 +63,17 @@ public:
 class TEstadoRCS3 : public TEstadoRCS {
 public:
     explicit TEstadoRCS3(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Descompactacao) {}
-    bool Processa(int) override {
+    bool Processa(TAcao) override {
         if (GetFalha()) {
-            VaiPara(P::Falha);
+            Vai(P::Falha);
             return false;
         }
         // The counts are shown whenever the current catalog holds declarations.
         if (Form->QtdeAtual > 0) {
-            VaiPara(P::Confirmacao);
+            Vai(P::Confirmacao);
             return false;
         }
-        VaiPara(P::Substituicao);
+        Vai(P::Substituicao);
         return !ErroBancoDeclaracao;
     }
 };
@@ -88,8 +81,8 @@ public:
 class TEstadoRCS4 : public TEstadoRCS {
 public:
     explicit TEstadoRCS4(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Sucesso) {}
-    bool Processa(int) override {
-        Proximo = Finalizado;
+    bool Processa(TAcao) override {
+        Termina();
         return false;
     }
 };
@@ -97,8 +90,8 @@ public:
 class TEstadoRCS5 : public TEstadoRCS {
 public:
     explicit TEstadoRCS5(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Falha) {}
-    bool Processa(int) override {
-        Proximo = Finalizado;
+    bool Processa(TAcao) override {
+        Termina();
         return false;
     }
 };
@@ -106,8 +99,8 @@ public:
 class TEstadoRCS6 : public TEstadoRCS {
 public:
     explicit TEstadoRCS6(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Confirmacao) {}
-    bool Processa(int) override {
-        VaiPara(P::Substituicao);
+    bool Processa(TAcao) override {
+        Vai(P::Substituicao);
         return true;
     }
 };
@@ -115,8 +108,8 @@ public:
 class TEstadoRCS7 : public TEstadoRCS {
 public:
     explicit TEstadoRCS7(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Substituicao) {}
-    bool Processa(int) override {
-        VaiPara(GetFalha() ? P::Falha : P::Sucesso);
+    bool Processa(TAcao) override {
+        Vai(GetFalha() ? P::Falha : P::Sucesso);
         return false;
     }
 };
@@ -124,9 +117,9 @@ public:
 class TEstadoRCS8 : public TEstadoRCS {
 public:
     explicit TEstadoRCS8(TFormAssistRestCopSeg* Form) : TEstadoRCS(Form, P::Tipo) {}
-    bool Processa(int Acao) override {
-        VaiPara(P::Arquivo);
-        return Acao == AcaoConcluir;
+    bool Processa(TAcao Acao) override {
+        Vai(P::Arquivo);
+        return Acao == TAcao::Concluir;
     }
 };
 

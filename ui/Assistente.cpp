@@ -119,28 +119,8 @@ TEstado::TEstado(TFormAssist* Assistente, int Pagina) : Assistente(Assistente), 
 
 TEstado::~TEstado() = default;
 
-bool TEstado::SemFalha() const {
-    return !Falha;
-}
-
-void TEstado::TrataFalha() {}
-
 void TEstado::MostraPagina() {
     Assistente->ExibePagina(Pagina);
-}
-
-void TEstado::Entra() {}
-
-int TEstado::GetAnterior() const {
-    return Anterior;
-}
-
-void TEstado::SetAnterior(int Indice) {
-    Anterior = Indice;
-}
-
-int TEstado::GetProximo() const {
-    return Proximo;
 }
 
 void TEstado::Executa() {
@@ -149,12 +129,6 @@ void TEstado::Executa() {
     // where to go from there.
     if (SemFalha())
         Entra();
-    else
-        TrataFalha();
-}
-
-void TEstado::SetFalha(bool Valor) {
-    Falha = Valor;
 }
 
 TFormAssist::TFormAssist(QWidget* Dono) : QDialog(Dono) {
@@ -292,7 +266,7 @@ void TFormAssist::DefineBotaoFechar(bool Fechar) {
     BtnOK->setIconSize(QSize(16, 16));
 }
 
-void TFormAssist::Avanca(int Acao) {
+void TFormAssist::Avanca(TAcao Acao) {
     if (Ocupado)
         return;
     const int Executados = FEstadosExecutados;
@@ -310,7 +284,7 @@ void TFormAssist::Avanca(int Acao) {
                 break;
             IndiceAtual = Proximo;
             if (TEstado* Novo = Estado(IndiceAtual))
-                Novo->SetAnterior(Origem);
+                Novo->Anterior = Origem;
             ExecutaEstadoAtual();
             // Once the result is known (a Cancel pressed during the work included), no further
             // page runs.
@@ -327,11 +301,11 @@ void TFormAssist::Avanca(int Acao) {
 }
 
 void TFormAssist::BtnAvancarClick() {
-    TrabalhoProtegido([this] { Avanca(TEstado::AcaoAvancar); });
+    TrabalhoProtegido([this] { Avanca(TAcao::Avancar); });
 }
 
 void TFormAssist::BtnOKClick() {
-    TrabalhoProtegido([this] { Avanca(TEstado::AcaoConcluir); });
+    TrabalhoProtegido([this] { Avanca(TAcao::Concluir); });
 }
 
 void TFormAssist::BtnRetornarClick() {

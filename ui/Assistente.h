@@ -21,78 +21,85 @@ constexpr int NumeroPagina(TPagina Pagina) {
     return static_cast<int>(Pagina);
 }
 
+// What a button asks of the state of the page shown.
+enum class TAcao { Avancar = 3, Concluir = 4 };
+
 // One page of a wizard: shows its panel, does the page's work when it is entered, and chooses the
-// next state when a button is pressed.
+// next state when a button is pressed. Every state is a TEstadoPagina: the route and the failure
+// of the page's work are set only through it and the framework.
 class TEstado {
 public:
-    // Values of Proximo besides a state's index.
-    static constexpr int Finalizado = 0;
-    static constexpr int Cancelar = -1;
-    // What Processa is asked for.
-    static constexpr int AcaoAvancar = 3;
-    static constexpr int AcaoConcluir = 4;
-
-    TEstado(TFormAssist* Assistente, int Pagina);
-    template <class TPagina>
-    requires std::is_enum_v<TPagina> TEstado(TFormAssist* Assistente, TPagina Pagina)
-        : TEstado(Assistente, NumeroPagina(Pagina)) {}
     virtual ~TEstado();
     TEstado(const TEstado&) = delete;
     TEstado& operator=(const TEstado&) = delete;
 
-    virtual bool SemFalha() const;
-    // Runs for a state entered while still marked failed, in place of its work.
-    virtual void TrataFalha();
-    virtual void MostraPagina();
-    // The page's work on being entered.
-    virtual void Entra();
-    virtual int GetAnterior() const;
-    virtual void SetAnterior(int Indice);
-    virtual int GetProximo() const;
-    // Sets Proximo; true when the wizard must advance again at once after entering it.
-    virtual bool Processa(int Acao) = 0;
-    // Shows the page and, unless the state failed, does its work.
-    virtual void Executa();
-    virtual void SetFalha(bool Valor);
-
+    bool SemFalha() const { return !Falha; }
     bool GetFalha() const { return Falha; }
+    void SetFalha(bool Valor) { Falha = Valor; }
     int GetPagina() const { return Pagina; }
+    // The index of the state this one was entered from; 0 for the first.
+    int GetAnterior() const { return Anterior; }
+    // The index of the state the last Processa chose (Finalizado, Cancelar or a state's).
+    int GetProximo() const { return Proximo; }
+    void MostraPagina();
+    // Sets the next state; true when the wizard must advance again at once after entering it.
+    virtual bool Processa(TAcao Acao) = 0;
+    // Shows the page and, unless the state failed, does its work.
+    void Executa();
 
-protected:
-    // Proximo as the state that shows that page.
-    template <class TPagina>
+private:
+    template <class TForm, class TPagina>
     requires std::is_enum_v<TPagina>
-    void VaiPara(TPagina Pagina) { Proximo = NumeroPagina(Pagina); }
+    friend class TEstadoPagina;
+    friend class TFormAssist;
+
+    // Values of Proximo besides a state's index.
+    static constexpr int Finalizado = 0;
+    static constexpr int Cancelar = -1;
+
+    TEstado(TFormAssist* Assistente, int Pagina);
+    // The page's work on being entered.
+    virtual void Entra() = 0;
 
     bool Falha = false;
     TFormAssist* Assistente; // not owned
     int Anterior = 0;
     int Pagina;
-    int Proximo = 0;
+    int Proximo = Finalizado;
 };
 
 // The state of a wizard whose pages are named by TPagina: entering runs the form's work of its page
 // (ExecutaPagina; false marks the state failed), and Processa says where a button leads with Vai,
-// Continua telling the wizard to go on by itself past the next page.
-template <class TForm, class TPagina> class TEstadoPagina : public TEstado {
+// Termina or Cancela, Continua telling the wizard to go on by itself past the next page.
+template <class TForm, class TPagina>
+requires std::is_enum_v<TPagina>
+class TEstadoPagina : public TEstado {
 public:
-    TEstadoPagina(TForm* Form, TPagina Propria) : TEstado(Form, Propria), Form(Form) {}
-    void Entra() override {
-        if (!Form->ExecutaPagina(Pagina))
-            SetFalha(true);
-    }
+    TEstadoPagina(TForm* Form, TPagina Propria) : TEstado(Form, NumeroPagina(Propria)), Form(Form) {}
 
 protected:
     bool Vai(TPagina Destino, bool Continua = false) {
-        VaiPara(Destino);
+        Proximo = NumeroPagina(Destino);
         return Continua;
     }
+    // The wizard closes with mrOk.
     bool Termina(bool Continua = false) {
         Proximo = Finalizado;
         return Continua;
     }
+    // The wizard closes with mrCancel.
+    bool Cancela() {
+        Proximo = Cancelar;
+        return false;
+    }
 
     TForm* Form; // not owned
+
+private:
+    void Entra() final {
+        if (!Form->ExecutaPagina(GetPagina()))
+            SetFalha(true);
+    }
 };
 
 // The window every wizard derives from: the page panels above a bottom panel with "&Voltar",
@@ -128,6 +135,14 @@ public:
     // The work of a page; false reports a failure to the state.
     virtual bool ExecutaPagina(int Pagina) = 0;
     virtual void SetFalhaEstadoAtual(bool Valor);
+    // Voltar from the state of page Pagina leads to the state of page Anterior, for a route that
+    // skipped the pages between them.
+    template <class TPagina>
+    requires std::is_enum_v<TPagina>
+    void DefineAnterior(TPagina Pagina, TPagina Anterior) {
+        if (TEstado* e = Estado(NumeroPagina(Pagina)))
+            e->Anterior = NumeroPagina(Anterior);
+    }
 
     // A wizard may run its own work before the framework's.
     virtual void BtnAvancarClick();
@@ -194,7 +209,7 @@ protected:
     }
 
 private:
-    void Avanca(int Acao);
+    void Avanca(TAcao Acao);
     void DefineResultado(int Resultado);
     void Fecha();
     // The page's focus again when it is on no control of the page nor on Avançar or Concluir (a

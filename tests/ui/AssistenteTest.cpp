@@ -52,8 +52,9 @@ public:
         if (AoExibir)
             AoExibir(Pagina);
     }
+    // Only a state entering its page runs the page's work.
     bool ExecutaPagina(int Pagina) override {
-        Registro << QStringLiteral("X%1").arg(Pagina);
+        Registro << QStringLiteral("E%1").arg(Pagina) << QStringLiteral("X%1").arg(Pagina);
         if (AoTrabalhar)
             AoTrabalhar(Pagina);
         const auto i = Falhas.find(Pagina);
@@ -72,26 +73,28 @@ public:
     std::function<void(int Pagina)> AoExibir;
 };
 
-class TEstadoTeste : public TEstado {
+// The test's pages are named by their numbers alone.
+enum class TPaginaTeste {};
+
+class TEstadoTeste : public TEstadoPagina<TAssistenteTeste, TPaginaTeste> {
 public:
     TEstadoTeste(TAssistenteTeste* Assistente, int Pagina)
-        : TEstado(Assistente, Pagina), FAssist(Assistente) {}
+        : TEstadoPagina(Assistente, TPaginaTeste(Pagina)) {}
 
-    void Entra() override {
-        FAssist->Registro << QStringLiteral("E%1").arg(Pagina);
-        SetFalha(!Assistente->ExecutaPagina(Pagina));
-    }
-    bool Processa(int Acao) override {
-        FAssist->Registro << QStringLiteral("P%1/%2").arg(Pagina).arg(Acao);
-        if (FAssist->AoProcessar)
-            FAssist->AoProcessar(Pagina);
-        const TRota& Rota = FAssist->Rotas[std::size_t(Pagina - 1)];
-        Proximo = Falha ? Rota.ProximoSeFalhou : Rota.Proximo;
+    bool Processa(TAcao Acao) override {
+        Form->Registro << QStringLiteral("P%1/%2").arg(GetPagina()).arg(int(Acao));
+        if (Form->AoProcessar)
+            Form->AoProcessar(GetPagina());
+        const TRota& Rota = Form->Rotas[std::size_t(GetPagina() - 1)];
+        const int Destino = GetFalha() ? Rota.ProximoSeFalhou : Rota.Proximo;
+        if (Destino == 0)
+            Termina();
+        else if (Destino == -1)
+            Cancela();
+        else
+            Vai(TPaginaTeste(Destino));
         return Rota.Continua;
     }
-
-private:
-    TAssistenteTeste* FAssist;
 };
 
 TAssistenteTeste::TAssistenteTeste(std::vector<TRota> Rotas) : Rotas(std::move(Rotas)) {
