@@ -46,8 +46,10 @@ struct TImporta {
     bool DeclaracaoExiste = false;
 };
 
-// The pages of the import wizard, each shown by the state of its number: the declaration's way
-// (2 to 7, 3 only for a delivery file) and the income statements' (8 to 11), with one error page.
+// The pages of the import wizard, each shown by the state of its number: the welcome and the file,
+// then the declaration's way (from the unpacking, for a delivery file only, to the summary) or the
+// income statements' (from their declaration to their result), with one error page. Each page is
+// built and worked in the file of its name (FAssistImportacaoPagina...).
 enum class TPaginaImportacao {
     Boas = 1,
     Arquivo,
@@ -79,7 +81,7 @@ public:
     explicit TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Dono = nullptr);
     ~TFoAssistImportacao() override;
 
-    // Opens the list of declarations of page 8; false when the catalog cannot be read.
+    // Opens the list of declarations of the income statements; false when the catalog cannot be read.
     bool AbreCatalogo();
     void BuscaInformacaoIni();
     void GravaDadosIni();
@@ -94,14 +96,15 @@ public:
     // Cancelar also stops an unpacking and closes the question.
     void BotaoCancelarOnClick();
 
-    // Page 2.
+    // The file page.
     void RbDeclaracaoClick();
     void RbComprovanteClick();
     void EdArquivoChange();
     void BitBtn1Click();
     bool ArquivoAceito() const;
+    bool PodeSairArquivo();
 
-    // Pages 3 to 7.
+    // The declaration's pages.
     void EntraDescompactacao();
     void EntraDeclarante();
     void PreencheLinhaPrevia(const QString& Linha);
@@ -120,7 +123,8 @@ public:
                             TAcaoImportacao& EscolhaTodos);
     bool PerguntaAberta() const;
 
-    // Pages 8 to 11.
+    // The income statements' pages.
+    void EntraDeclaracaoComprovantes();
     bool PodeSairDeclaracaoComprovantes();
     void EntraPreviaComprovantes();
     void EntraImportacaoComprovantes();
@@ -168,15 +172,15 @@ public:
     QString PastaInicial;
     QString PastaEscolhida;
 
-    // Page 2.
+    // The file page.
     QRadioButton* RbDeclaracao;
     QRadioButton* RbComprovante;
     QLabel* LbDescricao;
     QLineEdit* EdArquivo;
     QToolButton* BitBtn1;
-    // Page 3.
+    // The unpacking.
     TBarraProgresso* Gauge3;
-    // Page 4.
+    // The declarant.
     QLabel* LAlteracaoDados;
     QFrame* PanelNome;
     TVeltEdit* DENome;
@@ -189,28 +193,28 @@ public:
     QFrame* PanelJustica;
     QRadioButton* RBAdSim;
     QRadioButton* RbAdNao;
-    // Page 5.
+    // The preview.
     TVeltGridImpDecl* grdImpDecl;
-    // Page 6.
+    // The import.
     QLabel* LbImportando;
     TBarraProgresso* Gauge1;
-    // Page 7.
+    // The summary.
     std::array<QLabel*, 9> LbContadores;
     QCheckBox* CBMostraRelatorio;
-    // Page 8.
+    // The declaration of the income statements.
     QTableView* DBGrDeclaracao;
     TListaCatalogo IBQryVelts;
     TDigitacaoLista* Digitacao;
-    // Page 9.
+    // Their preview.
     TVeltGridImpCompr* grdImpCompr;
-    // Page 10.
+    // Their import.
     TBarraProgresso* Gauge2;
-    // Page 11.
+    // Their result.
     QLabel* lblComprImportados;
     QLabel* lblComprRejeitados;
     QLabel* LbErroComprovantes;
     QCheckBox* MostraRelErroCompr;
-    // Page 12.
+    // The error.
     QLabel* LErro;
 
     // The question.
@@ -231,8 +235,23 @@ protected:
 
 private:
     QWidget* CriaPagina(TPaginaImportacao Pagina, TFiguraAssistente Figura);
+    QWidget* PainelPagina(TPaginaImportacao Pagina) const {
+        return Paineis[std::size_t(NumeroPagina(Pagina))];
+    }
+    // Each page's controls, in page order, and the question over the import's page.
+    void CriaPaginaBoas();
+    void CriaPaginaArquivo();
+    void CriaPaginaDescompactacao();
+    void CriaPaginaDeclarante();
+    void CriaPaginaPrevia();
+    void CriaPaginaImportacao();
+    void CriaPaginaResumo();
+    void CriaPaginaDeclaracaoComprovantes();
+    void CriaPaginaPreviaComprovantes();
+    void CriaPaginaImportacaoComprovantes();
+    void CriaPaginaComprovantesImportados();
+    void CriaPaginaErro();
     void CriaPergunta();
-    void CriaDeclarante(QWidget* Pagina);
     void ExibeContadores();
     void AtualizaBotoesArquivo();
     void LocalizaDeclaracao();

@@ -150,7 +150,9 @@ namespace LeiauteTipo4 {
 using enum TTipoCampo;
 inline constexpr TCampoRegistro Identificador{"CNPJ do fundo", 10, 14, Texto};
 inline constexpr TCampoRegistro Nome{"nome do fundo", 43, 60, Texto};
-inline constexpr std::array Campos{Identificador, Nome};
+// The declarant that administers the fund, as files of earlier editions give it.
+inline constexpr TCampoRegistro Administrador{"CNPJ do declarante administrador", 151, 14, Texto};
+inline constexpr std::array Campos{Identificador, Nome, Administrador};
 } // namespace LeiauteTipo4
 
 // Type 7, a court annex, in the layout before 2006.

@@ -4,9 +4,16 @@
 #include "LeiautesRegistros.h"
 #include "LeitorLinhas.h"
 #include "Monetario.h"
+#include "Ni.h"
 #include "RegistroComprovante.h"
 
+#include <utility>
+
 namespace {
+
+QString TrechoLinha(const QString& Linha, int Coluna, int Tamanho) {
+    return Linha.mid(Coluna - 1, Tamanho).leftJustified(Tamanho, u' ');
+}
 
 // An amount of the file as the grids show amounts, with thousands points ("1.234,56"). Only a cell
 // read as an amount (digits, a comma and the two cents) changes; anything else the file holds is
@@ -33,10 +40,6 @@ constexpr TLeiautePrevia LeiauteAntigo{LeiauteTipo2::Identificador, 0};
 constexpr TLeiautePrevia LeiauteJudicial2007{LeiauteProcesso::Processo, LeiauteProcesso::Deslocamento};
 
 } // namespace
-
-QString TrechoLinha(const QString& Linha, int Coluna, int Tamanho) {
-    return Linha.mid(Coluna - 1, Tamanho).leftJustified(Tamanho, u' ');
-}
 
 QString TrechoLinha(const QString& Linha, const TCampoRegistro& Campo) {
     return TrechoLinha(Linha, Campo.Inicio, Campo.Tamanho);
@@ -65,6 +68,62 @@ TRegistroDeclarante LocalizaRegistroDeclarante(TLeitorLinhas& Leitor) {
     }
     Registro.ErroLeitura = Leitor.Erro();
     return Registro;
+}
+
+TDeclaranteArquivo LeDeclaranteArquivo(const TRegistroDeclarante& Registro, int Deslocamento) {
+    TDeclaranteArquivo Lido;
+    Lido.Deslocamento = Deslocamento;
+    const QString& Linha = Registro.Linha;
+    const auto Valido = [](const QString& Cnpj, const QString& Cpf) {
+        return std::pair{TCnpj::ValidaCnpj(Cnpj, false, false) == 0, TCpf::ValidaCpf(Cpf, false) == 0};
+    };
+    switch (Registro.Tipo.unicode()) {
+    case u'1': {
+        namespace L = LeiauteTipo1;
+        if (TrechoLinha(Linha, FaixaCampos(L::Sistema, L::AnoCurto)) == u"VELT99")
+            Lido.Deslocamento = L::ColunasAnoCurto;
+        const int S = Lido.Deslocamento;
+        // A two-digit year is of the last century; the name stays where it was in every layout.
+        Lido.AnoRetencao = S == L::ColunasAnoCurto ? QStringLiteral("19") + TrechoLinha(Linha, L::AnoCurto)
+                                                   : TrechoLinha(Linha, L::AnoCalendario);
+        Lido.Nome = TrechoLinha(Linha, L::Nome);
+        Lido.Identificador = TrechoLinha(Linha, L::Identificador);
+        const QString Tipo = TrechoLinha(Linha, L::TipoDeclarante.Desloca(-S));
+        Lido.TipoConhecido = Tipo == u"1" || Tipo == u"2";
+        if (!Lido.TipoConhecido)
+            break;
+        Lido.Ni = TrechoLinha(Linha, Tipo == u"1" ? CpfDoIdentificador(L::Identificador) : L::Identificador);
+        const QChar Natureza = TrechoLinha(Linha, L::Natureza.Desloca(-S)).at(0);
+        if (Natureza.isDigit())
+            Lido.Natureza = Natureza.digitValue();
+        break;
+    }
+    case u'2': {
+        namespace L = LeiauteTipo2;
+        const QString Cnpj = TrechoLinha(Linha, L::Identificador);
+        const QString Cpf = TrechoLinha(Linha, CpfDoIdentificador(L::Identificador));
+        const auto [CnpjValido, CpfValido] = Valido(Cnpj, Cpf);
+        if (CnpjValido != CpfValido)
+            Lido.Ni = CnpjValido ? Cnpj : Cpf;
+        Lido.Identificador = Cnpj;
+        break;
+    }
+    case u'4': {
+        namespace L = LeiauteTipo4;
+        const QString Cnpj = TrechoLinha(Linha, L::Administrador);
+        const QString Cpf = TrechoLinha(Linha, CpfDoIdentificador(L::Administrador));
+        const auto [CnpjValido, CpfValido] = Valido(Cnpj, Cpf);
+        if (CnpjValido)
+            Lido.Ni = Cnpj;
+        else if (CpfValido)
+            Lido.Ni = Cpf;
+        break;
+    }
+    default:
+        break;
+    }
+    Lido.AnexoJudicial = TrechoLinha(Linha, LeiauteTipo1::AnexoJudicial) == u"1";
+    return Lido;
 }
 
 TPreviaDeclaracao LePreviaDeclaracao(TLeitorLinhas& Leitor, int Maximo) {

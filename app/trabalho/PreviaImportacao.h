@@ -14,7 +14,6 @@ struct TCampoRegistro;
 // it were padded with blanks.
 
 // The piece of a fixed-column line, blanks past its end.
-QString TrechoLinha(const QString& Linha, int Coluna, int Tamanho);
 QString TrechoLinha(const QString& Linha, const TCampoRegistro& Campo);
 // Whether the line is a file header (it begins with "VELT").
 bool EhCabecalho(const QString& Linha);
@@ -28,6 +27,32 @@ struct TRegistroDeclarante {
 // Reads from the start of the open file: a first line that is a header is passed over, then every
 // line until one of type 1, 2, 4 or 5.
 TRegistroDeclarante LocalizaRegistroDeclarante(TLeitorLinhas& Leitor);
+
+// What that record says of the declarant.
+struct TDeclaranteArquivo {
+    // The offset of the flags after the year: as given, or 2 for a declarant record of the layout
+    // whose year has two digits ("VELT99").
+    int Deslocamento = 0;
+    // Of a declarant record (type 1): the year ("19" before the two digits of that layout) and the name.
+    QString AnoRetencao;
+    QString Nome;
+    // A declarant record that says whether its declarant is a person or a company: only then does
+    // it give the identifier and the nature.
+    bool TipoConhecido = false;
+    // The declarant's identifier: of a declarant record, its CPF or CNPJ as the kind says; of an
+    // item record (type 2), the one reading of its declarant's columns that is a valid CNPJ or CPF
+    // (none when both or neither are); of a fund record (type 4), its administrator's valid CNPJ,
+    // else valid CPF. Empty when the record gives none.
+    QString Ni;
+    // The nature digit of a declarant record of a known kind; -1 without one.
+    int Natureza = -1;
+    // The declarant's 14 columns as they stand, valid or not, of a declarant or item record (the
+    // identifier when no other was found); empty for the other records.
+    QString Identificador;
+    // The court-annex flag of a declarant record is "1"; its column is read whatever the record.
+    bool AnexoJudicial = false;
+};
+TDeclaranteArquivo LeDeclaranteArquivo(const TRegistroDeclarante& Registro, int Deslocamento);
 
 // The records of a declaration file that its preview shows.
 struct TPreviaDeclaracao {

@@ -4,6 +4,7 @@
 #include "PreviaImportacao.h"
 
 #include "Cp1252.h"
+#include "Identificadores.h"
 #include "LeitorLinhas.h"
 #include "PastaTemporaria.h"
 #include "RegistroTipoLinha.h"
@@ -58,6 +59,83 @@ TEST_F(PreviaImportacaoTest, RegistroDoDeclarantePassaPeloCabecalhoEPelosOutrosT
         EXPECT_EQ(r.Tipo, c.Tipo ? QChar(u'0' + (c.Tipo - '0')) : QChar()) << c.Nome;
         EXPECT_EQ(r.Linha, c.Linha >= 0 ? c.Linhas.at(c.Linha).trimmed() : QString()) << c.Nome;
     }
+}
+
+// The columns are given here as the file has them, so that a field moved in the layout table shows.
+TEST(PreviaImportacao, DeclaranteDoPrimeiroRegistro) {
+    const QString Empresa = Cnpj(QStringLiteral("11222333"));
+    const QString Pessoa = Cpf(QStringLiteral("123456789"));
+    const QString Fundo = Cnpj(QStringLiteral("44555666"));
+    // An item's 14 declarant columns: "000" and a valid CPF whose 14 digits are no valid CNPJ, and
+    // one that reads valid both ways.
+    const QString SoCpf = QStringLiteral("000") + Pessoa;
+    ASSERT_NE(TCnpj::ValidaCnpj(SoCpf, false, false), 0);
+    QString Ambos;
+    for (int Raiz = 10000000; Ambos.isEmpty(); ++Raiz)
+        if (const QString c = Cnpj(QString::number(Raiz)); TCpf::ValidaCpf(c.mid(3), false) == 0)
+            Ambos = c;
+    const QString Nome = QStringLiteral("EMPRESA DE TESTE LTDA").leftJustified(60, u' ');
+    struct TCaso {
+        const char* Nome;
+        QString Linha;
+        int Deslocamento; // given
+        int DeslocamentoLido;
+        QString Ano, NomeLido;
+        bool TipoConhecido;
+        QString Ni;
+        int Natureza;
+        QString Identificador;
+        bool AnexoJudicial;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {"empresa", Registro(u'1', {{10, Empresa}, {24, "VELT2005"}, {34, "2"}, {35, "3"}, {41, "1"}, {43, Nome}}),
+         0, 0, "2005", Nome, true, Empresa, 3, Empresa, true},
+        {"pessoa: o CPF do identificador", Registro(u'1', {{10, "000" + Pessoa}, {24, "VELT2006"}, {34, "1"}, {35, "9"}}),
+         0, 0, "2006", QString(60, u' '), true, Pessoa, 9, "000" + Pessoa, false},
+        {"ano de dois dígitos: as marcas duas colunas antes", Registro(u'1', {{10, Empresa}, {24, "VELT99"}, {32, "2"}, {33, "4"}, {34, "1"}, {43, Nome}}),
+         0, 2, "1999", Nome, true, Empresa, 4, Empresa, false},
+        {"deslocamento dado pela extensão", Registro(u'1', {{10, Empresa}, {24, "VELT2001"}, {32, "2"}, {33, "0"}}),
+         2, 2, "1920", QString(60, u' '), true, Empresa, 0, Empresa, false},
+        {"tipo de declarante desconhecido", Registro(u'1', {{10, Empresa}, {24, "VELT2006"}, {34, "7"}, {35, "3"}}),
+         0, 0, "2006", QString(60, u' '), false, "", -1, Empresa, false},
+        {"natureza que não é dígito", Registro(u'1', {{10, Empresa}, {24, "VELT2006"}, {34, "2"}, {35, "X"}}),
+         0, 0, "2006", QString(60, u' '), true, Empresa, -1, Empresa, false},
+        {"item de empresa", Registro(u'2', {{10, Empresa}}), 0, 0, "", "", false, Empresa, -1, Empresa, false},
+        {"item de pessoa", Registro(u'2', {{10, SoCpf}}), 0, 0, "", "", false, Pessoa, -1, SoCpf, false},
+        {"item com as duas leituras", Registro(u'2', {{10, Ambos}}), 0, 0, "", "", false, "", -1, Ambos, false},
+        {"item sem identificador válido", Registro(u'2', {{10, "11222333000100"}}), 0, 0, "", "", false, "", -1, "11222333000100", false},
+        // An item record's column 41 is its beneficiary's; it is read all the same.
+        {"item com 1 na coluna 41", Registro(u'2', {{10, Empresa}, {41, "1"}}), 0, 0, "", "", false, Empresa, -1, Empresa, true},
+        {"fundo de empresa", Registro(u'4', {{10, Fundo}, {151, Empresa}}), 0, 0, "", "", false, Empresa, -1, "", false},
+        {"fundo de pessoa", Registro(u'4', {{10, Fundo}, {154, Pessoa}}), 0, 0, "", "", false, Pessoa, -1, "", false},
+        {"fundo sem administrador", Registro(u'4', {{10, Fundo}}), 0, 0, "", "", false, "", -1, "", false},
+        {"beneficiário de fundo", Registro(u'5', {{10, Fundo}}), 0, 0, "", "", false, "", -1, "", false},
+    };
+    // clang-format on
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        const TDeclaranteArquivo d = LeDeclaranteArquivo({c.Linha.at(8), c.Linha, false}, c.Deslocamento);
+        EXPECT_EQ(d.Deslocamento, c.DeslocamentoLido);
+        EXPECT_EQ(d.AnoRetencao, c.Ano);
+        EXPECT_EQ(d.Nome, c.NomeLido);
+        EXPECT_EQ(d.TipoConhecido, c.TipoConhecido);
+        EXPECT_EQ(d.Ni, c.Ni);
+        EXPECT_EQ(d.Natureza, c.Natureza);
+        EXPECT_EQ(d.Identificador, c.Identificador.isEmpty() ? QString() : c.Identificador.leftJustified(14));
+        EXPECT_EQ(d.AnexoJudicial, c.AnexoJudicial);
+    }
+
+    // No record that names the declarant, and a short line: nothing is read, blanks past its end.
+    const TDeclaranteArquivo Nenhum = LeDeclaranteArquivo({}, 2);
+    EXPECT_EQ(Nenhum.Deslocamento, 2);
+    EXPECT_TRUE(Nenhum.Ni.isEmpty());
+    EXPECT_TRUE(Nenhum.Identificador.isEmpty());
+    EXPECT_FALSE(Nenhum.AnexoJudicial);
+    const TDeclaranteArquivo Curto = LeDeclaranteArquivo({u'1', QStringLiteral("000000011122"), false}, 0);
+    EXPECT_EQ(Curto.Identificador, QStringLiteral("122") + QString(11, u' '));
+    EXPECT_EQ(Curto.AnoRetencao, QString(4, u' '));
+    EXPECT_FALSE(Curto.TipoConhecido);
 }
 
 TEST_F(PreviaImportacaoTest, PreviaContaAPrimeiraLinhaEOsItensAte19) {

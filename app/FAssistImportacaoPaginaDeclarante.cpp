@@ -2,6 +2,7 @@
 // answers the user may still change, and the preview of the first records.
 
 #include "FAssistImportacao.h"
+#include "FAssistImportacaoPaginas.h"
 
 #include "ArquivoTexto.h"
 #include "Erros.h"
@@ -10,6 +11,7 @@
 #include "LeitorLinhas.h"
 #include "Ni.h"
 #include "PreviaImportacao.h"
+#include "TratamentoExcecao.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridImportacao.h"
@@ -19,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+using namespace PaginasImportacao;
+using P = TPaginaImportacao;
 
 namespace {
 
@@ -53,6 +58,66 @@ void Marca(QRadioButton* Botao) {
 }
 
 } // namespace
+
+void TFoAssistImportacao::CriaPaginaDeclarante() {
+    QWidget* p = CriaPagina(P::Declarante, TFiguraAssistente::Nenhuma);
+    constexpr int XCampo = 176;
+    LAlteracaoDados = Rotulo(p, {}, {Margem, 8, Direita - Margem, 54});
+    LAlteracaoDados->setObjectName(QStringLiteral("LAlteracaoDados"));
+    LAlteracaoDados->setStyleSheet(QStringLiteral("font-weight: bold;"));
+
+    PanelNome = Painel(p, "PanelNome", {Margem, 66, Direita - Margem, 30});
+    Rotulo(PanelNome, QStringLiteral("Nome/Nome Empresarial:"), {0, 6, XCampo - Margem - 4, 20}, false);
+    DENome = new TVeltEdit(PanelNome);
+    DENome->setObjectName(QStringLiteral("DENome"));
+    DENome->setGeometry(XCampo - Margem, 2, Direita - XCampo, 24);
+    DENome->setMaxLength(60);
+    DENome->OnExit = [this](QObject*) { DENomeExit(); };
+
+    Rotulo(p, QStringLiteral("Ano-calendário:"), {Margem, 106, XCampo - Margem - 4, 20}, false);
+    CbAnoRet = new QComboBox(p);
+    CbAnoRet->setObjectName(QStringLiteral("CbAnoRet"));
+    CbAnoRet->setGeometry(XCampo, 102, 90, 24);
+    for (int Ano = 2007; Ano >= 2001; --Ano)
+        CbAnoRet->addItem(QString::number(Ano));
+    CbAnoRet->setCurrentIndex(-1);
+
+    PanelNatureza = Painel(p, "PanelNatureza", {Margem, 134, Direita - Margem, 30});
+    Rotulo(PanelNatureza, QStringLiteral("Natureza do Declarante:"), {0, 6, XCampo - Margem - 4, 20}, false);
+    CbTipoDeclar = new QComboBox(PanelNatureza);
+    CbTipoDeclar->setObjectName(QStringLiteral("CbTipoDeclar"));
+    CbTipoDeclar->setGeometry(XCampo - Margem, 2, Direita - XCampo, 24);
+
+    PanelFundos = Painel(p, "PanelFundos", {Margem, 172, Direita - Margem, 48});
+    Rotulo(PanelFundos, QStringLiteral("O declarante é administrador de fundos ou clubes de investimentos?"),
+           {0, 0, Direita - Margem, 20}, false);
+    RBNatSim = Opcao(PanelFundos, "RBNatSim", QStringLiteral("Sim"), {24, 22, 70, 22});
+    RBNatNao = Opcao(PanelFundos, "RBNatNao", QStringLiteral("Não"), {110, 22, 70, 22});
+    RBNatNao->setChecked(true);
+
+    PanelJustica = Painel(p, "PanelJustica", {Margem, 226, Direita - Margem, 68});
+    Rotulo(PanelJustica,
+           QStringLiteral(
+               "O declarante é instituição financeira que na condição de depositária de crédito efetuou"),
+           {0, 0, Direita - Margem, 20}, false);
+    Rotulo(PanelJustica,
+           QStringLiteral("pagamentos de rendimentos decorrentes de decisão da Justiça do Trabalho/Federal?"),
+           {0, 20, Direita - Margem, 20}, false);
+    RBAdSim = Opcao(PanelJustica, "RBAdSim", QStringLiteral("Sim"), {24, 42, 70, 22});
+    RbAdNao = Opcao(PanelJustica, "RbAdNao", QStringLiteral("Não"), {110, 42, 70, 22});
+    RbAdNao->setChecked(true);
+
+    connect(CbAnoRet, &QComboBox::currentIndexChanged, this,
+            [this] { ExecutaProtegido([this] { CbAnoRetChange(); }); });
+    connect(CbTipoDeclar, &QComboBox::currentIndexChanged, this, [this](int Indice) {
+        if (Indice >= 0)
+            ExecutaProtegido([this] { CbTipoDeclarChange(); });
+    });
+    connect(RBNatSim, &QRadioButton::clicked, this, [this] { RBNatClick(true); });
+    connect(RBNatNao, &QRadioButton::clicked, this, [this] { RBNatClick(false); });
+    connect(RBAdSim, &QRadioButton::clicked, this, [this] { RBAdClick(true); });
+    connect(RbAdNao, &QRadioButton::clicked, this, [this] { RBAdClick(false); });
+}
 
 bool TFoAssistImportacao::Pessoa() const {
     return VeltTrabalho->GetDeclarante()->GetTipoNi() == NiCpf;
@@ -161,7 +226,7 @@ void TFoAssistImportacao::EntraDeclarante() {
         TErro::ExibeMensagem(QStringLiteral("Erro de acesso ao arquivo."), mtError, mbOK, 0);
         return;
     }
-    const auto Coluna = [&](int Inicio, int Tamanho) { return TrechoLinha(Registro.Linha, Inicio, Tamanho); };
+    const TDeclaranteArquivo Lido = LeDeclaranteArquivo(Registro, DeslocamentoLeiaute);
 
     TemRegistroTipo1 = false;
     switch (Registro.Tipo.unicode()) {
@@ -169,19 +234,16 @@ void TFoAssistImportacao::EntraDeclarante() {
         TemRegistroTipo1 = true;
         if (V.GetErros())
             V.GetErros()->Limpa();
-        if (Coluna(24, 6) == u"VELT99")
-            DeslocamentoLeiaute = 2;
-        const int S = DeslocamentoLeiaute;
-        V.CarregaAnoRetencao(S == 2 ? QStringLiteral("19") + Coluna(28, 2) : Coluna(28, 4));
+        DeslocamentoLeiaute = Lido.Deslocamento;
+        V.CarregaAnoRetencao(Lido.AnoRetencao);
         if (V.GetErros() && V.GetErros()->QtdeErros() > 0)
             V.SetAnoRetencao(QStringLiteral("2006"));
         V.SetAnoArquivo(V.GetAnoRetencao());
-        NomeLido = Coluna(43, 60);
+        NomeLido = Lido.Nome;
         Declarante.Nome.CarregaNome(NomeLido);
-        const QString Tipo = Coluna(34 - S, 1);
-        if (Tipo != u"1" && Tipo != u"2")
+        if (!Lido.TipoConhecido)
             break;
-        Declarante.CarregaNi(Tipo == u"1" ? Coluna(13, 11) : Coluna(10, 14));
+        Declarante.CarregaNi(Lido.Ni);
         LocalizaDeclaracao();
         PreencheComboNatureza(*CbTipoDeclar, V);
         const bool ComNatureza = CbTipoDeclar->count() > 0 && !Pessoa();
@@ -189,44 +251,28 @@ void TFoAssistImportacao::EntraDeclarante() {
         PintaFundoCampo(*CbTipoDeclar, ComNatureza);
         if (!ComNatureza)
             HabilitaFundos(false);
-        const QChar Natureza = Coluna(35 - S, 1).at(0);
-        if (Natureza.isDigit()) {
-            NaturezaLida = Natureza.digitValue();
+        if (Lido.Natureza >= 0) {
+            NaturezaLida = Lido.Natureza;
             if (!DeclaracaoArmazenada())
                 V.SetNatDeclarante(Pessoa() ? 9 : NaturezaLida);
         }
         SelecionaNatureza();
         break;
     }
-    case u'2': {
-        // The declarant only when exactly one reading is a valid identifier.
-        const QString CnpjLido = Coluna(10, 14);
-        const QString CpfLido = Coluna(13, 11);
-        const bool CnpjValido = TCnpj::ValidaCnpj(CnpjLido, false, false) == 0;
-        const bool CpfValido = TCpf::ValidaCpf(CpfLido, false) == 0;
-        if (CnpjValido != CpfValido)
-            Declarante.SetNi(CnpjValido ? CnpjLido : CpfLido);
+    case u'2':
+    case u'4':
+        if (!Lido.Ni.isEmpty())
+            Declarante.SetNi(Lido.Ni);
         LocalizaDeclaracao();
         break;
-    }
-    case u'4': {
-        const QString CnpjLido = Coluna(151, 14);
-        const QString CpfLido = Coluna(154, 11);
-        if (TCnpj::ValidaCnpj(CnpjLido, false, false) == 0)
-            Declarante.SetNi(CnpjLido);
-        else if (TCpf::ValidaCpf(CpfLido, false) == 0)
-            Declarante.SetNi(CpfLido);
-        LocalizaDeclaracao();
-        break;
-    }
     default:
         break;
     }
 
-    // A declarant or item record names its declarant in these columns, valid or not: a refusal is
-    // shown and the page stays as far as it came.
-    if ((Registro.Tipo == u'1' || Registro.Tipo == u'2') && Declarante.GetNi().isEmpty())
-        Declarante.SetNi(Coluna(10, 14));
+    // A declarant or item record names its declarant, valid or not: a refusal is shown and the page
+    // stays as far as it came.
+    if (!Lido.Identificador.isEmpty() && Declarante.GetNi().isEmpty())
+        Declarante.SetNi(Lido.Identificador);
 
     const bool Armazenada = DeclaracaoArmazenada();
     if (!Armazenada)
@@ -235,7 +281,7 @@ void TFoAssistImportacao::EntraDeclarante() {
     if (Armazenada) {
         MarcaAdvogado(V.GetInAdvogado() == 1);
     } else {
-        const bool Justica = Coluna(41, 1) == u"1" && V.GetAnoRetencao() > u"2003";
+        const bool Justica = Lido.AnexoJudicial && V.GetAnoRetencao() > u"2003";
         HabilitaJustica(Justica);
         MarcaAdvogado(Justica);
     }
@@ -290,14 +336,6 @@ void TFoAssistImportacao::EntraDeclarante() {
     Importa.InAdmFC = V.GetInAdmFC();
     Importa.CodNatureza = V.GetNatureza() ? V.GetNatureza()->GetCodigo() : -1;
     Importa.DeclaracaoExiste = DeclaracaoArmazenada();
-}
-
-void TFoAssistImportacao::PreencheLinhaPrevia(const QString& Linha) {
-    const QStringList Celulas = CelulasPreviaDeclaracao(Linha, AnoLeiaute);
-    ++LinhaPrevia;
-    for (int c = 0; c < int(Celulas.size()); ++c)
-        grdImpDecl->GravaTextoCelula(c, LinhaPrevia, Celulas.at(c));
-    grdImpDecl->viewport()->update();
 }
 
 void TFoAssistImportacao::CbAnoRetChange() {
