@@ -328,12 +328,7 @@ void TFoAssistImportacao::showEvent(QShowEvent* Evento) {
     TFormAssist::showEvent(Evento);
     if (Evento->spontaneous())
         return;
-    TGeometriaPrincipal Principal;
-    if (!ObtemGeometriaPrincipal(Principal) || parentWidget() != ObtemJanelaPrincipal()) {
-        CentraNaTela(*this);
-        return;
-    }
-    move(PosicaoAssistImportacao(Principal, size(), PontosPorPolegadaTela(this)));
+    PosicionaAssistente(*this);
 }
 
 // ------------------------------------------------------------------------------------ pages and buttons
