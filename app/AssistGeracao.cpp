@@ -9,18 +9,17 @@
 #include "IBColecaoVelt.h"
 #include "InstanciaUnica.h"
 #include "LinkSite.h"
-#include "ListaCatalogo.h"
 #include "NomesArquivos.h"
 #include "NumeroRecibo.h"
 #include "PaginaAssistente.h"
 #include "Pastas.h"
 #include "PosicaoJanelas.h"
+#include "TabelaCodigos.h"
 #include "Unidades.h"
 #include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltLookupCombo.h"
 #include "VeltVerifica.h"
-#include "db/ConjuntoFb.h"
 #include "veltcmp07.h"
 
 #include <QButtonGroup>
@@ -71,9 +70,9 @@ protected:
     }
 };
 
-class TEstadoGeracao1 : public TEstadoGeracao {
+class TEstadoBoas : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao1(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Boas) {}
+    explicit TEstadoBoas(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Boas) {}
     bool Processa(TAcao Acao) override {
         // Only a rectifying declaration from 2002 on names the receipt of the one it corrects.
         const TVelt& Velt = Form->Velt;
@@ -84,9 +83,9 @@ public:
     }
 };
 
-class TEstadoGeracao2 : public TEstadoGeracao {
+class TEstadoVerificacao : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao2(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Verificacao) {}
+    explicit TEstadoVerificacao(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Verificacao) {}
     bool Processa(TAcao) override {
         if (Form->FrVeltVerifica->SemErros())
             return Vai(P::Disco);
@@ -95,16 +94,16 @@ public:
     }
 };
 
-class TEstadoGeracao3 : public TEstadoGeracao {
+class TEstadoDisco : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao3(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Disco) {}
+    explicit TEstadoDisco(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Disco) {}
     // The drive's page goes straight on to the writing.
     bool Processa(TAcao) override { return Vai(P::Gravacao, true); }
 };
 
-class TEstadoGeracao4 : public TEstadoGeracao {
+class TEstadoGravacao : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao4(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Gravacao) {}
+    explicit TEstadoGravacao(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Gravacao) {}
     bool Processa(TAcao) override { return Vai(Destino()); }
 
 private:
@@ -127,21 +126,21 @@ private:
     }
 };
 
-class TEstadoGeracao5 : public TEstadoGeracao {
+class TEstadoSucesso : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao5(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Sucesso) {}
+    explicit TEstadoSucesso(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Sucesso) {}
     bool Processa(TAcao) override { return Termina(); }
 };
 
-class TEstadoGeracao6 : public TEstadoGeracao {
+class TEstadoErro : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao6(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Erro) {}
+    explicit TEstadoErro(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Erro) {}
     bool Processa(TAcao) override { return Termina(); }
 };
 
-class TEstadoGeracao7 : public TEstadoGeracao {
+class TEstadoTransmissao : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao7(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Transmissao) {}
+    explicit TEstadoTransmissao(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Transmissao) {}
     bool Processa(TAcao) override {
         const bool Recibo =
             ArquivoExiste(ArquivoReciboEntrega(QDir::fromNativeSeparators(Form->CaminhoGravado)));
@@ -151,9 +150,9 @@ public:
     }
 };
 
-class TEstadoGeracao8 : public TEstadoGeracao {
+class TEstadoOpcaoTransmissao : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao8(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::OpcaoTransmissao) {}
+    explicit TEstadoOpcaoTransmissao(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::OpcaoTransmissao) {}
     bool Processa(TAcao) override {
         if (Form->RBNao->isChecked()) {
             Form->CBRecibo->hide();
@@ -168,16 +167,16 @@ public:
     }
 };
 
-class TEstadoGeracao9 : public TEstadoGeracao {
+class TEstadoRecibo : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao9(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Recibo) {}
+    explicit TEstadoRecibo(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Recibo) {}
     // Concluir runs the verification at once, as from the first page.
     bool Processa(TAcao Acao) override { return Vai(P::Verificacao, Acao == TAcao::Concluir); }
 };
 
-class TEstadoGeracao10 : public TEstadoGeracao {
+class TEstadoCertificado : public TEstadoGeracao {
 public:
-    explicit TEstadoGeracao10(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Certificado) {}
+    explicit TEstadoCertificado(TFoAssistGeracao* Form) : TEstadoGeracao(Form, P::Certificado) {}
     bool Processa(TAcao) override { return Vai(Form->RBSim->isChecked() ? P::Transmissao : P::Sucesso); }
 };
 
@@ -198,9 +197,52 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     DefineTamanho(LarguraJanela, AlturaJanela);
     DefineContextoBotoes(ContextoAjuda);
     ArquivoIni = std::make_unique<TArquivoIni>(ObtemArquivoConfiguracao());
-    const int Largura = LarguraJanela - XConteudoAssistente - 16;
-    const int LarguraToda = LarguraJanela - 32;
 
+    MontaPaginaBoas();
+    MontaPaginaVerificacao();
+    MontaPaginaDisco();
+    MontaPaginaGravacao();
+    MontaPaginaSucesso();
+    MontaPaginaErro();
+    MontaPaginaTransmissao();
+    MontaPaginaOpcaoTransmissao();
+    MontaPaginaRecibo();
+    MontaPaginaCertificado();
+
+    AdicionaEstados<TEstadoBoas, TEstadoVerificacao, TEstadoDisco, TEstadoGravacao, TEstadoSucesso,
+                    TEstadoErro, TEstadoTransmissao, TEstadoOpcaoTransmissao, TEstadoRecibo,
+                    TEstadoCertificado>(*this);
+
+    // The drive chosen last time, or the one the box showed when the wizard ended.
+    const QString UnidadeIni =
+        ArquivoIni->LeTexto(SecaoAssistente.toString(), QStringLiteral("unidade"), NaoEscolhida.toString());
+    Unidade = UnidadeIni.isEmpty() ? NaoEscolhida[0] : UnidadeIni[0];
+    Diretorio =
+        ArquivoIni->LeTexto(SecaoAssistente.toString(), QStringLiteral("diretorio"), NaoEscolhida.toString())
+            .left(100);
+    if (Unidade == NaoEscolhida[0] || Unidade == u'A')
+        BuscaInformacaoIni();
+
+    Escritor = std::make_unique<TArquivoVelt>();
+    // The database layer tells the user why the states could not be read; the wizard then cannot
+    // pass its first page.
+    if (QList<TUnidadeFederacao> Ufs; LeUnidadesCatalogo(Ufs)) {
+        std::vector<QStringList> Linhas;
+        for (const TUnidadeFederacao& Uf : Ufs)
+            Linhas.push_back({Uf.Sigla, Uf.Nome});
+        DBLCUF->Carrega({QStringLiteral("SG_UF"), QStringLiteral("NM_UF")}, std::move(Linhas));
+    }
+
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFoAssistGeracao::~TFoAssistGeracao() = default;
+
+// ---- the pages, in their order
+
+void TFoAssistGeracao::MontaPaginaBoas() {
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
     QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
     TextoAssistente(p,
                     QStringLiteral("Este assistente gravará a sua declaração para que ela seja entregue à "
@@ -221,14 +263,19 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     DBLCUF->FiltroTecla = [](QChar c) { return c.isLetter(); };
     DBLCUF->OnChange = [this](QObject*) { DBLCUFChange(); };
     DBLCUF->OnCloseUp = [this](QObject*, bool) { DBLCUFChange(); };
+}
 
-    p = CriaPaginaAssistente(*this, P::Verificacao);
+void TFoAssistGeracao::MontaPaginaVerificacao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Verificacao);
     FrVeltVerifica = new TFrVeltVerifica(p);
     FrVeltVerifica->setGeometry(p->rect().adjusted(8, 8, -8, -8));
     FrVeltVerifica->MostraLocalizar = false;
     FrVeltVerifica->MostraParar = false;
+}
 
-    p = CriaPaginaAssistente(*this, P::Disco, TFiguraAssistente::Disco);
+void TFoAssistGeracao::MontaPaginaDisco() {
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
+    QWidget* p = CriaPaginaAssistente(*this, P::Disco, TFiguraAssistente::Disco);
     TextoAssistente(
         p,
         QStringLiteral("A gravação poderá ser efetuada em disquete, disco rígido, unidade de rede "
@@ -242,8 +289,11 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     for (const TUnidade& u : Unidades().Lista())
         DCBDisco->addItem(TextoDisco(u), QVariant(u.Letra));
     connect(DCBDisco, &QComboBox::activated, this, [this] { DCBDiscoChange(); });
+}
 
-    p = CriaPaginaAssistente(*this, P::Gravacao);
+void TFoAssistGeracao::MontaPaginaGravacao() {
+    const int LarguraToda = LarguraJanela - 32;
+    QWidget* p = CriaPaginaAssistente(*this, P::Gravacao);
     TextoAssistente(p, QStringLiteral("Preparando para Gravação ..."), {16, 60, LarguraToda, 20});
     Gauge1 = new TBarraProgresso(p);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
@@ -254,8 +304,11 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     Gauge2->setGeometry(16, 154, LarguraToda, 20);
     Gauge2->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; } "
                                          "QProgressBar::chunk { background: blue; }"));
+}
 
-    p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
+void TFoAssistGeracao::MontaPaginaSucesso() {
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
+    QWidget* p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
     MeSucesso = new QPlainTextEdit(p);
     MeSucesso->setObjectName(QStringLiteral("MeSucesso"));
     MeSucesso->setReadOnly(true);
@@ -264,8 +317,11 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     CBRecibo->setObjectName(QStringLiteral("CBRecibo"));
     CBRecibo->setGeometry(XConteudoAssistente, 230, Largura, 24);
     CBRecibo->hide();
+}
 
-    p = CriaPaginaAssistente(*this, P::Erro, TFiguraAssistente::Erro);
+void TFoAssistGeracao::MontaPaginaErro() {
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
+    QWidget* p = CriaPaginaAssistente(*this, P::Erro, TFiguraAssistente::Erro);
     auto* Erros = new QWidget(p);
     Erros->setGeometry(XConteudoAssistente, 16, Largura, p->height() - 32);
     auto* LayoutErros = new QVBoxLayout(Erros);
@@ -286,12 +342,17 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     }
     LbPrimeiraParteErro->setStyleSheet(QStringLiteral("font-weight: bold;"));
     LayoutErros->addStretch(1);
+}
 
-    p = CriaPaginaAssistente(*this, P::Transmissao);
+void TFoAssistGeracao::MontaPaginaTransmissao() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Transmissao);
     FrResultTrans = new TFrResultTrans(p);
     FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
+}
 
-    p = CriaPaginaAssistente(*this, P::OpcaoTransmissao);
+void TFoAssistGeracao::MontaPaginaOpcaoTransmissao() {
+    const int LarguraToda = LarguraJanela - 32;
+    QWidget* p = CriaPaginaAssistente(*this, P::OpcaoTransmissao);
     TextoAssistente(
         p,
         QStringLiteral("A transmissão da declaração é feita pelo Pontex, o programa de transmissão "
@@ -318,8 +379,11 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     CheckCertDigi->setEnabled(false);
     connect(RBSim, &QRadioButton::clicked, this, [this] { RBSimClick(); });
     connect(RBNao, &QRadioButton::clicked, this, [this] { RBNaoClick(); });
+}
 
-    p = CriaPaginaAssistente(*this, P::Recibo);
+void TFoAssistGeracao::MontaPaginaRecibo() {
+    const int LarguraToda = LarguraJanela - 32;
+    QWidget* p = CriaPaginaAssistente(*this, P::Recibo);
     TextoAssistente(p,
                     QStringLiteral("Informe abaixo o número constante do recibo da declaração anteriormente "
                                    "entregue."),
@@ -337,37 +401,13 @@ TFoAssistGeracao::TFoAssistGeracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidg
     // Digits only; the separators are the mask's.
     MENumRec->setInputMask(QStringLiteral("00.00.00.00.00-00;_"));
     MENumRec->setGeometry(16, 158, 160, 24);
-
-    p = CriaPaginaAssistente(*this, P::Certificado, TFiguraAssistente::Aviso);
-    PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte e desmarque essa "
-                                        "opção."));
-
-    AdicionaEstados<TEstadoGeracao1, TEstadoGeracao2, TEstadoGeracao3, TEstadoGeracao4, TEstadoGeracao5,
-                    TEstadoGeracao6, TEstadoGeracao7, TEstadoGeracao8, TEstadoGeracao9, TEstadoGeracao10>(
-        *this);
-
-    // The drive chosen last time, or the one the box showed when the wizard ended.
-    const QString UnidadeIni =
-        ArquivoIni->LeTexto(SecaoAssistente.toString(), QStringLiteral("unidade"), NaoEscolhida.toString());
-    Unidade = UnidadeIni.isEmpty() ? NaoEscolhida[0] : UnidadeIni[0];
-    Diretorio =
-        ArquivoIni->LeTexto(SecaoAssistente.toString(), QStringLiteral("diretorio"), NaoEscolhida.toString())
-            .left(100);
-    if (Unidade == NaoEscolhida[0] || Unidade == u'A')
-        BuscaInformacaoIni();
-
-    Escritor = std::make_unique<TArquivoVelt>();
-    IBQryUFs = std::make_unique<TListaCatalogo>();
-    // The database layer tells the user why the states could not be read; the wizard then cannot
-    // pass its first page.
-    if (IBQryUFs->Abre({QStringLiteral("Select * from TABUF")}))
-        DBLCUF->Carrega(IBQryUFs->Consulta());
-
-    PaginaAtual = 0;
-    ExecutaEstadoAtual();
 }
 
-TFoAssistGeracao::~TFoAssistGeracao() = default;
+void TFoAssistGeracao::MontaPaginaCertificado() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Certificado, TFiguraAssistente::Aviso);
+    PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte e desmarque essa "
+                                        "opção."));
+}
 
 // ---- settings and drives
 

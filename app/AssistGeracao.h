@@ -22,7 +22,6 @@ class TColecaoVelt;
 class TFrResultTrans;
 class TFrVeltVerifica;
 class TLinkSite;
-class TListaCatalogo;
 class TVelt;
 class TVeltLookupCombo;
 struct TUnidade;
@@ -117,12 +116,21 @@ public:
     QLineEdit* MENumRec;
 
 private:
+    // Each page's widgets, in the order of the pages.
+    void MontaPaginaBoas();
+    void MontaPaginaVerificacao();
+    void MontaPaginaDisco();
+    void MontaPaginaGravacao();
+    void MontaPaginaSucesso();
+    void MontaPaginaErro();
+    void MontaPaginaTransmissao();
+    void MontaPaginaOpcaoTransmissao();
+    void MontaPaginaRecibo();
+    void MontaPaginaCertificado();
+
     void EntraVerificacao();
     void EntraGravacao();
     void EntraTransmissao();
-
-    // The table of states, read from the catalog.
-    std::unique_ptr<TListaCatalogo> IBQryUFs;
 };
 
 // The one wizard while it exists.

@@ -26,9 +26,9 @@ using TEstadoTransmissao = TEstadoPagina<TFoAssistTransmissao, P>;
 // The first page: Avançar asks for the certificate's warning when its box is ticked, else goes to
 // the list; Concluir goes to the list at once, where the user must choose, and leaves the
 // certificate flag as it was.
-class TEstadoTrans1 : public TEstadoTransmissao {
+class TEstadoBoas : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans1(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Boas) {}
+    explicit TEstadoBoas(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Boas) {}
     bool Processa(TAcao Acao) override {
         if (Acao == TAcao::Concluir)
             return Vai(P::Lista);
@@ -38,23 +38,23 @@ public:
 };
 
 // The list of files found; on to the sending.
-class TEstadoTrans2 : public TEstadoTransmissao {
+class TEstadoLista : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans2(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Lista) {}
+    explicit TEstadoLista(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Lista) {}
     bool Processa(TAcao) override { return Vai(P::Envio); }
 };
 
 // The sending; then the end.
-class TEstadoTrans3 : public TEstadoTransmissao {
+class TEstadoEnvio : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans3(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Envio) {}
+    explicit TEstadoEnvio(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Envio) {}
     bool Processa(TAcao) override { return Termina(); }
 };
 
 // The certificate's warning; on to the list.
-class TEstadoTrans4 : public TEstadoTransmissao {
+class TEstadoCertificado : public TEstadoTransmissao {
 public:
-    explicit TEstadoTrans4(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Certificado) {}
+    explicit TEstadoCertificado(TFoAssistTransmissao* Form) : TEstadoTransmissao(Form, P::Certificado) {}
     bool Processa(TAcao) override { return Vai(P::Lista); }
 };
 
@@ -66,8 +66,23 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
     // The list of files and the results need more room than the framework's window gives.
     DefineTamanho(LarguraJanela, AlturaJanela);
     DefineContextoBotoes(ContextoAjuda);
-    const int Largura = LarguraJanela - XConteudoAssistente - 16;
 
+    MontaPaginaBoas();
+    MontaPaginaLista();
+    MontaPaginaEnvio();
+    MontaPaginaCertificado();
+
+    AdicionaEstados<TEstadoBoas, TEstadoLista, TEstadoEnvio, TEstadoCertificado>(*this);
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFoAssistTransmissao::~TFoAssistTransmissao() = default;
+
+// ---- the pages, in their order
+
+void TFoAssistTransmissao::MontaPaginaBoas() {
+    const int Largura = LarguraJanela - XConteudoAssistente - 16;
     QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
     TextoAssistente(
         p,
@@ -89,8 +104,10 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
     CheckCertDigi = new QCheckBox(QStringLiteral("Transmitir Utilizando Certificação Digital."), p);
     CheckCertDigi->setObjectName(QStringLiteral("CheckCertDigi"));
     CheckCertDigi->setGeometry(XConteudoAssistente, 224, Largura, 24);
+}
 
-    p = CriaPaginaAssistente(*this, P::Lista);
+void TFoAssistTransmissao::MontaPaginaLista() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Lista);
     FrPesquisaDeclaracoes = new TFrPesquisaDeclaracoes(p);
     FrPesquisaDeclaracoes->setGeometry(p->rect().adjusted(8, 8, -8, -8));
     // Its two-line result must not be squeezed by the grid under it in a frame of fixed size.
@@ -98,24 +115,19 @@ TFoAssistTransmissao::TFoAssistTransmissao(QWidget* Dono) : TFormAssist(Dono) {
         2 * FrPesquisaDeclaracoes->LbMens->fontMetrics().lineSpacing() + 4);
     connect(FrPesquisaDeclaracoes, &TFrPesquisaDeclaracoes::OnChangeSelection, this,
             [this] { FrPesquisaDeclaracoesChangeSelection(); });
-
-    p = CriaPaginaAssistente(*this, P::Envio);
-    FrResultTrans = new TFrResultTrans(p);
-    FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
-
-    p = CriaPaginaAssistente(*this, P::Certificado, TFiguraAssistente::Aviso);
-    PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte à primeira página e "
-                                        "desmarque essa opção."));
-
-    AdicionaEstado(std::make_unique<TEstadoTrans1>(this));
-    AdicionaEstado(std::make_unique<TEstadoTrans2>(this));
-    AdicionaEstado(std::make_unique<TEstadoTrans3>(this));
-    AdicionaEstado(std::make_unique<TEstadoTrans4>(this));
-    PaginaAtual = 0;
-    ExecutaEstadoAtual();
 }
 
-TFoAssistTransmissao::~TFoAssistTransmissao() = default;
+void TFoAssistTransmissao::MontaPaginaEnvio() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Envio);
+    FrResultTrans = new TFrResultTrans(p);
+    FrResultTrans->setGeometry(p->rect().adjusted(8, 8, -8, -8));
+}
+
+void TFoAssistTransmissao::MontaPaginaCertificado() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Certificado, TFiguraAssistente::Aviso);
+    PaginaCertificado(p, QStringLiteral("Se preferir transmitir sem o certificado, volte à primeira página e "
+                                        "desmarque essa opção."));
+}
 
 void TFoAssistTransmissao::ExibePagina(int Pagina) {
     TrocaPainel(Pagina);

@@ -36,6 +36,13 @@ public:
     TFrResultTrans* FrResultTrans;
     // The files the search found and the user selected.
     QStringList ListaArquivos;
+
+private:
+    // Each page's widgets, in the order of the pages.
+    void MontaPaginaBoas();
+    void MontaPaginaLista();
+    void MontaPaginaEnvio();
+    void MontaPaginaCertificado();
 };
 
 // The one wizard while it exists.

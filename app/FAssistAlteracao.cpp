@@ -83,9 +83,33 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     setWindowTitle(QStringLiteral("Assistente para Alteração de Indicação de Matriz do CNPJ"));
     DefineTamanho(LarguraJanela, AlturaJanela);
     DefineContextoBotoes(ContextoAjuda);
+
+    MontaPaginaAviso();
+    MontaPaginaLista();
+    MontaPaginaNovoCnpj();
+    MontaPaginaResultado();
+
+    AdicionaEstados<TEstadoAviso, TEstadoLista, TEstadoNovoCnpj, TEstadoResultado>(*this);
+
+    Digitacao = IBQryVelts.CriaDigitacao(this);
+    Digitacao->AoLocalizar = [this](int Linha) {
+        if (NaPagina(P::Lista))
+            IBQryVelts.SetLinhaAtual(Linha);
+    };
+
+    PaginaAtual = 0;
+    ExecutaEstadoAtual();
+}
+
+TFoAssistAlteracao::~TFoAssistAlteracao() {
+    IBQryVelts.Fecha();
+}
+
+// ---- the pages, in their order
+
+void TFoAssistAlteracao::MontaPaginaAviso() {
     const int x = XConteudoAssistente;
     const int Largura = LarguraJanela - x - 16;
-
     QWidget* p = CriaPaginaAssistente(*this, P::Aviso, TFiguraAssistente::Aviso);
     TextoAssistente(p, QStringLiteral("Atenção !"), {x, 12, Largura, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; color: red;"));
@@ -101,8 +125,10 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
                        "essa mesma alteração tenha sido realizada no cadastro da empresa na "
                        "Secretaria da Kovar do Brasil, para que o envio não seja rejeitado."),
         {x, 122, Largura, 100});
+}
 
-    p = CriaPaginaAssistente(*this, P::Lista);
+void TFoAssistAlteracao::MontaPaginaLista() {
+    QWidget* p = CriaPaginaAssistente(*this, P::Lista);
     TextoAssistente(
         p,
         QStringLiteral("Constam na planilha abaixo declarações existentes na base que podem ter seu "
@@ -117,8 +143,12 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
                               {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 8}});
     IBQryVelts.Associa(DBGrDeclaracao);
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+}
 
-    p = CriaPaginaAssistente(*this, P::NovoCnpj, TFiguraAssistente::Formulario);
+void TFoAssistAlteracao::MontaPaginaNovoCnpj() {
+    const int x = XConteudoAssistente;
+    const int Largura = LarguraJanela - x - 16;
+    QWidget* p = CriaPaginaAssistente(*this, P::NovoCnpj, TFiguraAssistente::Formulario);
     const int xr = x + 190;
     TextoAssistente(
         p,
@@ -144,8 +174,12 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     DeCpfCnpjOriginal->setEnabled(false);
     connect(DeCpfCnpj2, &QLineEdit::textChanged, this, [this] { DeCpfCnpj2Change(); });
     DeCpfCnpj2->installEventFilter(this);
+}
 
-    p = CriaPaginaAssistente(*this, P::Resultado, TFiguraAssistente::Chegada);
+void TFoAssistAlteracao::MontaPaginaResultado() {
+    const int x = XConteudoAssistente;
+    const int Largura = LarguraJanela - x - 16;
+    QWidget* p = CriaPaginaAssistente(*this, P::Resultado, TFiguraAssistente::Chegada);
     TextoAssistente(p, QStringLiteral("Resultado da Alteração:"), {x, 12, Largura, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     Rotulo(p, QStringLiteral("CNPJ Novo:"), x, 52, 130);
@@ -156,21 +190,6 @@ TFoAssistAlteracao::TFoAssistAlteracao(QWidget* Dono, TColecaoVelt& ColecaoVelt,
     DeNomeNovo->setEnabled(false);
     Label_base = TextoAssistente(p, QString(), {x, 130, Largura, 44});
     Label_base->setObjectName(QStringLiteral("Label_base"));
-
-    AdicionaEstados<TEstadoAviso, TEstadoLista, TEstadoNovoCnpj, TEstadoResultado>(*this);
-
-    Digitacao = IBQryVelts.CriaDigitacao(this);
-    Digitacao->AoLocalizar = [this](int Linha) {
-        if (NaPagina(P::Lista))
-            IBQryVelts.SetLinhaAtual(Linha);
-    };
-
-    PaginaAtual = 0;
-    ExecutaEstadoAtual();
-}
-
-TFoAssistAlteracao::~TFoAssistAlteracao() {
-    IBQryVelts.Fecha();
 }
 
 QString TFoAssistAlteracao::DevolveFormatadoNi(const QString& Texto) {

@@ -62,6 +62,11 @@ protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    // Each page's widgets, in the order of the pages.
+    void MontaPaginaAviso();
+    void MontaPaginaLista();
+    void MontaPaginaNovoCnpj();
+    void MontaPaginaResultado();
     void VerificaCnpjNovo();
     void SalvaAlteracao();
 

@@ -125,15 +125,15 @@ protected:
     }
 };
 
-class TEstadoRelatorios1 : public TEstadoRelatorios {
+class TEstadoBoas : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios1(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Boas) {}
+    explicit TEstadoBoas(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Boas) {}
     bool Processa(TAcao Acao) override { return Segue(P::Impressao, Acao); }
 };
 
-class TEstadoRelatorios2 : public TEstadoRelatorios {
+class TEstadoTipoRelatorio : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios2(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::TipoRelatorio) {}
+    explicit TEstadoTipoRelatorio(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::TipoRelatorio) {}
     bool Processa(TAcao Acao) override {
         if (Form->DeclaracaoAberta() || Form->RBGerencial->isChecked())
             return Segue(Relatorio(), Acao);
@@ -142,27 +142,27 @@ public:
     }
 };
 
-class TEstadoRelatorios3 : public TEstadoRelatorios {
+class TEstadoDetalhamento : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios3(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Detalhamento) {}
+    explicit TEstadoDetalhamento(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Detalhamento) {}
     bool Processa(TAcao Acao) override { return Segue(P::Apresentacao, Acao); }
 };
 
-class TEstadoRelatorios4 : public TEstadoRelatorios {
+class TEstadoVazia4 : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios4(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia4) {}
+    explicit TEstadoVazia4(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia4) {}
     bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
-class TEstadoRelatorios5 : public TEstadoRelatorios {
+class TEstadoApresentacao : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios5(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Apresentacao) {}
+    explicit TEstadoApresentacao(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Apresentacao) {}
     bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
-class TEstadoRelatorios6 : public TEstadoRelatorios {
+class TEstadoImpressao : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios6(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Impressao) {}
+    explicit TEstadoImpressao(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Impressao) {}
     bool Processa(TAcao Acao) override { return Segue(Destino(), Acao); }
 
 private:
@@ -183,9 +183,9 @@ private:
     }
 };
 
-class TEstadoRelatorios7 : public TEstadoRelatorios {
+class TEstadoDeclaracao : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios7(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Declaracao) {}
+    explicit TEstadoDeclaracao(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Declaracao) {}
     bool Processa(TAcao Acao) override {
         if (Form->RBDemaisRelatorios->isChecked())
             return Segue(Relatorio(), Acao);
@@ -195,18 +195,18 @@ public:
     }
 };
 
-class TEstadoRelatorios8 : public TEstadoRelatorios {
+class TEstadoRecibos : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios8(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Recibos) {}
+    explicit TEstadoRecibos(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Recibos) {}
     bool Processa(TAcao Acao) override {
         Form->ListaRecibos = Form->FrPesquisaDeclaracoes1->ObtemSelecionadas();
         return Segue(Form->ListaRecibos.isEmpty() ? SemImpressao(TextoSemRecibo) : P::Apresentacao, Acao);
     }
 };
 
-class TEstadoRelatorios9 : public TEstadoRelatorios {
+class TEstadoComprovantes : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios9(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Comprovantes) {}
+    explicit TEstadoComprovantes(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Comprovantes) {}
     bool Processa(TAcao Acao) override {
         if (!Form->RBUmBeneficiario->isChecked())
             return Segue(P::Apresentacao, Acao);
@@ -215,33 +215,33 @@ public:
     }
 };
 
-class TEstadoRelatorios10 : public TEstadoRelatorios {
+class TEstadoBeneficiario : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios10(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Beneficiario) {}
+    explicit TEstadoBeneficiario(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Beneficiario) {}
     bool Processa(TAcao Acao) override { return Segue(P::Apresentacao, Acao); }
 };
 
-class TEstadoRelatorios11 : public TEstadoRelatorios {
+class TEstadoSemImpressao : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios11(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::SemImpressao) {}
+    explicit TEstadoSemImpressao(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::SemImpressao) {}
     bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
-class TEstadoRelatorios12 : public TEstadoRelatorios {
+class TEstadoAvisoRecibos : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios12(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::AvisoRecibos) {}
+    explicit TEstadoAvisoRecibos(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::AvisoRecibos) {}
     bool Processa(TAcao Acao) override { return Segue(P::Recibos, Acao); }
 };
 
-class TEstadoRelatorios13 : public TEstadoRelatorios {
+class TEstadoVazia13 : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios13(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia13) {}
+    explicit TEstadoVazia13(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia13) {}
     bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
-class TEstadoRelatorios14 : public TEstadoRelatorios {
+class TEstadoVazia14 : public TEstadoRelatorios {
 public:
-    explicit TEstadoRelatorios14(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia14) {}
+    explicit TEstadoVazia14(TFoAssistRelatorios* Form) : TEstadoRelatorios(Form, P::Vazia14) {}
     bool Processa(TAcao Acao) override { return Termina(Acao == TAcao::Concluir); }
 };
 
@@ -259,6 +259,49 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     DefineContextoBotoes(ContextoAjuda);
     FRelogio.start();
 
+    MontaPaginaBoas();
+    MontaPaginaTipoRelatorio();
+    MontaPaginaDetalhamento();
+    CriaPagina(P::Vazia4, {}, int(TFigura::Nenhuma));
+    MontaPaginaApresentacao();
+    MontaPaginaImpressao();
+    MontaPaginaDeclaracao();
+    MontaPaginaRecibos();
+    MontaPaginaComprovantes();
+    MontaPaginaBeneficiario();
+    MontaPaginaSemImpressao();
+    MontaPaginaAvisoRecibos();
+    CriaPagina(P::Vazia13, {}, int(TFigura::Nenhuma));
+    CriaPagina(P::Vazia14, {}, int(TFigura::Nenhuma));
+
+    AdicionaEstados<TEstadoBoas, TEstadoTipoRelatorio, TEstadoDetalhamento, TEstadoVazia4,
+                    TEstadoApresentacao, TEstadoImpressao, TEstadoDeclaracao, TEstadoRecibos,
+                    TEstadoComprovantes, TEstadoBeneficiario, TEstadoSemImpressao, TEstadoAvisoRecibos,
+                    TEstadoVazia13, TEstadoVazia14>(*this);
+
+    // The type-ahead moves the declaration list only on its page (keys typed elsewhere end their
+    // pause unused); the pause is measured on a monotonic clock, so a change of the time of day
+    // cannot end or stretch it.
+    Digitacao = IBQryVelts.CriaDigitacao(this);
+    Digitacao->Relogio = [this] { return FRelogio.elapsed(); };
+    Digitacao->AoLocalizar = [this](int Linha) {
+        if (NaPagina(P::Declaracao))
+            IBQryVelts.SetLinhaAtual(Linha);
+    };
+
+    RBTotaisCodigoClick();
+    RBListaBenefClick();
+    RBSinteticoClick();
+    for (int i = 1; i <= QtdePaginas; ++i)
+        Paineis[std::size_t(i)]->hide();
+    PaginaAtual = 0;
+}
+
+TFoAssistRelatorios::~TFoAssistRelatorios() = default;
+
+// ---- the pages, in their order
+
+void TFoAssistRelatorios::MontaPaginaBoas() {
     QWidget* p = CriaPagina(P::Boas, {}, int(TFigura::Boas));
     Rotulo(p, QStringLiteral("Bem-vindo ao Assistente de Impressão"), {XConteudo, 16, 440, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
@@ -267,9 +310,11 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
                           "funcionamento é simples. Basta clicar no botão \"Avançar\" e responder às "
                           "questões que são apresentadas."),
            {XConteudo, 60, 440, 80});
+}
 
-    p = CriaPagina(P::TipoRelatorio, QStringLiteral("Escolha o tipo de relatório na lista abaixo:"),
-                   int(TFigura::Formulario));
+void TFoAssistRelatorios::MontaPaginaTipoRelatorio() {
+    QWidget* p = CriaPagina(P::TipoRelatorio, QStringLiteral("Escolha o tipo de relatório na lista abaixo:"),
+                            int(TFigura::Formulario));
     RBTotaisCodigo = Opcao(p, "RBTotaisCodigo", QStringLiteral("Totais por Código"), XConteudo, 44, 200);
     RBListaBenef = Opcao(p, "RBListaBenef", QStringLiteral("Lista de Beneficiários"), XConteudo, 70, 200);
     RBGerencial = Opcao(p, "RBGerencial", QStringLiteral("Gerencial"), XConteudo, 96, 200);
@@ -292,13 +337,19 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     }
     for (int i = 0; i < 3; ++i)
         LbExemplo2[i] = Rotulo(Exemplo, {}, {6, 70 + i * 20, 224, 18});
+    connect(RBTotaisCodigo, &QRadioButton::clicked, this, [this] { RBTotaisCodigoClick(); });
+    connect(RBListaBenef, &QRadioButton::clicked, this, [this] { RBListaBenefClick(); });
+    connect(RBTotalMensalCodigo, &QRadioButton::clicked, this, [this] { RBTotalMensalCodigoClick(); });
+    connect(RBGerencial, &QRadioButton::clicked, this, [this] { RBGerencialClick(); });
+}
 
-    p = CriaPagina(P::Detalhamento, QStringLiteral("Qual o grau de detalhamento do relatório?"),
-                   int(TFigura::Formulario));
+void TFoAssistRelatorios::MontaPaginaDetalhamento() {
+    QWidget* p = CriaPagina(P::Detalhamento, QStringLiteral("Qual o grau de detalhamento do relatório?"),
+                            int(TFigura::Formulario));
     RBSintetico = Opcao(p, "RBSintetico", QStringLiteral("Relatório Sintético"), XConteudo, 60, 200);
     RBAnalitico = Opcao(p, "RBAnalitico", QStringLiteral("Relatório Analítico"), XConteudo, 90, 200);
     Agrupa(p, {RBSintetico, RBAnalitico}, RBSintetico);
-    Exemplo = new QFrame(p);
+    auto* Exemplo = new QFrame(p);
     Exemplo->setFrameShape(QFrame::Box);
     Exemplo->setGeometry(370, 44, 258, 140);
     for (int i = 0; i < 2; ++i) {
@@ -309,10 +360,12 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
         LbExemplo3[i] = Rotulo(Exemplo, {}, {6, 60 + i * 20, 224, 18});
         LbExemplo3[i]->setWordWrap(false);
     }
+    connect(RBSintetico, &QRadioButton::clicked, this, [this] { RBSinteticoClick(); });
+    connect(RBAnalitico, &QRadioButton::clicked, this, [this] { RBAnaliticoClick(); });
+}
 
-    CriaPagina(P::Vazia4, {}, int(TFigura::Nenhuma));
-
-    p = CriaPagina(
+void TFoAssistRelatorios::MontaPaginaApresentacao() {
+    QWidget* p = CriaPagina(
         P::Apresentacao,
         QStringLiteral("Escolha abaixo a forma como quer que o relatório seja apresentado e clique "
                        "em 'Concluir'."),
@@ -320,17 +373,22 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     RBVisualizar = Opcao(p, "RBVisualizar", QStringLiteral("Visualizar a impressão na tela"), XConteudo, 80);
     RBImprimir = Opcao(p, "RBImprimir", QStringLiteral("Imprimir"), XConteudo, 110);
     Agrupa(p, {RBVisualizar, RBImprimir}, RBVisualizar);
+}
 
-    p = CriaPagina(P::Impressao, QStringLiteral("Escolha a impressão desejada:"), int(TFigura::Formulario));
+void TFoAssistRelatorios::MontaPaginaImpressao() {
+    QWidget* p =
+        CriaPagina(P::Impressao, QStringLiteral("Escolha a impressão desejada:"), int(TFigura::Formulario));
     RBDeclaracao = Opcao(p, "RBDeclaracao", QStringLiteral("Declaração Completa"), XConteudo, 50);
     RBRecibo = Opcao(p, "RBRecibo", QStringLiteral("Recibo"), XConteudo, 78);
     RBComprovante = Opcao(p, "RBComprovante", QStringLiteral("Comprovante de Rendimentos"), XConteudo, 106);
     RBVerificacao = Opcao(p, "RBVerificacao", QStringLiteral("Verificação de Pendências"), XConteudo, 134);
     RBDemaisRelatorios = Opcao(p, "RBDemaisRelatorios", QStringLiteral("Demais Relatórios"), XConteudo, 162);
     Agrupa(p, {RBDeclaracao, RBRecibo, RBComprovante, RBVerificacao, RBDemaisRelatorios}, RBDeclaracao);
+}
 
-    p = CriaPagina(P::Declaracao, QStringLiteral("Selecione a declaração que deseja imprimir:"),
-                   int(TFigura::Nenhuma));
+void TFoAssistRelatorios::MontaPaginaDeclaracao() {
+    QWidget* p = CriaPagina(P::Declaracao, QStringLiteral("Selecione a declaração que deseja imprimir:"),
+                            int(TFigura::Nenhuma));
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setGeometry(8, 40, LarguraJanela - 16, AlturaJanela - AlturaBotoes - 48);
@@ -340,8 +398,10 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     IBQryVelts.Associa(DBGrDeclaracao);
     DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
+}
 
-    p = CriaPagina(P::Recibos, {}, int(TFigura::Nenhuma));
+void TFoAssistRelatorios::MontaPaginaRecibos() {
+    QWidget* p = CriaPagina(P::Recibos, {}, int(TFigura::Nenhuma));
     RBJahTransmitidas =
         Opcao(p, "RBJahTransmitidas", QStringLiteral("Mostrar declarações já transmitidas"), 8, 6, 290);
     RBNaoTransmitidas = Opcao(p, "RBNaoTransmitidas",
@@ -356,8 +416,11 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
             [this] { ExecutaProtegido([this] { PesquisaRecibos(); }); });
     connect(FrPesquisaDeclaracoes1, &TFrPesquisaDeclaracoes::OnChangeSelection, this,
             [this] { FrPesquisaDeclaracoes1ChangeSelection(); });
+}
 
-    p = CriaPagina(P::Comprovantes, QStringLiteral("Quais comprovantes de rendimentos deseja imprimir?"),
+void TFoAssistRelatorios::MontaPaginaComprovantes() {
+    QWidget* p =
+        CriaPagina(P::Comprovantes, QStringLiteral("Quais comprovantes de rendimentos deseja imprimir?"),
                    int(TFigura::Formulario));
     RBTodosComprovantes =
         Opcao(p, "RBTodosComprovantes", QStringLiteral("Todos os comprovantes"), XConteudo, 70);
@@ -370,19 +433,25 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
     Agrupa(p, {RBOrdemAlfab, RBOrdemCPF}, RBOrdemAlfab);
     RBOrdemAlfab->hide();
     RBOrdemCPF->hide();
+}
 
-    p = CriaPagina(P::Beneficiario, {}, int(TFigura::Nenhuma));
+void TFoAssistRelatorios::MontaPaginaBeneficiario() {
+    QWidget* p = CriaPagina(P::Beneficiario, {}, int(TFigura::Nenhuma));
     FrPesquisarVelt = new TFrPesquisarVelt(p);
     FrPesquisarVelt->setObjectName(QStringLiteral("FrPesquisarVelt"));
     FrPesquisarVelt->SelBeneficiario = true;
     FrPesquisarVelt->OnGridDblClick = [this](QObject*) { FrPesquisarVeltGridDblClick(); };
     FrPesquisarVelt->setGeometry(0, 0, LarguraJanela, AlturaJanela - AlturaBotoes);
+}
 
-    p = CriaPagina(P::SemImpressao, {}, int(TFigura::Aviso));
+void TFoAssistRelatorios::MontaPaginaSemImpressao() {
+    QWidget* p = CriaPagina(P::SemImpressao, {}, int(TFigura::Aviso));
     LbErroComprovRecibo = Rotulo(p, {}, {XConteudo, 40, 440, 100});
     LbErroComprovRecibo->setObjectName(QStringLiteral("LbErroComprovRecibo"));
+}
 
-    p = CriaPagina(P::AvisoRecibos, {}, int(TFigura::Disco));
+void TFoAssistRelatorios::MontaPaginaAvisoRecibos() {
+    QWidget* p = CriaPagina(P::AvisoRecibos, {}, int(TFigura::Disco));
     Rotulo(p,
            QStringLiteral("Se o recibo a ser impresso for relativo a declaração gravado em disco removível, "
                           "certifique-se que o mesmo esteja inserido na unidade, antes de avançar."),
@@ -391,41 +460,7 @@ TFoAssistRelatorios::TFoAssistRelatorios(TVelt& Velt, TColecaoVelt& ColecaoVelt,
            QStringLiteral("O assistente pesquisará em todas as suas unidades de disco por declarações já "
                           "gravadas e transmitidas."),
            {XConteudo, 100, 440, 60});
-
-    CriaPagina(P::Vazia13, {}, int(TFigura::Nenhuma));
-    CriaPagina(P::Vazia14, {}, int(TFigura::Nenhuma));
-
-    connect(RBTotaisCodigo, &QRadioButton::clicked, this, [this] { RBTotaisCodigoClick(); });
-    connect(RBListaBenef, &QRadioButton::clicked, this, [this] { RBListaBenefClick(); });
-    connect(RBTotalMensalCodigo, &QRadioButton::clicked, this, [this] { RBTotalMensalCodigoClick(); });
-    connect(RBGerencial, &QRadioButton::clicked, this, [this] { RBGerencialClick(); });
-    connect(RBSintetico, &QRadioButton::clicked, this, [this] { RBSinteticoClick(); });
-    connect(RBAnalitico, &QRadioButton::clicked, this, [this] { RBAnaliticoClick(); });
-
-    AdicionaEstados<TEstadoRelatorios1, TEstadoRelatorios2, TEstadoRelatorios3, TEstadoRelatorios4,
-                    TEstadoRelatorios5, TEstadoRelatorios6, TEstadoRelatorios7, TEstadoRelatorios8,
-                    TEstadoRelatorios9, TEstadoRelatorios10, TEstadoRelatorios11, TEstadoRelatorios12,
-                    TEstadoRelatorios13, TEstadoRelatorios14>(*this);
-
-    // The type-ahead moves the declaration list only on its page (keys typed elsewhere end their
-    // pause unused); the pause is measured on a monotonic clock, so a change of the time of day
-    // cannot end or stretch it.
-    Digitacao = IBQryVelts.CriaDigitacao(this);
-    Digitacao->Relogio = [this] { return FRelogio.elapsed(); };
-    Digitacao->AoLocalizar = [this](int Linha) {
-        if (NaPagina(P::Declaracao))
-            IBQryVelts.SetLinhaAtual(Linha);
-    };
-
-    RBTotaisCodigoClick();
-    RBListaBenefClick();
-    RBSinteticoClick();
-    for (int i = 1; i <= QtdePaginas; ++i)
-        Paineis[std::size_t(i)]->hide();
-    PaginaAtual = 0;
 }
-
-TFoAssistRelatorios::~TFoAssistRelatorios() = default;
 
 QWidget* TFoAssistRelatorios::CriaPagina(TPaginaRelatorios Pagina, const QString& Titulo, int Tipo) {
     auto* p = new QWidget(AreaPaginas);
@@ -816,7 +851,7 @@ quint8 ExecutaAssistRelatorios(QStringList& Lista, TVelt& Velt, TColecaoVelt& Co
     const auto& Consulta = ConsultaComprovanteExibido();
     Form.HabilitaOpcoes(Consulta ? Consulta() : true);
     Form.BuscaInformacaoIni();
-    Form.IndiceAtual = 1;
+    Form.IndiceAtual = NumeroPagina(P::Boas);
     Form.ExecutaEstadoAtual();
     PosicionaSobrePrincipal(Form);
 

@@ -152,6 +152,18 @@ public:
     TFrPesquisarVelt* FrPesquisarVelt;
 
 private:
+    // Each page's widgets, in the order of the pages.
+    void MontaPaginaBoas();
+    void MontaPaginaTipoRelatorio();
+    void MontaPaginaDetalhamento();
+    void MontaPaginaApresentacao();
+    void MontaPaginaImpressao();
+    void MontaPaginaDeclaracao();
+    void MontaPaginaRecibos();
+    void MontaPaginaComprovantes();
+    void MontaPaginaBeneficiario();
+    void MontaPaginaSemImpressao();
+    void MontaPaginaAvisoRecibos();
     QWidget* CriaPagina(TPaginaRelatorios Pagina, const QString& Titulo, int Figura);
     void ExibeExemplos(const QStringList& Descricao, const QStringList& Exemplos, const QStringList& Colunas);
 

@@ -35,7 +35,6 @@ public:
 
     bool SemFalha() const { return !Falha; }
     bool GetFalha() const { return Falha; }
-    void SetFalha(bool Valor) { Falha = Valor; }
     int GetPagina() const { return Pagina; }
     // The index of the state this one was entered from; 0 for the first.
     int GetAnterior() const { return Anterior; }
@@ -60,6 +59,7 @@ private:
     TEstado(TFormAssist* Assistente, int Pagina);
     // The page's work on being entered.
     virtual void Entra() = 0;
+    void SetFalha(bool Valor) { Falha = Valor; }
 
     bool Falha = false;
     TFormAssist* Assistente; // not owned

@@ -98,6 +98,26 @@ void TLinhasLookup::Carrega(TConsultaFb& Consulta) {
     endResetModel();
 }
 
+void TLinhasLookup::Carrega(const QStringList& Campos, std::vector<QStringList> Linhas) {
+    beginResetModel();
+    EsqueceValores();
+    FNomes = Campos;
+    for (const auto& Calculado : FCalculados)
+        FNomes << Calculado.first;
+    FIndice.clear();
+    for (int i = 0; i < FNomes.size(); ++i)
+        FIndice.insert(FNomes[i].toUpper(), i);
+    FLinhas = std::move(Linhas);
+    const int Qtde = int(Campos.size());
+    for (int l = 0; l < int(FLinhas.size()); ++l) {
+        QStringList& Linha = FLinhas[std::size_t(l)];
+        Linha.resize(FNomes.size());
+        for (std::size_t c = 0; c < FCalculados.size(); ++c)
+            Linha[Qtde + int(c)] = FCalculados[c].second(*this, l);
+    }
+    endResetModel();
+}
+
 void TLinhasLookup::Limpa() {
     beginResetModel();
     FLinhas.clear();
@@ -257,6 +277,12 @@ void TVeltLookupCombo::DefineColunas(std::vector<TColunaLookup> Colunas) {
 
 void TVeltLookupCombo::Carrega(TConsultaFb& Consulta) {
     FLinhas->Carrega(Consulta);
+    FLinhaAtual = FLinhas->EstaVazia() ? -1 : 0;
+    AtualizaBotao();
+}
+
+void TVeltLookupCombo::Carrega(const QStringList& Campos, std::vector<QStringList> Linhas) {
+    FLinhas->Carrega(Campos, std::move(Linhas));
     FLinhaAtual = FLinhas->EstaVazia() ? -1 : 0;
     AtualizaBotao();
 }

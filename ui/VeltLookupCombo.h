@@ -52,6 +52,8 @@ public:
     // Reads every row of the open query from its first; a buffered query is left on its first row,
     // a forward-only one at its end. A closed query gives an empty list.
     void Carrega(TConsultaFb& Consulta);
+    // The same from rows read elsewhere: the fields' names and each row's texts in their order.
+    void Carrega(const QStringList& Campos, std::vector<QStringList> Linhas);
     void Limpa();
     int QtdeLinhas() const { return int(FLinhas.size()); }
     bool EstaVazia() const { return FLinhas.empty(); }
@@ -117,6 +119,7 @@ public:
     const TLinhasLookup& Linhas() const { return *FLinhas; }
     void DefineColunas(std::vector<TColunaLookup> Colunas);
     void Carrega(TConsultaFb& Consulta);
+    void Carrega(const QStringList& Campos, std::vector<QStringList> Linhas);
     // The list emptied (the query was closed).
     void Esvazia();
 

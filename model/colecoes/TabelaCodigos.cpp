@@ -1,7 +1,9 @@
 #include "TabelaCodigos.h"
 
 #include "Cp1252.h"
+#include "IBColecao.h"
 #include "db/ConsultaFb.h"
+#include "db/TransacaoFb.h"
 
 #include <QFile>
 
@@ -147,4 +149,29 @@ QStringList ComandosCargaTabelas(const QList<TLinhaCodRet>& Codigos) {
     for (const TUnidadeFederacao& Uf : UnidadesFederacao())
         Comandos.append(ComandoLiteral(ComandoInsereUf(), ValoresUf(Uf)));
     return Comandos;
+}
+
+bool LeUnidadesCatalogo(QList<TUnidadeFederacao>& Unidades) {
+    Unidades.clear();
+    TBancoFb* Banco = TColecao::ObtemBancoPrincipal();
+    if (!Banco)
+        return false;
+    TTransacaoFb Transacao(
+        Banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT SG_UF, NM_UF FROM TABUF"));
+    if (!TColecao::AbreDataSet(&Consulta))
+        return false;
+    // CHAR columns come padded with blanks.
+    auto Texto = [&Consulta](int Posicao) {
+        QString t = Consulta.Campo(Posicao).GetTexto();
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    for (; !Consulta.Fim(); Consulta.Proximo())
+        Unidades.append({Texto(1), Texto(2)});
+    Consulta.Fecha();
+    if (Transacao.EmTransacao())
+        Transacao.Confirma();
+    return true;
 }

@@ -41,6 +41,9 @@ QList<TLinhaCodRet> LeTabelaCodigos();
 
 // The 27 federative units.
 const QList<TUnidadeFederacao>& UnidadesFederacao();
+// The states as the catalog's TABUF holds them, in its order; false when they could not be read
+// (the database layer has told the user why).
+bool LeUnidadesCatalogo(QList<TUnidadeFederacao>& Unidades);
 
 // Statements with positional parameters, and the values of one row in their order.
 QString ComandoInsereCodRet();

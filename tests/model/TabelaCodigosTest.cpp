@@ -1,5 +1,7 @@
 #include "TabelaCodigos.h"
+#include "BancosTeste.h"
 #include "Cp1252.h"
+#include "NomesArquivos.h"
 
 #include <QFile>
 #include <QSet>
@@ -240,4 +242,35 @@ TEST(TabelaCodigos, ComandosDeCarga) {
               "'C', '3', 'T', 'F', 'T', '0;9', 'D''Ávila; aluguel?')");
     EXPECT_EQ(Comandos[1], u"INSERT INTO TABUF (SG_UF, NM_UF) VALUES ('AC', 'Acre')");
     EXPECT_EQ(ComandosCargaTabelas(Tabela()).size(), Tabela().size() + 27);
+}
+
+// ---- The states as the catalog holds them ----------------------------------------------------------
+
+using TUnidadesDoCatalogo = TColecaoTeste;
+
+TEST_F(TUnidadesDoCatalogo, LidasDoCatalogoNaOrdemEmQueEleAsGuarda) {
+    BancosTeste::CriaCatalogoDoEsquema();
+    // What the catalog holds counts, not the program's own list.
+    BancosTeste::Executa(BancosTeste::ArquivoDados(NomeBancoCatalogo.toString()),
+                         QStringLiteral("UPDATE TABUF SET NM_UF = 'Nome do catálogo' WHERE SG_UF = 'SP'"));
+    QList<TUnidadeFederacao> Lidas{{QStringLiteral("XX"), QStringLiteral("de antes")}};
+    ASSERT_TRUE(LeUnidadesCatalogo(Lidas));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    const auto& Esperadas = UnidadesFederacao();
+    ASSERT_EQ(Lidas.size(), Esperadas.size());
+    for (qsizetype i = 0; i < Lidas.size(); ++i) {
+        EXPECT_EQ(Lidas[i].Sigla, Esperadas[i].Sigla) << i;
+        EXPECT_EQ(Lidas[i].Nome,
+                  Esperadas[i].Sigla == u"SP" ? QStringLiteral("Nome do catálogo") : Esperadas[i].Nome)
+            << i;
+    }
+}
+
+TEST_F(TUnidadesDoCatalogo, CatalogoQueNaoAbreDaFalhaEDizPorQue) {
+    // A file where the data folder should be.
+    Pasta.Grava(NomePastaDados.toString(), "x");
+    QList<TUnidadeFederacao> Lidas{{QStringLiteral("XX"), QStringLiteral("de antes")}};
+    EXPECT_FALSE(LeUnidadesCatalogo(Lidas));
+    EXPECT_TRUE(Lidas.isEmpty());
+    EXPECT_GE(Mensagens.Quantidade(), 1u);
 }

@@ -155,6 +155,36 @@ TEST_F(VeltLookupComboTest, ReadsEveryRowWithItsCalculatedFieldAndLocatesThem) {
     EXPECT_EQ(Combo->LinhaAtual(), -1);
 }
 
+TEST_F(VeltLookupComboTest, RowsReadElsewhereLoadAsTheQuerysRowsDo) {
+    Combo->Carrega(*Consulta);
+    const TLinhasLookup& DaConsulta = Combo->Linhas();
+    const QStringList Campos{"NR_PF", "NM_RESP", "ED_DDD", "ED_TELEFONE"};
+    std::vector<QStringList> Linhas;
+    for (int l = 0; l < DaConsulta.QtdeLinhas(); ++l) {
+        QStringList Linha;
+        for (const QString& c : Campos)
+            Linha << DaConsulta.Valor(l, c);
+        Linhas.push_back(Linha);
+    }
+
+    TVeltLookupCombo Outra(&Janela);
+    Outra.Linhas().DefineCalculado(QStringLiteral("CPF"), [](const TLinhasLookup& l, int Linha) {
+        return CpfFormatado(l.Valor(Linha, QStringLiteral("NR_PF")));
+    });
+    Outra.DefineColunas({{QStringLiteral("CPF"), {}, 14}, {QStringLiteral("NM_RESP"), {}, 44}});
+    Outra.Carrega(Campos, Linhas);
+    ASSERT_EQ(Outra.Linhas().QtdeLinhas(), 3);
+    EXPECT_EQ(Outra.LinhaAtual(), 0);
+    for (int l = 0; l < 3; ++l)
+        for (const QString& c : Campos + QStringList{"CPF"})
+            EXPECT_EQ(Outra.Linhas().Valor(l, c), DaConsulta.Valor(l, c)) << l << ' ' << c.toStdString();
+    EXPECT_EQ(Outra.Linhas().Localiza("nm_resp", "maria"), 2);
+
+    Outra.Carrega(Campos, {});
+    EXPECT_TRUE(Outra.Linhas().EstaVazia());
+    EXPECT_EQ(Outra.LinhaAtual(), -1);
+}
+
 TEST_F(VeltLookupComboTest, LimitsAndFiltersWhatIsTypedOnly) {
     Combo->FiltroTecla = [](QChar C) { return C >= u'-' && C <= u'9'; };
     int Mudancas = 0;
