@@ -13,7 +13,6 @@
 #include "TrabalhadorReparo.h"
 #include "TratamentoExcecao.h"
 #include "UtilInterface.h"
-#include "db/BancoFb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -302,11 +301,11 @@ void TFoRepararBanco::Iniciar() {
         Recusa(QStringLiteral("O arquivo %1 não foi encontrado.").arg(Exibido(FBanco)));
         return;
     }
-    if (TBancoFb::ConexaoDoArquivo(FBanco)) {
+    if (TColecao::ArquivoAbertoNoPrograma(FBanco)) {
         Recusa(QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Exibido(FBanco)));
         return;
     }
-    if (TBancoFb::ArquivoEmUso(FBanco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+    if (TColecao::ArquivoEmUso(FBanco)) {
         Recusa(QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. O reparo não foi "
                               "iniciado.")
                    .arg(Exibido(FBanco)));
@@ -449,11 +448,6 @@ bool ExibeRepararBanco(TColecaoVelt& ColecaoVelt) {
     if (!Dialogo.AbreLista())
         return false;
     // The file to repair must be free.
-    if (TBancoFb* Banco = TColecao::ObtemBancoDeclaracao(); Banco && Banco->EstaConectado()) {
-        try {
-            Banco->Desconecta();
-        } catch (const std::exception&) {
-        }
-    }
+    TColecao::DesconectaBancoDeclaracao();
     return Dialogo.exec() == QDialog::Accepted;
 }
