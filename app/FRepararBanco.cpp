@@ -125,9 +125,7 @@ void TFoRepararBanco::EncerraTrabalhador(bool Terminando) {
 }
 
 bool TFoRepararBanco::AbreLista() {
-    return Lista.Abre(
-        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA, ARQUIVO from VELTS"),
-         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return Lista.Abre(TFiltroCatalogo{.ComArquivo = true});
 }
 
 void TFoRepararBanco::Inicia() {
