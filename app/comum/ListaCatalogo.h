@@ -59,8 +59,6 @@ public:
     bool Abre(const TFiltroCatalogo& Filtro);
     // The same for a query of its own on the catalog.
     bool Abre(const QStringList& Sql);
-    // The statement that Abre runs for Filtro.
-    static QStringList SqlDoFiltro(const TFiltroCatalogo& Filtro);
     void Fecha();
     bool EstaAberta() const;
 
@@ -83,6 +81,9 @@ public:
     static QString CpfCnpj(const QString& NrPfPj);
 
 private:
+    // The statement that Abre runs for Filtro.
+    static QStringList SqlDoFiltro(const TFiltroCatalogo& Filtro);
+
     std::unique_ptr<TTransacaoFb> FTransacao;
     std::unique_ptr<TConjuntoFb> FConsulta;
     std::unique_ptr<TLinhasLookup> FLinhas;
