@@ -56,9 +56,7 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
 TFoAbreDeclaracao::~TFoAbreDeclaracao() = default;
 
 bool TFoAbreDeclaracao::AbreLista() {
-    return Lista.Abre(
-        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
-         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return Lista.Abre(TFiltroCatalogo{});
 }
 
 void TFoAbreDeclaracao::showEvent(QShowEvent* Evento) {

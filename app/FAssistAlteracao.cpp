@@ -242,10 +242,7 @@ void TFoAssistAlteracao::AbreListaDeclaracoes() {
     Velt.Limpa();
     Velt.SetVeltDK({});
     QtdeListadas = 0;
-    if (IBQryVelts.Abre(
-            {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
-             QStringLiteral("where IN_PF_PJ = '2'"), QStringLiteral("order by IN_PF_PJ, NR_PF_PJ"), QString(),
-             QString()})) {
+    if (IBQryVelts.Abre(TFiltroCatalogo{.Declarantes = TFiltroCatalogo::TDeclarantes::Empresas})) {
         // Only the years after 2004 know the change; years compare as numbers.
         for (int l = IBQryVelts.Linhas().QtdeLinhas() - 1; l >= 0; --l)
             if (NumeroAno(IBQryVelts.Valor(l, QStringLiteral("AN_RETENCA"))) <= 2004)

@@ -302,10 +302,7 @@ void TFormAssistCopSeg::ExibePagina(int Pagina) {
 bool TFormAssistCopSeg::ExecutaPagina(int Pagina) {
     switch (P(Pagina)) {
     case P::Declaracao:
-        if (!IBQryVelts.Abre(
-                {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
-                 QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")}) ||
-            IBQryVelts.Linhas().QtdeLinhas() == 0) {
+        if (!IBQryVelts.Abre(TFiltroCatalogo{}) || IBQryVelts.Linhas().QtdeLinhas() == 0) {
             BtnAvancar->setEnabled(false);
             BtnOK->setEnabled(false);
         } else {

@@ -305,9 +305,7 @@ void TFoAssistImportacao::CriaPaginaErro() {
 
 bool TFoAssistImportacao::AbreCatalogo() {
     // Income statements exist from this year on; the year is the program's own constant.
-    return IBQryVelts.Abre(
-        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
-         QStringLiteral("where AN_RETENCA  >= '2004'"), QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return IBQryVelts.Abre(TFiltroCatalogo{.AnoMinimo = AnoInicialComprovantes});
 }
 
 void TFoAssistImportacao::BuscaInformacaoIni() {

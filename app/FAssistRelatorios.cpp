@@ -481,9 +481,7 @@ QWidget* TFoAssistRelatorios::CriaPagina(TPaginaRelatorios Pagina, const QString
 }
 
 bool TFoAssistRelatorios::AbreCatalogo() {
-    return IBQryVelts.Abre(
-        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
-         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return IBQryVelts.Abre(TFiltroCatalogo{});
 }
 
 void TFoAssistRelatorios::HabilitaOpcoes(bool ComprovanteExibido) {
@@ -720,13 +718,12 @@ void TFoAssistRelatorios::EntraPagina5() {
 }
 
 void TFoAssistRelatorios::EntraPagina7() {
-    QStringList Sql{QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS")};
+    TFiltroCatalogo Filtro;
     // The year is the program's own constant, never the user's text.
     if (RBComprovante->isChecked())
-        Sql << QStringLiteral("where AN_RETENCA >= '") + TVelt::GetAnoCalendarioAtual() + QStringLiteral("'");
-    Sql << QStringLiteral("order by IN_PF_PJ, NR_PF_PJ");
+        Filtro.AnoMinimo = TVelt::AnoCalendarioAtual.toInt();
     IBQryVelts.Fecha();
-    const bool Aberta = IBQryVelts.Abre(Sql);
+    const bool Aberta = IBQryVelts.Abre(Filtro);
     const bool TemLinhas = Aberta && !IBQryVelts.Linhas().EstaVazia();
     if (TemLinhas)
         IBQryVelts.SetLinhaAtual(0);

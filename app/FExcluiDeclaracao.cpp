@@ -67,9 +67,7 @@ TFoExcluiDeclaracao::~TFoExcluiDeclaracao() = default;
 
 bool TFoExcluiDeclaracao::AbreLista() {
     FSelecionadas.clear();
-    return Lista.Abre(
-        {QStringLiteral("select VELT_DK,IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA, ARQUIVO from VELTS"),
-         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return Lista.Abre(TFiltroCatalogo{.ComArquivo = true});
 }
 
 void TFoExcluiDeclaracao::showEvent(QShowEvent* Evento) {

@@ -105,8 +105,7 @@ TFoInicial::TFoInicial(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWidget* Dono)
 TFoInicial::~TFoInicial() = default;
 
 bool TFoInicial::AbreLista() {
-    return Lista.Abre({QStringLiteral("select IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA from VELTS"),
-                       QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return Lista.Abre(TFiltroCatalogo{.ComChave = false});
 }
 
 TFoInicial::TEscolha TFoInicial::Escolha() const {

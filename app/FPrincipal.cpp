@@ -51,9 +51,6 @@
 #include "VeltPageControl.h"
 #include "VeltVerifica.h"
 #include "VorHint.h"
-#include "db/BancoFb.h"
-#include "db/ConsultaFb.h"
-#include "db/TransacaoFb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -396,18 +393,6 @@ QIcon IconeAcao(const QString& Nome) {
     return DmGeral->IlCor.Icone(Indice.toInt());
 }
 
-void DesconectaBancoDeclaracao() {
-    TBancoFb* Banco = TColecao::ObtemBancoDeclaracao();
-    if (!Banco)
-        return;
-    try {
-        Banco->Desconecta();
-        Banco->SetArquivo({});
-    } catch (const std::exception&) {
-        // A connection that will not close cleanly is dropped all the same.
-    }
-}
-
 } // namespace
 
 TVelt2007::TVelt2007(QWidget* Parent) : QMainWindow(Parent) {
@@ -660,7 +645,7 @@ bool TVelt2007::PodeAbrirForm(QObject* /*Sender*/, const QString& NomeForm) {
 
 bool TVelt2007::AbrirDeclaracao() {
     if (ErroBancoDeclaracao || ErroBancoPrincipal) {
-        DesconectaBancoDeclaracao();
+        TColecao::DesconectaBancoDeclaracao();
         ErroBancoDeclaracao = false;
         return false;
     }
@@ -702,7 +687,7 @@ bool TVelt2007::FecharDeclaracao() {
                 Velt.reset();
                 Erros.reset();
             }
-            DesconectaBancoDeclaracao();
+            TColecao::DesconectaBancoDeclaracao();
             DeclaracaoAberta = false;
             ComprovanteMostrado = false;
             AjustaTamanhoMinimo();
@@ -1306,8 +1291,7 @@ void TVelt2007::FormClose() {
     if (ErroBancoDeclaracao) {
         // The declaration's database failed: nothing more is written to either database, no
         // backup is made.
-        if (TBancoFb* Banco = TColecao::ObtemBancoDeclaracao())
-            Banco->DesfazTransacoes();
+        TColecao::DesfazTransacoesDeclaracao();
         return;
     }
     TCursorEspera Espera;
@@ -1372,62 +1356,6 @@ void TVelt2007::VerificaCopiaDeSeguranca() {
     TErro::ExibeMensagem(Texto, mtInformation, mbOK, 0);
 }
 
-namespace {
-
-// What the reading of one database file of the data folder found.
-enum class TLeituraBanco { Incorporado, Incompativel, Ilegivel, NomeDiferente };
-
-TLeituraBanco IncorporaBanco(const QString& Caminho, TVelt& Trabalho, TColecaoVelt& Catalogo) {
-    TBancoFb IBDBBancoNovo(Caminho);
-    IBDBBancoNovo.SetSenha(TColecao::SenhaBanco());
-    if (TBancoFb::ArquivoEmUso(Caminho, IBDBBancoNovo.GetUsuario(), IBDBBancoNovo.GetSenha()))
-        return TLeituraBanco::Ilegivel;
-    TTransacaoFb IBTBancoNovo(&IBDBBancoNovo, {QStringLiteral("read_committed"),
-                                               QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    TConsultaFb IBQBancoNovo(&IBTBancoNovo);
-    TCursorEspera Espera;
-    try {
-        IBDBBancoNovo.Conecta();
-        IBTBancoNovo.Inicia();
-        IBQBancoNovo.SetSql(QStringLiteral("SELECT * FROM VERSAO"));
-        IBQBancoNovo.Abre();
-        if (IBQBancoNovo.EstaVazia())
-            return TLeituraBanco::Ilegivel;
-        const qint64 Ano = IBQBancoNovo.CampoPorNome(QStringLiteral("ANO")).GetInteiro();
-        const qint64 Versao = IBQBancoNovo.CampoPorNome(QStringLiteral("VERSAO")).GetInteiro();
-        IBQBancoNovo.Fecha();
-        if (Ano != 2007 || Versao < 100)
-            return TLeituraBanco::Incompativel;
-        IBQBancoNovo.SetSql(QStringLiteral("SELECT * FROM VELTS"));
-        IBQBancoNovo.Abre();
-        if (IBQBancoNovo.EstaVazia())
-            return TLeituraBanco::Ilegivel;
-        Trabalho.Limpa();
-        TColecaoVelt::LeCabecalho(Trabalho, IBQBancoNovo);
-        IBQBancoNovo.Fecha();
-        IBTBancoNovo.Confirma();
-        IBDBBancoNovo.Desconecta();
-    } catch (const std::exception&) {
-        return TLeituraBanco::Ilegivel;
-    }
-    // The catalog names a declaration's database by its declarant and year: a file under another
-    // name would have the catalog point at a file that is not this one.
-    const QString Nome = QFileInfo(Caminho).fileName();
-    if (NomeBancoDeclaracao(Trabalho).compare(Nome, Qt::CaseInsensitive) != 0)
-        return TLeituraBanco::NomeDiferente;
-    Trabalho.SetVeltDK({});
-    Trabalho.Arquivo = Nome;
-    try {
-        if (!Catalogo.RegistraDeclaracao(Trabalho))
-            return TLeituraBanco::Ilegivel;
-    } catch (const TErro&) {
-        return TLeituraBanco::Ilegivel;
-    }
-    return TLeituraBanco::Incorporado;
-}
-
-} // namespace
-
 void TVelt2007::VerificaExistenciaBancos() {
     const QString Pasta = ObtemPastaDados();
     QStringList Arquivos;
@@ -1447,23 +1375,24 @@ void TVelt2007::VerificaExistenciaBancos() {
                                  mtConfirmation, mbYes | mbNo, 0) == mrYes)
             for (const QString& Caminho : Arquivos)
                 // A file another program holds stays where it is.
-                if (!TBancoFb::ArquivoEmUso(Caminho, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+                if (!TColecao::ArquivoEmUso(Caminho))
                     ApagaArquivo(Caminho);
         return;
     }
 
-    TErros ErrosTrabalho;
-    TVelt Trabalho;
-    Trabalho.SetErros(&ErrosTrabalho);
     enum class TDecisao { Indecisa, Excluir } Decisao = TDecisao::Indecisa;
     int Incompativeis = 0;
     QStringList AExcluir;
     QStringList Mantidos;
     for (const QString& Caminho : Arquivos) {
-        switch (IncorporaBanco(Caminho, Trabalho, GetColecaoVelt())) {
-        case TLeituraBanco::Incorporado:
+        const auto Incorporacao = [&] {
+            const TCursorEspera Espera;
+            return GetColecaoVelt().IncorporaArquivo(Caminho);
+        }();
+        switch (Incorporacao) {
+        case TColecaoVelt::TIncorporacao::Incorporado:
             break;
-        case TLeituraBanco::Incompativel:
+        case TColecaoVelt::TIncorporacao::Incompativel:
             ++Incompativeis;
             if (Decisao == TDecisao::Indecisa &&
                 TErro::ExibeMensagem(
@@ -1474,8 +1403,8 @@ void TVelt2007::VerificaExistenciaBancos() {
             if (Decisao == TDecisao::Excluir)
                 AExcluir << Caminho;
             break;
-        case TLeituraBanco::Ilegivel:
-        case TLeituraBanco::NomeDiferente:
+        case TColecaoVelt::TIncorporacao::Ilegivel:
+        case TColecaoVelt::TIncorporacao::NomeDiferente:
             Mantidos << QFileInfo(Caminho).fileName();
             break;
         }
@@ -1823,10 +1752,10 @@ void TVelt2007::ActAlteraClick() {
     TVelt& V = GetVelt();
     if (V.ArquivoAlterado) {
         if (FecharDeclaracao())
-            DesconectaBancoDeclaracao();
+            TColecao::DesconectaBancoDeclaracao();
         GetColecaoVelt().RenomeiaArquivoDeclaracao(V);
     }
-    DesconectaBancoDeclaracao();
+    TColecao::DesconectaBancoDeclaracao();
     FecharColecoes();
     atualizaMenus();
 }

@@ -13,7 +13,6 @@
 #include "TrabalhadorReparo.h"
 #include "TratamentoExcecao.h"
 #include "UtilInterface.h"
-#include "db/BancoFb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,9 +125,7 @@ void TFoRepararBanco::EncerraTrabalhador(bool Terminando) {
 }
 
 bool TFoRepararBanco::AbreLista() {
-    return Lista.Abre(
-        {QStringLiteral("select VELT_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, AN_RETENCA, ARQUIVO from VELTS"),
-         QStringLiteral("order by IN_PF_PJ, NR_PF_PJ")});
+    return Lista.Abre(TFiltroCatalogo{.ComArquivo = true});
 }
 
 void TFoRepararBanco::Inicia() {
@@ -302,11 +299,11 @@ void TFoRepararBanco::Iniciar() {
         Recusa(QStringLiteral("O arquivo %1 não foi encontrado.").arg(Exibido(FBanco)));
         return;
     }
-    if (TBancoFb::ConexaoDoArquivo(FBanco)) {
+    if (TColecao::ArquivoAbertoNoPrograma(FBanco)) {
         Recusa(QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Exibido(FBanco)));
         return;
     }
-    if (TBancoFb::ArquivoEmUso(FBanco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+    if (TColecao::ArquivoEmUso(FBanco)) {
         Recusa(QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. O reparo não foi "
                               "iniciado.")
                    .arg(Exibido(FBanco)));
@@ -449,11 +446,6 @@ bool ExibeRepararBanco(TColecaoVelt& ColecaoVelt) {
     if (!Dialogo.AbreLista())
         return false;
     // The file to repair must be free.
-    if (TBancoFb* Banco = TColecao::ObtemBancoDeclaracao(); Banco && Banco->EstaConectado()) {
-        try {
-            Banco->Desconecta();
-        } catch (const std::exception&) {
-        }
-    }
+    TColecao::DesconectaBancoDeclaracao();
     return Dialogo.exec() == QDialog::Accepted;
 }

@@ -359,9 +359,7 @@ void TFrBeneficiarios::AbreItens() {
 }
 
 std::unique_ptr<TTransacaoFb> TFrBeneficiarios::NovaTransacaoLista(TBancoFb* Banco) {
-    return std::make_unique<TTransacaoFb>(Banco, QStringList{QStringLiteral("read_committed"),
-                                                             QStringLiteral("rec_version"),
-                                                             QStringLiteral("nowait")});
+    return std::make_unique<TTransacaoFb>(Banco, ParametrosLeituraConfirmada);
 }
 
 void TFrBeneficiarios::AbreCodigos() {

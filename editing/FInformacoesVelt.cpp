@@ -525,8 +525,7 @@ void TFrInformacoesVelt::AbreResponsaveis() {
         IBQryReponsaveis->SetTransacao(nullptr);
         IBTransResponsaveis->SetBanco(Banco);
     }
-    IBTransResponsaveis->SetParametros(
-        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    IBTransResponsaveis->SetParametros(ParametrosLeituraConfirmada);
     IBQryReponsaveis->SetTransacao(IBTransResponsaveis.get());
     IBQryReponsaveis->SetSql(
         QStringList{QStringLiteral("select * from RESPONSAVEIS"), QStringLiteral("order by nr_pf")});

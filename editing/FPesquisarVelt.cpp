@@ -33,8 +33,6 @@
 
 namespace {
 
-const QStringList ParametrosTransacao{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                      QStringLiteral("nowait")};
 const QString FimFaixaNome = QStringLiteral("zzzzzzzzzzz");
 constexpr int TamanhoNome = 85;
 
@@ -565,7 +563,8 @@ void TFrPesquisarVelt::Inicializa(TVelt* Velt, TAoLocalizar AoLocalizar) {
     PnCodigo->setVisible(!SelBeneficiario);
     DbgVeltItem->setColumnHidden(TCdsPesquisa::TRIB_TRIBU, SelBeneficiario);
 
-    FTransacaoCodigos = std::make_unique<TTransacaoFb>(TColecao::ObtemBancoPrincipal(), ParametrosTransacao);
+    FTransacaoCodigos =
+        std::make_unique<TTransacaoFb>(TColecao::ObtemBancoPrincipal(), ParametrosLeituraConfirmada);
     IBQryCodigos = std::make_unique<TConsultaFb>(FTransacaoCodigos.get());
     if (!SelBeneficiario && Velt && TColecao::ObtemBancoPrincipal()) {
         try {
@@ -579,7 +578,8 @@ void TFrPesquisarVelt::Inicializa(TVelt* Velt, TAoLocalizar AoLocalizar) {
             TColecao::ExibeFalhaBanco(TColecao::TextoAbrirConsulta, QString::fromUtf8(e.what()));
         }
     }
-    FTransacao = std::make_unique<TTransacaoFb>(TColecao::ObtemBancoDeclaracao(), ParametrosTransacao);
+    FTransacao =
+        std::make_unique<TTransacaoFb>(TColecao::ObtemBancoDeclaracao(), ParametrosLeituraConfirmada);
     FConsulta = std::make_unique<TConsultaFb>(FTransacao.get());
 }
 

@@ -257,8 +257,8 @@ void TFrResumo::Inicializa() {
     DeQtdVolumes->Associa(&Velt->NumeroDisquetes);
     IBQryCodDec.reset();
     IBQryDetResumo.reset();
-    IBTransResumo = std::make_unique<TTransacaoFb>(TColecao::ObtemBancoDeclaracao(),
-                                                   QStringList{"read_committed", "rec_version", "nowait"});
+    IBTransResumo =
+        std::make_unique<TTransacaoFb>(TColecao::ObtemBancoDeclaracao(), ParametrosLeituraConfirmada);
     IBQryCodDec =
         std::make_unique<TConsultaFb>(IBTransResumo.get(), QStringLiteral("SELECT * FROM BUSCA_CODIGOS_DEC"));
     IBQryDetResumo = std::make_unique<TConsultaFb>(IBTransResumo.get());

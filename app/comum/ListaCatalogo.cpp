@@ -98,14 +98,39 @@ void TListaCatalogo::Associa(QTableView* Grade) {
     }
 }
 
+QStringList TListaCatalogo::SqlDoFiltro(const TFiltroCatalogo& Filtro) {
+    QStringList Colunas;
+    if (Filtro.ComChave)
+        Colunas << QStringLiteral("VELT_DK");
+    Colunas << QStringLiteral("IN_PF_PJ") << QStringLiteral("NR_PF_PJ") << QStringLiteral("NM_NM_EMPR")
+            << QStringLiteral("AN_RETENCA");
+    if (Filtro.ComArquivo)
+        Colunas << QStringLiteral("ARQUIVO");
+    QStringList Condicoes;
+    if (Filtro.Declarantes == TFiltroCatalogo::TDeclarantes::Empresas)
+        Condicoes << QStringLiteral("IN_PF_PJ = '2'");
+    // The catalog keeps the year as its four digits: compared as text, which orders them as numbers.
+    if (Filtro.AnoMinimo > 0)
+        Condicoes << QStringLiteral("AN_RETENCA >= '%1'").arg(Filtro.AnoMinimo, 4, 10, QLatin1Char('0'));
+    QStringList Sql{QStringLiteral("select ") + Colunas.join(QStringLiteral(", ")) +
+                    QStringLiteral(" from VELTS")};
+    if (!Condicoes.isEmpty())
+        Sql << QStringLiteral("where ") + Condicoes.join(QStringLiteral(" and "));
+    Sql << QStringLiteral("order by IN_PF_PJ, NR_PF_PJ");
+    return Sql;
+}
+
+bool TListaCatalogo::Abre(const TFiltroCatalogo& Filtro) {
+    return Abre(SqlDoFiltro(Filtro));
+}
+
 bool TListaCatalogo::Abre(const QStringList& Sql) {
     Fecha();
     TBancoFb* Banco = TColecao::ObtemBancoPrincipal();
     if (!Banco)
         return false;
     FTransacao->SetBanco(Banco);
-    FTransacao->SetParametros(
-        {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    FTransacao->SetParametros(ParametrosLeituraConfirmada);
     FConsulta->SetTransacao(FTransacao.get());
     FConsulta->SetSql(Sql);
     if (!TColecao::AbreDataSet(FConsulta.get()))

@@ -27,6 +27,20 @@ public:
     QVariant headerData(int Secao, Qt::Orientation Orientacao, int Papel) const override;
 };
 
+// Which declarations of the catalog a list shows, always ordered by the kind of declarant and its
+// number, and which columns it reads besides the declarant's kind, number and name and the year.
+struct TFiltroCatalogo {
+    enum class TDeclarantes { Todos, Empresas };
+    TDeclarantes Declarantes = TDeclarantes::Todos;
+    // The first calendar year listed; 0 lists every year.
+    int AnoMinimo = 0;
+    bool ComChave = true;    // VELT_DK
+    bool ComArquivo = false; // ARQUIVO
+};
+
+// The first year whose declarations hold income statements.
+inline constexpr int AnoInicialComprovantes = 2004;
+
 // The list of declarations of a dialog: its own query and transaction on the catalog connection
 // (read committed, no waiting), read whole into rows with the formatted identifier CPF_CNPJ, and
 // shown in a grid with row selection and no editing.
@@ -40,8 +54,10 @@ public:
     // The columns the grid shows; the others stay hidden.
     void DefineColunas(std::vector<TColunaLookup> Colunas);
     void Associa(QTableView* Grade);
-    // Opens the query on the catalog and reads its rows; false when it could not be opened (the
-    // database layer has told the user).
+    // Opens the catalog's declarations that Filtro lists and reads their rows; false when they
+    // could not be read (the database layer has told the user).
+    bool Abre(const TFiltroCatalogo& Filtro);
+    // The same for a query of its own on the catalog.
     bool Abre(const QStringList& Sql);
     void Fecha();
     bool EstaAberta() const;
@@ -65,6 +81,9 @@ public:
     static QString CpfCnpj(const QString& NrPfPj);
 
 private:
+    // The statement that Abre runs for Filtro.
+    static QStringList SqlDoFiltro(const TFiltroCatalogo& Filtro);
+
     std::unique_ptr<TTransacaoFb> FTransacao;
     std::unique_ptr<TConjuntoFb> FConsulta;
     std::unique_ptr<TLinhasLookup> FLinhas;

@@ -38,16 +38,13 @@ QByteArray Nativo(const QString& Caminho) {
     return QFile::encodeName(Caminho);
 }
 
-const QStringList ParametrosTransacao{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                      QStringLiteral("nowait")};
-
 // The file can go into a package: a plain file this process can read, not held by another one.
 bool Disponivel(const QString& Arquivo, bool VerificaUso) {
     QFile f;
     if (Arquivo.isEmpty() || !AbreArquivoComum(f, Arquivo))
         return false;
     f.close();
-    return !VerificaUso || !TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco());
+    return !VerificaUso || !TColecao::ArquivoEmUso(Arquivo);
 }
 
 // The progress of the pack, seen by the test hook once the pack writes.
@@ -458,7 +455,7 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
         return Recusa(Recusado, TMotivoRecusa::OutraVersao, QFileInfo(Catalogos.first()).fileName());
     QSet<QString> Vistos;
     try {
-        TTransacaoFb Transacao(&Banco, ParametrosTransacao);
+        TTransacaoFb Transacao(&Banco, ParametrosLeituraConfirmada);
         TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT IN_PF_PJ, NR_PF_PJ, AN_RETENCA FROM VELTS"));
         for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo()) {
             // The row's database is the one its declarant and year name, whatever ARQUIVO says.

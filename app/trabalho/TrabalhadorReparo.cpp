@@ -217,8 +217,7 @@ int AbreParaLeitura(const QString& Arquivo) {
 
 bool SubstituiBancoReparado(const QString& Banco, QString& Erro) {
     const QString Restaurado = ArquivoRestauradoReparo(Banco);
-    if (TBancoFb::ConexaoDoArquivo(Banco) ||
-        TBancoFb::ArquivoEmUso(Banco, QStringLiteral("SYSDBA"), TColecao::SenhaBanco())) {
+    if (TColecao::ArquivoAbertoNoPrograma(Banco) || TColecao::ArquivoEmUso(Banco)) {
         Erro = QStringLiteral("O arquivo %1 passou a ser utilizado por outro aplicativo.")
                    .arg(QDir::toNativeSeparators(Banco));
         return false;

@@ -54,7 +54,7 @@ constexpr qint64 CodigoFormatoInvalido = 335544323;
 QString RetornoConexao(const EBancoFb& Erro, const QString& Arquivo) {
     if (Erro.Contem(CodigoFormatoInvalido))
         return TextoArquivoInvalido;
-    if (TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+    if (TColecao::ArquivoEmUso(Arquivo))
         return TextoEmUso;
     return Erro.Mensagem();
 }
@@ -125,8 +125,7 @@ QString CopiaModelo(const QString& Pasta, const QString& NomeArquivo) {
         CriaBancoModelo(Modelo, TColecao::SenhaBanco());
     const QString Existente = LocalizaArquivo(Pasta, NomeArquivo);
     // Writing over a database that another program has open would ruin it for that program.
-    if (!Existente.isEmpty() &&
-        TBancoFb::ArquivoEmUso(Existente, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+    if (!Existente.isEmpty() && TColecao::ArquivoEmUso(Existente))
         throw EBancoFb(TextoEmUso);
     if (!ApagaArquivo(Pasta, NomeArquivo))
         throw EBancoFb(QStringLiteral("Não foi possível substituir o arquivo existente."));
@@ -144,9 +143,8 @@ bool EhNomeDeArquivo(const QString& Nome) {
     return !Nome.isEmpty() && !Nome.contains(u'/') && !Nome.contains(u'\\') && Nome != u"." && Nome != u"..";
 }
 
-// Whether the query opened and its one row says a year and a version this program works with.
-bool LeVersao(TConsultaFb& Consulta, int& Versao) {
-    Consulta.Abre();
+// Whether the current row of the version table says a year and a version this program works with.
+bool VersaoDaLinha(TConsultaFb& Consulta, int& Versao) {
     const int Ano = int(Consulta.CampoPorNome(QStringLiteral("ANO")).GetInteiro());
     if (Ano != AnoDoPrograma)
         return false;
@@ -156,6 +154,12 @@ bool LeVersao(TConsultaFb& Consulta, int& Versao) {
         return false;
     Versao = Lida;
     return true;
+}
+
+// The same, the query opened first.
+bool LeVersao(TConsultaFb& Consulta, int& Versao) {
+    Consulta.Abre();
+    return VersaoDaLinha(Consulta, Versao);
 }
 
 } // namespace
@@ -217,19 +221,49 @@ QString TColecao::SenhaBanco() {
 }
 
 bool TColecao::VersaoCompativel(TBancoFb& Banco, TTransacaoFb* Transacao) {
+    return LeVersaoBanco(Banco, Transacao) == TVersaoBanco::Compativel;
+}
+
+TColecao::TVersaoBanco TColecao::LeVersaoBanco(TBancoFb& Banco, TTransacaoFb* Transacao) {
     if (!Banco.EstaConectado())
-        return false;
+        return TVersaoBanco::Ilegivel;
     try {
         const TTransacaoDaTarefa Tarefa(&Banco, Transacao);
         TConsultaFb Consulta(Tarefa.get(), QStringLiteral("SELECT * FROM VERSAO"));
+        Consulta.Abre();
+        if (Consulta.EstaVazia())
+            return TVersaoBanco::Ilegivel;
         int Versao = -1;
-        return LeVersao(Consulta, Versao);
+        return VersaoDaLinha(Consulta, Versao) ? TVersaoBanco::Compativel : TVersaoBanco::Incompativel;
     } catch (const EBancoFb&) {
-        return false;
+        return TVersaoBanco::Ilegivel;
     } catch (const EUsoIndevidoFb&) {
         // A version table without those columns: a database of some other program.
-        return false;
+        return TVersaoBanco::Ilegivel;
     }
+}
+
+bool TColecao::ArquivoEmUso(const QString& Arquivo) {
+    return TBancoFb::ArquivoEmUso(Arquivo, QStringLiteral("SYSDBA"), SenhaBanco());
+}
+
+bool TColecao::ArquivoAbertoNoPrograma(const QString& Arquivo) {
+    return TBancoFb::ConexaoDoArquivo(Arquivo) != nullptr;
+}
+
+void TColecao::DesconectaBancoDeclaracao() {
+    if (!BancoDeclaracao)
+        return;
+    try {
+        BancoDeclaracao->Desconecta();
+        BancoDeclaracao->SetArquivo({});
+    } catch (const std::exception&) {
+    }
+}
+
+void TColecao::DesfazTransacoesDeclaracao() {
+    if (BancoDeclaracao)
+        BancoDeclaracao->DesfazTransacoes();
 }
 
 bool& TColecao::ErroDaColecao() const {

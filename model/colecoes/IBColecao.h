@@ -93,6 +93,24 @@ public:
     // it shows nothing, sets no flag and upgrades nothing, for a file that is not yet one of the
     // program's (a package being restored). Transacao: the caller's on Banco, else one of its own.
     static bool VersaoCompativel(TBancoFb& Banco, TTransacaoFb* Transacao = nullptr);
+    // The same with what made a file no database of this program's: its version table says
+    // another year or an older version (Incompativel), or it has none that can be read: missing,
+    // empty, of other columns, or the file not connected (Ilegivel).
+    enum class TVersaoBanco { Compativel, Incompativel, Ilegivel };
+    static TVersaoBanco LeVersaoBanco(TBancoFb& Banco, TTransacaoFb* Transacao = nullptr);
+
+    // Whether another program has the database file Arquivo attached ("in use by another
+    // program"); a file this program has attached itself, a missing file or one that is no
+    // database is not in use.
+    static bool ArquivoEmUso(const QString& Arquivo);
+    // Whether a connection of this program is attached to the file Arquivo.
+    static bool ArquivoAbertoNoPrograma(const QString& Arquivo);
+    // The declaration connection lets go of its file (a failure to close it cleanly is ignored: the
+    // connection is dropped all the same), so that another process may attach it.
+    static void DesconectaBancoDeclaracao();
+    // Ends the declaration connection's transactions without saving them: nothing more is written
+    // to a declaration database found unusable.
+    static void DesfazTransacoesDeclaracao();
 
     virtual void ReabreConsulta(TConsultaFb* DataSet, int Sentido) = 0;
     // Commit, commit retaining, rollback and rollback retaining of TransacaoDeclaracao when it is

@@ -31,9 +31,6 @@ const QStringList SqlCatalogo{QStringLiteral("Select D.*, R.* from VELTS D"),
                               QStringLiteral("LEFT JOIN RESPONSAVEIS R"),
                               QStringLiteral("ON D.RESP_PF = R.NR_PF")};
 
-const QStringList ParametrosLeitura{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                    QStringLiteral("nowait")};
-
 TColecaoVelt::TGanchoTeste GanchoTeste;
 
 // Work on a database of its own connection: what the engine or a foreign file raises is a failure
@@ -185,7 +182,7 @@ bool PodeTerDados(const QString& Caminho) {
         TBancoFb Banco(Caminho);
         Banco.SetSenha(TColecao::SenhaBanco());
         Banco.Conecta();
-        TTransacaoFb Transacao(&Banco, ParametrosLeitura);
+        TTransacaoFb Transacao(&Banco, ParametrosLeituraConfirmada);
         TConsultaFb Tabela(&Transacao, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
                                                       "RDB$RELATION_NAME = 'VELTS'"));
         Tabela.Abre();
@@ -440,45 +437,83 @@ void TColecaoVelt::LeCabecalho(TVelt& Velt, TConsultaFb& DataSet) {
     Velt.CarregaDataGeracao(Campo("DATA_GERA").EhNulo() ? QDateTime() : Campo("DATA_GERA").GetDataHora());
 }
 
-bool TColecaoVelt::LeCabecalhoDoArquivo(TBancoFb& Banco, const QString& Arquivo, TVelt& Velt) {
-    return SemExcecao(false, [&] {
+namespace {
+
+// The header of the database Arquivo read into Velt on Banco, and what kept it from being read.
+TColecaoVelt::TIncorporacao LeCabecalhoDeBanco(TBancoFb& Banco, const QString& Arquivo, TVelt& Velt) {
+    using R = TColecaoVelt::TIncorporacao;
+    return SemExcecao(R::Ilegivel, [&] {
         if (Banco.EstaConectado())
             Banco.Desconecta();
         Banco.SetArquivo(Arquivo);
-        Banco.SetSenha(SenhaBanco());
+        Banco.SetSenha(TColecao::SenhaBanco());
         Banco.Conecta();
-        if (!VersaoCompativel(Banco))
-            return false;
-        TTransacaoFb Transacao(&Banco, ParametrosLeitura);
+        switch (TColecao::LeVersaoBanco(Banco)) {
+        case TColecao::TVersaoBanco::Compativel:
+            break;
+        case TColecao::TVersaoBanco::Incompativel:
+            return R::Incompativel;
+        case TColecao::TVersaoBanco::Ilegivel:
+            return R::Ilegivel;
+        }
+        TTransacaoFb Transacao(&Banco, ParametrosLeituraConfirmada);
         TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT * FROM VELTS"));
         Consulta.Abre();
         if (Consulta.Fim())
-            return false;
-        LeCabecalho(Velt, Consulta);
+            return R::Ilegivel;
+        TColecaoVelt::LeCabecalho(Velt, Consulta);
         Consulta.Fecha();
         Transacao.Confirma();
-        return true;
+        return R::Incorporado;
     });
+}
+
+} // namespace
+
+bool TColecaoVelt::LeCabecalhoDoArquivo(TBancoFb& Banco, const QString& Arquivo, TVelt& Velt) {
+    return LeCabecalhoDeBanco(Banco, Arquivo, Velt) == TIncorporacao::Incorporado;
+}
+
+TColecaoVelt::TIncorporacao TColecaoVelt::LeParaIncorporar(const QString& Caminho, TVelt& Velt) {
+    {
+        TBancoFb Banco;
+        if (const TIncorporacao Lido = LeCabecalhoDeBanco(Banco, Caminho, Velt);
+            Lido != TIncorporacao::Incorporado)
+            return Lido;
+    }
+    // A header of another declaration would give a row whose file is some other one.
+    const QString Nome = QFileInfo(Caminho).fileName();
+    if (!MesmoCaminho(NomeArquivoDerivado(Velt), Nome))
+        return TIncorporacao::NomeDiferente;
+    Velt.SetVeltDK({});
+    Velt.Arquivo = Nome;
+    return TIncorporacao::Incorporado;
 }
 
 bool TColecaoVelt::RegistraArquivo(const QString& Nome) {
     TErros Erros;
     TVelt Velt;
     Velt.SetErros(&Erros);
-    {
-        TBancoFb Banco;
-        if (!LeCabecalhoDoArquivo(Banco, CaminhoDados(Nome), Velt))
-            return false;
-    }
-    // A header of another declaration would give a row whose file is some other one.
-    if (!MesmoCaminho(NomeArquivoDerivado(Velt), Nome))
+    if (LeParaIncorporar(CaminhoDados(Nome), Velt) != TIncorporacao::Incorporado)
         return false;
-    Velt.SetVeltDK({});
+    // The restore's row names the file as the catalog spells it.
     Velt.Arquivo = NomeArquivoDerivado(Velt);
     TColecaoVelt Catalogo;
     if (ErroBancoPrincipal)
         return false;
     return SemExcecao(false, [&] { return Catalogo.RegistraDeclaracao(Velt); });
+}
+
+TColecaoVelt::TIncorporacao TColecaoVelt::IncorporaArquivo(const QString& Caminho) {
+    if (ArquivoEmUso(Caminho))
+        return TIncorporacao::Ilegivel;
+    TErros Erros;
+    TVelt Velt;
+    Velt.SetErros(&Erros);
+    if (const TIncorporacao Lido = LeParaIncorporar(Caminho, Velt); Lido != TIncorporacao::Incorporado)
+        return Lido;
+    return SemExcecao(false, [&] { return RegistraDeclaracao(Velt); }) ? TIncorporacao::Incorporado
+                                                                       : TIncorporacao::Ilegivel;
 }
 
 TColecaoVelt::TLinhaArquivo TColecaoVelt::LeLinhaDoArquivo(const QString& Nome, TVelt& Velt) {
@@ -489,7 +524,7 @@ TColecaoVelt::TLinhaArquivo TColecaoVelt::LeLinhaDoArquivo(const QString& Nome, 
         TBancoFb Banco(Catalogo);
         Banco.SetSenha(SenhaBanco());
         Banco.Conecta();
-        TTransacaoFb Transacao(&Banco, ParametrosLeitura);
+        TTransacaoFb Transacao(&Banco, ParametrosLeituraConfirmada);
         TConsultaFb Consulta(&Transacao, SqlCatalogo.join(u'\n'));
         for (Consulta.Abre(); !Consulta.Fim(); Consulta.Proximo()) {
             TErros Erros;
@@ -718,8 +753,7 @@ bool TColecaoVelt::IncluiDeclaracao(TVelt& Velt) {
     // that may be a declaration without its row (one another machine or program left) is kept.
     SoltaArquivo(CaminhoDados(Nome));
     for (const QString& Existente : ListaArquivos(ObtemPastaDados(), Nome)) {
-        if (!TBancoFb::ArquivoEmUso(Existente, QStringLiteral("SYSDBA"), SenhaBanco()) &&
-            PodeTerDados(Existente)) {
+        if (!ArquivoEmUso(Existente) && PodeTerDados(Existente)) {
             ExibeArquivoRecusado(
                 QStringLiteral("O arquivo %1 já existe e pode conter os dados de uma declaração. Ele foi "
                                "mantido e a declaração não foi incluída; para incluí-la, retire o arquivo "
@@ -784,7 +818,7 @@ bool TColecaoVelt::ExcluiDeclaracao(TVelt& Velt) {
     const QString Caminho = LocalizaArquivo(ObtemPastaDados(), Nome);
     const QString Exibido = QDir::toNativeSeparators(Caminho.isEmpty() ? CaminhoDados(Nome) : Caminho);
     // A database that another program has open is kept, and so is its catalog row.
-    if (!Caminho.isEmpty() && TBancoFb::ArquivoEmUso(Caminho, QStringLiteral("SYSDBA"), SenhaBanco()))
+    if (!Caminho.isEmpty() && ArquivoEmUso(Caminho))
         throw EColecaoError(171, Exibido);
     ConsultaComando->ParametroPorNome(QStringLiteral("VELT_DK")).SetInteiro(Chave.toLongLong());
     if (!ExecutaComando(ConsultaComando.get()))
@@ -834,7 +868,7 @@ bool TColecaoVelt::RenomeiaArquivoDeclaracao(TVelt& Velt) {
         return false;
     }
     // Linux would rename a file another program has open under its feet.
-    if (TBancoFb::ArquivoEmUso(Anterior, QStringLiteral("SYSDBA"), SenhaBanco())) {
+    if (ArquivoEmUso(Anterior)) {
         ExibeArquivoRecusado(
             QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. Nenhum arquivo "
                            "foi alterado.")

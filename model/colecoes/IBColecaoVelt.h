@@ -91,6 +91,19 @@ public:
     // refuses the row.
     static bool RegistraArquivo(const QString& Nome);
 
+    // What became of a database file offered to the catalog by IncorporaArquivo.
+    enum class TIncorporacao {
+        Incorporado,   // its row is in this catalog
+        Incompativel,  // a database of another year or of an older version
+        Ilegivel,      // held by another program, no database of this program's, without a header,
+                       // or its row refused
+        NomeDiferente, // its header is of a declaration whose database has another name
+    };
+    // Enters the database file Caminho into this catalog from its own header, as RegistraArquivo
+    // does, the row naming the file as it is found; the file itself is not touched. Shows nothing
+    // but what the catalog's own failures show.
+    TIncorporacao IncorporaArquivo(const QString& Caminho);
+
     enum class TLinhaArquivo { Achada, Ausente, Ilegivel };
     // The catalog row whose declarant and year name the file Nome, read into Velt on a connection
     // of its own (the program's may not be attached yet).
@@ -116,6 +129,9 @@ public:
     void DefineLeituraResumos(bool Valor) { LeituraResumos = Valor; }
 
 private:
+    // The header of the database Caminho read into Velt, with the key cleared and Arquivo the
+    // file's name, ready for RegistraDeclaracao (Incorporado), or why it is not.
+    static TIncorporacao LeParaIncorporar(const QString& Caminho, TVelt& Velt);
     bool Localiza(TVelt& Velt, bool PelaChave);
     bool LocalizaExata(const TVelt& Velt);
     bool GravaDeclaracao(TVelt& Velt);

@@ -4,8 +4,7 @@
 #include "db/TransacaoFb.h"
 
 TRecursosBanco::TRecursosBanco()
-    : Transacao(
-          std::make_unique<TTransacaoFb>(nullptr, QStringList{"read_committed", "rec_version", "nowait"})) {}
+    : Transacao(std::make_unique<TTransacaoFb>(nullptr, ParametrosLeituraConfirmada)) {}
 
 TRecursosBanco::~TRecursosBanco() = default;
 

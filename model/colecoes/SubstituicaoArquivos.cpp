@@ -6,7 +6,6 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "Velt.h"
-#include "db/BancoFb.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,9 +395,9 @@ QString ArquivoOcupado(const QStringList& Caminhos) {
     for (const QString& c : Caminhos) {
         if (Tipo(c) != TTipoEntrada::Arquivo)
             continue;
-        if (TBancoFb::ConexaoDoArquivo(c))
+        if (TColecao::ArquivoAbertoNoPrograma(c))
             return QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Exibido(c));
-        if (TBancoFb::ArquivoEmUso(c, QStringLiteral("SYSDBA"), TColecao::SenhaBanco()))
+        if (TColecao::ArquivoEmUso(c))
             return QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo.").arg(Exibido(c));
     }
     return {};

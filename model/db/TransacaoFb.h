@@ -12,6 +12,12 @@ class ITransaction;
 class TBancoFb;
 class TVinculoTransacaoFb;
 
+// The parameters of a transaction that reads what others have committed, as it is now, and is
+// refused at once what another holds locked, never waiting for it: the lists, the lookups and the
+// reads of a file's header.
+inline const QStringList ParametrosLeituraConfirmada{QStringLiteral("read_committed"),
+                                                     QStringLiteral("rec_version"), QStringLiteral("nowait")};
+
 // A transaction on one connection. Its parameters are the usual names, one per entry:
 // "read_committed", "rec_version", "nowait" (also "concurrency", "consistency", "wait",
 // "no_rec_version", "read", "write"); without them the engine's default, a concurrency (snapshot)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -509,6 +510,91 @@ TEST_F(TColecaoCatalogo, RegistrarSubstituiALinhaDaMesmaDeclaracao) {
     EXPECT_EQ(Catalogo.ObtemTotal(), 2);
     // The declaration database is not touched, nor created.
     EXPECT_FALSE(QFileInfo::exists(ArquivoDados("outra.fdb")));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+}
+
+TEST_F(TColecaoCatalogo, IncorporaUmBancoDaPastaDeDadosPeloSeuCabecalho) {
+    using R = TColecaoVelt::TIncorporacao;
+    // One real declaration database, kept aside; each case puts a copy of it in the data folder of an
+    // empty catalog, under a name and changed by a statement.
+    QTemporaryDir Guarda;
+    TDeclaracaoCatalogo Original(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    const QString Nome = QFileInfo(Original.Arquivo()).fileName();
+    {
+        TColecaoVelt Catalogo;
+        ASSERT_TRUE(Catalogo.IncluiDeclaracao(Original.Velt));
+    }
+    TColecao::LiberaBancos();
+    ASSERT_TRUE(QFile::rename(Original.Arquivo(), Guarda.filePath(Nome)));
+    const QString OutroNome = NomeBancoDeclaracao(CpfDeclarante, "2006");
+    struct TCaso {
+        const char* Descricao;
+        QString Arquivo; // the copy's name in the data folder
+        QString Sql;     // run on the copy first
+        R Esperado;
+    };
+    const TCaso Casos[] = {
+        {"atual", Nome, {}, R::Incorporado},
+        {"nome em outra caixa", Nome.toLower(), {}, R::Incorporado},
+        {"versão antiga", Nome, "UPDATE VERSAO SET VERSAO = 99", R::Incompativel},
+        {"outro ano", Nome, "UPDATE VERSAO SET ANO = 2006", R::Incompativel},
+        {"sem tabela de versão", Nome, "DROP TABLE VERSAO", R::Ilegivel},
+        {"tabela de versão vazia", Nome, "DELETE FROM VERSAO", R::Ilegivel},
+        {"sem cabeçalho", Nome, "DELETE FROM VELTS", R::Ilegivel},
+        {"cabeçalho de outra declaração", OutroNome, {}, R::NomeDiferente},
+        {"não é banco", Nome, "lixo", R::Ilegivel},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Descricao);
+        Executa(ArquivoCatalogo(), "DELETE FROM VELTS");
+        for (const QString& Resto : QDir(ObtemPastaDados()).entryList({"*.fdb", "*.FDB"}, QDir::Files))
+            if (Resto.size() > 20)
+                QFile::remove(ArquivoDados(Resto));
+        const QString Caminho = ArquivoDados(c.Arquivo);
+        if (c.Sql == u"lixo") {
+            QFile Lixo(Caminho);
+            ASSERT_TRUE(Lixo.open(QIODevice::WriteOnly));
+            Lixo.write(QByteArray(4096, 'z'));
+        } else {
+            ASSERT_TRUE(QFile::copy(Guarda.filePath(Nome), Caminho));
+            QFile(Caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (!c.Sql.isEmpty())
+                Executa(Caminho, c.Sql);
+        }
+        {
+            TColecaoVelt Catalogo;
+            EXPECT_EQ(Catalogo.IncorporaArquivo(Caminho), c.Esperado);
+        }
+        TColecao::LiberaBancos();
+        // Only an incorporated file has its row, naming the file as it was found; no file is touched.
+        EXPECT_EQ(NoCatalogo("SELECT COUNT(*) || '|' || COALESCE(MAX(ARQUIVO), '') || '|' || "
+                             "COALESCE(MAX(NM_NM_EMPR), '') FROM VELTS"),
+                  c.Esperado == R::Incorporado ? "1|" + c.Arquivo + "|EMPRESA DE TESTE LTDA"
+                                               : QString("0||"));
+        EXPECT_TRUE(QFileInfo::exists(Caminho));
+        EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    }
+}
+
+TEST_F(TColecaoCatalogo, IncorporarDeixaOBancoQueOutroProgramaUsa) {
+    TDeclaracaoCatalogo d(CnpjMatriz, "EMPRESA DE TESTE LTDA");
+    {
+        TColecaoVelt Catalogo;
+        ASSERT_TRUE(Catalogo.IncluiDeclaracao(d.Velt));
+    }
+    TColecao::LiberaBancos();
+    Executa(ArquivoCatalogo(), "DELETE FROM VELTS");
+    TProcessoSeguraBanco Outro(d.Arquivo());
+    ASSERT_TRUE(Outro.Pronto()) << Outro.Erros().toStdString();
+    ASSERT_TRUE(TColecao::ArquivoEmUso(d.Arquivo()));
+    {
+        TColecaoVelt Catalogo;
+        EXPECT_EQ(Catalogo.IncorporaArquivo(d.Arquivo()), TColecaoVelt::TIncorporacao::Ilegivel);
+    }
+    EXPECT_EQ(Outro.Libera(), 0);
+    EXPECT_FALSE(TColecao::ArquivoEmUso(d.Arquivo()));
+    TColecao::LiberaBancos();
+    EXPECT_EQ(NoCatalogo("SELECT COUNT(*) FROM VELTS"), "0");
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
 }
 
