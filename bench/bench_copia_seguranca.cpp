@@ -12,7 +12,8 @@
 // database), which also checks the package and journals the moves;
 // "ratio restore/(unpack + validation)": Descomprimir and the engine's full validation
 // (TServicosFb::Valida) once on each database unpacked, one after the other / the same wizard run:
-// the careful floor of a restore that trusts no file it has not validated.
+// the careful floor of a restore that trusts no file it has not validated. Beside them, the medians
+// of the wizard's phases, from the points its file work passes, tell where a restore's time goes.
 // Fails unless the restored declaration holds every item and each declaration's database is the
 // one packed.
 //
@@ -29,6 +30,7 @@
 #include "PastaTemporaria.h"
 #include "Pastas.h"
 #include "Rodadas.h"
+#include "SubstituicaoArquivos.h"
 #include "TelaBench.h"
 #include "ValidacaoCopia.h"
 #include "db/ServicosFb.h"
@@ -45,6 +47,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -203,9 +206,38 @@ int main(int argc, char** argv) {
         a.Renomeacao = Segundos(t);
         return a;
     };
-    const auto RestauracaoAssistente = [&](const QString& Pacote, bool Banco) {
+    // Where a wizard's restore spends its time, from the points its file work passes: the unpack
+    // (with the folder and the checks' children), the checks (validation and header), the
+    // journal's preparation (the catalog reopened, the plan, the syncs of the new files), the
+    // moves and their commit, the catalog's row, and the rest (the journal's end, the work folder,
+    // the window).
+    enum TFase { FaseDescompactacao, FaseVerificacao, FasePreparo, FaseMovimento, FaseRegistro, FaseResto };
+    constexpr int QtdeFases = FaseResto + 1;
+    using TFases = std::array<double, QtdeFases>;
+    const auto RestauracaoAssistente = [&](const QString& Pacote, bool Banco, TFases& Fases) {
         QElapsedTimer t;
         t.start();
+        Fases.fill(0);
+        double Marca = 0;
+        const auto Fecha = [&](TFase f) {
+            const double Agora = Segundos(t);
+            Fases[f] += Agora - Marca;
+            Marca = Agora;
+        };
+        DefineGanchoTesteCopia([&](TPontoCopia p) {
+            if (p == TPontoCopia::Descompactado)
+                Fecha(FaseDescompactacao);
+            else if (p == TPontoCopia::Verificado)
+                Fecha(FaseVerificacao);
+            else if (p == TPontoCopia::Registrada)
+                Fecha(FaseRegistro);
+        });
+        TSubstituicaoArquivos::DefineGanchoTeste([&](TSubstituicaoArquivos::TPontoTeste p) {
+            if (p == TSubstituicaoArquivos::TPontoTeste::DiarioGravado)
+                Fecha(FasePreparo);
+            else if (p == TSubstituicaoArquivos::TPontoTeste::Confirmado)
+                Fecha(FaseMovimento);
+        });
         TFormAssistRestCopSeg Form;
         Form.show();
         Form.BtnAvancar->click();
@@ -224,19 +256,26 @@ int main(int argc, char** argv) {
             Falha("the restore wizard did not restore", Mensagens);
         }
         const double s = Segundos(t);
+        Fecha(FaseResto);
+        DefineGanchoTesteCopia(nullptr);
+        TSubstituicaoArquivos::DefineGanchoTeste(nullptr);
         Form.BtnOK->click();
         return s;
     };
     const auto Restauracoes = [&](const char* Nome, const QString& Pacote, bool Banco) {
         std::vector<double> Assistente, Descompactacao, Cuidadosa, PorDescompactacao, PorCuidadosa;
+        std::array<std::vector<double>, QtdeFases> Fases;
         for (int k = 0; k < Voltas; ++k) {
             const TAncora a = RestauracaoDireta(Pacote);
             TColecao::LiberaBancos();
-            const double w = RestauracaoAssistente(Pacote, Banco);
+            TFases f;
+            const double w = RestauracaoAssistente(Pacote, Banco, f);
             TColecao::LiberaBancos();
             std::printf(
                 "%s restore run %d: wizard %.3f s, unpack %.3f s, validation %.3f s, renames %.3f s\n", Nome,
                 k + 1, w, a.Descompactacao, a.Validacao, a.Renomeacao);
+            for (int i = 0; i < QtdeFases; ++i)
+                Fases[std::size_t(i)].push_back(f[std::size_t(i)]);
             Assistente.push_back(w);
             Descompactacao.push_back(a.Descompactacao + a.Renomeacao);
             Cuidadosa.push_back(a.Descompactacao + a.Validacao);
@@ -246,6 +285,12 @@ int main(int argc, char** argv) {
         std::printf("%s restore: wizard %s s, unpack + renames %s s, unpack + validation %s s\n", Nome,
                     Figura(Assistente).constData(), Figura(Descompactacao).constData(),
                     Figura(Cuidadosa).constData());
+        std::printf("%s restore's phases: unpack %s s, checks %s s, journal's preparation %s s, moves %s s, "
+                    "catalog row %s s, the rest %s s\n",
+                    Nome, Figura(Fases[FaseDescompactacao]).constData(),
+                    Figura(Fases[FaseVerificacao]).constData(), Figura(Fases[FasePreparo]).constData(),
+                    Figura(Fases[FaseMovimento]).constData(), Figura(Fases[FaseRegistro]).constData(),
+                    Figura(Fases[FaseResto]).constData());
         std::printf("%s ratio restore/unpack: %s\n", Nome, Figura(PorDescompactacao, "%.2f").constData());
         std::printf("%s ratio restore/(unpack + validation): %s\n", Nome,
                     Figura(PorCuidadosa, "%.2f").constData());

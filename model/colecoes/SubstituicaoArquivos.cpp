@@ -577,8 +577,12 @@ QString Prepara(const TPlano& Plano) {
         return QStringLiteral("Não foi possível criar a pasta %1.").arg(Exibido(Plano.Anterior));
     // What the new files hold is on disk before they count as the data. They are all on the data
     // folder's file system (the plan holds no other), so one sync of it covers them, however many.
+    // One file alone is synced by itself: a sync of the whole file system would also wait for
+    // whatever other programs have written to it.
     const TEtapa SincronizaNovos = [&Plano]() -> QString {
-        if (!SincronizaTudo(Plano.Dados))
+        const bool Sincronizados = Plano.Novos.size() == 1 ? Sincroniza(Plano.OrigemDe(Plano.Novos.front()))
+                                                           : SincronizaTudo(Plano.Dados);
+        if (!Sincronizados)
             return QStringLiteral("Não foi possível gravar os arquivos da pasta %1: %2.")
                 .arg(Exibido(Plano.Dados), TextoErro(errno));
         return {};
