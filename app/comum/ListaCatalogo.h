@@ -57,15 +57,11 @@ public:
     // Opens the catalog's declarations that Filtro lists and reads their rows; false when they
     // could not be read (the database layer has told the user).
     bool Abre(const TFiltroCatalogo& Filtro);
-    // The same for a query of its own on the catalog.
-    bool Abre(const QStringList& Sql);
     void Fecha();
     bool EstaAberta() const;
 
     TLinhasLookup& Linhas() { return *FLinhas; }
     const TLinhasLookup& Linhas() const { return *FLinhas; }
-    TTransacaoFb& Transacao() { return *FTransacao; }
-    TConjuntoFb& Consulta() { return *FConsulta; }
     TModeloCatalogo& Modelo() { return *FModelo; }
 
     // Type-ahead over the rows, for the keys typed anywhere in the window, while the grid is
@@ -83,6 +79,7 @@ public:
 private:
     // The statement that Abre runs for Filtro.
     static QStringList SqlDoFiltro(const TFiltroCatalogo& Filtro);
+    bool Abre(const QStringList& Sql);
 
     std::unique_ptr<TTransacaoFb> FTransacao;
     std::unique_ptr<TConjuntoFb> FConsulta;

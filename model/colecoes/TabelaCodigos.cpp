@@ -156,8 +156,7 @@ bool LeUnidadesCatalogo(QList<TUnidadeFederacao>& Unidades) {
     TBancoFb* Banco = TColecao::ObtemBancoPrincipal();
     if (!Banco)
         return false;
-    TTransacaoFb Transacao(
-        Banco, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    TTransacaoFb Transacao(Banco, ParametrosLeituraConfirmada);
     TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT SG_UF, NM_UF FROM TABUF"));
     if (!TColecao::AbreDataSet(&Consulta))
         return false;
