@@ -72,14 +72,8 @@ void TFoAbreDeclaracao::OKBtnClick() {
     const int Linha = Lista.LinhaAtual();
     if (Linha < 0)
         return;
-    try {
-        Velt.SetVeltDK({});
-        Velt.GetDeclarante()->SetNiSemDV(Lista.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed());
-        Velt.SetAnoRetencao(Lista.Valor(Linha, QStringLiteral("AN_RETENCA")));
-    } catch (const TErro& Erro) {
-        Erro.Exibe();
+    if (!Lista.IdentificaDeclaracao(Linha, Velt))
         return;
-    }
     // A declaration whose file is gone has been reported: the user may choose another.
     if (!ColecaoVelt.CarregaDeclaracao(Velt))
         return;

@@ -263,13 +263,12 @@ void TFoAssistAlteracao::CarregaDeclaracaoEscolhida() {
     const int Linha = IBQryVelts.LinhaAtual();
     if (Linha < 0)
         return;
-    try {
-        Velt.SetVeltDK({});
-        Velt.GetDeclarante()->SetNiSemDV(IBQryVelts.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed());
-        Velt.SetAnoRetencao(IBQryVelts.Valor(Linha, QStringLiteral("AN_RETENCA")).trimmed());
-        ColecaoVelt.CarregaDeclaracao(Velt);
-    } catch (const TErro& Erro) {
-        Erro.Exibe();
+    if (IBQryVelts.IdentificaDeclaracao(Linha, Velt)) {
+        try {
+            ColecaoVelt.CarregaDeclaracao(Velt);
+        } catch (const TErro& Erro) {
+            Erro.Exibe();
+        }
     }
     CnpjOriginal = Velt.GetDeclarante()->GetNi();
     CnpjNovo = CnpjOriginal;

@@ -52,14 +52,8 @@ bool TFoAssistImportacao::PodeSairDeclaracaoComprovantes() {
         return false;
     }
     TVelt& V = *VeltTrabalho;
-    try {
-        V.SetVeltDK({});
-        V.GetDeclarante()->SetNiSemDV(IBQryVelts.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed());
-        V.SetAnoRetencao(IBQryVelts.Valor(Linha, QStringLiteral("AN_RETENCA")));
-    } catch (const TErro& Erro) {
-        Erro.Exibe();
+    if (!IBQryVelts.IdentificaDeclaracao(Linha, V))
         return false;
-    }
     // A declaration whose database is gone has been reported: the user may choose another.
     return ColecaoVelt.CarregaDeclaracao(V);
 }

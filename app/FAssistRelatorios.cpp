@@ -662,15 +662,9 @@ bool TFoAssistRelatorios::PodeAvancar(int Indice) {
             ExibeMensagemSempre(TErro::MontaMensagem(158, {}), mtInformation, mbOK, 0);
             return false;
         }
-        try {
-            Velt.Limpa();
-            Velt.SetVeltDK({});
-            Velt.GetDeclarante()->SetNiSemDV(IBQryVelts.Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed());
-            Velt.SetAnoRetencao(IBQryVelts.Valor(Linha, QStringLiteral("AN_RETENCA")));
-        } catch (const TErro& Erro) {
-            Erro.Exibe();
+        Velt.Limpa();
+        if (!IBQryVelts.IdentificaDeclaracao(Linha, Velt))
             return false;
-        }
         // A declaration whose file is gone has been reported: the user may choose another.
         return ColecaoVelt.CarregaDeclaracao(Velt);
     }

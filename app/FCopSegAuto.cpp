@@ -1,6 +1,7 @@
 #include "FCopSegAuto.h"
 
 #include "ArquivoIni.h"
+#include "CaminhosCopia.h"
 #include "CopiaSeguranca.h"
 #include "Erros.h"
 #include "InstanciaUnica.h"
@@ -68,8 +69,8 @@ void TFormCopSegAuto::closeEvent(QCloseEvent* Evento) {
 
 QString TFormCopSegAuto::PastaCopia() {
     const QString Padrao = JuntaCaminho(ObtemPastaPrograma(), NomePastaCopiaSeguranca.toString());
-    const QString Pasta = RetiraBarraFinal(TArquivoIni::BuscaValor(QStringLiteral("Copia de Seguranca"),
-                                                                   QStringLiteral("DirCsDefault"), Padrao));
+    const QString Pasta = RetiraBarraFinal(
+        TArquivoIni::BuscaValor(SecaoCopiaSeguranca, QStringLiteral("DirCsDefault"), Padrao));
     return Pasta.isEmpty() ? Padrao : Pasta;
 }
 

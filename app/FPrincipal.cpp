@@ -4,6 +4,7 @@
 #include "ArquivoTexto.h"
 #include "Assistentes.h"
 #include "BloqueioEntrada.h"
+#include "CaminhosCopia.h"
 #include "ControleVelt.h"
 #include "DmGeral.h"
 #include "Erros.h"
@@ -113,7 +114,6 @@ namespace {
 const QString Versao = QStringLiteral("Versão 1.3");
 const QString SecaoGeral = QStringLiteral("Geral");
 const QString ChaveSincronizar = QStringLiteral("SincronizarComprovante");
-const QString SecaoCopia = QStringLiteral("Copia de Seguranca");
 const QString ChaveCopia = QStringLiteral("automatica");
 const QString SecaoApresentacao = QStringLiteral("Apresentacao");
 const QString ChaveApresentacao = QStringLiteral("exibe");
@@ -219,7 +219,7 @@ const std::vector<TDefinicaoAcao>& DefinicoesAcoes() {
          {},
          11090,
          &V::MiCopiaAutoClick,
-         TMarca{SecaoCopia, ChaveCopia, true, true}},
+         TMarca{SecaoCopiaSeguranca, ChaveCopia, true, true}},
         {"MiReparaBancodeDados",
          "Reparar &Banco de Dados de Declaração",
          {},
@@ -1706,7 +1706,8 @@ void TVelt2007::MiApresentacaoClick() {
 }
 
 void TVelt2007::MiCopiaAutoClick() {
-    Configuracao().GravaBooleano(SecaoCopia, ChaveCopia, Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
+    Configuracao().GravaBooleano(SecaoCopiaSeguranca, ChaveCopia,
+                                 Acao(QStringLiteral("MiCopiaAuto"))->isChecked());
 }
 
 void TVelt2007::MiReparaBancodeDadosClick() {

@@ -1,8 +1,10 @@
 #include "ListaCatalogo.h"
 
 #include "DigitacaoLista.h"
+#include "Erros.h"
 #include "IBColecao.h"
 #include "Ni.h"
+#include "Velt.h"
 #include "db/BancoFb.h"
 #include "db/ConjuntoFb.h"
 #include "db/TransacaoFb.h"
@@ -56,6 +58,18 @@ QString TListaCatalogo::CpfCnpj(const QString& NrPfPj) {
         return {};
     Texto += TNiContribuinte::CalculaDVNi(Texto);
     return TNiContribuinte::FormataNi(Texto);
+}
+
+bool TListaCatalogo::IdentificaDeclaracao(int Linha, TVelt& Velt) const {
+    try {
+        Velt.SetVeltDK({});
+        Velt.GetDeclarante()->SetNiSemDV(Valor(Linha, QStringLiteral("NR_PF_PJ")).trimmed());
+        Velt.SetAnoRetencao(Valor(Linha, QStringLiteral("AN_RETENCA")).trimmed());
+    } catch (const TErro& Erro) {
+        Erro.Exibe();
+        return false;
+    }
+    return true;
 }
 
 void TListaCatalogo::DefineColunas(std::vector<TColunaLookup> Colunas) {

@@ -14,6 +14,7 @@ class QWidget;
 class TDigitacaoLista;
 class TConjuntoFb;
 class TTransacaoFb;
+class TVelt;
 
 // The grid's face of a list of declarations: titles centred in blue and, for a check-box column
 // named SELECTED, the row's selection in the grid shown as its check mark.
@@ -72,6 +73,10 @@ public:
     int LinhaAtual() const;
     void SetLinhaAtual(int Linha);
     QString Valor(int Linha, const QString& Campo) const { return FLinhas->Valor(Linha, Campo); }
+
+    // Names Velt as the declaration of row Linha, by its declarant and year, with no key yet, for
+    // the store to load; false, with the reason shown, when the row names none.
+    bool IdentificaDeclaracao(int Linha, TVelt& Velt) const;
 
     // NR_PF_PJ with its check digits, formatted as a CPF or a CNPJ.
     static QString CpfCnpj(const QString& NrPfPj);
