@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -41,8 +44,67 @@ void Ponto(TEtapaReparo Etapa, bool Durante) {
 const std::array<QStringView, 5> NomesEtapas = {u"correcao", u"validacao", u"copia", u"restauracao",
                                                 u"verificacao"};
 
-// One line to the dialog, on its way at once: the dialog shows each as it comes. A line break of
-// the text would end the line early.
+// The worker's standard output. A backup or a restore says thousands of lines, each a moment
+// after the last: written one by one, each would wake the dialog, and the engine's service, whose
+// output waits in a small buffer for this process to take it, would wait for each write. Those lines
+// go out together, a short while after the first of them at most; every other line goes at once,
+// after those before it.
+class TSaidaTrabalhador {
+public:
+    static constexpr auto Atraso = std::chrono::milliseconds(20);
+    static constexpr qsizetype LimiteBytes = 16 * 1024;
+
+    void Escreve(const QByteArray& Bytes, bool Imediata) {
+        std::lock_guard Trava(FTrava);
+        if (FPendente.isEmpty())
+            FDesde = std::chrono::steady_clock::now();
+        FPendente += Bytes;
+        if (Imediata || FPendente.size() >= LimiteBytes) {
+            DescarregaTravado();
+            return;
+        }
+        if (!FEscritor) {
+            FEscritor = true;
+            std::thread([this] { Escritor(); }).detach();
+        }
+        FAviso.notify_one();
+    }
+    void Descarrega() {
+        std::lock_guard Trava(FTrava);
+        DescarregaTravado();
+    }
+
+private:
+    void DescarregaTravado() {
+        if (!FPendente.isEmpty())
+            std::fwrite(FPendente.constData(), 1, std::size_t(FPendente.size()), stdout);
+        FPendente.clear();
+        std::fflush(stdout);
+    }
+    [[noreturn]] void Escritor() {
+        std::unique_lock Trava(FTrava);
+        for (;;) {
+            FAviso.wait(Trava, [this] { return !FPendente.isEmpty(); });
+            // Woken before its time only when someone else has written them.
+            if (!FAviso.wait_until(Trava, FDesde + Atraso, [this] { return FPendente.isEmpty(); }))
+                DescarregaTravado();
+        }
+    }
+
+    std::mutex FTrava;
+    std::condition_variable FAviso;
+    QByteArray FPendente;
+    std::chrono::steady_clock::time_point FDesde;
+    bool FEscritor = false;
+};
+
+// Never destroyed: the worker ends through _Exit, its writer thread still waiting.
+TSaidaTrabalhador& Saida() {
+    static auto* s = new TSaidaTrabalhador;
+    return *s;
+}
+
+// One line to the dialog. A line break of the text would end the line early.
 void Envia(QStringView Marca, const QString& Texto = {}) {
     QString Linha = Marca.toString();
     if (!Texto.isNull()) {
@@ -50,9 +112,7 @@ void Envia(QStringView Marca, const QString& Texto = {}) {
         Limpo.replace(u'\r', u' ').replace(u'\n', u' ');
         Linha += u'\t' + Limpo;
     }
-    const QByteArray Bytes = (Linha + u'\n').toUtf8();
-    std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stdout);
-    std::fflush(stdout);
+    Saida().Escreve((Linha + u'\n').toUtf8(), Marca != SaidaReparo::Linha);
 }
 
 void Etapa(TEtapaReparo e) {
@@ -137,7 +197,7 @@ void ApagaPastasTravasAbandonadas() {
 // The worker's end: its last line is out; the engine's teardown is left out (its threads may still
 // be closing, and unloading it under them can crash a repair that succeeded).
 [[noreturn]] void Termina(const QByteArray& PastaTravas, int Codigo) {
-    std::fflush(stdout);
+    Saida().Descarrega();
     ApagaPasta(PastaTravas);
     if (GanchoFim)
         GanchoFim(Codigo);
