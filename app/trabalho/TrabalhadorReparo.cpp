@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -25,8 +26,10 @@
 #include <filesystem>
 #include <mutex>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -316,6 +319,62 @@ void ApagaPastaTravasReparo(const QString& Pasta) {
     ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
 }
 
+namespace {
+
+// The work copy of the database, owner's to write and everyone's to read. It is not synced: it is
+// mended, backed up and dropped, and only the restored file, synced before the rename, ever takes
+// the database's place.
+bool CopiaArquivoTrabalho(const QString& Origem, const QString& Destino) {
+    const int De = AbreParaLeitura(Origem);
+    if (De < 0)
+        return false;
+    const QByteArray NomeDestino = QFile::encodeName(Destino);
+    const int Para =
+        ::open(NomeDestino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (Para < 0) {
+        ::close(De);
+        return false;
+    }
+    bool Copiado = ::fchmod(Para, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) == 0;
+    // The kernel copies within itself; a file system that cannot is copied through a buffer.
+    bool PeloNucleo = true;
+    std::vector<char> Buffer;
+    while (Copiado) {
+        ssize_t n = 0;
+        if (PeloNucleo) {
+            n = ::copy_file_range(De, nullptr, Para, nullptr, std::size_t(1) << 30, 0);
+            if (n < 0 && errno != EINTR && ::lseek(Para, 0, SEEK_CUR) == 0) {
+                PeloNucleo = false;
+                continue;
+            }
+        } else {
+            if (Buffer.empty())
+                Buffer.resize(std::size_t(1) << 20);
+            n = ::read(De, Buffer.data(), Buffer.size());
+            for (ssize_t Escrito = 0; n > 0 && Escrito < n;) {
+                const ssize_t e = ::write(Para, Buffer.data() + Escrito, std::size_t(n - Escrito));
+                if (e < 0 && errno != EINTR) {
+                    Copiado = false;
+                    break;
+                }
+                Escrito += std::max<ssize_t>(e, 0);
+            }
+        }
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            Copiado = false;
+    }
+    ::close(De);
+    if (::close(Para) != 0)
+        Copiado = false;
+    if (!Copiado)
+        ::unlink(NomeDestino.constData());
+    return Copiado;
+}
+
+} // namespace
+
 int ExecutaTrabalhadorReparo(const QString& Banco) {
     const QString Copia = ArquivoCopiaReparo(Banco);
     const QString Restaurado = ArquivoRestauradoReparo(Banco);
@@ -331,12 +390,19 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
         // is ready.
         QFile::remove(Restaurado);
         QFile::remove(Copia);
-        if (!QFile::copy(Banco, Restaurado))
+        // A fresh process's first attach starts the engine: that goes beside the copy.
+        bool Copiado = false;
+        std::thread Copiador([&] { Copiado = CopiaArquivoTrabalho(Banco, Restaurado); });
+        try {
+            Servicos.Prepara();
+        } catch (...) {
+            // The first service says it again, in its place.
+        }
+        Copiador.join();
+        if (!Copiado)
             throw EFalhaReparo(
                 QStringLiteral("Não foi possível copiar o arquivo %1 para %2.")
                     .arg(QDir::toNativeSeparators(Banco), QDir::toNativeSeparators(Restaurado)));
-        QFile(Restaurado)
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         Etapa(TEtapaReparo::Correcao);
         // Each service has ended when its call returns: the full validation follows at once.
         Servicos.Valida(Restaurado, TServicosFb::Corrige | TServicosFb::IgnoraChecksum);
