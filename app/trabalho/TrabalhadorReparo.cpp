@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -153,30 +152,43 @@ void ApagaPasta(const QByteArray& Pasta) {
     std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
 }
 
-// Starts the writeback of a file being written, at most every 200 ms, without waiting for it.
+// Starts the writeback of a file being written every 200 ms, without waiting for it to end, from a
+// thread of its own: on a busy disk even the request may wait, and the service's reader must not
+// (the service waits for it).
 class TEscritaAntecipada {
 public:
-    explicit TEscritaAntecipada(const QString& Arquivo) : FArquivo(QFile::encodeName(Arquivo)) {}
+    explicit TEscritaAntecipada(const QString& Arquivo)
+        : FArquivo(QFile::encodeName(Arquivo)), FPedidos([this] { Pede(); }) {}
     ~TEscritaAntecipada() {
+        {
+            const std::lock_guard Trava(FTrava);
+            FFim = true;
+        }
+        FAviso.notify_one();
+        FPedidos.join();
         if (FDescritor >= 0)
             ::close(FDescritor);
     }
     TEscritaAntecipada(const TEscritaAntecipada&) = delete;
     TEscritaAntecipada& operator=(const TEscritaAntecipada&) = delete;
-    void Pede() {
-        if (FRelogio.isValid() && FRelogio.elapsed() < 200)
-            return;
-        FRelogio.start();
-        if (FDescritor < 0)
-            FDescritor = ::open(FArquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (FDescritor >= 0)
-            ::sync_file_range(FDescritor, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
 
 private:
+    void Pede() {
+        std::unique_lock Trava(FTrava);
+        while (!FAviso.wait_for(Trava, std::chrono::milliseconds(200), [this] { return FFim; })) {
+            if (FDescritor < 0)
+                FDescritor = ::open(FArquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (FDescritor >= 0)
+                ::sync_file_range(FDescritor, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+    }
+
     QByteArray FArquivo;
     int FDescritor = -1;
-    QElapsedTimer FRelogio;
+    std::mutex FTrava;
+    std::condition_variable FAviso;
+    bool FFim = false;
+    std::thread FPedidos; // the last member: it starts once the others are ready
 };
 
 // The lock folders of workers that were killed (named with their process), which no one else
@@ -411,19 +423,21 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
                         TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto | TServicosFb::IgnoraChecksum);
         Etapa(TEtapaReparo::Copia);
         Servicos.Copia(Restaurado, Copia, Repassa(TEtapaReparo::Copia));
-        if (!QFile::remove(Restaurado))
+        // The mended copy's space is given back by a thread of its own; the restore starts at once.
+        const int Mendada = AbreParaLeitura(Restaurado);
+        if (!QFile::remove(Restaurado)) {
+            if (Mendada >= 0)
+                ::close(Mendada);
             throw EFalhaReparo(QStringLiteral("Não foi possível apagar o arquivo %1.")
                                    .arg(QDir::toNativeSeparators(Restaurado)));
+        }
+        FechaEmSegundoPlano(Mendada);
         Etapa(TEtapaReparo::Restauracao);
         {
             // What the restore has written starts on its way to the disk as it goes, so that little
             // is left to wait for when the file must be durable.
-            TEscritaAntecipada Escrita(Restaurado);
-            const auto Linha = Repassa(TEtapaReparo::Restauracao);
-            Servicos.Restaura(Copia, Restaurado, true, 500, [&](const QString& l) {
-                Escrita.Pede();
-                return Linha(l);
-            });
+            const TEscritaAntecipada Escrita(Restaurado);
+            Servicos.Restaura(Copia, Restaurado, true, 500, Repassa(TEtapaReparo::Restauracao));
         }
         Etapa(TEtapaReparo::Verificacao);
         // The restored file goes to the disk while it is checked: the rename that puts it in place
