@@ -58,7 +58,8 @@ public:
 
     void Escreve(const QByteArray& Bytes, bool Imediata) {
         std::lock_guard Trava(FTrava);
-        if (FPendente.isEmpty())
+        const bool Primeira = FPendente.isEmpty();
+        if (Primeira)
             FDesde = std::chrono::steady_clock::now();
         FPendente += Bytes;
         if (Imediata || FPendente.size() >= LimiteBytes) {
@@ -69,7 +70,9 @@ public:
             FEscritor = true;
             std::thread([this] { Escritor(); }).detach();
         }
-        FAviso.notify_one();
+        // The writer waits for the first line only; a wake at every line would cost a switch each.
+        if (Primeira)
+            FAviso.notify_one();
     }
     void Descarrega() {
         std::lock_guard Trava(FTrava);
@@ -87,7 +90,7 @@ private:
         std::unique_lock Trava(FTrava);
         for (;;) {
             FAviso.wait(Trava, [this] { return !FPendente.isEmpty(); });
-            // Woken before its time only when someone else has written them.
+            // Those that someone else wrote meanwhile are not written again.
             if (!FAviso.wait_until(Trava, FDesde + Atraso, [this] { return FPendente.isEmpty(); }))
                 DescarregaTravado();
         }
