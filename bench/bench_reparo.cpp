@@ -1,6 +1,9 @@
 // The repair of a declaration's database against the engine's services that it runs.
 //
-//   bench_reparo [items] [rounds]   (default 100 000 items, 5 rounds)
+//   bench_reparo [items] [rounds] [worker]   (default 100 000 items, 5 rounds, the built program)
+//
+// Another worker program (a build of an earlier version, say) may be named, so that runs of two
+// versions can take turns on the same machine.
 //
 // The declaration of the other benchmarks, with that many items, repaired through the dialog's
 // Iniciar (its window offscreen, the built program as its worker): "repair ms". In the same run,
@@ -133,8 +136,11 @@ int main(int argc, char** argv) {
     };
 
     // The repair as the user starts it.
-    TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    TFoRepararBanco::DefineProgramaTrabalhador(argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                                        : QStringLiteral(VELT_PROGRAMA_VELT2007));
     int LinhasLog = 0;
+    // How many times the log took lines: each costs the memo a layout and a scroll.
+    TFigura Acrescimos;
     const auto Reparo = [&] {
         TColecaoVelt Catalogo;
         TFoRepararBanco Dialogo(Catalogo);
@@ -146,6 +152,7 @@ int main(int argc, char** argv) {
         Dialogo.Lista.SetLinhaAtual(0);
         QElapsedTimer t;
         int Vistas = 0;
+        int Grupos = 0;
         // The moment each part starts, as the log shows it.
         std::vector<double> Marcas(std::size(Partes), -1);
         const QString Marcadores[] = {QStringLiteral("procurando registros corrompidos"),
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
             }
             if (p != TFoRepararBanco::TPontoTeste::LinhaRegistrada)
                 return;
+            ++Grupos;
             // Only the lines added since the last look.
             const QTextDocument* Documento = d.Memo1->document();
             for (; Vistas < Documento->blockCount(); ++Vistas) {
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
             std::exit(1);
         }
         LinhasLog = Dialogo.Memo1->blockCount();
+        Acrescimos.Valores.push_back(Grupos);
         Marcas[0] = 0;
         Marcas.push_back(Ms);
         for (std::size_t i = 0; i < std::size(Partes); ++i)
@@ -197,6 +206,7 @@ int main(int argc, char** argv) {
     }
     std::printf("log lines: %d\nitems: %d\nrounds: %d (median, lowest–highest)\n", LinhasLog, Quantidade,
                 Rodadas);
+    Acrescimos.Imprime("log appends");
     Copias.Imprime("copy ms");
     Servicos_.Imprime("services ms");
     for (auto& [i, f] : PorServico)

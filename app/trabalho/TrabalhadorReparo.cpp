@@ -8,12 +8,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +23,12 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,8 +46,70 @@ void Ponto(TEtapaReparo Etapa, bool Durante) {
 const std::array<QStringView, 5> NomesEtapas = {u"correcao", u"validacao", u"copia", u"restauracao",
                                                 u"verificacao"};
 
-// One line to the dialog, on its way at once: the dialog shows each as it comes. A line break of
-// the text would end the line early.
+// The worker's standard output. A backup or a restore says thousands of lines, each a moment
+// after the last: written one by one, each would wake the dialog, and the engine's service, whose
+// output waits in a small buffer for this process to take it, would wait for each write. Those lines
+// go out together, a short while after the first of them at most; every other line goes at once,
+// after those before it.
+class TSaidaTrabalhador {
+public:
+    static constexpr auto Atraso = std::chrono::milliseconds(20);
+    static constexpr qsizetype LimiteBytes = 16 * 1024;
+
+    void Escreve(const QByteArray& Bytes, bool Imediata) {
+        std::lock_guard Trava(FTrava);
+        const bool Primeira = FPendente.isEmpty();
+        if (Primeira)
+            FDesde = std::chrono::steady_clock::now();
+        FPendente += Bytes;
+        if (Imediata || FPendente.size() >= LimiteBytes) {
+            DescarregaTravado();
+            return;
+        }
+        if (!FEscritor) {
+            FEscritor = true;
+            std::thread([this] { Escritor(); }).detach();
+        }
+        // The writer waits for the first line only; a wake at every line would cost a switch each.
+        if (Primeira)
+            FAviso.notify_one();
+    }
+    void Descarrega() {
+        std::lock_guard Trava(FTrava);
+        DescarregaTravado();
+    }
+
+private:
+    void DescarregaTravado() {
+        if (!FPendente.isEmpty())
+            std::fwrite(FPendente.constData(), 1, std::size_t(FPendente.size()), stdout);
+        FPendente.clear();
+        std::fflush(stdout);
+    }
+    [[noreturn]] void Escritor() {
+        std::unique_lock Trava(FTrava);
+        for (;;) {
+            FAviso.wait(Trava, [this] { return !FPendente.isEmpty(); });
+            // Those that someone else wrote meanwhile are not written again.
+            if (!FAviso.wait_until(Trava, FDesde + Atraso, [this] { return FPendente.isEmpty(); }))
+                DescarregaTravado();
+        }
+    }
+
+    std::mutex FTrava;
+    std::condition_variable FAviso;
+    QByteArray FPendente;
+    std::chrono::steady_clock::time_point FDesde;
+    bool FEscritor = false;
+};
+
+// Never destroyed: the worker ends through _Exit, its writer thread still waiting.
+TSaidaTrabalhador& Saida() {
+    static auto* s = new TSaidaTrabalhador;
+    return *s;
+}
+
+// One line to the dialog. A line break of the text would end the line early.
 void Envia(QStringView Marca, const QString& Texto = {}) {
     QString Linha = Marca.toString();
     if (!Texto.isNull()) {
@@ -50,9 +117,7 @@ void Envia(QStringView Marca, const QString& Texto = {}) {
         Limpo.replace(u'\r', u' ').replace(u'\n', u' ');
         Linha += u'\t' + Limpo;
     }
-    const QByteArray Bytes = (Linha + u'\n').toUtf8();
-    std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stdout);
-    std::fflush(stdout);
+    Saida().Escreve((Linha + u'\n').toUtf8(), Marca != SaidaReparo::Linha);
 }
 
 void Etapa(TEtapaReparo e) {
@@ -90,30 +155,43 @@ void ApagaPasta(const QByteArray& Pasta) {
     std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
 }
 
-// Starts the writeback of a file being written, at most every 200 ms, without waiting for it.
+// Starts the writeback of a file being written every 200 ms, without waiting for it to end, from a
+// thread of its own: on a busy disk even the request may wait, and the service's reader must not
+// (the service waits for it).
 class TEscritaAntecipada {
 public:
-    explicit TEscritaAntecipada(const QString& Arquivo) : FArquivo(QFile::encodeName(Arquivo)) {}
+    explicit TEscritaAntecipada(const QString& Arquivo)
+        : FArquivo(QFile::encodeName(Arquivo)), FPedidos([this] { Pede(); }) {}
     ~TEscritaAntecipada() {
+        {
+            const std::lock_guard Trava(FTrava);
+            FFim = true;
+        }
+        FAviso.notify_one();
+        FPedidos.join();
         if (FDescritor >= 0)
             ::close(FDescritor);
     }
     TEscritaAntecipada(const TEscritaAntecipada&) = delete;
     TEscritaAntecipada& operator=(const TEscritaAntecipada&) = delete;
-    void Pede() {
-        if (FRelogio.isValid() && FRelogio.elapsed() < 200)
-            return;
-        FRelogio.start();
-        if (FDescritor < 0)
-            FDescritor = ::open(FArquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (FDescritor >= 0)
-            ::sync_file_range(FDescritor, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
 
 private:
+    void Pede() {
+        std::unique_lock Trava(FTrava);
+        while (!FAviso.wait_for(Trava, std::chrono::milliseconds(200), [this] { return FFim; })) {
+            if (FDescritor < 0)
+                FDescritor = ::open(FArquivo.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (FDescritor >= 0)
+                ::sync_file_range(FDescritor, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+    }
+
     QByteArray FArquivo;
     int FDescritor = -1;
-    QElapsedTimer FRelogio;
+    std::mutex FTrava;
+    std::condition_variable FAviso;
+    bool FFim = false;
+    std::thread FPedidos; // the last member: it starts once the others are ready
 };
 
 // The lock folders of workers that were killed (named with their process), which no one else
@@ -137,7 +215,7 @@ void ApagaPastasTravasAbandonadas() {
 // The worker's end: its last line is out; the engine's teardown is left out (its threads may still
 // be closing, and unloading it under them can crash a repair that succeeded).
 [[noreturn]] void Termina(const QByteArray& PastaTravas, int Codigo) {
-    std::fflush(stdout);
+    Saida().Descarrega();
     ApagaPasta(PastaTravas);
     if (GanchoFim)
         GanchoFim(Codigo);
@@ -255,6 +333,62 @@ void ApagaPastaTravasReparo(const QString& Pasta) {
     ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
 }
 
+namespace {
+
+// The work copy of the database, owner's to write and everyone's to read. It is not synced: it is
+// mended, backed up and dropped, and only the restored file, synced before the rename, ever takes
+// the database's place.
+bool CopiaArquivoTrabalho(const QString& Origem, const QString& Destino) {
+    const int De = AbreParaLeitura(Origem);
+    if (De < 0)
+        return false;
+    const QByteArray NomeDestino = QFile::encodeName(Destino);
+    const int Para =
+        ::open(NomeDestino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (Para < 0) {
+        ::close(De);
+        return false;
+    }
+    bool Copiado = ::fchmod(Para, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) == 0;
+    // The kernel copies within itself; a file system that cannot is copied through a buffer.
+    bool PeloNucleo = true;
+    std::vector<char> Buffer;
+    while (Copiado) {
+        ssize_t n = 0;
+        if (PeloNucleo) {
+            n = ::copy_file_range(De, nullptr, Para, nullptr, std::size_t(1) << 30, 0);
+            if (n < 0 && errno != EINTR && ::lseek(Para, 0, SEEK_CUR) == 0) {
+                PeloNucleo = false;
+                continue;
+            }
+        } else {
+            if (Buffer.empty())
+                Buffer.resize(std::size_t(1) << 20);
+            n = ::read(De, Buffer.data(), Buffer.size());
+            for (ssize_t Escrito = 0; n > 0 && Escrito < n;) {
+                const ssize_t e = ::write(Para, Buffer.data() + Escrito, std::size_t(n - Escrito));
+                if (e < 0 && errno != EINTR) {
+                    Copiado = false;
+                    break;
+                }
+                Escrito += std::max<ssize_t>(e, 0);
+            }
+        }
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            Copiado = false;
+    }
+    ::close(De);
+    if (::close(Para) != 0)
+        Copiado = false;
+    if (!Copiado)
+        ::unlink(NomeDestino.constData());
+    return Copiado;
+}
+
+} // namespace
+
 int ExecutaTrabalhadorReparo(const QString& Banco) {
     const QString Copia = ArquivoCopiaReparo(Banco);
     const QString Restaurado = ArquivoRestauradoReparo(Banco);
@@ -270,12 +404,19 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
         // is ready.
         QFile::remove(Restaurado);
         QFile::remove(Copia);
-        if (!QFile::copy(Banco, Restaurado))
+        // A fresh process's first attach starts the engine: that goes beside the copy.
+        bool Copiado = false;
+        std::thread Copiador([&] { Copiado = CopiaArquivoTrabalho(Banco, Restaurado); });
+        try {
+            Servicos.Prepara();
+        } catch (...) {
+            // The first service says it again, in its place.
+        }
+        Copiador.join();
+        if (!Copiado)
             throw EFalhaReparo(
                 QStringLiteral("Não foi possível copiar o arquivo %1 para %2.")
                     .arg(QDir::toNativeSeparators(Banco), QDir::toNativeSeparators(Restaurado)));
-        QFile(Restaurado)
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         Etapa(TEtapaReparo::Correcao);
         // Each service has ended when its call returns: the full validation follows at once.
         Servicos.Valida(Restaurado, TServicosFb::Corrige | TServicosFb::IgnoraChecksum);
@@ -284,19 +425,21 @@ int ExecutaTrabalhadorReparo(const QString& Banco) {
                         TServicosFb::ValidaBanco | TServicosFb::ValidaCompleto | TServicosFb::IgnoraChecksum);
         Etapa(TEtapaReparo::Copia);
         Servicos.Copia(Restaurado, Copia, Repassa(TEtapaReparo::Copia));
-        if (!QFile::remove(Restaurado))
+        // The mended copy's space is given back by a thread of its own; the restore starts at once.
+        const int Mendada = AbreParaLeitura(Restaurado);
+        if (!QFile::remove(Restaurado)) {
+            if (Mendada >= 0)
+                ::close(Mendada);
             throw EFalhaReparo(QStringLiteral("Não foi possível apagar o arquivo %1.")
                                    .arg(QDir::toNativeSeparators(Restaurado)));
+        }
+        FechaEmSegundoPlano(Mendada);
         Etapa(TEtapaReparo::Restauracao);
         {
             // What the restore has written starts on its way to the disk as it goes, so that little
             // is left to wait for when the file must be durable.
-            TEscritaAntecipada Escrita(Restaurado);
-            const auto Linha = Repassa(TEtapaReparo::Restauracao);
-            Servicos.Restaura(Copia, Restaurado, true, 500, [&](const QString& l) {
-                Escrita.Pede();
-                return Linha(l);
-            });
+            const TEscritaAntecipada Escrita(Restaurado);
+            Servicos.Restaura(Copia, Restaurado, true, 500, Repassa(TEtapaReparo::Restauracao));
         }
         Etapa(TEtapaReparo::Verificacao);
         // The restored file goes to the disk while it is checked: the rename that puts it in place

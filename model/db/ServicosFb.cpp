@@ -202,6 +202,10 @@ bool Le(const TLeitura& Leitura, const TServicosFb::TSaidaServicoFb& Saida) {
 
 } // namespace LeituraServicoFb
 
+void TServicosFb::Prepara() {
+    const TConexaoServico Servico(FUsuario, FSenha);
+}
+
 QString TServicosFb::Valida(const QString& Arquivo, unsigned Opcoes, const TSaidaServicoFb& Saida) {
     ExigeDesconectado(Arquivo);
     quint32 o = 0;

@@ -38,6 +38,9 @@ public:
     void SetPrazoSilencio(std::chrono::milliseconds Prazo) { FPrazoSilencio = Prazo; }
     static constexpr std::chrono::milliseconds PrazoSilencioPadrao = std::chrono::minutes(15);
 
+    // Attaches to the service manager and detaches again. A process's first attach loads and
+    // starts the engine, which can so go beside other work before the first service.
+    void Prepara();
     // The repair service's validation; returns its report (empty when it found nothing). No
     // connection may have the file attached, not even one of this process (EBancoFb otherwise);
     // the same holds for Restaura.
