@@ -344,7 +344,9 @@ bool TFormAssistRestCopSeg::Descompacta() {
     if (!PastaTrabalho.isEmpty())
         PreparaVerificacaoCopia(PastaTrabalho, RestauraBanco() ? 0 : 1);
     {
-        const TProgressoExterno Progresso(Gauge1);
+        // The gauge steps on its clock, not at every percent: a repaint a percent cost the unpack
+        // of a large declaration a sixth of its time.
+        const TProgressoExterno Progresso(Gauge1, TProgressoExterno::TPassos::PorIntervalo);
         ResultadoDescompressao = PastaTrabalho.isEmpty() ? 0
                                                          : DescompactaCopia(ArquivoCopia, PastaTrabalho,
                                                                             &TProgressoExterno::Informa);
