@@ -74,8 +74,16 @@ TDeclaranteArquivo LeDeclaranteArquivo(const TRegistroDeclarante& Registro, int 
     TDeclaranteArquivo Lido;
     Lido.Deslocamento = Deslocamento;
     const QString& Linha = Registro.Linha;
-    const auto Valido = [](const QString& Cnpj, const QString& Cpf) {
-        return std::pair{TCnpj::ValidaCnpj(Cnpj, false, false) == 0, TCpf::ValidaCpf(Cpf, false) == 0};
+    // An identifier field read both ways: as a CNPJ, and as the CPF its last columns hold.
+    struct TNiLido {
+        QString Cnpj, Cpf;
+        bool CnpjValido, CpfValido;
+    };
+    const auto LeNi = [&Linha](const TCampoRegistro& Campo) {
+        const QString Cnpj = TrechoLinha(Linha, Campo);
+        const QString Cpf = TrechoLinha(Linha, CpfDoIdentificador(Campo));
+        return TNiLido{Cnpj, Cpf, TCnpj::ValidaCnpj(Cnpj, false, false) == 0,
+                       TCpf::ValidaCpf(Cpf, false) == 0};
     };
     switch (Registro.Tipo.unicode()) {
     case u'1': {
@@ -100,23 +108,19 @@ TDeclaranteArquivo LeDeclaranteArquivo(const TRegistroDeclarante& Registro, int 
     }
     case u'2': {
         namespace L = LeiauteTipo2;
-        const QString Cnpj = TrechoLinha(Linha, L::Identificador);
-        const QString Cpf = TrechoLinha(Linha, CpfDoIdentificador(L::Identificador));
-        const auto [CnpjValido, CpfValido] = Valido(Cnpj, Cpf);
-        if (CnpjValido != CpfValido)
-            Lido.Ni = CnpjValido ? Cnpj : Cpf;
-        Lido.Identificador = Cnpj;
+        const TNiLido Ni = LeNi(L::Identificador);
+        if (Ni.CnpjValido != Ni.CpfValido)
+            Lido.Ni = Ni.CnpjValido ? Ni.Cnpj : Ni.Cpf;
+        Lido.Identificador = Ni.Cnpj;
         break;
     }
     case u'4': {
         namespace L = LeiauteTipo4;
-        const QString Cnpj = TrechoLinha(Linha, L::Administrador);
-        const QString Cpf = TrechoLinha(Linha, CpfDoIdentificador(L::Administrador));
-        const auto [CnpjValido, CpfValido] = Valido(Cnpj, Cpf);
-        if (CnpjValido)
-            Lido.Ni = Cnpj;
-        else if (CpfValido)
-            Lido.Ni = Cpf;
+        const TNiLido Ni = LeNi(L::Administrador);
+        if (Ni.CnpjValido)
+            Lido.Ni = Ni.Cnpj;
+        else if (Ni.CpfValido)
+            Lido.Ni = Ni.Cpf;
         break;
     }
     default:
