@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,15 @@ void TFoPesquisar::closeEvent(QCloseEvent* Evento) {
     Evento->accept();
     // Released once the close has returned to the event loop.
     QTimer::singleShot(0, qApp, [] { LiberaPesquisa(); });
+}
+
+void TFoPesquisar::keyPressEvent(QKeyEvent* Evento) {
+    if (Evento->key() == Qt::Key_Escape && Evento->modifiers() == Qt::NoModifier) {
+        Evento->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(Evento);
 }
 
 void ExibePesquisa(TVelt* Velt, TAoLocalizar AoLocalizar, QWidget* Dono) {

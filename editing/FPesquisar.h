@@ -20,6 +20,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Evento) override;
+    // Esc that no field of the search used closes the window, as its close box does.
+    void keyPressEvent(QKeyEvent* Evento) override;
 };
 
 // The one search window while it exists.

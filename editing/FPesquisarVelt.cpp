@@ -737,7 +737,9 @@ bool TFrPesquisarVelt::eventFilter(QObject* Objeto, QEvent* Evento) {
         }
         if (DoNi && !Tecla->text().isEmpty() && !(Tecla->modifiers() & Qt::ControlModifier)) {
             const QChar c = Tecla->text().at(0);
-            const bool Passa = c.isDigit() || c == u'\b' || c == u'\t' || c == u'\n';
+            // Only the digits among what can be typed; Esc, Backspace, Tab and the other control
+            // keys keep their meaning.
+            const bool Passa = c.isDigit() || !c.isPrint();
             if (!Passa)
                 return true;
         }

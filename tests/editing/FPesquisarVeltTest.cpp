@@ -493,6 +493,27 @@ TEST_F(FPesquisarVeltTest, AJanelaEhUmaSoEEscondeComAsMensagens) {
     LiberaPesquisa();
 }
 
+// Esc in a field of the search closes the window as its close box does; an open list of a
+// criterion takes its own Esc first.
+TEST_F(FPesquisarVeltTest, EscFechaAJanelaDePesquisa) {
+    Abre(Sementes());
+    QWidget Principal;
+    Principal.setGeometry(100, 100, 800, 600);
+    ExibePesquisa(&d.Velt, {}, &Principal);
+    ASSERT_NE(FoPesquisar, nullptr);
+    TFrPesquisarVelt& Frame = *FoPesquisar->FrPesquisarVelt;
+    Frame.CbCriteriosNome->showPopup();
+    QTest::keyClick(Frame.CbCriteriosNome->view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_NE(FoPesquisar, nullptr);
+    EXPECT_TRUE(FoPesquisar->isVisible());
+    QTest::keyClick(Frame.DbcbCPFCNPJ, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FoPesquisar, nullptr);
+    LiberaPesquisa();
+}
+
 } // namespace
 
 namespace {
