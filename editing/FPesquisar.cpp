@@ -4,6 +4,7 @@
 #include "FPesquisarVelt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -48,6 +49,8 @@ void ExibePesquisa(TVelt* Velt, TAoLocalizar AoLocalizar, QWidget* Dono) {
     if (!FoPesquisar) {
         FoPesquisar = new TFoPesquisar(Dono);
         FoPesquisar->FrPesquisarVelt->Inicializa(Velt, std::move(AoLocalizar));
+        // The name is typed first; shown again, the window keeps the field the user left.
+        FoPesquisar->FrPesquisarVelt->DbcbNome->setFocus();
         // The message display hides the search so that no message stands behind it.
         DefineGanchoMinimizaPesquisa([] {
             if (FoPesquisar)
@@ -58,6 +61,8 @@ void ExibePesquisa(TVelt* Velt, TAoLocalizar AoLocalizar, QWidget* Dono) {
     FoPesquisar->Posiciona();
     FoPesquisar->show();
     FoPesquisar->raise();
+    // Shown to be typed in: it takes the keys at once.
+    FoPesquisar->activateWindow();
 }
 
 void LiberaPesquisa() {

@@ -493,15 +493,18 @@ TEST_F(FPesquisarVeltTest, AJanelaEhUmaSoEEscondeComAsMensagens) {
     LiberaPesquisa();
 }
 
-// Esc in a field of the search closes the window as its close box does; an open list of a
-// criterion takes its own Esc first.
-TEST_F(FPesquisarVeltTest, EscFechaAJanelaDePesquisa) {
+// The search window opens active, on the name; Esc in a field of it closes the window as its
+// close box does, while an open list of a criterion takes its own Esc first.
+TEST_F(FPesquisarVeltTest, AbreNoNomeEEscAFecha) {
     Abre(Sementes());
     QWidget Principal;
     Principal.setGeometry(100, 100, 800, 600);
     ExibePesquisa(&d.Velt, {}, &Principal);
     ASSERT_NE(FoPesquisar, nullptr);
     TFrPesquisarVelt& Frame = *FoPesquisar->FrPesquisarVelt;
+    // Shown to be typed in: the name first.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FoPesquisar, PrazoEsperaMs));
+    EXPECT_TRUE(Frame.DbcbNome->hasFocus() || Frame.DbcbNome->lineEdit()->hasFocus());
     Frame.CbCriteriosNome->showPopup();
     QTest::keyClick(Frame.CbCriteriosNome->view(), Qt::Key_Escape);
     QCoreApplication::processEvents();
