@@ -4,8 +4,8 @@
 #include "FPesquisarVelt.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
