@@ -8,6 +8,7 @@
 #include "InstalaServicos.h"
 #include "PosicaoJanelas.h"
 #include "PrevInst.h"
+#include "SubstituicaoArquivos.h"
 #include "TFmAvisoTesteU.h"
 
 #include <QApplication>
@@ -128,5 +129,7 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
         Aplicacao.exec();
     BlocoEmExecucao = false;
     Janela.reset();
+    // The files a restore replaced go before the program ends, not at its next start.
+    AguardaArquivosDescartados();
     return 0;
 }

@@ -260,6 +260,9 @@ int main(int argc, char** argv) {
         DefineGanchoTesteCopia(nullptr);
         TSubstituicaoArquivos::DefineGanchoTeste(nullptr);
         Form.BtnOK->click();
+        // The replaced files go once the wizard is done, while the user reads its last page: the
+        // next anchor does not share the disk with their deletion.
+        AguardaArquivosDescartados();
         return s;
     };
     const auto Restauracoes = [&](const char* Nome, const QString& Pacote, bool Banco) {

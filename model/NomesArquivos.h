@@ -18,6 +18,8 @@ inline constexpr QStringView NomePastaCopiaSeguranca = u"CopSeg";
 // In TEMP: the journal of a replacement of database files and the files it set aside.
 inline constexpr QStringView NomeDiarioSubstituicao = u"Substituicao.jnl";
 inline constexpr QStringView NomePastaAnterior = u"Anterior";
+// In TEMP: the set-aside files of a finished replacement, under a throwaway name, while they go.
+inline constexpr QStringView PrefixoPastaDescarte = u"Descarte";
 // In TEMP: the journal of a declaration database renamed after its declarant changed.
 inline constexpr QStringView NomeDiarioRenomeacao = u"Renomeacao.jnl";
 

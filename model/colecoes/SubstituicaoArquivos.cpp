@@ -14,10 +14,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <new>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +101,108 @@ bool SincronizaTudo(const QString& Caminho) {
         return false;
     const bool Sincronizado = syncfs(fd) == 0;
     return close(fd) == 0 && Sincronizado;
+}
+
+// The files of a throwaway folder (the set-aside databases: plain files), then the folder.
+void ApagaPastaDescarte(const QByteArray& Pasta) {
+    if (DIR* d = opendir(Pasta.constData())) {
+        while (const dirent* e = readdir(d)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                unlinkat(dirfd(d), e->d_name, 0);
+        }
+        closedir(d);
+    }
+    rmdir(Pasta.constData());
+}
+
+// The set-aside files of a finished replacement are deleted by a thread of their own while the user
+// goes on: a file system may take tens of milliseconds to free a large file, and meanwhile holds
+// up every other change of its names. Their folder takes a throwaway name of TEMP first, in the sync
+// that removes the journal, so nothing named Anterior is left for the next replacement; the thread
+// waits a moment before it deletes, so that the caller's own file work after the replacement (its
+// work folder) is not held up, unless someone waits for it. A folder that a stop leaves behind goes
+// at the next recovery.
+class TDescartes {
+public:
+    // Never destroyed: the thread may still be deleting while the program ends, and what it leaves
+    // goes at the next start.
+    static TDescartes& Instancia() {
+        static TDescartes* const Unica = [] {
+            FUnica = new TDescartes;
+            pthread_atfork(&AntesDeDividir, &DepoisDeDividir, &NoFilho);
+            return FUnica;
+        }();
+        return *Unica;
+    }
+
+    void Apaga(const QByteArray& Pasta) {
+        std::lock_guard Trava(FTrava);
+        FFila.push_back(Pasta);
+        if (!FTrabalhador) {
+            FTrabalhador = true;
+            std::thread([this] { Trabalha(); }).detach();
+        }
+        FSinal.notify_all();
+    }
+
+    void Aguarda() {
+        std::unique_lock Trava(FTrava);
+        ++FAguardando;
+        FSinal.notify_all();
+        FSinal.wait(Trava, [this] { return FFila.empty() && !FOcupado; });
+        --FAguardando;
+    }
+
+private:
+    TDescartes() = default;
+
+    static void AntesDeDividir() { FUnica->FTrava.lock(); }
+    static void DepoisDeDividir() { FUnica->FTrava.unlock(); }
+    // A forked child has no thread: its copy starts empty.
+    static void NoFilho() {
+        new (&FUnica->FTrava) std::mutex;
+        new (&FUnica->FSinal) std::condition_variable;
+        FUnica->FFila.clear();
+        FUnica->FOcupado = false;
+        FUnica->FTrabalhador = false;
+        FUnica->FAguardando = 0;
+    }
+
+    void Trabalha() {
+        std::unique_lock Trava(FTrava);
+        for (;;) {
+            FSinal.wait(Trava, [this] { return !FFila.empty(); });
+            FSinal.wait_for(Trava, Pausa, [this] { return FAguardando > 0; });
+            const QByteArray Pasta = FFila.front();
+            FFila.pop_front();
+            FOcupado = true;
+            Trava.unlock();
+            ApagaPastaDescarte(Pasta);
+            Trava.lock();
+            FOcupado = false;
+            FSinal.notify_all();
+        }
+    }
+
+    std::mutex FTrava;
+    std::condition_variable FSinal;
+    std::deque<QByteArray> FFila;
+    bool FOcupado = false;
+    bool FTrabalhador = false;
+    int FAguardando = 0;
+    static constexpr std::chrono::milliseconds Pausa{300};
+    static inline TDescartes* FUnica = nullptr;
+};
+
+// The throwaway folders of TEMP that a stop left: nothing of them is needed.
+void RemoveDescartesDeixados(const QString& Temp) {
+    const QDir Dir(Temp);
+    for (const QString& n : Dir.entryList({PrefixoPastaDescarte.toString() + u'*'},
+                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString Pasta = Dir.filePath(n);
+        if (Tipo(Pasta) == TTipoEntrada::Outra)
+            QDir(Pasta).removeRecursively();
+    }
 }
 
 // A rename that never replaces a file: 0, or the error.
@@ -355,27 +465,62 @@ bool Desfaz(const TPlano& Plano, QString& Erro) {
     return true;
 }
 
-// The new set is in for good: the set-aside files go, then the journal.
-bool Conclui(const TPlano& Plano, QString& Erro) {
-    for (const QString& a : Plano.Anteriores) {
-        const QString Separado = Plano.NoAnterior(a);
-        if (unlink(Nativo(Separado).constData()) != 0 && errno != ENOENT) {
-            Erro = QStringLiteral("Não foi possível apagar o arquivo %1: %2.")
-                       .arg(Exibido(Separado), TextoErro(errno));
-            return false;
-        }
+// The set-aside folder under a throwaway name of TEMP, for the thread to delete: empty when it
+// takes none (there is no such folder, or the name cannot be had).
+QString AnteriorParaDescarte(const TPlano& Plano) {
+    if (Tipo(Plano.Anterior) != TTipoEntrada::Outra)
+        return {};
+    // Only a folder that holds the set-aside files and nothing else goes whole.
+    QStringList Conteudo =
+        QDir(Plano.Anterior).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList Separados = Plano.Anteriores;
+    Conteudo.sort();
+    Separados.sort();
+    if (Conteudo != Separados)
+        return {};
+    QByteArray Modelo =
+        Nativo(JuntaCaminho(Plano.Temp, PrefixoPastaDescarte.toString() + QStringLiteral("XXXXXX")));
+    if (!mkdtemp(Modelo.data()))
+        return {};
+    // A folder renamed over an empty one takes its place whole.
+    if (std::rename(Nativo(Plano.Anterior).constData(), Modelo.constData()) != 0) {
+        rmdir(Modelo.constData());
+        return {};
     }
-    // The deletions are on disk before the journal goes: none is left behind without it. A folder
-    // goes only once empty, so the sync of TEMP below, which removes the journal, carries them;
-    // a folder that stays (it holds something else) is synced itself.
-    if (Existe(Plano.Anterior) && rmdir(Nativo(Plano.Anterior).constData()) != 0)
-        Sincroniza(Plano.Anterior);
+    return QFile::decodeName(Modelo);
+}
+
+// The new set is in for good: the set-aside files go, then the journal. AoFundo: the files go by
+// the thread, after the caller has gone on; else before this returns (a recovery at start).
+bool Conclui(const TPlano& Plano, QString& Erro, bool AoFundo) {
+    const QString Descarte = AnteriorParaDescarte(Plano);
+    if (Descarte.isEmpty()) {
+        for (const QString& a : Plano.Anteriores) {
+            const QString Separado = Plano.NoAnterior(a);
+            if (unlink(Nativo(Separado).constData()) != 0 && errno != ENOENT) {
+                Erro = QStringLiteral("Não foi possível apagar o arquivo %1: %2.")
+                           .arg(Exibido(Separado), TextoErro(errno));
+                return false;
+            }
+        }
+        // A folder goes only once empty; one that stays (it holds something else) is synced itself.
+        if (Existe(Plano.Anterior) && rmdir(Nativo(Plano.Anterior).constData()) != 0)
+            Sincroniza(Plano.Anterior);
+    }
+    // The set-aside files are out of Anterior before the journal goes, and the sync of TEMP that
+    // removes it carries their folder's new name (or the deletions): none is left behind without it.
     Ponto(TPontoTeste::AnterioresApagados);
     if (!RemoveDiario(Plano)) {
         Erro = QStringLiteral("Não foi possível apagar o diário %1: %2.")
                    .arg(Exibido(Plano.Diario), TextoErro(errno));
         return false;
     }
+    if (Descarte.isEmpty())
+        return true;
+    if (AoFundo)
+        TDescartes::Instancia().Apaga(Nativo(Descarte));
+    else
+        ApagaPastaDescarte(Nativo(Descarte));
     return true;
 }
 
@@ -635,6 +780,8 @@ void TSubstituicaoArquivos::Registra(const QString& Nome, std::function<bool()> 
 
 bool TSubstituicaoArquivos::Executa() {
     FMensagem.clear();
+    // The files of the replacement before are gone first: two never share the disk.
+    TDescartes::Instancia().Aguarda();
     const auto Recusa = [this](const QString& Texto) {
         FMensagem = Texto + NadaAlterado;
         Exibe(FMensagem);
@@ -710,12 +857,18 @@ bool TSubstituicaoArquivos::Executa() {
         return false;
     }
     // The new set is in; what is left over goes at the next start if it cannot go now.
-    Conclui(Plano, Erro);
+    Conclui(Plano, Erro, true);
     return true;
 }
 
+void AguardaArquivosDescartados() {
+    TDescartes::Instancia().Aguarda();
+}
+
 TResultadoRecuperacao RecuperaSubstituicaoInterrompida() {
+    TDescartes::Instancia().Aguarda();
     TPlano Plano;
+    RemoveDescartesDeixados(Plano.Temp);
     if (!Existe(Plano.Diario)) {
         unlink(Nativo(Plano.Provisorio()).constData());
         return TResultadoRecuperacao::SemDiario;
@@ -768,7 +921,7 @@ TResultadoRecuperacao RecuperaSubstituicaoInterrompida() {
                 .arg(Exibido(Plano.NoDados(Plano.Registro))));
         return TResultadoRecuperacao::AnterioresDevolvidos;
     }
-    if (Confirmado ? Conclui(Plano, Erro) : Desfaz(Plano, Erro))
+    if (Confirmado ? Conclui(Plano, Erro, false) : Desfaz(Plano, Erro))
         return Confirmado ? TResultadoRecuperacao::NovosConcluidos
                           : TResultadoRecuperacao::AnterioresDevolvidos;
     Exibe(Erro + QStringLiteral(" A recuperação será tentada de novo quando o programa for iniciado."));

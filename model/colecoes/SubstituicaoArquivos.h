@@ -13,9 +13,10 @@
 //
 // The journal TEMP/Substituicao.jnl (its state, then one line a file) is written and synced before
 // the first move. The files that go are set aside into TEMP/Anterior, then the new ones come in;
-// once every move is synced the journal is marked committed, the set-aside files are deleted and
-// the journal goes. RecuperaSubstituicaoInterrompida puts the old set back from a journal that was
-// never committed, and finishes a committed one (entering its catalog row first, if it names one).
+// once every move is synced the journal is marked committed, the set-aside folder takes a
+// throwaway name and the journal goes; a thread of the program deletes that folder afterwards.
+// RecuperaSubstituicaoInterrompida puts the old set back from a journal that was never committed, and
+// finishes a committed one (entering its catalog row first, if it names one).
 class TSubstituicaoArquivos {
 public:
     // The file of the data folder named Nome (in any case) goes once the new set is in; nothing
@@ -44,7 +45,7 @@ public:
         ArquivoTrazido,      // after each new file brought in
         NovosTrazidos,       // every new file is in, not yet committed
         Confirmado,          // the journal says committed (the catalog row, if any, not yet in)
-        AnterioresApagados,  // the set-aside files are gone, the journal not yet
+        AnterioresApagados,  // the set-aside files are out of Anterior, the journal not yet
         ArquivoDevolvido,    // recovery: after each file put back
     };
     using TGanchoTeste = std::function<void(TPontoTeste)>;
@@ -73,8 +74,11 @@ enum class TResultadoRecuperacao {
 };
 
 // Run at program start before the catalog is first attached, and when the restore wizard opens.
-// Every refusal and failure is shown as an error dialog.
+// Every refusal and failure is shown as an error dialog. The set-aside files that a stop left
+// under a throwaway name go too.
 TResultadoRecuperacao RecuperaSubstituicaoInterrompida();
+// Waits until the set-aside files of the replacements done are deleted.
+void AguardaArquivosDescartados();
 // Whether the journal of an interrupted replacement brings a file in from the folder Pasta (of the
 // data folder); true also for a journal that cannot be read, whose files are not known.
 bool DiarioNomeiaPasta(const QString& Pasta);

@@ -109,6 +109,13 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(Dados("TEMP/Substituicao.jnl"))) << Qual;
         EXPECT_FALSE(QFileInfo::exists(Dados("TEMP/Substituicao.jnl.tmp"))) << Qual;
         EXPECT_FALSE(QFileInfo::exists(Dados("TEMP/Anterior"))) << Qual;
+        // The set-aside files go after the run, by a thread of their own.
+        AguardaArquivosDescartados();
+        EXPECT_EQ(QDir(Dados("TEMP"))
+                      .entryList({PrefixoPastaDescarte.toString() + u'*'},
+                                 QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << Qual;
     }
 
     // The points of a whole run, in order.
@@ -143,6 +150,32 @@ TEST_F(TSubstituicao, TrocaOConjuntoInteiroSemSobras) {
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     EXPECT_EQ(RecuperaSubstituicaoInterrompida(), TResultadoRecuperacao::SemDiario);
     EXPECT_EQ(Somas(Dados(), false), Novo);
+}
+
+// A kill while the thread deletes the set-aside files leaves their folder: the next recovery takes
+// it, and follows no link of that name.
+TEST_F(TSubstituicao, SeparadosQueUmaParadaDeixouVaoNaRecuperacaoSeguinte) {
+    Pasta.Grava("DADOS/TEMP/DescarteAbc123/" + DeclaracaoA, "separado");
+    Pasta.Grava("DADOS/TEMP/DescarteAbc123/Velt.FDB", "separado");
+    Pasta.Grava("fora/Velt.FDB", "de fora");
+    ASSERT_EQ(symlink(QFile::encodeName(Pasta.Arquivo("fora")).constData(),
+                      QFile::encodeName(Dados("TEMP/DescarteLigado")).constData()),
+              0);
+    EXPECT_EQ(RecuperaSubstituicaoInterrompida(), TResultadoRecuperacao::SemDiario);
+    EXPECT_FALSE(QFileInfo::exists(Dados("TEMP/DescarteAbc123")));
+    EXPECT_EQ(Pasta.Le("fora/Velt.FDB"), "de fora");
+    EXPECT_EQ(Somas(Dados(), false), Antigo);
+}
+
+// Anterior holding something besides the set-aside files keeps it: only those files go.
+TEST_F(TSubstituicao, AnteriorComOutroArquivoGuardaOArquivo) {
+    Pasta.Grava("DADOS/TEMP/Anterior/leia-me.txt", "do usuário");
+    ASSERT_TRUE(Restauracao().Executa());
+    AguardaArquivosDescartados();
+    EXPECT_EQ(Somas(Dados(), false), Novo);
+    EXPECT_EQ(QDir(Dados("TEMP/Anterior")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"leia-me.txt"});
+    EXPECT_EQ(Pasta.Le("DADOS/TEMP/Anterior/leia-me.txt"), "do usuário");
 }
 
 TEST_F(TSubstituicao, ParadaEmCadaPassoDeixaOAntigoOuONovoDepoisDaRecuperacao) {

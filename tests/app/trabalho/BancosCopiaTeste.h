@@ -14,6 +14,7 @@
 #include "Identificadores.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "SubstituicaoArquivos.h"
 #include "UnidadesTeste.h"
 #include "ValidacaoCopia.h"
 #include "VariavelAmbiente.h"
@@ -134,8 +135,10 @@ protected:
         TDeclaracoesRelatorio Outras;
         Outras.Nova(Ni, QStringLiteral("OUTRA PESSOA"));
     }
-    // Nothing of a restore is left in TEMP.
+    // Nothing of a restore is left in TEMP, once the replaced files are deleted (they go after the
+    // restore, by a thread of their own).
     void TempLimpa() {
+        AguardaArquivosDescartados();
         const QDir Temp(ObtemPastaTemp());
         EXPECT_TRUE(Temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
             << Temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();

@@ -14,6 +14,7 @@
 #include "Velt.h"
 #include "db/BancoFb.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -119,4 +120,30 @@ TEST_F(RestauracaoCopiaTest, DeclaracaoEntraComOCatalogoDoProgramaAnexado) {
     EXPECT_TRUE(TColecaoVelt::LeCabecalhoDoArquivo(Banco, Arquivo, Lido));
     Banco.Desconecta();
     EXPECT_EQ(TColecaoVelt::NomeArquivoDerivado(Lido), Declaracao("123456789"));
+}
+
+// The check of a declaration's package on a data folder without a catalog builds none and says
+// nothing; the restore then brings the package in with a new catalog that lists it.
+TEST_F(RestauracaoCopiaTest, VerificacaoDeDeclaracaoNaoCriaOCatalogo) {
+    Bases().Nova(Cpf(QStringLiteral("123456789")), QStringLiteral("PESSOA"));
+    TColecao::LiberaBancos();
+    const QString Arquivo = BancosTeste::ArquivoDados(Declaracao("123456789"));
+    const QString Pacote = Pasta.Arquivo(QStringLiteral("uma.dbk"));
+    ASSERT_EQ(GravaPacote({Arquivo}, Pacote, false, nullptr), 1);
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    ASSERT_TRUE(QFile::remove(Catalogo));
+    Descompacta(Pacote);
+
+    TErros Erros;
+    TVelt Velt;
+    Velt.SetErros(&Erros);
+    QString Origem;
+    TRecusaCopia Recusa;
+    ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, Velt, Origem, &Recusa)) << int(Recusa.Motivo);
+    EXPECT_FALSE(QFileInfo::exists(Catalogo));
+    EXPECT_EQ(Mensagens.Quantidade(), 0u);
+    EXPECT_FALSE(ErroBancoPrincipal);
+
+    ASSERT_TRUE(RestauraCopiaDeclaracao(Origem, Velt));
+    EXPECT_EQ(QtdeCatalogo(), 1);
 }
