@@ -54,6 +54,22 @@ protected:
         TColecaoVelt Catalogo;
         return Catalogo.ObtemTotal();
     }
+    // The declaration of that CPF base in the store, alone in a ".dbk" package.
+    QString PacoteDeUmaDeclaracao(const char* Base) {
+        Bases().Nova(Cpf(QString::fromLatin1(Base)), QStringLiteral("PESSOA"));
+        TColecao::LiberaBancos();
+        const QString Pacote = Pasta.Arquivo(QStringLiteral("uma.dbk"));
+        EXPECT_EQ(GravaPacote({BancosTeste::ArquivoDados(Declaracao(Base))}, Pacote, false, nullptr), 1);
+        return Pacote;
+    }
+    // What the check of a declaration's package hands the restore.
+    struct TDeclaracaoVerificada {
+        TErros Erros;
+        TVelt Velt;
+        QString Origem;
+        TRecusaCopia Recusa;
+        TDeclaracaoVerificada() { Velt.SetErros(&Erros); }
+    };
     QString Trabalho;
 };
 
@@ -94,25 +110,18 @@ TEST_F(RestauracaoCopiaTest, BancoEntraComOCatalogoDoProgramaAnexado) {
 // One declaration: its header is read through a connection of the check's own, left detached, and
 // its database comes in over a damaged one while the program holds the catalog attached.
 TEST_F(RestauracaoCopiaTest, DeclaracaoEntraComOCatalogoDoProgramaAnexado) {
-    Bases().Nova(Cpf(QStringLiteral("123456789")), QStringLiteral("PESSOA"));
-    TColecao::LiberaBancos();
+    const QString Pacote = PacoteDeUmaDeclaracao("123456789");
     const QString Arquivo = BancosTeste::ArquivoDados(Declaracao("123456789"));
-    const QString Pacote = Pasta.Arquivo(QStringLiteral("uma.dbk"));
-    ASSERT_EQ(GravaPacote({Arquivo}, Pacote, false, nullptr), 1);
     Pasta.Grava(QStringLiteral("DADOS/") + Declaracao("123456789"), "DANIFICADO");
     Descompacta(Pacote);
 
-    TErros Erros;
-    TVelt Velt;
-    Velt.SetErros(&Erros);
-    QString Origem;
-    TRecusaCopia Recusa;
-    ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, Velt, Origem, &Recusa)) << int(Recusa.Motivo);
-    EXPECT_EQ(TBancoFb::ConexaoDoArquivo(Origem), nullptr);
-    EXPECT_EQ(Velt.Arquivo, Declaracao("123456789"));
+    TDeclaracaoVerificada d;
+    ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, d.Velt, d.Origem, &d.Recusa)) << int(d.Recusa.Motivo);
+    EXPECT_EQ(TBancoFb::ConexaoDoArquivo(d.Origem), nullptr);
+    EXPECT_EQ(d.Velt.Arquivo, Declaracao("123456789"));
 
     CatalogoAnexado();
-    ASSERT_TRUE(RestauraCopiaDeclaracao(Origem, Velt));
+    ASSERT_TRUE(RestauraCopiaDeclaracao(d.Origem, d.Velt));
     EXPECT_EQ(QtdeCatalogo(), 1);
     // The package's database, not the damaged file, under the declaration's name.
     TBancoFb Banco;
@@ -125,25 +134,17 @@ TEST_F(RestauracaoCopiaTest, DeclaracaoEntraComOCatalogoDoProgramaAnexado) {
 // The check of a declaration's package on a data folder without a catalog builds none and says
 // nothing; the restore then brings the package in with a new catalog that lists it.
 TEST_F(RestauracaoCopiaTest, VerificacaoDeDeclaracaoNaoCriaOCatalogo) {
-    Bases().Nova(Cpf(QStringLiteral("123456789")), QStringLiteral("PESSOA"));
-    TColecao::LiberaBancos();
-    const QString Arquivo = BancosTeste::ArquivoDados(Declaracao("123456789"));
-    const QString Pacote = Pasta.Arquivo(QStringLiteral("uma.dbk"));
-    ASSERT_EQ(GravaPacote({Arquivo}, Pacote, false, nullptr), 1);
+    const QString Pacote = PacoteDeUmaDeclaracao("123456789");
     const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
     ASSERT_TRUE(QFile::remove(Catalogo));
     Descompacta(Pacote);
 
-    TErros Erros;
-    TVelt Velt;
-    Velt.SetErros(&Erros);
-    QString Origem;
-    TRecusaCopia Recusa;
-    ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, Velt, Origem, &Recusa)) << int(Recusa.Motivo);
+    TDeclaracaoVerificada d;
+    ASSERT_TRUE(VerificaCopiaDeclaracao(Trabalho, d.Velt, d.Origem, &d.Recusa)) << int(d.Recusa.Motivo);
     EXPECT_FALSE(QFileInfo::exists(Catalogo));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     EXPECT_FALSE(ErroBancoPrincipal);
 
-    ASSERT_TRUE(RestauraCopiaDeclaracao(Origem, Velt));
+    ASSERT_TRUE(RestauraCopiaDeclaracao(d.Origem, d.Velt));
     EXPECT_EQ(QtdeCatalogo(), 1);
 }
