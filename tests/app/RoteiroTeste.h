@@ -24,7 +24,8 @@ public:
         FDesdeUltimo.start();
     }
 
-    // Acao runs (from the event loop, outside this check) once Condicao holds.
+    // Acao runs (from the event loop, outside this check) once Condicao holds, and still holds as
+    // the action's turn comes.
     TRoteiro& Quando(std::function<bool()> Condicao, std::function<void()> Acao, const char* Descricao) {
         FPassos.push_back({std::move(Condicao), std::move(Acao), Descricao});
         return *this;
@@ -82,12 +83,18 @@ private:
             }
             return;
         }
-        FDesdeUltimo.restart();
         FAgindo = true;
-        auto Acao = FPassos[FProximo].Acao;
-        ++FProximo;
-        QTimer::singleShot(0, this, [this, Acao] {
+        const std::size_t Passo = FProximo++;
+        // Other events may run before the action's turn (a message that shows, a window that loses
+        // the focus): the step acts on the state it waited for, or waits for it again.
+        QTimer::singleShot(0, this, [this, Passo] {
             FAgindo = false;
+            if (!FPassos[Passo].Condicao()) {
+                FProximo = Passo;
+                return;
+            }
+            FDesdeUltimo.restart();
+            auto Acao = FPassos[Passo].Acao; // an action may add steps
             Acao();
         });
     }
