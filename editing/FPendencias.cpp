@@ -128,6 +128,8 @@ void ExibePendencias(TVelt* Velt, TFrVeltVerifica::TAoLocalizar AoLocalizar, QWi
     FoPendencias->setWindowState(FoPendencias->windowState() & ~Qt::WindowMinimized);
     FoPendencias->show();
     FoPendencias->raise();
+    // The user reads and moves in the list from the keyboard: the window takes the keys at once.
+    FoPendencias->activateWindow();
     FoPendencias->Timer1->start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConfirmacaoSaida.h"
 #include "DialogoMensagem.h"
+#include "EnterNoBotao.h"
 #include "FabricaColecoesBanco.h"
 #include "UtilInterface.h"
 
@@ -15,4 +16,5 @@ void InstalaServicosInterface() {
     InstalaAjuda();
     InstalaColecoesBanco();
     InstalaConfirmacaoPorClique();
+    InstalaEnterNoBotao();
 }

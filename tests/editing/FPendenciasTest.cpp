@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -178,7 +179,8 @@ TEST_F(FPendenciasTest, TeclasEngolidasPelaJanela) {
     }
 }
 
-// Esc closes the window as its close box does; the next verification shows the same rows.
+// The window opens active; Esc closes it as its close box does; the next verification shows the
+// same rows.
 TEST_F(FPendenciasTest, EscFechaEAReabertaMostraAsMesmasLinhas) {
     TDeclaracaoVerifica d;
     // A responsible person without a telephone: the list holds an error among its sections.
@@ -201,6 +203,9 @@ TEST_F(FPendenciasTest, EscFechaEAReabertaMostraAsMesmasLinhas) {
         });
     };
     ASSERT_TRUE(Verifica());
+    // Shown to be read from the keyboard: the window takes the keys, the main window does not.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(FoPendencias, PrazoEsperaMs));
+    EXPECT_FALSE(Principal.isActiveWindow());
     const QStringList Antes = Linhas();
     EXPECT_GT(FoPendencias->FrVeltVerifica->NumErros, 0);
     // From the list, and from the window itself.
