@@ -800,13 +800,11 @@ bool Foca(QWidget* Controle) {
     return true;
 }
 
-// Focuses the first control of the panel that can take the focus.
+// Focuses the panel itself, as a container takes the focus: what is typed there reaches no field and
+// presses no button, and Tab goes on to the panel's first control.
 void FocaPainel(QWidget* Painel) {
-    if (!Painel)
-        return;
-    for (QWidget* w = Painel->nextInFocusChain(); w && w != Painel; w = w->nextInFocusChain())
-        if (Painel->isAncestorOf(w) && Foca(w))
-            return;
+    if (Painel && Painel->isVisible() && Painel->isEnabled())
+        Painel->setFocus(Qt::OtherFocusReason);
 }
 
 // Selects the tab of an item's value grid and focuses the grid.

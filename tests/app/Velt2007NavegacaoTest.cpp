@@ -461,6 +461,28 @@ TEST_F(TVelt2007NavegacaoTeste, PaginasDaDeclaracaoAberta) {
     }
 }
 
+// Alt+C leaves the focus on the statement's identification panel: Enter there moves to no other
+// beneficiary, digits reach no field, and Tab goes on to the panel's first button that is enabled.
+TEST_F(TVelt2007NavegacaoTeste, ComprovantePelaTeclaFicaNoPainelDeIdentificacao) {
+    AbreEmpresa();
+    TFrComprovante& c = *f().FrComprovante;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_EQ(Pagina(), f().TsComprovante);
+    ASSERT_TRUE(c.BbNext->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), c.Panel2);
+    const QString Antes = c.edtNiBenef->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::qWait(150); // a pressed button would answer after its animation
+    EXPECT_EQ(c.edtNiBenef->text(), Antes);
+    EXPECT_EQ(c.edtPrevOficial->text(), QStringLiteral("0,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* Foco = QApplication::focusWidget();
+    ASSERT_NE(Foco, nullptr);
+    EXPECT_TRUE(c.Panel2->isAncestorOf(Foco)) << Foco->objectName().toStdString();
+    EXPECT_TRUE(qobject_cast<QPushButton*>(Foco) && Foco->isEnabled()) << Foco->objectName().toStdString();
+}
+
 // Every command of the tool bar has its picture, kept once in the data module's list however many
 // times the window is made.
 TEST_F(TVelt2007NavegacaoTeste, FigurasDosComandosNaListaDoModulo) {
