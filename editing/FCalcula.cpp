@@ -512,7 +512,7 @@ void MostraCalculadora(QWidget* Principal) {
         return;
     FoCalcula = new TFoCalcula(Principal);
     Aberta = true;
-    FoCalcula->show();
+    MostraAtiva(*FoCalcula);
     FoCalcula->PaDisplay->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BloqueioEntrada.h"
 #include "Erros.h"
+#include "UtilInterface.h"
 #include "Velt.h"
 
 #include <QApplication>
@@ -125,11 +126,8 @@ void ExibePendencias(TVelt* Velt, TFrVeltVerifica::TAoLocalizar AoLocalizar, QWi
         FoPendencias->FrVeltVerifica->AoLocalizar = std::move(AoLocalizar);
         InstalaGanchoPendencias();
     }
-    FoPendencias->setWindowState(FoPendencias->windowState() & ~Qt::WindowMinimized);
-    FoPendencias->show();
-    FoPendencias->raise();
-    // The user reads and moves in the list from the keyboard: the window takes the keys at once.
-    FoPendencias->activateWindow();
+    // The user reads and moves in the list from the keyboard.
+    MostraAtiva(*FoPendencias);
     FoPendencias->Timer1->start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Erros.h"
 #include "FPesquisarVelt.h"
+#include "UtilInterface.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,12 +58,8 @@ void ExibePesquisa(TVelt* Velt, TAoLocalizar AoLocalizar, QWidget* Dono) {
                 FoPesquisar->hide();
         });
     }
-    FoPesquisar->setWindowState(FoPesquisar->windowState() & ~Qt::WindowMinimized);
     FoPesquisar->Posiciona();
-    FoPesquisar->show();
-    FoPesquisar->raise();
-    // Shown to be typed in: it takes the keys at once.
-    FoPesquisar->activateWindow();
+    MostraAtiva(*FoPesquisar);
 }
 
 void LiberaPesquisa() {

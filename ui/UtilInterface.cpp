@@ -161,6 +161,13 @@ void DispensaModelagemTexto(QWidget* Controle) {
     Controle->setFont(Fonte);
 }
 
+void MostraAtiva(QWidget& Janela) {
+    Janela.setWindowState(Janela.windowState() & ~Qt::WindowMinimized);
+    Janela.show();
+    Janela.raise();
+    Janela.activateWindow();
+}
+
 void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4) {
     for (QWidget* b : {B1, B2, B3, B4}) {
         if (b && b->isEnabled() && b->isVisibleTo(b->window()) && b->focusPolicy() != Qt::NoFocus) {

@@ -50,6 +50,11 @@ public:
 // out its texts several times faster.
 void DispensaModelagemTexto(QWidget* Controle);
 
+// Shows a window of its own that the user works in from the keyboard (the calculator, the search,
+// the pendency list): restored when minimized, on top, and with the keys, so that what the user
+// types next goes to it and not to the declaration behind it.
+void MostraAtiva(QWidget& Janela);
+
 // Gives the focus to the first of the buttons that can take it (null ones are skipped).
 void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4);
 

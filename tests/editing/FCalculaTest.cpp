@@ -3,10 +3,12 @@
 #include "CLEDLbl.h"
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "Esperas.h"
 #include "GravadorMensagens.h"
 #include "Monetario.h"
 #include "MotorCalculadora.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,10 @@ TEST_F(FoCalcula, JanelaDeFerramentaUnicaSobreAPrincipal) {
     EXPECT_TRUE(Calc->windowFlags() & Qt::Tool);
     EXPECT_TRUE(Calc->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(Calc->isVisible());
+    // It takes the keys as it opens, on its display: what is typed next is not the declaration's.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Calc, PrazoEsperaMs));
+    EXPECT_EQ(QApplication::activeWindow(), Calc);
+    EXPECT_EQ(QApplication::focusWidget(), Calc->PaDisplay);
     EXPECT_EQ(Calc->geometry().center(), Principal.geometry().center());
     EXPECT_EQ(Visor(), u"0,00");
     EXPECT_TRUE(Calc->RbFixa2->isChecked());
