@@ -1,12 +1,12 @@
 #include "DialogoMensagem.h"
 
+#include "LetrasDosBotoes.h"
 #include "UtilInterface.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -56,44 +56,6 @@ QStyle::StandardPixmap IconeDoTipo(int Tipo) {
         return QStyle::SP_MessageBoxInformation;
     }
 }
-
-// The letter a button's text marks with '&', in lower case; none without one.
-QString LetraDoBotao(const QString& Texto) {
-    const qsizetype i = Texto.indexOf(u'&');
-    return i >= 0 && i + 1 < Texto.size() ? Texto.mid(i + 1, 1).toLower() : QString();
-}
-
-// The marked letter of a button, typed alone, presses it, as in the platform's message boxes: the
-// dialog has no field that could take the letter. A letter two buttons share presses neither.
-class TLetrasDosBotoes : public QObject {
-public:
-    explicit TLetrasDosBotoes(QDialogButtonBox* Caixa) : QObject(Caixa), Caixa(Caixa) {}
-
-    bool eventFilter(QObject* Alvo, QEvent* Evento) override {
-        if (Evento->type() != QEvent::KeyPress)
-            return QObject::eventFilter(Alvo, Evento);
-        const auto* Tecla = static_cast<QKeyEvent*>(Evento);
-        if (Tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) ||
-            Tecla->text().isEmpty() || Tecla->isAutoRepeat())
-            return QObject::eventFilter(Alvo, Evento);
-        const QString Letra = Tecla->text().toLower();
-        QAbstractButton* Achado = nullptr;
-        for (QAbstractButton* b : Caixa->buttons()) {
-            if (!b->isEnabled() || LetraDoBotao(b->text()) != Letra)
-                continue;
-            if (Achado)
-                return QObject::eventFilter(Alvo, Evento);
-            Achado = b;
-        }
-        if (!Achado)
-            return QObject::eventFilter(Alvo, Evento);
-        Achado->click();
-        return true;
-    }
-
-private:
-    QDialogButtonBox* Caixa;
-};
 
 } // namespace
 
@@ -172,11 +134,7 @@ int ExibeDialogoMensagem(const QString& Texto, int Tipo, TBotoesDialogo Mascara,
     auto* Layout = new QVBoxLayout(&Dialogo);
     Layout->addLayout(Linha);
     Layout->addWidget(Caixa);
-    // The buttons take the keys first, whichever of them holds the focus.
-    auto* Letras = new TLetrasDosBotoes(Caixa);
-    for (QAbstractButton* b : Caixa->buttons())
-        b->installEventFilter(Letras);
-    Dialogo.installEventFilter(Letras);
+    InstalaLetrasDosBotoes(Dialogo, *Caixa);
     // Esc answers Cancel (or No) when the dialog has it, as the platform dialog does.
     Dialogo.exec();
     if (Resultado == mrNone) {

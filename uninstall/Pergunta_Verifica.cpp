@@ -1,6 +1,7 @@
 #include "Pergunta_Verifica.h"
 
 #include "EnderecoInstancia.h"
+#include "LetrasDosBotoes.h"
 #include "RetiraBarraFinal.h"
 
 #include <QApplication>
@@ -113,6 +114,8 @@ std::unique_ptr<QDialog> CriaDialogoPergunta(const QString& Texto, TTipoPergunta
     auto* Layout = new QVBoxLayout(Dialogo.get());
     Layout->addLayout(Linha);
     Layout->addWidget(Caixa);
+    // "s" answers "&Sim", as the platform's question does.
+    InstalaLetrasDosBotoes(*Dialogo, *Caixa);
     return Dialogo;
 }
 

@@ -447,7 +447,7 @@ TEST_F(Pergunta_Verifica, DialogosComTextosEBotoes) {
 TEST_F(Pergunta_Verifica, RespostasDoDialogo) {
     struct TCaso {
         TBotoesPergunta Botoes;
-        const char* Acao; // the text of the button pressed, "Esc" or "fechar"
+        const char* Acao; // the text of the button pressed, "Esc", "fechar" or a letter typed
         TRespostaPergunta Esperada;
     };
     const TCaso Casos[] = {
@@ -459,6 +459,12 @@ TEST_F(Pergunta_Verifica, RespostasDoDialogo) {
         {B::RepetirCancelar, "Cancelar", R::Cancelar},
         {B::RepetirCancelar, "Esc", R::Nenhuma},
         {B::Ok, "OK", R::Ok},
+        // The marked letter alone answers by its button, as the platform's question does; a
+        // button without one has no letter.
+        {B::SimNao, "s", R::Sim},
+        {B::SimNao, "N", R::Nao},
+        {B::RepetirCancelar, "r", R::Repetir},
+        {B::RepetirCancelar, "c", R::Nenhuma},
     };
     for (const TCaso& c : Casos) {
         SCOPED_TRACE(c.Acao);
@@ -473,6 +479,9 @@ TEST_F(Pergunta_Verifica, RespostasDoDialogo) {
                 QTest::keyClick(d, Qt::Key_Escape);
             } else if (Acao == u"fechar") {
                 d->close();
+            } else if (Acao.size() == 1) {
+                QWidget* Foco = QApplication::focusWidget();
+                QTest::keyClicks(Foco ? Foco : d, Acao);
             } else {
                 for (auto* b : d->findChildren<QPushButton*>())
                     if (b->text() == Acao)
