@@ -52,7 +52,12 @@ void TRastreadorFoco::AoMudarFoco(QWidget* Anterior, QWidget* Atual) {
                 Lista.push_back(P);
         return Lista;
     };
-    const std::vector<QWidget*> De = Escopos(Anterior);
+    // A control may take the focus back while Qt is still moving it away (a refused value keeps its
+    // field): Qt then tells a change from the control it was moving to, which never had the focus
+    // as far as the scopes know. The scopes are left from the control told last.
+    QWidget* Origem = FUltimo ? FUltimo.data() : Anterior;
+    FUltimo = Atual;
+    const std::vector<QWidget*> De = Escopos(Origem);
     const std::vector<QWidget*> Para = Escopos(Atual);
     auto Contem = [](const std::vector<QWidget*>& L, QWidget* W) {
         return std::find(L.begin(), L.end(), W) != L.end();

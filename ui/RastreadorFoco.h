@@ -35,4 +35,6 @@ private:
     // Each window's control at the moment the focus left the window.
     QHash<const QWidget*, QPointer<QWidget>> FocoDeixado;
     bool FRetorno = false;
+    // The control that the last change told brought the focus to.
+    QPointer<QWidget> FUltimo;
 };

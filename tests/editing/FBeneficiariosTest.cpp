@@ -920,3 +920,16 @@ TEST_F(FBeneficiariosTest, NovoItemContinuaOProcessoDoAnterior) {
     Frame->DeProcesso->setText(QString(17, u'8'));
     EXPECT_EQ(TextoNaoCabe(*Frame->DeProcesso), QString());
 }
+
+// A name the field refuses is said once, by the field: the item is neither stored nor checked with
+// the name it had before, and the focus stays on the name.
+TEST_F(FBeneficiariosTest, NomeRecusadoDitoUmaVezPeloCampo) {
+    Abre();
+    Mensagens.Limpa();
+    // One word of 60 letters: each word may have at most 20.
+    DigitaItem("0561", Cpf("111222333"), QStringLiteral("ABC").repeated(20));
+    ASSERT_EQ(Mensagens.Quantidade(), 1u) << Mensagens.Mensagens()[0].Texto.toStdString();
+    EXPECT_TRUE(EhMensagem(Mensagens.Ultima(), 145)) << Mensagens.Ultima().Texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Frame->DeNomeBenef);
+    EXPECT_EQ(Itens(), "0");
+}
