@@ -1,6 +1,7 @@
 #include "PrevInst.h"
 
 #include "EnderecoInstancia.h"
+#include "UtilInterface.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,12 +40,7 @@ void PedeAtivacao(const QString& Pasta) {
 void TrazParaFrente(QWidget* Janela) {
     if (!Janela)
         return;
-    if (Janela->isMinimized())
-        Janela->showNormal();
-    else
-        Janela->show();
-    Janela->raise();
-    Janela->activateWindow();
+    MostraAtiva(*Janela);
     // A dialog open over the window is what the user must see.
     if (QWidget* Modal = QApplication::activeModalWidget()) {
         Modal->raise();
