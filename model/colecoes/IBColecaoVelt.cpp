@@ -448,7 +448,9 @@ TColecaoVelt::TIncorporacao LeCabecalhoDeBanco(TBancoFb& Banco, const QString& A
         Banco.SetArquivo(Arquivo);
         Banco.SetSenha(TColecao::SenhaBanco());
         Banco.Conecta();
-        switch (TColecao::LeVersaoBanco(Banco)) {
+        // The version and the header in one transaction.
+        TTransacaoFb Transacao(&Banco, ParametrosLeituraConfirmada);
+        switch (TColecao::LeVersaoBanco(Banco, &Transacao)) {
         case TColecao::TVersaoBanco::Compativel:
             break;
         case TColecao::TVersaoBanco::Incompativel:
@@ -456,7 +458,6 @@ TColecaoVelt::TIncorporacao LeCabecalhoDeBanco(TBancoFb& Banco, const QString& A
         case TColecao::TVersaoBanco::Ilegivel:
             return R::Ilegivel;
         }
-        TTransacaoFb Transacao(&Banco, ParametrosLeituraConfirmada);
         TConsultaFb Consulta(&Transacao, QStringLiteral("SELECT * FROM VELTS"));
         Consulta.Abre();
         if (Consulta.Fim())

@@ -22,9 +22,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <new>
-#include <pthread.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -127,22 +126,27 @@ public:
     // Never destroyed: the thread may still be deleting while the program ends, and what it leaves
     // goes at the next start.
     static TDescartes& Instancia() {
-        static TDescartes* const Unica = [] {
-            FUnica = new TDescartes;
-            pthread_atfork(&AntesDeDividir, &DepoisDeDividir, &NoFilho);
-            return FUnica;
-        }();
+        static TDescartes* const Unica = new TDescartes;
         return *Unica;
     }
 
     void Apaga(const QByteArray& Pasta) {
-        std::lock_guard Trava(FTrava);
-        FFila.push_back(Pasta);
-        if (!FTrabalhador) {
-            FTrabalhador = true;
-            std::thread([this] { Trabalha(); }).detach();
+        {
+            std::lock_guard Trava(FTrava);
+            FFila.push_back(Pasta);
+            FSinal.notify_all();
+            if (FTrabalhador)
+                return;
+            try {
+                std::thread([this] { Trabalha(); }).detach();
+                FTrabalhador = true;
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had (a limit of the system): nobody would ever take it.
+                FFila.pop_back();
+            }
         }
-        FSinal.notify_all();
+        ApagaPastaDescarte(Pasta);
     }
 
     void Aguarda() {
@@ -155,18 +159,6 @@ public:
 
 private:
     TDescartes() = default;
-
-    static void AntesDeDividir() { FUnica->FTrava.lock(); }
-    static void DepoisDeDividir() { FUnica->FTrava.unlock(); }
-    // A forked child has no thread: its copy starts empty.
-    static void NoFilho() {
-        new (&FUnica->FTrava) std::mutex;
-        new (&FUnica->FSinal) std::condition_variable;
-        FUnica->FFila.clear();
-        FUnica->FOcupado = false;
-        FUnica->FTrabalhador = false;
-        FUnica->FAguardando = 0;
-    }
 
     void Trabalha() {
         std::unique_lock Trava(FTrava);
@@ -191,17 +183,17 @@ private:
     bool FTrabalhador = false;
     int FAguardando = 0;
     static constexpr std::chrono::milliseconds Pausa{300};
-    static inline TDescartes* FUnica = nullptr;
 };
 
 // The throwaway folders of TEMP that a stop left: nothing of them is needed.
 void RemoveDescartesDeixados(const QString& Temp) {
     const QDir Dir(Temp);
-    for (const QString& n : Dir.entryList({PrefixoPastaDescarte.toString() + u'*'},
-                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& n :
+         Dir.entryList({PrefixoPastaDescarte.toString() + u'*'},
+                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive)) {
         const QString Pasta = Dir.filePath(n);
         if (Tipo(Pasta) == TTipoEntrada::Outra)
-            QDir(Pasta).removeRecursively();
+            ApagaPastaDescarte(Nativo(Pasta));
     }
 }
 
@@ -468,7 +460,8 @@ bool Desfaz(const TPlano& Plano, QString& Erro) {
 // The set-aside folder under a throwaway name of TEMP, for the thread to delete: empty when it
 // takes none (there is no such folder, or the name cannot be had).
 QString AnteriorParaDescarte(const TPlano& Plano) {
-    if (Tipo(Plano.Anterior) != TTipoEntrada::Outra)
+    // Nothing set aside: the empty folder goes at once.
+    if (Plano.Anteriores.isEmpty() || Tipo(Plano.Anterior) != TTipoEntrada::Outra)
         return {};
     // Only a folder that holds the set-aside files and nothing else goes whole.
     QStringList Conteudo =
@@ -868,7 +861,9 @@ void AguardaArquivosDescartados() {
 TResultadoRecuperacao RecuperaSubstituicaoInterrompida() {
     TDescartes::Instancia().Aguarda();
     TPlano Plano;
-    RemoveDescartesDeixados(Plano.Temp);
+    // Only from TEMP itself: through a link it would be some other folder's.
+    if (Plano.PastaImpropria().isEmpty())
+        RemoveDescartesDeixados(Plano.Temp);
     if (!Existe(Plano.Diario)) {
         unlink(Nativo(Plano.Provisorio()).constData());
         return TResultadoRecuperacao::SemDiario;
