@@ -1,8 +1,11 @@
 #include "AplicacaoVelt.h"
 
 #include "ControleVelt.h"
+#include "EnterNoBotao.h"
 
+#include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -22,6 +25,16 @@ TAplicacaoVelt::TAplicacaoVelt(int& argc, char** argv) : QApplication(argc, argv
 bool TAplicacaoVelt::notify(QObject* Receptor, QEvent* Evento) {
     bool Resultado = false;
     // Qt must never see an exception: it cannot unwind through the event loop.
-    ExecutaProtegido([&] { Resultado = QApplication::notify(Receptor, Evento); });
+    if (Evento->type() != QEvent::KeyPress) {
+        ExecutaProtegido([&] { Resultado = QApplication::notify(Receptor, Evento); });
+        return Resultado;
+    }
+    const QPointer<QObject> Alvo(Receptor);
+    ExecutaProtegido([&] {
+        Resultado = QApplication::notify(Receptor, Evento);
+        // A key that nobody took may still be a focused button's.
+        if (Alvo)
+            EnterNoBotao(Alvo, *static_cast<QKeyEvent*>(Evento));
+    });
     return Resultado;
 }

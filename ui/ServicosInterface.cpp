@@ -2,7 +2,6 @@
 
 #include "ConfirmacaoSaida.h"
 #include "DialogoMensagem.h"
-#include "EnterNoBotao.h"
 #include "FabricaColecoesBanco.h"
 #include "UtilInterface.h"
 
@@ -16,5 +15,4 @@ void InstalaServicosInterface() {
     InstalaAjuda();
     InstalaColecoesBanco();
     InstalaConfirmacaoPorClique();
-    InstalaEnterNoBotao();
 }

@@ -338,6 +338,18 @@ TEST_F(FoCalcula, TransportarParaUmCampo) {
     EXPECT_FALSE(Calc->TransporteArmado());
 }
 
+// Enter is the calculator's "=" whichever of its controls has the focus, its Transportar button too.
+TEST_F(FoCalcula, EnterComFocoNoTransportarDaOIgual) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Calc, PrazoEsperaMs));
+    Digita(QStringLiteral("2+3"));
+    Calc->BtTransportar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Calc->BtTransportar);
+    QTest::keyClick(Calc->BtTransportar, Qt::Key_Return);
+    EXPECT_EQ(Visor(), u"5,00");
+    QTest::qWait(150); // whatever the press of the button does, it has done
+    Calc->CancelaTransporte();
+}
+
 TEST_F(FoCalcula, EstadoContinuaDepoisDeFechar) {
     Digita(QStringLiteral("5+"));
     Calc->Tecla(QStringLiteral("M+"))->click();
