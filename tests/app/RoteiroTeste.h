@@ -84,17 +84,14 @@ private:
             return;
         }
         FAgindo = true;
-        const std::size_t Passo = FProximo++;
         // Other events may run before the action's turn (a message that shows, a window that loses
         // the focus): the step acts on the state it waited for, or waits for it again.
-        QTimer::singleShot(0, this, [this, Passo] {
+        QTimer::singleShot(0, this, [this] {
             FAgindo = false;
-            if (!FPassos[Passo].Condicao()) {
-                FProximo = Passo;
+            if (!FPassos[FProximo].Condicao())
                 return;
-            }
             FDesdeUltimo.restart();
-            auto Acao = FPassos[Passo].Acao; // an action may add steps
+            auto Acao = FPassos[FProximo++].Acao; // an action may add steps
             Acao();
         });
     }
