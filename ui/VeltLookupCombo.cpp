@@ -55,34 +55,25 @@ bool TLinhasLookup::Marcado(const QString& Valor) {
 }
 
 void TLinhasLookup::Carrega(TConsultaFb& Consulta) {
-    beginResetModel();
-    FLinhas.clear();
-    EsqueceValores();
-    FNomes.clear();
-    FIndice.clear();
+    QStringList Campos;
+    std::vector<QStringList> Linhas;
     if (Consulta.EstaAberta()) {
         const int Qtde = Consulta.QtdeCampos();
         for (int i = 1; i <= Qtde; ++i)
-            FNomes << Consulta.NomeCampo(i);
-        for (const auto& Calculado : FCalculados)
-            FNomes << Calculado.first;
-        for (int i = 0; i < FNomes.size(); ++i)
-            FIndice.insert(FNomes[i].toUpper(), i);
+            Campos << Consulta.NomeCampo(i);
         if (Consulta.EhBufferizada())
             Consulta.Primeiro();
         if (!Consulta.EstaVazia()) {
             for (;;) {
                 QStringList Linha;
-                Linha.reserve(FNomes.size());
+                Linha.reserve(Qtde + int(FCalculados.size()));
                 for (int i = 1; i <= Qtde; ++i) {
                     QString Texto = Consulta.Campo(i).GetTexto();
                     while (Texto.endsWith(u' '))
                         Texto.chop(1);
                     Linha << Texto;
                 }
-                for (std::size_t i = 0; i < FCalculados.size(); ++i)
-                    Linha << QString();
-                FLinhas.push_back(std::move(Linha));
+                Linhas.push_back(std::move(Linha));
                 Consulta.Proximo();
                 if (Consulta.Fim())
                     break;
@@ -90,12 +81,8 @@ void TLinhasLookup::Carrega(TConsultaFb& Consulta) {
             if (Consulta.EhBufferizada())
                 Consulta.Primeiro();
         }
-        // Calculated fields see the row's query columns (and the calculated fields before them).
-        for (int l = 0; l < int(FLinhas.size()); ++l)
-            for (std::size_t c = 0; c < FCalculados.size(); ++c)
-                FLinhas[std::size_t(l)][Qtde + int(c)] = FCalculados[c].second(*this, l);
     }
-    endResetModel();
+    Carrega(Campos, std::move(Linhas));
 }
 
 void TLinhasLookup::Carrega(const QStringList& Campos, std::vector<QStringList> Linhas) {

@@ -5,12 +5,24 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A line of a backup (Copia) or of a restore, and the text the program shows for it.
+struct Caso {
+    bool Copia;
+    QString Linha;
+    QString Texto;
+};
+
+template <std::size_t N> void Confere(const Caso (&Casos)[N]) {
+    for (const Caso& c : Casos)
+        EXPECT_EQ(c.Copia ? TraduzLinhaCopiaReparo(c.Linha) : TraduzLinhaRestauracaoReparo(c.Linha), c.Texto)
+            << c.Linha.toStdString();
+}
+
+} // namespace
+
 TEST(LinhasReparoTest, PrimeiraFraseDaLinhaTrocadaUmaVez) {
-    struct Caso {
-        bool Copia;
-        QString Linha;
-        QString Texto;
-    };
     const Caso Casos[] = {
         {true, "gbak:writing data for table VELT_ITENS", "gbak:escrevendo dados para a tabela VELT_ITENS"},
         {true, "gbak:writing parameter P_ITEM for stored procedure X",
@@ -33,17 +45,10 @@ TEST(LinhasReparoTest, PrimeiraFraseDaLinhaTrocadaUmaVez) {
         {false, "gbak:writing table X", "gbak:writing table X"},
         {false, "", ""},
     };
-    for (const Caso& c : Casos)
-        EXPECT_EQ(c.Copia ? TraduzLinhaCopiaReparo(c.Linha) : TraduzLinhaRestauracaoReparo(c.Linha), c.Texto)
-            << c.Linha.toStdString();
+    Confere(Casos);
 }
 
 TEST(LinhasReparoTest, LinhasDoMotorEmPortugues) {
-    struct Caso {
-        bool Copia;
-        QString Linha;
-        QString Texto;
-    };
     const Caso Casos[] = {
         {true, "gbak:    writing view BUSCA_RESUMOS ", "gbak:    escrevendo a visão BUSCA_RESUMOS "},
         {true, "gbak:    table BUSCA_RESUMOS is a view ", "gbak:    a tabela BUSCA_RESUMOS é uma visão "},
@@ -85,7 +90,5 @@ TEST(LinhasReparoTest, LinhasDoMotorEmPortugues) {
         {false, "gbak:adjusting system generators ", "gbak:ajustando os geradores do sistema "},
         {false, "gbak:something else entirely", "gbak:something else entirely"},
     };
-    for (const Caso& c : Casos)
-        EXPECT_EQ(c.Copia ? TraduzLinhaCopiaReparo(c.Linha) : TraduzLinhaRestauracaoReparo(c.Linha), c.Texto)
-            << c.Linha.toStdString();
+    Confere(Casos);
 }
