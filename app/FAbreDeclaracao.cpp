@@ -11,7 +11,6 @@
 #include "Velt.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -38,11 +37,7 @@ TFoAbreDeclaracao::TFoAbreDeclaracao(TVelt& Velt, TColecaoVelt& ColecaoVelt, QWi
     Principal->addWidget(DBGrDeclaracao);
     Principal->addLayout(Botoes.Linha);
 
-    Lista.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                         {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
-                         {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
-    Lista.Associa(DBGrDeclaracao);
-    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+    Lista.AssociaDeclaracoes(DBGrDeclaracao, 48);
 
     Digitacao = Lista.CriaDigitacao(this);
 

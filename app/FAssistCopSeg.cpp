@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,11 +193,7 @@ void TFormAssistCopSeg::CriaPaginaDeclaracao() {
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
-    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 48},
-                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
-    IBQryVelts.Associa(DBGrDeclaracao);
-    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+    IBQryVelts.AssociaDeclaracoes(DBGrDeclaracao, 48);
 }
 
 void TFormAssistCopSeg::CriaPaginaArquivo() {

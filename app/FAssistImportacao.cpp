@@ -5,44 +5,32 @@
 
 #include "FAssistImportacao.h"
 #include "FAssistImportacaoPaginas.h"
+#include "PaginaAssistente.h"
 
-#include "ArqComprovante.h"
 #include "ArquivoIni.h"
-#include "ArquivoTexto.h"
-#include "ArquivoVelt.h"
 #include "Assistentes.h"
-#include "DialogoArquivo.h"
 #include "DigitacaoLista.h"
 #include "Dll.h"
 #include "Erros.h"
 #include "FErrosImportCompr.h"
 #include "IBColecaoVelt.h"
-#include "Imagens.h"
-#include "ImportaVelt.h"
 #include "InstanciaUnica.h"
 #include "LeiautesRegistros.h"
-#include "LeitorLinhas.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
-#include "PosicaoJanelas.h"
-#include "PreviaImportacao.h"
-#include "RetiraBarraFinal.h"
+#include "PosicaoAssistente.h"
 #include "UtilImpressora.h"
 #include "UtilInterface.h"
 #include "Velt.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridImportacao.h"
-#include "VeltPageControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -50,11 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTableView>
-#include <QToolButton>
-
-#include <algorithm>
-#include <cmath>
 
 TFoAssistImportacao* FoAssistImportacao = nullptr;
 
@@ -206,12 +189,7 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
       ArquivoIni(std::make_unique<TArquivoIni>(ObtemArquivoConfiguracao())) {
     setObjectName(QStringLiteral("FoAssistImportacao"));
     setWindowTitle(QStringLiteral("Assistente de Importação de Dados"));
-    setFixedSize(LarguraJanela, AlturaJanela);
-    AreaPaginas->setGeometry(0, 0, LarguraJanela, AlturaPaginas);
-    PnBotoes->setGeometry(0, AlturaPaginas, LarguraJanela, AlturaBotoes);
-    Bevel->setGeometry(0, 0, LarguraJanela, 2);
-    for (QPushButton* b : {BtnAvancar, BtnOK, BtnRetornar})
-        b->move(b->x() + LarguraJanela - Largura, b->y());
+    DefineTamanho(LarguraJanela, AlturaJanela);
     DefineContextoBotoes(ContextoAjuda);
     VeltTrabalho->SetErros(ErrosTrabalho.get());
     FRelogio.start();
@@ -245,8 +223,6 @@ TFoAssistImportacao::TFoAssistImportacao(TColecaoVelt& ColecaoVelt, QWidget* Don
     };
 
     RbDeclaracaoClick();
-    for (int i = 1; i <= QtdePaginas; ++i)
-        Paineis[std::size_t(i)]->hide();
     Panel13->hide();
     PaginaAtual = 0;
     IndiceAtual = 1;
@@ -258,22 +234,8 @@ TFoAssistImportacao::~TFoAssistImportacao() {
     DENome->Associa(nullptr);
 }
 
-QWidget* TFoAssistImportacao::CriaPagina(TPaginaImportacao Pagina, TFiguraAssistente Tipo) {
-    auto* p = new QWidget(AreaPaginas);
-    p->setObjectName(QStringLiteral("Panel%1").arg(NumeroPagina(Pagina)));
-    p->setGeometry(0, 0, LarguraJanela, AlturaPaginas);
-    if (Tipo != TFiguraAssistente::Nenhuma) {
-        auto* Imagem = new QLabel(p);
-        Imagem->setObjectName(QStringLiteral("Figura"));
-        Imagem->setGeometry(Margem, Margem, LarguraFiguraAssistente, AlturaFiguraAssistente);
-        Imagem->setPixmap(FiguraAssistente(Tipo));
-    }
-    Paineis[std::size_t(NumeroPagina(Pagina))] = p;
-    return p;
-}
-
 void TFoAssistImportacao::CriaPaginaBoas() {
-    QWidget* p = CriaPagina(P::Boas, TFiguraAssistente::Disquete);
+    QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Disquete);
     Rotulo(p, windowTitle(), {XConteudo, 16, Direita - XConteudo, 24})
         ->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     Rotulo(
@@ -293,7 +255,7 @@ void TFoAssistImportacao::CriaPaginaBoas() {
 
 // Its text is set by the state that leads to it.
 void TFoAssistImportacao::CriaPaginaErro() {
-    QWidget* p = CriaPagina(P::Erro, TFiguraAssistente::ConexaoDesfeita);
+    QWidget* p = CriaPaginaAssistente(*this, P::Erro, TFiguraAssistente::ConexaoDesfeita);
     LErro = Rotulo(p,
                    QStringLiteral("A declaração não pôde ser importada, pois apresentou problemas na "
                                   "descompactação do arquivo gerado."),
@@ -356,10 +318,7 @@ void TFoAssistImportacao::ExibePagina(int Pagina) {
     if (Pagina < 1 || Pagina > QtdePaginas)
         return;
     const TBotoes& b = Tabela[Pagina];
-    BtnRetornar->setEnabled(b.Voltar);
-    BtnAvancar->setEnabled(b.Avancar);
-    BtnOK->setEnabled(b.Concluir);
-    CancelBtn->setEnabled(b.Cancelar);
+    HabilitaBotoes(b.Voltar, b.Avancar, b.Concluir, b.Cancelar);
     BtnOK->setText(b.Fechar ? QStringLiteral("&Fechar") : QStringLiteral("C&oncluir"));
     BtnOK->setIcon(b.Fechar ? IconeFechar() : QIcon());
     if (P(Pagina) == P::Arquivo)

@@ -2,14 +2,10 @@
 
 #include "Assistente.h"
 #include "BarraProgresso.h"
-#include "Imagens.h"
 #include "ListaCatalogo.h"
-#include "PosicaoAssistente.h"
 #include "VeltItem.h"
 
 #include <QElapsedTimer>
-#include <QPoint>
-#include <QSize>
 #include <QString>
 
 #include <array>
@@ -234,7 +230,6 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
-    QWidget* CriaPagina(TPaginaImportacao Pagina, TFiguraAssistente Figura);
     QWidget* PainelPagina(TPaginaImportacao Pagina) const {
         return Paineis[std::size_t(NumeroPagina(Pagina))];
     }

@@ -2,6 +2,7 @@
 
 #include "FAssistImportacao.h"
 #include "FAssistImportacaoPaginas.h"
+#include "PaginaAssistente.h"
 
 #include "ArquivoIni.h"
 #include "ArquivoTexto.h"
@@ -40,7 +41,7 @@ const QStringList FiltrosComprovante{QStringLiteral("Todos arquivos (*)"),
 } // namespace
 
 void TFoAssistImportacao::CriaPaginaArquivo() {
-    QWidget* p = CriaPagina(P::Arquivo, TFiguraAssistente::Nenhuma);
+    QWidget* p = CriaPaginaAssistente(*this, P::Arquivo);
     Rotulo(p, QStringLiteral("O que deseja importar?"), {Margem, 12, 400, 22})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));
     RbDeclaracao = Opcao(p, "RbDeclaracao", QStringLiteral("Declaração"), {Margem + 12, 44, 300, 22});

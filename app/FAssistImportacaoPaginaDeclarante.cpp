@@ -3,6 +3,7 @@
 
 #include "FAssistImportacao.h"
 #include "FAssistImportacaoPaginas.h"
+#include "PaginaAssistente.h"
 
 #include "ArquivoTexto.h"
 #include "Erros.h"
@@ -60,7 +61,7 @@ void Marca(QRadioButton* Botao) {
 } // namespace
 
 void TFoAssistImportacao::CriaPaginaDeclarante() {
-    QWidget* p = CriaPagina(P::Declarante, TFiguraAssistente::Nenhuma);
+    QWidget* p = CriaPaginaAssistente(*this, P::Declarante);
     constexpr int XCampo = 176;
     LAlteracaoDados = Rotulo(p, {}, {Margem, 8, Direita - Margem, 54});
     LAlteracaoDados->setObjectName(QStringLiteral("LAlteracaoDados"));

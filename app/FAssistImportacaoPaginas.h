@@ -33,6 +33,12 @@ inline QLabel* Rotulo(QWidget* Pai, const QString& Texto, const QRect& Area, boo
     return l;
 }
 
+// The line over a page's list, and the list's area under it.
+inline QLabel* TituloLista(QWidget* Pai, const QString& Texto) {
+    return Rotulo(Pai, Texto, {Margem, 10, Direita - Margem, 22});
+}
+inline constexpr QRect AreaLista{Margem, 38, Direita - Margem, AlturaPaginas - 46};
+
 inline QRadioButton* Opcao(QWidget* Pai, const char* Nome, const QString& Texto, const QRect& Area) {
     auto* b = new QRadioButton(Texto, Pai);
     b->setObjectName(QString::fromLatin1(Nome));

@@ -3,6 +3,7 @@
 
 #include "FAssistImportacao.h"
 #include "FAssistImportacaoPaginas.h"
+#include "PaginaAssistente.h"
 
 #include "ArqComprovante.h"
 #include "ArquivoTexto.h"
@@ -14,7 +15,6 @@
 #include "VeltGridImportacao.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -25,17 +25,13 @@ using P = TPaginaImportacao;
 // ------------------------------------------------------------------------------------ the declaration
 
 void TFoAssistImportacao::CriaPaginaDeclaracaoComprovantes() {
-    QWidget* p = CriaPagina(P::DeclaracaoComprovantes, TFiguraAssistente::Nenhuma);
-    Rotulo(p, QStringLiteral("Selecione a declaração para onde os dados de comprovante serão importados."),
-           {Margem, 10, Direita - Margem, 22});
+    QWidget* p = CriaPaginaAssistente(*this, P::DeclaracaoComprovantes);
+    TituloLista(p,
+                QStringLiteral("Selecione a declaração para onde os dados de comprovante serão importados."));
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
-    DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
-    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 65},
-                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
-    IBQryVelts.Associa(DBGrDeclaracao);
-    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+    DBGrDeclaracao->setGeometry(AreaLista);
+    IBQryVelts.AssociaDeclaracoes(DBGrDeclaracao, 65);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 }
 
@@ -61,12 +57,11 @@ bool TFoAssistImportacao::PodeSairDeclaracaoComprovantes() {
 // ------------------------------------------------------------------------------------ preview
 
 void TFoAssistImportacao::CriaPaginaPreviaComprovantes() {
-    QWidget* p = CriaPagina(P::PreviaComprovantes, TFiguraAssistente::Nenhuma);
-    Rotulo(p, QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados:"),
-           {Margem, 10, Direita - Margem, 22});
+    QWidget* p = CriaPaginaAssistente(*this, P::PreviaComprovantes);
+    TituloLista(p, QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados:"));
     grdImpCompr = new TVeltGridImpCompr(p);
     grdImpCompr->setObjectName(QStringLiteral("grdImpCompr"));
-    grdImpCompr->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
+    grdImpCompr->setGeometry(AreaLista);
 }
 
 void TFoAssistImportacao::EntraPreviaComprovantes() {
@@ -93,7 +88,7 @@ void TFoAssistImportacao::EntraPreviaComprovantes() {
 // ------------------------------------------------------------------------------------ import and result
 
 void TFoAssistImportacao::CriaPaginaImportacaoComprovantes() {
-    QWidget* p = CriaPagina(P::ImportacaoComprovantes, TFiguraAssistente::Nenhuma);
+    QWidget* p = CriaPaginaAssistente(*this, P::ImportacaoComprovantes);
     Rotulo(p, QStringLiteral("Importando ..."), {Margem, 110, 400, 22});
     Gauge2 = Indicador(p, "Gauge2", {Margem, 140, Direita - Margem, 20});
 }
@@ -114,7 +109,7 @@ void TFoAssistImportacao::EntraImportacaoComprovantes() {
 }
 
 void TFoAssistImportacao::CriaPaginaComprovantesImportados() {
-    QWidget* p = CriaPagina(P::ComprovantesImportados, TFiguraAssistente::Chegada);
+    QWidget* p = CriaPaginaAssistente(*this, P::ComprovantesImportados, TFiguraAssistente::Chegada);
     Rotulo(p, QStringLiteral("Importação de Comprovantes de Rendimentos Concluída."),
            {XConteudo, 24, Direita - XConteudo, 22})
         ->setStyleSheet(QStringLiteral("font-weight: bold;"));

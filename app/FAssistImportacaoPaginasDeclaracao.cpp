@@ -3,6 +3,7 @@
 
 #include "FAssistImportacao.h"
 #include "FAssistImportacaoPaginas.h"
+#include "PaginaAssistente.h"
 
 #include "ArquivoTexto.h"
 #include "ArquivoVelt.h"
@@ -38,7 +39,7 @@ using P = TPaginaImportacao;
 // ------------------------------------------------------------------------------------ unpacking
 
 void TFoAssistImportacao::CriaPaginaDescompactacao() {
-    QWidget* p = CriaPagina(P::Descompactacao, TFiguraAssistente::Nenhuma);
+    QWidget* p = CriaPaginaAssistente(*this, P::Descompactacao);
     Rotulo(p, QStringLiteral("Descomprimindo o arquivo ..."), {Margem, 120, 400, 22});
     Gauge3 = Indicador(p, "Gauge3", {Margem, 150, Direita - Margem, 20});
 }
@@ -59,14 +60,12 @@ void TFoAssistImportacao::EntraDescompactacao() {
 // ------------------------------------------------------------------------------------ preview
 
 void TFoAssistImportacao::CriaPaginaPrevia() {
-    QWidget* p = CriaPagina(P::Previa, TFiguraAssistente::Nenhuma);
-    Rotulo(
-        p,
-        QStringLiteral("Veja abaixo uma amostra de como os  registros serão importados para sua declaração"),
-        {Margem, 10, Direita - Margem, 22});
+    QWidget* p = CriaPaginaAssistente(*this, P::Previa);
+    TituloLista(p, QStringLiteral(
+                       "Veja abaixo uma amostra de como os  registros serão importados para sua declaração"));
     grdImpDecl = new TVeltGridImpDecl(p);
     grdImpDecl->setObjectName(QStringLiteral("grdImpDecl"));
-    grdImpDecl->setGeometry(Margem, 38, Direita - Margem, AlturaPaginas - 46);
+    grdImpDecl->setGeometry(AreaLista);
 }
 
 void TFoAssistImportacao::PreencheLinhaPrevia(const QString& Linha) {
@@ -85,7 +84,7 @@ void TFoAssistImportacao::EntraConfirmacao() {
 // ------------------------------------------------------------------------------------ import
 
 void TFoAssistImportacao::CriaPaginaImportacao() {
-    QWidget* p = CriaPagina(P::Importacao, TFiguraAssistente::Nenhuma);
+    QWidget* p = CriaPaginaAssistente(*this, P::Importacao);
     Rotulo(p, QStringLiteral("Importando ..."), {Margem, 110, 400, 22});
     LbImportando = Rotulo(p, {}, {Margem, 176, Direita - Margem, 22});
     LbImportando->setObjectName(QStringLiteral("LbImportando"));
@@ -134,7 +133,6 @@ void TFoAssistImportacao::EntraImportacao() {
 // ------------------------------------------------------------------------------------ the question
 
 void TFoAssistImportacao::CriaPergunta() {
-    const int Direita = LarguraJanela - Margem;
     Panel13 = Painel(AreaPaginas, "Panel13", {0, 0, LarguraJanela, AlturaPaginas});
     LbBenefJaConsta = Rotulo(Panel13, {}, {Margem, 8, Direita - Margem, 40});
     LbBenefJaConsta->setObjectName(QStringLiteral("LbBenefJaConsta"));
@@ -270,7 +268,7 @@ void TFoAssistImportacao::FechaPergunta() {
 // ------------------------------------------------------------------------------------ summary
 
 void TFoAssistImportacao::CriaPaginaResumo() {
-    QWidget* p = CriaPagina(P::Resumo, TFiguraAssistente::Chegada);
+    QWidget* p = CriaPaginaAssistente(*this, P::Resumo, TFiguraAssistente::Chegada);
     const char* const Contadores[] = {"Declarações Importadas:",
                                       "Beneficiários Adicionados:",
                                       "Beneficiários Substituídos:",

@@ -25,7 +25,6 @@
 
 #include <QButtonGroup>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -392,11 +391,7 @@ void TFoAssistRelatorios::MontaPaginaDeclaracao() {
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setGeometry(8, 40, LarguraJanela - 16, AlturaJanela - AlturaBotoes - 48);
-    IBQryVelts.DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
-                              {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), 60},
-                              {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
-    IBQryVelts.Associa(DBGrDeclaracao);
-    DBGrDeclaracao->horizontalHeader()->setStretchLastSection(true);
+    IBQryVelts.AssociaDeclaracoes(DBGrDeclaracao, 60);
     connect(DBGrDeclaracao, &QTableView::doubleClicked, this, [this] { BotaoAvancarOnClick(); });
 }
 

@@ -88,6 +88,14 @@ TDigitacaoLista* TListaCatalogo::CriaDigitacao(QWidget* Janela) {
     return Digitacao;
 }
 
+void TListaCatalogo::AssociaDeclaracoes(QTableView* Grade, int LarguraNome) {
+    DefineColunas({{QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 17},
+                   {QStringLiteral("NM_NM_EMPR"), QStringLiteral("Nome/Nome Empresarial"), LarguraNome},
+                   {QStringLiteral("AN_RETENCA"), QStringLiteral("Ano"), 5}});
+    Associa(Grade);
+    Grade->horizontalHeader()->setStretchLastSection(true);
+}
+
 void TListaCatalogo::Associa(QTableView* Grade) {
     FGrade = Grade;
     FModelo->Grade = Grade;

@@ -55,6 +55,9 @@ public:
     // The columns the grid shows; the others stay hidden.
     void DefineColunas(std::vector<TColunaLookup> Colunas);
     void Associa(QTableView* Grade);
+    // The usual list of a dialog in Grade: CPF/CNPJ, the name LarguraNome characters wide and the
+    // year, the last column taking the rest of the grid.
+    void AssociaDeclaracoes(QTableView* Grade, int LarguraNome);
     // Opens the catalog's declarations that Filtro lists and reads their rows; false when they
     // could not be read (the database layer has told the user).
     bool Abre(const TFiltroCatalogo& Filtro);

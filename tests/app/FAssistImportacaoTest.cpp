@@ -24,6 +24,7 @@
 #include "NomesArquivos.h"
 #include "PaginasPdf.h"
 #include "Pastas.h"
+#include "PosicaoAssistente.h"
 #include "Preview.h"
 #include "RegistroTipoLinha.h"
 #include "UnidadesTeste.h"
