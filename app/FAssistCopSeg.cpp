@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <tuple>
 
 TFormAssistCopSeg* FormAssistCopSeg = nullptr;
 
@@ -109,10 +110,6 @@ public:
     bool Processa(TAcao Acao) override { return Vai(P::Arquivo, Acao == TAcao::Concluir); }
 };
 
-QLabel* Texto(QWidget* p, const QString& t, const QRect& Area) {
-    return TextoAssistente(p, t, Area);
-}
-
 // The pages' texts stand right of the picture, up to the window's margin.
 constexpr int Direita = TFormAssistCopSeg::LarguraJanela - Margem;
 constexpr int LarguraTexto = Direita - XConteudoAssistente;
@@ -157,22 +154,25 @@ TFormAssistCopSeg::~TFormAssistCopSeg() {
 
 void TFormAssistCopSeg::CriaPaginaBoas() {
     QWidget* p = CriaPaginaAssistente(*this, P::Boas, TFiguraAssistente::Boas);
-    Texto(p,
-          QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
-                         "declarações em caso de perda dos mesmos."),
-          {XConteudoAssistente, 24, LarguraTexto, 60});
-    Texto(p,
-          QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
-                         "questões apresentadas."),
-          {XConteudoAssistente, 100, LarguraTexto, 60});
+    TextoAssistente(
+        p,
+        QStringLiteral("A cópia de segurança serve para que você possa recuperar os dados de suas "
+                       "declarações em caso de perda dos mesmos."),
+        {XConteudoAssistente, 24, LarguraTexto, 60});
+    TextoAssistente(
+        p,
+        QStringLiteral("Usar o assistente é fácil. Basta clicar no botão \"Avançar\" e responder às "
+                       "questões apresentadas."),
+        {XConteudoAssistente, 100, LarguraTexto, 60});
 }
 
 void TFormAssistCopSeg::CriaPaginaTipo() {
     QWidget* p = CriaPaginaAssistente(*this, P::Tipo, TFiguraAssistente::Formulario);
-    Texto(p,
-          QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
-                         "que estão na sua base, ou escolher especificamente uma declaração."),
-          {XConteudoAssistente, 24, LarguraTexto, 64});
+    TextoAssistente(
+        p,
+        QStringLiteral("Você poderá optar entre fazer a cópia de segurança de todas as declarações "
+                       "que estão na sua base, ou escolher especificamente uma declaração."),
+        {XConteudoAssistente, 24, LarguraTexto, 64});
     RBCopBanco = new QRadioButton(QStringLiteral("Cópia de Segurança do Banco de Dados"), p);
     RBCopBanco->setObjectName(QStringLiteral("RBCopBanco"));
     RBCopBanco->setGeometry(XConteudoAssistente + 8, 104, LarguraTexto - 8, 24);
@@ -189,7 +189,7 @@ void TFormAssistCopSeg::CriaPaginaTipo() {
 
 void TFormAssistCopSeg::CriaPaginaDeclaracao() {
     QWidget* p = CriaPaginaAssistente(*this, P::Declaracao);
-    Texto(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
+    TextoAssistente(p, QStringLiteral("Selecione a declaração:"), {Margem, 12, Direita - Margem, 22});
     DBGrDeclaracao = new QTableView(p);
     DBGrDeclaracao->setObjectName(QStringLiteral("DBGrDeclaracao"));
     DBGrDeclaracao->setGeometry(Margem, 38, Direita - Margem, p->height() - 48);
@@ -198,29 +198,23 @@ void TFormAssistCopSeg::CriaPaginaDeclaracao() {
 
 void TFormAssistCopSeg::CriaPaginaArquivo() {
     QWidget* p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
-    Texto(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
-          {XConteudoAssistente, 40, LarguraTexto, 44});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(XConteudoAssistente, 96, LarguraTexto - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
+                    {XConteudoAssistente, 40, LarguraTexto, 44});
+    std::tie(EdArquivo, BitBtn1) = CampoArquivoAssistente(p, XConteudoAssistente, 96, Direita);
     connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 void TFormAssistCopSeg::CriaPaginaDisquetes() {
     QWidget* p = CriaPaginaAssistente(*this, P::Disquetes, TFiguraAssistente::Disquete);
-    LbDisquetes = Texto(p, {}, {XConteudoAssistente, 40, LarguraTexto, 100});
+    LbDisquetes = TextoAssistente(p, {}, {XConteudoAssistente, 40, LarguraTexto, 100});
     LbDisquetes->setObjectName(QStringLiteral("LbDisquetes"));
 }
 
 void TFormAssistCopSeg::CriaPaginaCompactacao() {
     QWidget* p = CriaPaginaAssistente(*this, P::Compactacao, TFiguraAssistente::Disco);
-    LbProgresso =
-        Texto(p, QStringLiteral("Progresso da Compressão"), {XConteudoAssistente, 100, LarguraTexto, 20});
+    LbProgresso = TextoAssistente(p, QStringLiteral("Progresso da Compressão"),
+                                  {XConteudoAssistente, 100, LarguraTexto, 20});
     LbProgresso->setObjectName(QStringLiteral("LbProgresso"));
     GaugeTotal = new TBarraProgresso(p);
     GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
@@ -229,13 +223,13 @@ void TFormAssistCopSeg::CriaPaginaCompactacao() {
 
 void TFormAssistCopSeg::CriaPaginaSucesso() {
     QWidget* p = CriaPaginaAssistente(*this, P::Sucesso, TFiguraAssistente::Chegada);
-    LbSucesso = Texto(p, {}, {XConteudoAssistente, 40, LarguraTexto, 80});
+    LbSucesso = TextoAssistente(p, {}, {XConteudoAssistente, 40, LarguraTexto, 80});
     LbSucesso->setObjectName(QStringLiteral("LbSucesso"));
 }
 
 void TFormAssistCopSeg::CriaPaginaFalha() {
     QWidget* p = CriaPaginaAssistente(*this, P::Falha, TFiguraAssistente::Erro);
-    LbFalha = Texto(p, TextoErroGeracao, {XConteudoAssistente, 40, LarguraTexto, 120});
+    LbFalha = TextoAssistente(p, TextoErroGeracao, {XConteudoAssistente, 40, LarguraTexto, 120});
     LbFalha->setObjectName(QStringLiteral("LbFalha"));
 }
 

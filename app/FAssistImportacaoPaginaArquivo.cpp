@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <tuple>
+
 using namespace PaginasImportacao;
 using P = TPaginaImportacao;
 
@@ -54,13 +56,7 @@ void TFoAssistImportacao::CriaPaginaArquivo() {
     LbDescricao = Rotulo(p, {}, {Margem, 106, Direita - Margem, 48});
     LbDescricao->setObjectName(QStringLiteral("LbDescricao"));
     Rotulo(p, QStringLiteral("Arquivo:"), {Margem, 172, 120, 20});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(Margem, 194, Direita - Margem - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(Direita - 32, 193, 32, 26);
+    std::tie(EdArquivo, BitBtn1) = CampoArquivoAssistente(p, Margem, 194, Direita);
 
     connect(RbDeclaracao, &QRadioButton::clicked, this, [this] { RbDeclaracaoClick(); });
     connect(RbComprovante, &QRadioButton::clicked, this, [this] { RbComprovanteClick(); });

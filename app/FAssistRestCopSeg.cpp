@@ -26,6 +26,8 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include <tuple>
+
 TFormAssistRestCopSeg* FormAssistRestCopSeg = nullptr;
 
 namespace {
@@ -186,13 +188,7 @@ void TFormAssistRestCopSeg::CriaPaginaArquivo() {
     QWidget* p = CriaPaginaAssistente(*this, P::Arquivo, TFiguraAssistente::Disco);
     TextoAssistente(p, QStringLiteral("Selecione ou digite o nome completo do arquivo de cópia de segurança"),
                     {XConteudoAssistente, 40, LarguraTexto, 44});
-    EdArquivo = new QLineEdit(p);
-    EdArquivo->setObjectName(QStringLiteral("EdArquivo"));
-    EdArquivo->setGeometry(XConteudoAssistente, 96, LarguraTexto - 40, 24);
-    BitBtn1 = new QToolButton(p);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    BitBtn1->setGeometry(Direita - 32, 95, 32, 26);
+    std::tie(EdArquivo, BitBtn1) = CampoArquivoAssistente(p, XConteudoAssistente, 96, Direita);
     connect(EdArquivo, &QLineEdit::textChanged, this, [this] { EdArquivoChange(); });
     connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
 }

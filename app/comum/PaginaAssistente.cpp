@@ -3,6 +3,8 @@
 #include "Assistente.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 QWidget* CriaPaginaAssistente(TFormAssist& Assistente, int Pagina, TFiguraAssistente Figura) {
     auto* p = new QWidget(Assistente.AreaPaginas);
@@ -25,6 +27,18 @@ QLabel* TextoAssistente(QWidget* Pagina, const QString& Texto, const QRect& Area
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
+}
+
+std::pair<QLineEdit*, QToolButton*> CampoArquivoAssistente(QWidget* Pagina, int Esquerda, int Topo,
+                                                           int Direita) {
+    auto* Nome = new QLineEdit(Pagina);
+    Nome->setObjectName(QStringLiteral("EdArquivo"));
+    Nome->setGeometry(Esquerda, Topo, Direita - Esquerda - 40, 24);
+    auto* Procura = new QToolButton(Pagina);
+    Procura->setObjectName(QStringLiteral("BitBtn1"));
+    Procura->setText(QStringLiteral("..."));
+    Procura->setGeometry(Direita - 32, Topo - 1, 32, 26);
+    return {Nome, Procura};
 }
 
 void PaginaCertificado(QWidget* Pagina, const QString& ComoVoltar) {
