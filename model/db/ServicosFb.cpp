@@ -130,10 +130,11 @@ bool TServicosFb::Executa(const QString& Arquivo, const QByteArray& Acao, const 
 
 namespace LeituraServicoFb {
 
-TResposta Interpreta(const QByteArray& Resposta, QString& Linha) {
+TResposta Interpreta(const QByteArray& Resposta, QByteArray& Linha) {
     const auto* p = reinterpret_cast<const unsigned char*>(Resposta.constData());
     const auto* const Fim = p + Resposta.size();
     bool TemLinha = false;
+    bool Cortada = false;
     bool Espera = false;
     std::optional<bool> Executando;
     while (p < Fim) {
@@ -148,10 +149,14 @@ TResposta Interpreta(const QByteArray& Resposta, QString& Linha) {
             const qsizetype n = qMin<qsizetype>(isc_portable_integer(p, 2), Fim - p - 2);
             p += 2;
             if (n > 0) {
-                Linha = TextoDaLinha(QByteArray(reinterpret_cast<const char*>(p), n));
+                Linha = QByteArray(reinterpret_cast<const char*>(p), n);
                 TemLinha = true;
             }
             p += n;
+            // The engine's wait ended (or its buffer filled) before the line did: what came is the
+            // beginning of a line whose rest comes in the next answers.
+            if (TemLinha && p < Fim && (*p == isc_info_svc_timeout || *p == isc_info_truncated))
+                Cortada = true;
         } else if (Item == isc_info_svc_running) {
             if (Fim - p < 4) {
                 Espera = true;
@@ -169,22 +174,38 @@ TResposta Interpreta(const QByteArray& Resposta, QString& Linha) {
         }
     }
     if (TemLinha)
-        return TResposta::Linha;
+        return Cortada ? TResposta::Parte : TResposta::Linha;
     return Espera || Executando.value_or(false) ? TResposta::Aguardando : TResposta::Terminado;
 }
 
 bool Le(const TLeitura& Leitura, const TServicosFb::TSaidaServicoFb& Saida) {
     bool Repassa = true;
     qint64 UltimoSinal = Leitura.Agora();
+    // The pieces of a line that came without its end, in the engine's bytes: a character may be
+    // cut between two answers too.
+    QByteArray Comeco;
+    const auto Entrega = [&](const QByteArray& Bytes) {
+        if (Repassa && Saida && !Saida(TextoDaLinha(Bytes)))
+            Repassa = false;
+    };
     for (;;) {
-        QString Linha;
+        QByteArray Linha;
         switch (Interpreta(Leitura.Consulta(), Linha)) {
         case TResposta::Linha:
             UltimoSinal = Leitura.Agora();
-            if (Repassa && Saida && !Saida(Linha))
-                Repassa = false;
+            Entrega(Comeco + Linha);
+            Comeco.clear();
+            break;
+        case TResposta::Parte:
+            UltimoSinal = Leitura.Agora();
+            Comeco += Linha;
+            if (Leitura.Aguardando)
+                Leitura.Aguardando();
             break;
         case TResposta::Terminado:
+            // A last line that never got its end is still the service's word.
+            if (!Comeco.isEmpty())
+                Entrega(Comeco);
             return Repassa;
         case TResposta::Aguardando:
             if (Leitura.Agora() - UltimoSinal >= Leitura.PrazoSilencio.count())

@@ -74,20 +74,23 @@ private:
 // service's state, and an empty line alone says nothing yet (the engine adds why: no data ready,
 // its wait timed out, the answer cut short, the service still running). Only an empty line with
 // none of these is the end of the output, and only once the service no longer runs is it done.
+// A line with the timeout (or the truncated) flag behind it is only its beginning: the engine's wait
+// ended before the line did, and the rest comes in the next answers.
 namespace LeituraServicoFb {
 
 enum class TResposta {
-    Linha,      // a line came
+    Linha,      // a line came (its end, when pieces of it came before)
+    Parte,      // a piece of a line: the engine's wait ended before the line did
     Aguardando, // nothing yet; the service goes on
     Terminado,  // the service has said everything and ended
 };
 // One raw answer of the engine to the query of isc_info_svc_line and isc_info_svc_running.
-TResposta Interpreta(const QByteArray& Resposta, QString& Linha);
+TResposta Interpreta(const QByteArray& Resposta, QByteArray& Linha);
 
 struct TLeitura {
     std::function<QByteArray()> Consulta; // the engine's next answer
     std::function<qint64()> Agora;        // a clock in milliseconds
-    std::function<void()> Aguardando;     // after each answer without a line
+    std::function<void()> Aguardando;     // after each answer without a whole line
     std::chrono::milliseconds PrazoSilencio{TServicosFb::PrazoSilencioPadrao};
     QString Arquivo; // named by the message of a service given up
 };

@@ -169,7 +169,7 @@ TEST(LeituraServicoFbTest, SoOFimDitoPeloMotorTerminaALeitura) {
         const char* Nome;
         QByteArray Resposta;
         R Esperada;
-        QString Linha;
+        QByteArray Linha;
     };
     const Caso Casos[] = {
         {"a line", LinhaServico("gbak:writing table X") + ExecutandoServico(true) + FimResposta, R::Linha,
@@ -191,10 +191,15 @@ TEST(LeituraServicoFbTest, SoOFimDitoPeloMotorTerminaALeitura) {
         {"output over, the state not asked", LinhaServico("") + FimResposta, R::Terminado, ""},
         {"a length past the answer's end", QByteArray(1, char(isc_info_svc_line)), R::Aguardando, ""},
         {"an item this reader does not know", LinhaServico("") + Item(200) + FimResposta, R::Aguardando, ""},
+        {"the engine's wait ended inside a line",
+         LinhaServico("gbak:    rest") + Item(isc_info_svc_timeout) + ExecutandoServico(true) + FimResposta,
+         R::Parte, "gbak:    rest"},
+        {"the engine's buffer filled inside a line", LinhaServico("gbak:") + Item(isc_info_truncated),
+         R::Parte, "gbak:"},
     };
     for (const Caso& c : Casos) {
         SCOPED_TRACE(c.Nome);
-        QString Linha;
+        QByteArray Linha;
         EXPECT_EQ(LeituraServicoFb::Interpreta(c.Resposta, Linha), c.Esperada);
         EXPECT_EQ(Linha, c.Linha);
     }
@@ -207,6 +212,10 @@ TEST(LeituraServicoFbTest, SaidaComPausasLidaAteOFimDoServico) {
     const QByteArray Fechando = LinhaServico("") + ExecutandoServico(true);
     const QByteArray Fim = LinhaServico("") + ExecutandoServico(false);
     const auto Linha = [](const char* t) { return LinhaServico(t) + ExecutandoServico(true); };
+    // A piece of a line: the engine's wait of a second ended before the line did.
+    const auto Parte = [](const char* t) {
+        return LinhaServico(t) + Item(isc_info_svc_timeout) + ExecutandoServico(true);
+    };
     struct Caso {
         const char* Nome;
         QList<QByteArray> Respostas;
@@ -228,6 +237,26 @@ TEST(LeituraServicoFbTest, SaidaComPausasLidaAteOFimDoServico) {
          {"a"},
          false},
         {"a service without output", {Pausa, Fechando, Fim}, 0, {}, true},
+        {"a line in two answers",
+         {Linha("a"), Parte("gbak:    rest"), Linha("oring domain X "), Fim},
+         0,
+         {"a", "gbak:    restoring domain X "},
+         true},
+        {"a line in three answers, a pause among them",
+         {Parte("gbak:"), Pausa, Parte("    restoring "), Linha("domain X "), Linha("b"), Fim},
+         0,
+         {"gbak:    restoring domain X ", "b"},
+         true},
+        {"a character cut between two answers",
+         {Parte("gbak: a\xC3"), Linha("\xA7\xC3\xA3o "), Fim},
+         0,
+         {QStringLiteral("gbak: ação ")},
+         true},
+        {"the last line without its end",
+         {Linha("a"), Parte("gbak:fini"), Parte("shing"), Fim},
+         0,
+         {"a", "gbak:finishing"},
+         true},
     };
     for (const Caso& c : Casos) {
         SCOPED_TRACE(c.Nome);
@@ -250,8 +279,13 @@ TEST(LeituraServicoFbTest, SaidaComPausasLidaAteOFimDoServico) {
         EXPECT_EQ(Linhas, c.Linhas);
         // Every answer read, none asked past the end.
         EXPECT_EQ(Proxima, c.Respostas.size());
+        // An answer whose line is followed by the timeout flag is a piece.
+        const auto Partes = std::count_if(c.Respostas.begin(), c.Respostas.end(), [](const QByteArray& r) {
+            const int n = r.size() > 2 ? (uchar(r[1]) | uchar(r[2]) << 8) : 0;
+            return n > 0 && r.size() > 3 + n && r[3 + n] == char(isc_info_svc_timeout);
+        });
         EXPECT_EQ(Aguardou, c.Respostas.count(Pausa) + c.Respostas.count(Fechando) +
-                                c.Respostas.count(Item(isc_info_svc_timeout)));
+                                c.Respostas.count(Item(isc_info_svc_timeout)) + Partes);
     }
 
     // Silent for the whole of its limit: given up, naming the file.
