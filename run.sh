@@ -3,10 +3,19 @@
 # everything) and starts the program, with the build's folder as the program folder unless
 # VELT2007_PASTA names another.
 set -euo pipefail
-cd "$(dirname "$0")"
+PASTA="$(dirname "$0")"
+cd "$PASTA"
 # A window needs a display: said here in one line, before minutes of building, instead of Qt's abort.
+# The command it gives works as written from where the user is: on a fresh machine xvfb-run comes
+# only with the packages that setup.sh installs.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "run.sh: o Velt 2007 precisa de uma tela gráfica, e nenhuma foi encontrada (DISPLAY não está definido); numa máquina sem tela, xvfb-run dá uma tela virtual: xvfb-run -a ./run.sh" >&2
+  printf -v RUN '%q' "$0"
+  COMANDO="xvfb-run -a $RUN"
+  if ! command -v xvfb-run >/dev/null 2>&1; then
+    printf -v SETUP '%q' "$PASTA/setup.sh"
+    COMANDO="$SETUP programas && $COMANDO"
+  fi
+  echo "run.sh: o Velt 2007 precisa de uma tela gráfica, e nenhuma foi encontrada (DISPLAY não está definido); numa máquina sem tela, xvfb-run dá uma tela virtual: $COMANDO" >&2
   exit 1
 fi
 BUILD_DIR="${BUILD_DIR:-build}"

@@ -1603,8 +1603,9 @@ void TVelt2007::MiResumoClick() {
     TPrincipalOcupado Ocupado;
     if (!Ocupado.Obtido() || !DeclaracaoAberta || !PodeAbrirForm(this, QStringLiteral("FoCalculaResumo")))
         return;
+    // Entered as by a click on its tab: the date, the layout and the codes read afresh.
     if (CalculaResumo(GetVelt(), this) == 1)
-        FrDeclaracao->PaginasDeclaracao->SetPaginaAtiva(FrDeclaracao->TsResumo);
+        FrDeclaracao->AtivaPagina(FrDeclaracao->TsResumo);
 }
 
 void TVelt2007::MiCalculadoraClick() {

@@ -9,9 +9,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 TFoPendencias* FoPendencias = nullptr;
@@ -21,7 +23,7 @@ TFoPendencias::TFoPendencias(QWidget* Dono) : QWidget(Dono, Qt::Tool) {
     setWindowTitle(QStringLiteral("Verificação de Pendências"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     Bloqueada = Dono;
-    resize(610, 222);
+    resize(LarguraAbertura, 222);
     FrVeltVerifica = new TFrVeltVerifica(this);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -44,13 +46,54 @@ TFoPendencias::~TFoPendencias() {
 
 void TFoPendencias::showEvent(QShowEvent* Evento) {
     QWidget::showEvent(Evento);
-    // Centred at the bottom of the window it belongs to.
-    if (Bloqueada) {
-        const QRect Dono = Bloqueada->frameGeometry();
-        const int M = 12 * logicalDpiY() / 96;
-        move(Dono.left() + (Dono.width() - frameGeometry().width()) / 2,
-             Dono.top() + Dono.height() - frameGeometry().height() - M);
+    if (Dimensionada) {
+        PosicionaNaTela(AreaDaTela());
+        return;
     }
+    Dimensionada = true;
+    AjustaATela(AreaDaTela());
+}
+
+QRect TFoPendencias::AreaDaTela() const {
+    // The screen of the window it belongs to, where it opens.
+    const QScreen* Tela = Bloqueada ? Bloqueada->window()->screen() : screen();
+    if (!Tela)
+        Tela = QGuiApplication::primaryScreen();
+    return Tela ? Tela->availableGeometry() : QRect();
+}
+
+int TFoPendencias::AlturaMoldura() const {
+    return std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
+void TFoPendencias::AjustaATela(const QRect& Disponivel) {
+    const int Largura =
+        Disponivel.isEmpty() ? LarguraAbertura : std::min(LarguraAbertura, Disponivel.width());
+    int Linhas = LinhasAbertura;
+    if (!Disponivel.isEmpty()) {
+        const int Livre = Disponivel.height() - AlturaMoldura();
+        while (Linhas > 1 && FrVeltVerifica->AlturaParaLinhas(Linhas, Largura) > Livre)
+            --Linhas;
+    }
+    resize(Largura, FrVeltVerifica->AlturaParaLinhas(Linhas, Largura));
+    PosicionaNaTela(Disponivel);
+}
+
+void TFoPendencias::PosicionaNaTela(const QRect& Disponivel) {
+    if (!Bloqueada)
+        return;
+    // Centred at the bottom of the window it belongs to, never past the screen's free area.
+    const QRect Dono = Bloqueada->frameGeometry();
+    const int M = 12 * logicalDpiY() / 96;
+    const int Largura = frameGeometry().width();
+    const int Altura = height() + AlturaMoldura();
+    int X = Dono.left() + (Dono.width() - Largura) / 2;
+    int Y = Dono.top() + Dono.height() - Altura - M;
+    if (!Disponivel.isEmpty()) {
+        X = std::max(Disponivel.left(), std::min(X, Disponivel.left() + Disponivel.width() - Largura));
+        Y = std::max(Disponivel.top(), std::min(Y, Disponivel.top() + Disponivel.height() - Altura));
+    }
+    move(X, Y);
 }
 
 void TFoPendencias::Timer1Timer() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QRect;
 class QTimer;
 class TVelt;
 
@@ -26,10 +27,27 @@ public:
     void Timer1Timer();
     void Timer2Timer();
 
+    // The rows it opens with: the declarant's heading and the first sections with their first
+    // pendencies, read without scrolling.
+    static constexpr int LinhasAbertura = 16;
+    static constexpr int LarguraAbertura = 610;
+    // Sized for that free area of a screen (as many whole rows as LinhasAbertura, fewer on a low
+    // screen) and placed in it, centred at the bottom of the window it belongs to.
+    void AjustaATela(const QRect& Disponivel);
+    void PosicionaNaTela(const QRect& Disponivel);
+
 protected:
     void showEvent(QShowEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    // The height of the title bar and borders around it, or the usual one before the window
+    // manager has framed it.
+    int AlturaMoldura() const;
+    QRect AreaDaTela() const;
+
+    bool Dimensionada = false; // sized on its first show; later the user's size stays
 };
 
 // The one pendency window while it exists.

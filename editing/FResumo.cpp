@@ -255,6 +255,7 @@ void TFrResumo::Inicializa() {
     for (std::size_t i = 0; i < Edits.size(); ++i)
         Edits[i]->Associa(Valores[i]);
     DeQtdVolumes->Associa(&Velt->NumeroDisquetes);
+    DataGera.Associa(Velt->GetItemDataGeracao(), this);
     IBQryCodDec.reset();
     IBQryDetResumo.reset();
     IBTransResumo =
@@ -268,10 +269,19 @@ void TFrResumo::Finaliza() {
     for (TVeltEdit* Edit : Totais())
         Edit->Associa(nullptr);
     DeQtdVolumes->Associa(nullptr);
+    DataGera.Associa(nullptr, this);
     // The queries go before their transaction.
     IBQryCodDec.reset();
     IBQryDetResumo.reset();
     IBTransResumo.reset();
+}
+
+void TFrResumo::AoAlterar(IObservavel*) {
+    MostraDataGera();
+}
+
+void TFrResumo::AoLiberar(IObservavel* Item) {
+    DataGera.Libera(Item);
 }
 
 void TFrResumo::MostraDataGera() {

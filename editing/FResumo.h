@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Observacao.h"
+#include "VinculoDado.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <QTableWidget>
@@ -11,6 +14,7 @@
 class QGroupBox;
 class QLabel;
 class TConsultaFb;
+class TDataHora;
 class TTransacaoFb;
 class TVelt;
 class TVeltDateEdit;
@@ -39,7 +43,7 @@ private:
 
 // The summary page: the declaration's totals, the codes it uses and, for administrators of funds
 // and depositaries of court deposits, the totals of each source.
-class TFrResumo : public QFrame {
+class TFrResumo : public QFrame, private IObservador {
     Q_OBJECT
 public:
     explicit TFrResumo(QWidget* Parent = nullptr);
@@ -103,6 +107,9 @@ protected:
     void resizeEvent(QResizeEvent* Evento) override;
 
 private:
+    // The writing date, followed while the page is bound.
+    void AoAlterar(IObservavel* Item) override;
+    void AoLiberar(IObservavel* Item) override;
     void MostraDataGera();
     void PosicionaQuadros();
     void AjustaColunasDiscriminado();
@@ -112,6 +119,7 @@ private:
     std::array<TVeltEdit*, 10> Totais() const;
 
     TVelt* Velt = nullptr; // not owned
+    TVinculo<TDataHora> DataGera;
     bool FundosVisiveis = false;
     bool JusticaVisivel = false;
     bool ComJudiciais = false;

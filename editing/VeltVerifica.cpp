@@ -202,6 +202,9 @@ TFrVeltVerifica::TFrVeltVerifica(QWidget* Pai) : QFrame(Pai) {
     DbgErrosEncontrados->verticalHeader()->setDefaultSectionSize(AlturaLinha);
     DbgErrosEncontrados->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DbgErrosEncontrados->setColumnWidth(TCdsVerifica::DESCRICAO, 1100);
+    // One column, scrolled by whole columns: a bar across would never move (the row's hint reads
+    // whole), and none takes room from the rows.
+    DbgErrosEncontrados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = TCdsVerifica::A_QUEM_PERTENCE; c < TCdsVerifica::QtdeCampos; ++c)
         DbgErrosEncontrados->setColumnHidden(c, true);
     DbgErrosEncontrados->installEventFilter(this);
@@ -281,6 +284,22 @@ TFrVeltVerifica::TFrVeltVerifica(QWidget* Pai) : QFrame(Pai) {
 
 TFrVeltVerifica::~TFrVeltVerifica() {
     Ampulheta(false);
+}
+
+int TFrVeltVerifica::AlturaParaLinhas(int Linhas, int Largura) const {
+    // What the layout gives the counters and the footer at that width; the list takes the rest.
+    const QLayout& Layout = *layout();
+    const QMargins Margens = Layout.contentsMargins();
+    const int Interna = Largura - Margens.left() - Margens.right();
+    int Altura = Margens.top() + Margens.bottom();
+    for (int i = 0; i < Layout.count(); ++i) {
+        QLayoutItem* Item = Layout.itemAt(i);
+        if (Item->widget() == DbgErrosEncontrados)
+            continue;
+        Altura += Layout.spacing() +
+                  (Item->hasHeightForWidth() ? Item->heightForWidth(Interna) : Item->sizeHint().height());
+    }
+    return Altura + 2 * DbgErrosEncontrados->frameWidth() + Linhas * AlturaLinha;
 }
 
 QString TFrVeltVerifica::ArquivoVerifica() {

@@ -122,6 +122,8 @@ public:
     void BbImprimirClick();
     // The verification list file of the data folder.
     static QString ArquivoVerifica();
+    // The height at which the frame, that wide, shows that many whole rows of its list.
+    int AlturaParaLinhas(int Linhas, int Largura) const;
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;

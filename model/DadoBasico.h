@@ -2,6 +2,7 @@
 
 #include "Observacao.h"
 
+#include <QDateTime>
 #include <QString>
 
 // Base of every editable value: it holds its observers, whether an empty value is allowed and
@@ -47,4 +48,18 @@ public:
 
 private:
     QString FTexto;
+};
+
+// A moment (the date a declaration was written) that the controls showing it follow; null for none,
+// never refused. It has no text: its controls read the moment itself.
+class TDataHora : public TDadoBasico {
+public:
+    void SetValor(const QDateTime& Valor) {
+        FValor = Valor;
+        NotificaAlteracao();
+    }
+    QDateTime GetValor() const { return FValor; }
+
+private:
+    QDateTime FValor;
 };

@@ -138,7 +138,7 @@ void TVelt::Limpa() {
     Naturezas.LimpaPermitidas();
     Natureza = NaturezaVazia();
     Responsavel.LimpaTudo();
-    DataGeracao = {};
+    DataGeracao.SetValor({});
     InRetific = QStringLiteral("O");
     InEncerra = 0;
     SetNrDisquetes(0);

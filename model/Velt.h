@@ -136,10 +136,12 @@ public:
     quint8 GetInEncerra() const { return InEncerra; }
     static quint16 ValidaInEncerra(quint8 Valor, const QString& Ano);
 
-    // The date the declaration was written; null for none. Never refused.
-    void SetDataGeracao(const QDateTime& Valor) { DataGeracao = Valor; }
-    void CarregaDataGeracao(const QDateTime& Valor) { DataGeracao = Valor; }
-    QDateTime GetDataGeracao() const { return DataGeracao; }
+    // The date the declaration was written; null for none. Never refused. The page that shows it
+    // follows the item, so that a writing shows at once.
+    void SetDataGeracao(const QDateTime& Valor) { DataGeracao.SetValor(Valor); }
+    void CarregaDataGeracao(const QDateTime& Valor) { DataGeracao.SetValor(Valor); }
+    QDateTime GetDataGeracao() const { return DataGeracao.GetValor(); }
+    TDataHora* GetItemDataGeracao() { return &DataGeracao; }
 
     // Event date of the special situation, "dd/mm/yyyy"; every empty form of a date stands for none.
     void SetDataEvento(const QString& Texto) { DataEvento = Texto; }
@@ -192,7 +194,7 @@ private:
     TNaturezas Naturezas;
     TNatureza* Natureza = nullptr;
     TResponsavel Responsavel;
-    QDateTime DataGeracao;
+    TDataHora DataGeracao;
     TRespCnpj RespCnpj;
     QString InRetific = QStringLiteral("O");
     quint8 InEncerra = 0;

@@ -11,15 +11,20 @@
 #include "CapturaTela.h"
 #include "EnterAssistenteTeste.h"
 #include "FAbreDeclaracao.h"
+#include "FDeclaracao.h"
 #include "FPrincipal.h"
 #include "FResultTrans.h"
+#include "FResumo.h"
 #include "IBColecaoVelt.h"
 #include "ImpressoraPdfTeste.h"
 #include "InstalaServicos.h"
 #include "PaginasPdf.h"
 #include "Pastas.h"
 #include "ReciboEntrega.h"
+#include "VeltCustomEdit.h"
+#include "VeltDateEdit.h"
 #include "VeltLookupCombo.h"
+#include "VeltPageControl.h"
 #include "VeltVerifica.h"
 
 #include <QCheckBox>
@@ -34,6 +39,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -686,6 +692,47 @@ TEST_F(FoAssistGeracaoTest, GravacaoPelaJanelaPrincipalImprimeORecibo) {
     PaginasPdf::Imagens(Pdfs[0], QStringLiteral("FoAssistGeracao-recibo-impresso"), 1, 1);
     EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoRecibo.toString()));
     EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
+}
+
+// The summary page reached by "Atualizar o Resumo da Declaração" is entered as by its tab (no date nor
+// button for a declaration never written), and on screen while the declaration is written it shows
+// at once the date of the writing beside the volume count, as the declaration opened again would.
+TEST_F(FoAssistGeracaoTest, ResumoNaTelaMostraADataDaGravacao) {
+    Empresa();
+    InstalaServicos();
+    {
+        TVelt2007 Janela;
+        Janela.show();
+        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
+                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
+        Janela.Acao(QStringLiteral("MiAbrir"))->trigger();
+        ASSERT_TRUE(Janela.DeclaracaoAberta);
+        Janela.Acao(QStringLiteral("MiResumo"))->trigger();
+        TFrDeclaracao& d = *Janela.FrDeclaracao;
+        ASSERT_EQ(d.PaginasDeclaracao->currentWidget(), d.TsResumo);
+        EXPECT_EQ(d.FrResumo->DtpDataGera->text(), QString());
+        EXPECT_EQ(d.FrResumo->DeQtdVolumes->text(), QStringLiteral("0"));
+        EXPECT_FALSE(
+            d.FrResumo->DtpDataGera->findChild<QToolButton*>()->isVisibleTo(d.FrResumo->DtpDataGera));
+        QuandoAbrir(QStringLiteral("FoAssistGeracao"), [&](QDialog& Dialogo) {
+            Form.reset(static_cast<TFoAssistGeracao*>(&Dialogo));
+            Grava(u'C');
+            Avanca();
+            Conclui();
+            Form.release();
+        });
+        Janela.Acao(QStringLiteral("MiGravarKvs"))->trigger();
+        ASSERT_TRUE(QFileInfo::exists(PastaEntrega() + u'/' + NomeEntrega));
+        ASSERT_EQ(d.PaginasDeclaracao->currentWidget(), d.TsResumo);
+        EXPECT_EQ(d.FrResumo->DeQtdVolumes->text(), QStringLiteral("1"));
+        const QDateTime Gravada = Janela.GetVelt().GetDataGeracao();
+        ASSERT_TRUE(Gravada.isValid());
+        EXPECT_EQ(d.FrResumo->DtpDataGera->text(), Gravada.date().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(d.FrResumo->DtpDataGera->findChild<QToolButton*>()->isVisibleTo(d.FrResumo->DtpDataGera));
+        CapturaTela(*d.FrResumo, QStringLiteral("FrResumo-gravada"));
+        EXPECT_EQ(TextosQueNaoCabem(*d.FrResumo), QString());
+    }
+    PrincipalOcupado = false;
 }
 
 // Enter alone writes the declaration: the state typed in "Local de Transmissão" goes on with one

@@ -10,9 +10,12 @@
 #include "EsperaEventos.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -61,7 +64,6 @@ TEST_F(FPendenciasTest, VerificaADeclaracaoAbertaEFechaDepois) {
     ASSERT_NE(FoPendencias, nullptr);
     EXPECT_TRUE(PendenciasAbertas());
     EXPECT_EQ(FoPendencias->windowTitle(), QStringLiteral("Verificação de Pendências"));
-    EXPECT_EQ(FoPendencias->size(), QSize(610, 222));
     // A tool window of the window it belongs to: over it, and never in the task bar.
     EXPECT_EQ(FoPendencias->windowType(), Qt::Tool);
     EXPECT_EQ(FoPendencias->parentWidget(), &Principal);
@@ -222,5 +224,90 @@ TEST_F(FPendenciasTest, EscFechaEAReabertaMostraAsMesmasLinhas) {
         ASSERT_TRUE(Verifica());
         EXPECT_TRUE(FoPendencias->isVisible());
         EXPECT_EQ(Linhas(), Antes);
+    }
+}
+
+// The window opens with the declarant's heading and whole rows below it, its first error among
+// them, as many rows as fit on the free area of the screen it opens on, centred at the bottom of
+// the window it belongs to and inside that area: on this run's own screen, then on others.
+TEST_F(FPendenciasTest, AbreComLinhasInteirasDentroDaTela) {
+    TDeclaracaoVerifica d;
+    // A responsible person without a telephone: an error among the first sections.
+    d.Velt.GetResponsavel()->Telefone.Numero.CarregaNumero(QString());
+    ASSERT_TRUE(d.Inclui());
+    QWidget Principal;
+    Principal.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 20, -20, -20));
+    Principal.show();
+    ExibePendencias(&d.Velt, {}, &Principal);
+    TFrVeltVerifica& f = *FoPendencias->FrVeltVerifica;
+    ASSERT_TRUE(EsperaAte([&] { return f.CdsVerifica->Quantidade() > 0 && f.Concluida; }));
+    int PrimeiroErro = -1;
+    for (int i = 0; i < f.CdsVerifica->Quantidade() && PrimeiroErro < 0; ++i)
+        if (f.CdsVerifica->Linha(i).GRAVIDADE == 1)
+            PrimeiroErro = i;
+    ASSERT_GE(PrimeiroErro, 1);
+    ASSERT_LT(PrimeiroErro, TFoPendencias::LinhasAbertura);
+    QTableView& Lista = *f.DbgErrosEncontrados;
+    const int Altura = Lista.verticalHeader()->defaultSectionSize();
+    const auto Confere = [&](const QRect& Tela, int MinimoLinhas, const QString& Onde) {
+        SCOPED_TRACE(Onde.toStdString());
+        QCoreApplication::processEvents();
+        const int Vista = Lista.viewport()->height();
+        EXPECT_EQ(Vista % Altura, 0) << Vista;
+        EXPECT_GE(Vista / Altura, MinimoLinhas) << Vista;
+        EXPECT_TRUE(Tela.contains(FoPendencias->frameGeometry()))
+            << FoPendencias->frameGeometry().x() << "," << FoPendencias->frameGeometry().y() << " "
+            << FoPendencias->frameGeometry().width() << "x" << FoPendencias->frameGeometry().height();
+        EXPECT_EQ(Lista.rowAt(0), 0);
+        if (Vista / Altura > PrimeiroErro) {
+            const QRect Erro = Lista.visualRect(f.CdsVerifica->index(PrimeiroErro, 0));
+            EXPECT_TRUE(Erro.top() >= 0 && Erro.bottom() < Vista) << Erro.top() << "-" << Erro.bottom();
+        }
+    };
+    const QRect Propria = FoPendencias->screen()->availableGeometry();
+    Confere(Propria, std::min(TFoPendencias::LinhasAbertura, 8), QStringLiteral("tela da execução"));
+    // Centred at the bottom of its owner, which lies inside the screen.
+    EXPECT_NEAR(FoPendencias->frameGeometry().center().x(), Principal.frameGeometry().center().x(), 1);
+    EXPECT_LT(FoPendencias->frameGeometry().bottom(), Principal.frameGeometry().bottom());
+    // On a real X server (run for two screen sizes) the pictures say which, and the whole screen
+    // shows the window where it opened.
+    const QString Sufixo = QGuiApplication::platformName() == u"offscreen"
+                               ? QString()
+                               : QStringLiteral("-%1-%2x%3")
+                                     .arg(QGuiApplication::platformName())
+                                     .arg(FoPendencias->screen()->size().width())
+                                     .arg(FoPendencias->screen()->size().height());
+    CapturaTela(*FoPendencias, QStringLiteral("FoPendencias-abertura") + Sufixo);
+    if (!Sufixo.isEmpty())
+        GravaImagem(FoPendencias->screen()->grabWindow(0).toImage(),
+                    QStringLiteral("FoPendencias-tela") + Sufixo);
+    EXPECT_EQ(TextosQueNaoCabem(*FoPendencias), QString());
+
+    struct TCaso {
+        const char* Nome;
+        QRect Tela;
+        QRect Dono;
+        int MinimoLinhas;
+    };
+    // clang-format off
+    const TCaso Casos[] = {
+        {"1280x900", {0, 0, 1280, 860}, {100, 80, 1000, 700}, TFoPendencias::LinhasAbertura},
+        {"800x600", {0, 0, 800, 570}, {0, 0, 800, 570}, TFoPendencias::LinhasAbertura},
+        // The owner reaches past the screen's bottom: the window stays above it.
+        {"dono abaixo", {0, 0, 1280, 860}, {100, 500, 1000, 700}, TFoPendencias::LinhasAbertura},
+        // A second screen on the right.
+        {"segunda tela", {1280, 0, 1024, 740}, {1400, 40, 800, 600}, TFoPendencias::LinhasAbertura},
+        // A screen too low for them all: fewer rows, still whole.
+        {"baixa", {0, 0, 800, 300}, {0, 0, 800, 300}, 4},
+    };
+    // clang-format on
+    for (const TCaso& c : Casos) {
+        Principal.setGeometry(c.Dono);
+        FoPendencias->AjustaATela(c.Tela);
+        Confere(c.Tela, c.MinimoLinhas, QString::fromLatin1(c.Nome));
+        if (QLatin1String(c.Nome) == QLatin1String("baixa")) {
+            CapturaTela(*FoPendencias, QStringLiteral("FoPendencias-tela-baixa") + Sufixo);
+            EXPECT_EQ(TextosQueNaoCabem(*FoPendencias), QString());
+        }
     }
 }

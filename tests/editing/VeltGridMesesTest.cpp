@@ -478,7 +478,24 @@ TEST(VeltGridMeses, AjustaDimensoes) {
         EXPECT_EQ(Grid.RowHeights(13), c.AlturaTotais) << c.Largura << "x" << c.Altura;
         EXPECT_EQ(Grid.ColWidths(1), c.Coluna1) << c.Largura << "x" << c.Altura;
         EXPECT_EQ(Grid.ColWidths(Grid.ColCount() - 1), c.Demais) << c.Largura << "x" << c.Altura;
-        EXPECT_FALSE(Grid.grab().isNull()); // and it still draws
+        // The cells drawn fill the grid, seen near the left of the last column (clear of its
+        // right-aligned amounts): the title in its blue, and the last row (the 13th salary's white,
+        // else the totals' grey) down to the grid line just above the frame; a grid squeezed to
+        // nothing draws no title.
+        const QImage Imagem = Grid.grab().toImage();
+        const int X = Grid.width() - c.Demais + 4;
+        const auto Cor = [&](int Y) { return Imagem.pixelColor(X, Y).name(); };
+        const QString Azul = QColor(0, 0, 255).name();
+        if (c.AlturaPadrao == 0) {
+            EXPECT_NE(Imagem.pixelColor(Imagem.rect().center()).name(), Azul) << c.Largura << "x" << c.Altura;
+            continue;
+        }
+        const QPalette& Cores = Grid.palette();
+        EXPECT_EQ(Cor(c.AlturaTitulo / 2), Azul) << c.Largura << "x" << c.Altura;
+        EXPECT_EQ(Cor(Grid.height() - 4),
+                  Cores.color(c.DecimoTerceiro ? QPalette::Base : QPalette::Button).name())
+            << c.Largura << "x" << c.Altura;
+        EXPECT_EQ(Cor(Grid.height() - 3), Cores.color(QPalette::Mid).name()) << c.Largura << "x" << c.Altura;
     }
 }
 

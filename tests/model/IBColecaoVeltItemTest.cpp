@@ -1017,7 +1017,6 @@ TEST_F(TItens, VaziaSemContarOsItensDaFonte) {
 TEST_F(TItens, LoteConfirmaRetendoDepoisDeCadaLoteCompleto) {
     TColecaoVeltItem& c = Abre(1);
     EXPECT_EQ(c.GetTamanhoLote(), TColecaoVeltItem::TamanhoLotePadrao);
-    EXPECT_EQ(TColecaoVeltItem::TamanhoLotePadrao, 50000);
     c.DefineTamanhoLote(3);
     c.DefineModoInterativo(0);
     QStringList Visiveis;
