@@ -527,6 +527,18 @@ void DigitaNaGrade(TVeltGridMeses& Grade, int Mes, const QString& Texto) {
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
 }
 
+// A key, and a text key by key, to the control with the focus at each key, as the user types.
+void Tecla(Qt::Key K, Qt::KeyboardModifiers M = {}) {
+    QTest::keyClick(QApplication::focusWidget(), K, M);
+    QApplication::processEvents();
+}
+
+void Digita(const QString& Texto) {
+    for (QChar c : Texto)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QApplication::processEvents();
+}
+
 void ClicaAba(TVeltPageControl& Paginas, QWidget* Pagina) {
     QTabBar* Barra = Paginas.tabBar();
     QTest::mouseClick(Barra, Qt::LeftButton, {}, Barra->tabRect(Paginas.indexOf(Pagina)).center());
@@ -709,21 +721,12 @@ TEST_F(TVelt2007NavegacaoTeste, ExclusaoLogoDepoisDeDigitarOsValores) {
         {"fundos", Fonte("FUNDO DE INVESTIMENTO"), Item("6800"), 30, d.FrBeneficiariosAnexo, "6800"},
         {"justiça", Fonte("ACAO FEDERAL"), Item("5928"), 38, d.FrBeneficiariosAdv, "5928"},
     };
-    const auto Tecla = [](Qt::Key K, Qt::KeyboardModifiers M = {}) {
-        QTest::keyClick(QApplication::focusWidget(), K, M);
-        QApplication::processEvents();
-    };
-    const auto Digita = [](const QString& Texto) {
-        for (QChar c : Texto)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-        QApplication::processEvents();
-    };
     struct TExclusao {
         const char* Nome;
         std::function<void(TFrBeneficiarios&)> Exclui;
     };
     const TExclusao Exclusoes[] = {
-        {"Alt+Delete", [&](TFrBeneficiarios&) { Tecla(Qt::Key_Delete, Qt::AltModifier); }},
+        {"Alt+Delete", [](TFrBeneficiarios&) { Tecla(Qt::Key_Delete, Qt::AltModifier); }},
         {"botão −",
          [](TFrBeneficiarios& b) {
              QTest::mouseClick(b.BbDelete, Qt::LeftButton);
@@ -909,15 +912,6 @@ TEST_P(TDigitacaoPorLargura, ValoresNasColunasOndeForamDigitados) {
     TFrBeneficiarios& b = *d.FrBeneficiariosVelt;
     QTabWidget& Abas = *b.PCVeltItem;
     const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Janela->GetVelt()));
-    const auto Tecla = [](Qt::Key K, Qt::KeyboardModifiers M = {}) {
-        QTest::keyClick(QApplication::focusWidget(), K, M);
-        QApplication::processEvents();
-    };
-    const auto Digita = [](const QString& Texto) {
-        for (QChar c : Texto)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-        QApplication::processEvents();
-    };
     // The width first: a resize lays the bar out again by itself.
     Janela->resize(l.Largura, Janela->height());
     QApplication::processEvents();
