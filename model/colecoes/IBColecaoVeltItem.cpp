@@ -1462,10 +1462,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     try {
         P = &ParametrosItem();
         if (Lote) {
-            if (!ItemGravadoLimpo) {
-                ItemGravado->Limpa();
-                ItemGravadoLimpo = true;
-            }
+            LimpaGravado();
             P->Chave->SetNulo();
             P->TipoAnterior->SetNulo();
             P->NiAnterior->SetNulo();
@@ -1475,8 +1472,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
             if (Achado == TLocalizacao::Erro)
                 return Falha;
             if (Achado == TLocalizacao::Achou) {
-                LeItemBeneficiario(*ItemGravado, Consulta);
-                ItemGravadoLimpo = false;
+                GuardaGravado(Consulta);
                 const QString ChaveGravada = ItemGravado->GetItemDK();
                 if (!MesmoItem(Item, ItemAnterior)) {
                     // The page's own item stays where it is: the other item is looked up apart.
@@ -1503,8 +1499,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                 }
                 Modo = TModoGravacao::Alteracao;
             } else {
-                ItemGravado->Limpa();
-                ItemGravadoLimpo = true;
+                LimpaGravado();
                 P->Chave->SetNulo();
                 P->TipoAnterior->SetNulo();
                 P->NiAnterior->SetNulo();
@@ -1581,8 +1576,10 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         if (Resumo.OK)
             AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
     } else if (Resultado == Substituido && Resumo.OK) {
-        // The values it replaced are not known here: the summary must be recomputed.
+        // The values it replaced are not known here: the summary must be recomputed, and so must
+        // the declaration's total, which holds the same unknown.
         Resumo.OK = false;
+        Velt.GetResumoTotal()->OK = false;
         if (!ConfirmaComResumo(true))
             return InterrompeLote();
     }
@@ -1695,12 +1692,34 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
 
 // ---- Deleting -----------------------------------------------------------------------------------
 
+void TColecaoVeltItem::GuardaGravado(TConsultaFb* Consulta) {
+    LeItemBeneficiario(*ItemGravado, Consulta);
+    ItemGravadoLimpo = false;
+}
+
+void TColecaoVeltItem::LimpaGravado() {
+    if (ItemGravadoLimpo)
+        return;
+    ItemGravado->Limpa();
+    ItemGravadoLimpo = true;
+}
+
 bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     if (!Montada() || Inteiro(Item.GetItemDK()).isNull())
         return false;
     AtualizaFonte();
     FJudiciaisDaJanela = {};
+    // The summaries lose what the database holds for the item, read in the transaction of the
+    // delete: amounts typed on the screen since the item was stored were never added to them.
+    bool Gravado = false;
     try {
+        const TLocalizacao Achado = Localiza(Item, true, ConsultaLocalizacao.get());
+        if (Achado == TLocalizacao::Erro)
+            return false;
+        Gravado = Achado == TLocalizacao::Achou;
+        if (Gravado)
+            GuardaGravado(ConsultaLocalizacao.get());
+        ConsultaLocalizacao->Fecha();
         ConsultaComando->ParametroPorNome(QStringLiteral("FONTE_DK")).SetVariante(ChaveFonte());
         ConsultaComando->ParametroPorNome(QStringLiteral("VELT_ITEM_DK"))
             .SetVariante(Inteiro(Item.GetItemDK()));
@@ -1722,10 +1741,12 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     LinhaLida = false;
     if (ModoSequencial == 0)
         FechaJanelasDeFora();
-    ItemGravado->Limpa();
-    ItemGravadoLimpo = true;
-    Anexo.GetResumo()->AtualizaPorItem(Item, *ItemGravado);
-    Velt.GetResumoTotal()->AtualizaPorItem(Item, *ItemGravado);
+    if (Gravado) {
+        TVeltItem Nenhum(&Velt, &Anexo);
+        Nenhum.SetErros(nullptr);
+        AtualizaResumos(*ItemGravado, Nenhum, false);
+    }
+    LimpaGravado();
     ConfirmaComResumo(true);
 
     bool Leu = false;

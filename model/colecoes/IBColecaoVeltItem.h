@@ -277,6 +277,9 @@ private:
     void AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo);
     void SalvaJudiciaisDoItem(TVeltItem& Item);
     void AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido);
+    // ItemGravado: the stored values of the item that Consulta stands on, or none.
+    void GuardaGravado(TConsultaFb* Consulta);
+    void LimpaGravado();
     // The source's summary into RESUMOS (through the declaration's summaries collection), committed
     // with what is pending; false when not stored.
     bool SalvaResumo();

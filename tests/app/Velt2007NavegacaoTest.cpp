@@ -23,6 +23,7 @@
 #include "Monetario.h"
 #include "Naturezas.h"
 #include "NomesArquivos.h"
+#include "SomasDosItens.h"
 #include "UtilImpressora.h"
 #include "UtilInterface.h"
 #include "Velt.h"
@@ -526,6 +527,18 @@ void DigitaNaGrade(TVeltGridMeses& Grade, int Mes, const QString& Texto) {
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
 }
 
+// A key, and a text key by key, to the control with the focus at each key, as the user types.
+void Tecla(Qt::Key K, Qt::KeyboardModifiers M = {}) {
+    QTest::keyClick(QApplication::focusWidget(), K, M);
+    QApplication::processEvents();
+}
+
+void Digita(const QString& Texto) {
+    for (QChar c : Texto)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QApplication::processEvents();
+}
+
 void ClicaAba(TVeltPageControl& Paginas, QWidget* Pagina) {
     QTabBar* Barra = Paginas.tabBar();
     QTest::mouseClick(Barra, Qt::LeftButton, {}, Barra->tabRect(Paginas.indexOf(Pagina)).center());
@@ -687,6 +700,115 @@ TEST_F(TVelt2007NavegacaoTeste, ItemPendenteGravadoPorTodaSaidaDaPagina) {
     }
 }
 
+// A new item typed, stored by leaving its name, amounts typed into its grid and the item deleted at
+// once, by Alt+Delete or by the "−" button, "Sim" answered, on the beneficiaries, fund and court
+// pages: the summary page and every stored summary hold the sums of the items left, to the centavo,
+// and are current (no recomputation comes to mend them).
+TEST_F(TVelt2007NavegacaoTeste, ExclusaoLogoDepoisDeDigitarOsValores) {
+    AbreEmpresa();
+    TFrDeclaracao& d = f();
+    TFrResumo& r = *d.FrResumo;
+    struct TPaginaNova {
+        const char* Nome;
+        QString Dono;
+        QString Chave; // an item of the page's source, to reach it
+        quint8 ObjetoGrade;
+        TFrBeneficiarios* Frame;
+        const char* Codigo;
+    };
+    const TPaginaNova Paginas[] = {
+        {"beneficiários", "1", Item("0588"), 22, d.FrBeneficiariosVelt, "0561"},
+        {"fundos", Fonte("FUNDO DE INVESTIMENTO"), Item("6800"), 30, d.FrBeneficiariosAnexo, "6800"},
+        {"justiça", Fonte("ACAO FEDERAL"), Item("5928"), 38, d.FrBeneficiariosAdv, "5928"},
+    };
+    struct TExclusao {
+        const char* Nome;
+        std::function<void(TFrBeneficiarios&)> Exclui;
+    };
+    const TExclusao Exclusoes[] = {
+        {"Alt+Delete", [](TFrBeneficiarios&) { Tecla(Qt::Key_Delete, Qt::AltModifier); }},
+        {"botão −",
+         [](TFrBeneficiarios& b) {
+             QTest::mouseClick(b.BbDelete, Qt::LeftButton);
+             QApplication::processEvents();
+         }},
+    };
+    const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Janela->GetVelt()));
+    const QStringList Chaves =
+        BancosTeste::Valor(Arquivo, QStringLiteral("SELECT LIST(E_FONTE_DK, ' ') FROM "
+                                                   "(SELECT E_FONTE_DK FROM RESUMOS ORDER BY E_FONTE_DK)"))
+            .split(u' ');
+    ASSERT_EQ(Chaves.size(), 4);
+    int Numero = 0;
+    for (const TPaginaNova& p : Paginas) {
+        for (const TExclusao& e : Exclusoes) {
+            SCOPED_TRACE(testing::Message() << p.Nome << ", " << e.Nome);
+            const QString Ni = Cpf(QString::number(171717170 + Numero++));
+            QString Mostrado = Ni;
+            Janela->LocalizaItem(p.Dono, p.Chave, p.ObjetoGrade);
+            TFrBeneficiarios& b = *p.Frame;
+            // A new item keeps the code of the one before: the identifier is typed first, then the
+            // code over it.
+            Tecla(Qt::Key_Insert, Qt::AltModifier);
+            ASSERT_EQ(QApplication::focusWidget(), b.DeCpfCnpjBenef);
+            Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), b.DblcCodRet);
+            b.DblcCodRet->selectAll();
+            Digita(QLatin1String(p.Codigo));
+            Tecla(Qt::Key_Tab);
+            Digita(Ni);
+            Tecla(Qt::Key_Tab);
+            Digita(QStringLiteral("MARIA DOS SANTOS"));
+            Tecla(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), b.DgrRendimentos)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                : "");
+            // Leaving the name stored the item, without amounts.
+            const QString Guardado =
+                QStringLiteral(
+                    "SELECT CAST(REND_01 * 100 AS BIGINT) FROM VELT_ITENS WHERE E_FONTE_DK = %1 AND "
+                    "E_NR_PF_PJ = '%2'")
+                    .arg(p.Dono, Ni.left(9));
+            ASSERT_EQ(BancosTeste::Valor(Arquivo, Guardado), "0");
+            Digita(QStringLiteral("2000,00"));
+            Tecla(Qt::Key_Right);
+            Digita(QStringLiteral("100,00"));
+            EXPECT_EQ(b.DgrRendimentos->ObtemTextoCelula(1, 1), "2.000,00");
+            Mensagens.Limpa();
+            Mensagens.Responde(mrYes);
+            e.Exclui(b);
+            ASSERT_EQ(Mensagens.Quantidade(), 1u);
+            EXPECT_EQ(Mensagens.Ultima().Texto,
+                      TErro::MontaMensagem(39, TNiContribuinte::FormataNi(Mostrado) + u';' + p.Codigo));
+            EXPECT_EQ(BancosTeste::Valor(Arquivo, Guardado), "<vazio>");
+
+            ClicaAba(*d.PaginasDeclaracao, d.TsResumo);
+            ASSERT_EQ(Pagina(), d.TsResumo);
+            for (const QString& Chave : Chaves)
+                EXPECT_EQ(SomasDosItens::DoResumoGravado(Arquivo, Chave.toInt()),
+                          SomasDosItens::Corrente(Arquivo, Chave.toInt()))
+                    << "fonte " << Chave.toStdString();
+            QStringList Geral;
+            for (const TVeltEdit* Total :
+                 {r.DeTotBen, r.DeTotRend, r.DeTotDed, r.DeTotIrrf, r.DeTotAnoAtual, r.DeTotAnosAnteriores,
+                  r.DeTotRendSubJud, r.DeTotDedSubJud, r.DeTotIrrfSubJud, r.DeTotDepSubJud})
+                Geral << Total->text();
+            EXPECT_EQ(Geral, SomasDosItens::DosItens(Arquivo));
+            ASSERT_EQ(r.DbgDiscriminado->rowCount(), Chaves.size());
+            for (int Linha = 0; Linha < Chaves.size(); ++Linha) {
+                QStringList DaFonte;
+                for (int c = TFrResumo::ColTotBenef; c <= TFrResumo::ColTotDepSubjud; ++c)
+                    DaFonte << r.DbgDiscriminado->item(Linha, c)->text();
+                EXPECT_EQ(DaFonte, SomasDosItens::DosItens(Arquivo, Chaves[Linha].toInt()))
+                    << "fonte " << Chaves[Linha].toStdString();
+            }
+        }
+    }
+    CapturaTela(*Janela, QStringLiteral("Velt2007-resumo-apos-exclusao"));
+    r.PgResumo->SetPaginaAtiva(r.TsDiscriminado);
+    CapturaTela(*Janela, QStringLiteral("Velt2007-resumo-discriminado-apos-exclusao"));
+}
+
 // No window over the page drops what was typed in a cell: once it is gone the user is back with the
 // typed text, whether the window committed it first (a command's gate) or not (the exit question
 // answered "Não", the about box).
@@ -790,15 +912,6 @@ TEST_P(TDigitacaoPorLargura, ValoresNasColunasOndeForamDigitados) {
     TFrBeneficiarios& b = *d.FrBeneficiariosVelt;
     QTabWidget& Abas = *b.PCVeltItem;
     const QString Arquivo = BancosTeste::ArquivoDados(NomeBancoDeclaracao(Janela->GetVelt()));
-    const auto Tecla = [](Qt::Key K, Qt::KeyboardModifiers M = {}) {
-        QTest::keyClick(QApplication::focusWidget(), K, M);
-        QApplication::processEvents();
-    };
-    const auto Digita = [](const QString& Texto) {
-        for (QChar c : Texto)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-        QApplication::processEvents();
-    };
     // The width first: a resize lays the bar out again by itself.
     Janela->resize(l.Largura, Janela->height());
     QApplication::processEvents();

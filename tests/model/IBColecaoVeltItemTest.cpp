@@ -9,6 +9,7 @@
 #include "Identificadores.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "SomasDosItens.h"
 #include "TabelaCodigos.h"
 #include "Velt.h"
 #include "VeltItem.h"
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -949,6 +951,213 @@ TEST_F(TItens, ResumosAcompanhamInclusaoAlteracaoEExclusao) {
     EXPECT_TRUE(c.NoInicio());
     EXPECT_TRUE(c.NoFim());
 }
+
+namespace {
+
+// One way of taking an item out of a summary or changing what it adds, worked on the collection
+// of one source and its item on the screen; Corrente: whether that source's summary stays current.
+struct TCasoResumo {
+    const char* Nome;
+    int Fonte; // 0 the declaration itself, 1 the fund, 2 the court process
+    std::function<void(TColecaoVeltItem& c, TVeltItem& Tela)> Faz;
+    bool Corrente = true;
+};
+
+void PrintTo(const TCasoResumo& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+// The declaration, a fund and a court process, each with one stored item (the court one with
+// court values), each browsed by a collection of its own with its summary in memory.
+class TResumosDasFontes : public TItens, public ::testing::WithParamInterface<TCasoResumo> {
+protected:
+    void SetUp() override {
+        TItens::SetUp();
+        Fundo = std::make_unique<TAnexoFC>(Declaracao.get(), AnexoFundo);
+        Fundo->SetFonteDK(QStringLiteral("2"));
+        Processo = std::make_unique<TAnexoFC>(Declaracao.get(), AnexoJudicial);
+        Processo->SetFonteDK(QStringLiteral("3"));
+        Fontes = {Declaracao.get(), Fundo.get(), Processo.get()};
+        for (TVeltAnexo* Fonte : Fontes) {
+            Fonte->GetResumo()->Zera();
+            Colecoes.push_back(std::make_unique<TColecaoVeltItem>(*Declaracao, *Fonte));
+            Colecoes.back()->DefineModoSequencial(0);
+        }
+        Salva(0, *Gravado(0, 300));
+        Salva(1, *Gravado(1, 500));
+        auto Judicial = Gravado(2, 400);
+        Judicial->SubJudice.GetDeposito(2)->SetValor(40 * Reais);
+        Judicial->SubJudice.GetRendimento(3)->SetValor(100 * Reais);
+        Judicial->Compensacao.GetAnoCalendario(4)->SetValor(5 * Reais);
+        Salva(2, *Judicial);
+        ASSERT_EQ(Consulta("SELECT COUNT(*) FROM JUDICIAIS"), "1");
+    }
+    void TearDown() override {
+        Colecoes.clear();
+        Fundo.reset();
+        Processo.reset();
+        TItens::TearDown();
+    }
+    // The first item of a source, stored with January's income and a tenth of it as tax.
+    std::unique_ptr<TVeltItem> Gravado(int Fonte, qint64 Janeiro) {
+        static const char* const Codigo[] = {"0561", "6800", "5936"};
+        auto Item = NovoItem(QLatin1String(Codigo[Fonte]), Cpf(QString::number(100000001 + Fonte)), {},
+                             Janeiro, Fontes[std::size_t(Fonte)]);
+        Item->Tributaveis.GetImposto(1)->SetValor(Janeiro / 10 * Reais);
+        return Item;
+    }
+    void Salva(int Fonte, TVeltItem& Item) {
+        ASSERT_EQ(Colecoes[std::size_t(Fonte)]->SalvaItem(Item), TColecaoVeltItem::Incluido);
+    }
+
+    std::unique_ptr<TAnexoFC> Fundo, Processo;
+    std::vector<TVeltAnexo*> Fontes;
+    std::vector<std::unique_ptr<TColecaoVeltItem>> Colecoes;
+};
+
+TFonteTabela& Tabela() {
+    static TFonteTabela Unica;
+    return Unica;
+}
+
+// Amounts typed on the screen and not stored: January's income 2.000,00, its tax 100,00 and, where
+// the code takes court values, a deposit in February.
+void Digita(TVeltItem& Tela) {
+    Tela.Tributaveis.GetRendimento(1)->SetValor(2000 * Reais);
+    Tela.Tributaveis.GetImposto(1)->SetValor(100 * Reais);
+    if (Tela.CodigoRetencao.SUBJUDICE)
+        Tela.SubJudice.GetDeposito(2)->SetValor(77 * Reais);
+    Tela.SetModificado(true);
+}
+
+// A new item of the source stored by leaving its name (no amounts yet), then amounts typed.
+void NovoGravadoEDigitado(TColecaoVeltItem& c, TVeltItem& Tela, const QString& Codigo) {
+    Tela.Limpa();
+    Tela.CodigoRetencao.COD_RETENCAO = Codigo;
+    Tela.CodigoRetencao.ANO = QStringLiteral("2006");
+    Tela.CodigoRetencao.ANEXO = Tela.IndicadorAnexo;
+    Tabela().BuscaCodigo(Tela.CodigoRetencao);
+    Tela.Beneficiario.SetNi(Cpf("100000009"));
+    Tela.Beneficiario.Nome.SetTexto(QStringLiteral("MARIA DA SILVA"));
+    ASSERT_EQ(c.SalvaItem(Tela), TColecaoVeltItem::Incluido);
+    Digita(Tela);
+}
+
+void Primeiro(TColecaoVeltItem& c, TVeltItem& Tela) {
+    ASSERT_TRUE(c.CarregaPrimeiro(Tela));
+}
+
+// The screen's item as the database holds it, as the undo of the page reads it.
+void Desfaz(TColecaoVeltItem& c, TVeltItem& Tela) {
+    const QString Chave = Tela.GetItemDK();
+    Tela.Limpa();
+    Tela.SetItemDK(Chave);
+    ASSERT_TRUE(c.CarregaItem(Tela));
+}
+
+// The first item brought again by an import with the action given.
+void Importado(TColecaoVeltItem& c, TVeltItem& Tela, TAcaoImportacao Acao,
+               TColecaoVeltItem::TResultado Esperado) {
+    Primeiro(c, Tela);
+    Tela.SetItemDK({});
+    Tela.Acao = Acao;
+    c.DefineModoInterativo(0);
+    Tela.Tributaveis.GetRendimento(1)->SetValor(900 * Reais);
+    EXPECT_EQ(c.SalvaItem(Tela), Esperado);
+    c.DefineModoInterativo(1);
+}
+
+const auto ExcluiNovo = [](const char* Codigo) {
+    return [Codigo](TColecaoVeltItem& c, TVeltItem& Tela) {
+        NovoGravadoEDigitado(c, Tela, QLatin1String(Codigo));
+        ASSERT_TRUE(c.ExcluiItem(Tela));
+    };
+};
+
+const TCasoResumo CasosResumo[] = {
+    {"NovoDigitadoExcluidoNaDeclaracao", 0, ExcluiNovo("0561")},
+    {"NovoDigitadoExcluidoNoFundo", 1, ExcluiNovo("6800")},
+    {"NovoDigitadoExcluidoNoProcesso", 2, ExcluiNovo("5936")},
+    {"GravadoComJudiciaisAlteradoNaTelaEExcluido", 2,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         Primeiro(c, Tela);
+         Digita(Tela);
+         Tela.Compensacao.GetAnoCalendario(4)->SetValor(0);
+         ASSERT_TRUE(c.ExcluiItem(Tela));
+     }},
+    {"CodigoTrocadoComValoresDigitados", 0,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         Primeiro(c, Tela);
+         Digita(Tela);
+         Tela.CodigoRetencao.COD_RETENCAO = QStringLiteral("0588");
+         Tabela().BuscaCodigo(Tela.CodigoRetencao);
+         EXPECT_EQ(c.SalvaItem(Tela), TColecaoVeltItem::Substituido);
+     }},
+    {"IdentificadorTrocadoComValoresDigitados", 1,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         Primeiro(c, Tela);
+         Digita(Tela);
+         Tela.Beneficiario.SetNi(Cpf("100000008"));
+         EXPECT_EQ(c.SalvaItem(Tela), TColecaoVeltItem::Substituido);
+     }},
+    {"CodigoDoProcessoTrocado", 2,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         Primeiro(c, Tela);
+         Tela.CodigoRetencao.COD_RETENCAO = QStringLiteral("5928");
+         Tabela().BuscaCodigo(Tela.CodigoRetencao);
+         EXPECT_EQ(c.SalvaItem(Tela), TColecaoVeltItem::Substituido);
+     }},
+    {"DesfeitoEExcluido", 0,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         NovoGravadoEDigitado(c, Tela, QStringLiteral("0561"));
+         Desfaz(c, Tela);
+         ASSERT_TRUE(c.ExcluiItem(Tela));
+     }},
+    {"ImportacaoQueSoma", 1,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         Importado(c, Tela, TAcaoImportacao::Soma, TColecaoVeltItem::Somado);
+     }},
+    // The values replaced are not known to the import: the summary waits for a recomputation.
+    {"ImportacaoQueSubstitui", 2,
+     [](TColecaoVeltItem& c, TVeltItem& Tela) {
+         Importado(c, Tela, TAcaoImportacao::Substitui, TColecaoVeltItem::Substituido);
+     },
+     false},
+};
+
+} // namespace
+
+// However an item leaves its source's summary or changes what it adds to it, each stored summary
+// row and each summary in memory (what the summary page shows) holds the sums of the items left in
+// the database, to the centavo; or is marked for recomputation, never current with other sums.
+TEST_P(TResumosDasFontes, IguaisAsSomasDosItensQueFicam) {
+    const TCasoResumo& Caso = GetParam();
+    TVeltAnexo& Fonte = *Fontes[std::size_t(Caso.Fonte)];
+    TVeltItem Tela(Declaracao.get(), &Fonte);
+    Caso.Faz(*Colecoes[std::size_t(Caso.Fonte)], Tela);
+    EXPECT_TRUE(Mensagens.Mensagens().empty())
+        << (Mensagens.Mensagens().empty() ? "" : Mensagens.Mensagens().front().Texto.toStdString());
+    const QString Banco = Arquivo();
+    for (std::size_t i = 0; i < Fontes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "fonte " << i + 1);
+        const QStringList Somas = SomasDosItens::Corrente(Banco, int(i) + 1);
+        if (int(i) == Caso.Fonte && !Caso.Corrente) {
+            EXPECT_EQ(SomasDosItens::DoResumoGravado(Banco, int(i) + 1).last(), "não corrente");
+            EXPECT_FALSE(Fontes[i]->GetResumo()->OK);
+            continue;
+        }
+        EXPECT_EQ(SomasDosItens::DoResumoGravado(Banco, int(i) + 1), Somas);
+        EXPECT_EQ(SomasDosItens::DoResumo(*Fontes[i]->GetResumo()), Somas);
+    }
+    const TResumo& Total = *Declaracao->GetResumoTotal();
+    if (Caso.Corrente)
+        EXPECT_EQ(SomasDosItens::DoResumo(Total), SomasDosItens::Corrente(Banco));
+    else
+        EXPECT_FALSE(Total.OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminhos, TResumosDasFontes, ::testing::ValuesIn(CasosResumo),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
 
 // Emptiness follows the items of the collection's own source through inserts and deletes, and is
 // told without counting them: the count fails here, and nothing asks for it.
