@@ -69,6 +69,28 @@ protected:
     void Captura(const char* Estado = "") {
         CapturaPagina(*Form, QStringLiteral("FormAssistRestCopSeg"), Estado);
     }
+    // The wizard gone: the data folder byte for byte what it was, nothing of the restore in TEMP.
+    void FechaSemMudar(const TSomasArquivos& Antes) {
+        Form.reset();
+        TColecao::LiberaBancos();
+        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
+        TempLimpa();
+    }
+    // The declaration of the i-th CPF opens through the catalog.
+    static bool Abre(int i) {
+        TErros e;
+        TVelt v;
+        v.SetErros(&e);
+        v.GetDeclarante()->SetNi(CpfsCopia[i]);
+        v.SetAnoRetencao(QStringLiteral("2006"));
+        bool Aberta = false;
+        {
+            TColecaoVelt c;
+            Aberta = c.CarregaDeclaracao(v);
+        }
+        TColecao::LiberaBancos();
+        return Aberta;
+    }
 
     std::unique_ptr<TFormAssistRestCopSeg> Form;
 };
@@ -249,10 +271,7 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         EXPECT_EQ(Form->LbErro->text(), c.Texto + u'\n' + c.Motivo);
         Form->BtnOK->click();
         EXPECT_EQ(Form->ResultadoModal(), mrOk);
-        Form.reset();
-        TColecao::LiberaBancos();
-        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-        TempLimpa();
+        FechaSemMudar(Antes);
     }
 }
 
@@ -318,10 +337,7 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         ASSERT_EQ(Form->PaginaAtual, 5);
         EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.\n" + c.Motivo);
         Form->BtnOK->click();
-        Form.reset();
-        TColecao::LiberaBancos();
-        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-        TempLimpa();
+        FechaSemMudar(Antes);
     }
 }
 
@@ -379,22 +395,10 @@ TEST_F(FormAssistRestCopSegTest, DeclaracaoComPaginasDanificadasERecusadaNasDuas
             ASSERT_EQ(Form->PaginaAtual, 5);
             EXPECT_EQ(Form->LbErro->text(), Texto);
             Form->BtnOK->click();
-            Form.reset();
-            TColecao::LiberaBancos();
-            EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-            TempLimpa();
+            FechaSemMudar(Antes);
         }
     }
-    TErros e;
-    TVelt v;
-    v.SetErros(&e);
-    v.GetDeclarante()->SetNi(CpfsCopia[1]);
-    v.SetAnoRetencao(QStringLiteral("2006"));
-    {
-        TColecaoVelt c;
-        EXPECT_TRUE(c.CarregaDeclaracao(v));
-    }
-    TColecao::LiberaBancos();
+    EXPECT_TRUE(Abre(1));
     EXPECT_EQ(BancosTeste::Valor(Sao, ContaItens), "3000");
 }
 
@@ -477,22 +481,10 @@ TEST_F(FormAssistRestCopSegTest, ValidacaoQueGiraSemFimNaoPassaDaMemoriaEPodeSer
                     "verificação passou do limite de 640 MB de memória.");
             Form->BtnOK->click();
         }
-        Form.reset();
-        TColecao::LiberaBancos();
-        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-        TempLimpa();
+        FechaSemMudar(Antes);
     }
     DefineLimitesDoMotor({});
-    TErros e;
-    TVelt v;
-    v.SetErros(&e);
-    v.GetDeclarante()->SetNi(CpfsCopia[1]);
-    v.SetAnoRetencao(QStringLiteral("2006"));
-    {
-        TColecaoVelt c;
-        EXPECT_TRUE(c.CarregaDeclaracao(v));
-    }
-    TColecao::LiberaBancos();
+    EXPECT_TRUE(Abre(1));
 }
 
 TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {

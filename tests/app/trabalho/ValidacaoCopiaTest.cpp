@@ -195,17 +195,23 @@ TEST_F(ValidacaoCopiaTest, TempQuaseCheioDizOEspacoQueAVerificacaoPrecisa) {
                ": a restauração precisa de " + QString::number((c.Necessario + Mega - 1) / Mega) +
                " MB e há " + QString::number((Livre + Mega - 1) / Mega) + " MB livres.";
     };
+    // The refusal's text, once refused for the space the checks need.
+    const auto Recusado = [&](const Caso& c) {
+        TRecusaCopia Recusa;
+        EXPECT_FALSE(Verifica(c.Banco ? Cmp : Dbk, c.Banco, Recusa));
+        EXPECT_EQ(Recusa.Motivo, TMotivoRecusa::SemEspaco);
+        EXPECT_EQ(Recusa.Necessario, c.Necessario);
+        RemovePastaRestauracao(Trabalho);
+        Trabalho.clear();
+        return TextoRecusaCopia(Recusa, Dbk, c.Banco);
+    };
     {
         auto Unidades = std::make_unique<TUnidadesTeste>(QList<TUnidade>{});
         Unidades->Livres[Temp] = 3 * Mega;
         DefineUnidades(std::move(Unidades));
         for (const Caso& c : Casos) {
             SCOPED_TRACE(c.Banco ? "banco inteiro" : "uma declaração");
-            TRecusaCopia Recusa;
-            EXPECT_FALSE(Verifica(c.Banco ? Cmp : Dbk, c.Banco, Recusa));
-            EXPECT_EQ(Recusa.Motivo, TMotivoRecusa::SemEspaco);
-            EXPECT_EQ(Recusa.Necessario, c.Necessario);
-            EXPECT_EQ(TextoRecusaCopia(Recusa, Dbk, c.Banco), Espera(c, 3 * Mega));
+            EXPECT_EQ(Recusado(c), Espera(c, 3 * Mega));
         }
         DefineUnidades(nullptr);
     }
@@ -222,13 +228,7 @@ TEST_F(ValidacaoCopiaTest, TempQuaseCheioDizOEspacoQueAVerificacaoPrecisa) {
     } Desmonta{Temp};
     for (const Caso& c : Casos) {
         SCOPED_TRACE(c.Banco ? "banco inteiro, disco pequeno" : "uma declaração, disco pequeno");
-        TRecusaCopia Recusa;
-        EXPECT_FALSE(Verifica(c.Banco ? Cmp : Dbk, c.Banco, Recusa));
-        EXPECT_EQ(Recusa.Motivo, TMotivoRecusa::SemEspaco);
-        EXPECT_EQ(Recusa.Necessario, c.Necessario);
-        EXPECT_TRUE(TextoRecusaCopia(Recusa, Dbk, c.Banco).startsWith("Não há espaço suficiente em "));
-        RemovePastaRestauracao(Trabalho);
-        Trabalho.clear();
+        EXPECT_TRUE(Recusado(c).startsWith("Não há espaço suficiente em " + QDir::toNativeSeparators(Temp)));
     }
 }
 
