@@ -338,7 +338,7 @@ bool TFormAssistRestCopSeg::Descompacta() {
     PastaTrabalho = CriaPastaRestauracao();
     // The checks' children start meanwhile: one for a declaration's package.
     if (!PastaTrabalho.isEmpty())
-        PreparaVerificacaoCopia(PastaTrabalho, RestauraBanco() ? 0 : 1);
+        PreparaVerificacaoCopia(PastaTrabalho, ArquivoCopia, RestauraBanco() ? 0 : 1);
     {
         // The gauge steps on its clock, not at every percent: a repaint a percent cost the unpack
         // of a large declaration a sixth of its time.
@@ -352,10 +352,14 @@ bool TFormAssistRestCopSeg::Descompacta() {
         Recusa = RecusaDescompactacao(ArquivoCopia, PastaTrabalho);
     if (Valida) {
         Gauge1->setValue(100);
+        // The checks take what they take: the gauge shows work going on, and Cancelar stops them.
+        Gauge1->setRange(0, 0);
+        CancelBtn->setEnabled(true);
+        const auto Cancelar = [this] { return Cancelado; };
         // Nothing of the data folder changes unless the package is one this program wrote whole.
         if (RestauraBanco()) {
             // The package's checks have counted its catalog's rows.
-            Valida = VerificaCopiaBanco(PastaTrabalho, Copia, &Recusa);
+            Valida = VerificaCopiaBanco(PastaTrabalho, Copia, &Recusa, Cancelar);
             if (Valida)
                 QtdeCopia = Copia.QtdeDeclaracoes;
             if (Valida && !CatalogoInutilizavel) {
@@ -366,8 +370,13 @@ bool TFormAssistRestCopSeg::Descompacta() {
             ErrosNovo = std::make_unique<TErros>();
             VeltNovo = std::make_unique<TVelt>();
             VeltNovo->SetErros(ErrosNovo.get());
-            Valida = VerificaCopiaDeclaracao(PastaTrabalho, *VeltNovo, OrigemDeclaracao, &Recusa);
+            Valida = VerificaCopiaDeclaracao(PastaTrabalho, *VeltNovo, OrigemDeclaracao, &Recusa, Cancelar);
         }
+        CancelBtn->setEnabled(false);
+        Gauge1->setRange(0, 100);
+        Gauge1->setValue(100);
+        if (Recusa.Motivo == TMotivoRecusa::Cancelado)
+            ResultadoDescompressao = 2;
     }
     if (!Valida) {
         CancelBtn->setEnabled(true);

@@ -16,19 +16,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -37,7 +33,6 @@ TFoRepararBanco* FoRepararBanco = nullptr;
 
 namespace {
 
-QString ProgramaTrabalhador;
 int PrazoSilencioMs = TFoRepararBanco::PrazoSilencioPadraoMs;
 TFoRepararBanco::TGanchoTeste GanchoTeste;
 
@@ -105,25 +100,6 @@ TFoRepararBanco::TFoRepararBanco(TColecaoVelt& ColecaoVelt, QWidget* Dono)
     connect(BitBtn2, &QPushButton::clicked, this, &TFoRepararBanco::BitBtn2Click);
 }
 
-TFoRepararBanco::~TFoRepararBanco() {
-    if (Trabalhador)
-        EncerraTrabalhador(false);
-}
-
-void TFoRepararBanco::EncerraTrabalhador(bool Terminando) {
-    if (Trabalhador->state() != QProcess::NotRunning) {
-        // Its own end comes at once after its last line; a stop lets it remove its lock folder.
-        if (!Terminando)
-            Trabalhador->terminate();
-        if (!Trabalhador->waitForFinished(Terminando ? 10000 : 2000)) {
-            Trabalhador->kill();
-            Trabalhador->waitForFinished(30000);
-        }
-    }
-    if (Trabalhador->state() == QProcess::NotRunning)
-        ApagaPastaTravasReparo(FPastaTravas);
-}
-
 bool TFoRepararBanco::AbreLista() {
     return Lista.Abre(TFiltroCatalogo{.ComArquivo = true});
 }
@@ -142,10 +118,8 @@ void TFoRepararBanco::BitBtn2Click() {
 }
 
 void TFoRepararBanco::reject() {
+    // The repair running stops its worker.
     Parar = true;
-    // The repair running ends its wait and stops its worker.
-    if (FLaco)
-        FLaco->quit();
     QDialog::reject();
 }
 
@@ -206,10 +180,6 @@ QString TFoRepararBanco::TraduzLinhaRestauracao(const QString& Linha) {
     return TraduzLinhaRestauracaoReparo(Linha);
 }
 
-void TFoRepararBanco::DefineProgramaTrabalhador(const QString& Programa) {
-    ProgramaTrabalhador = Programa;
-}
-
 void TFoRepararBanco::DefinePrazoSilencio(int Ms) {
     PrazoSilencioMs = Ms;
 }
@@ -218,7 +188,7 @@ void TFoRepararBanco::DefineGanchoTeste(TGanchoTeste Gancho) {
     GanchoTeste = std::move(Gancho);
 }
 
-void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta, bool& Fim, QString& Erro) {
+void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha) {
     const qsizetype Tab = Linha.indexOf(u'\t');
     const QStringView Marca = Tab < 0 ? QStringView(Linha) : QStringView(Linha).left(Tab);
     const QString Texto = Tab < 0 ? QString() : Linha.mid(Tab + 1);
@@ -229,12 +199,6 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
             Registra(TraduzLinhaRestauracao(Texto));
         else
             Registra(Texto);
-    } else if (Marca == SaidaReparo::Erro) {
-        Erro = Texto;
-    } else if (Marca == SaidaReparo::Fim) {
-        Fim = true;
-    } else if (Marca == SaidaReparo::Travas) {
-        FPastaTravas = Texto;
     } else if (Marca == SaidaReparo::Etapa) {
         FEtapa = Texto;
         switch (EtapaReparoDoNome(Texto).value_or(TEtapaReparo::Verificacao)) {
@@ -252,7 +216,6 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
                 Registra(l);
             break;
         case TEtapaReparo::Restauracao:
-            CopiaPronta = true;
             for (const QString& l : {QString(), Tracos, QStringLiteral("Iniciando restauração"), Tracos})
                 Registra(l);
             break;
@@ -262,17 +225,6 @@ void TFoRepararBanco::LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta
             break;
         }
     }
-}
-
-void TFoRepararBanco::TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QString& Erro) {
-    FAcumulando = true;
-    while (Trabalhador->canReadLine()) {
-        QByteArray Bytes = Trabalhador->readLine();
-        Bytes.chop(1);
-        LinhaDoTrabalhador(QString::fromUtf8(Bytes), CopiaPronta, Fim, Erro);
-    }
-    FAcumulando = false;
-    Descarrega();
 }
 
 bool TFoRepararBanco::Substitui(QString& Erro) {
@@ -295,23 +247,10 @@ void TFoRepararBanco::Iniciar() {
     const QString Pasta = ObtemPastaDados();
     FBanco = CaminhoArquivo(Pasta, Nome);
     Registra(QStringLiteral("ARQUIVO: ") + Exibido(FBanco).toUpper());
-    if (!EhArquivoComum(FBanco)) {
-        Recusa(QStringLiteral("O arquivo %1 não foi encontrado.").arg(Exibido(FBanco)));
+    if (const QString Motivo = RecusaReparo(FBanco); !Motivo.isEmpty()) {
+        Recusa(Motivo);
         return;
     }
-    if (TColecao::ArquivoAbertoNoPrograma(FBanco)) {
-        Recusa(QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Exibido(FBanco)));
-        return;
-    }
-    if (TColecao::ArquivoEmUso(FBanco)) {
-        Recusa(QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. O reparo não foi "
-                              "iniciado.")
-                   .arg(Exibido(FBanco)));
-        return;
-    }
-    // What an interrupted repair of this file left goes first: it is no part of this one.
-    ApagaArquivo(Pasta, QFileInfo(ArquivoCopiaReparo(FBanco)).fileName());
-    ApagaArquivo(Pasta, QFileInfo(ArquivoRestauradoReparo(FBanco)).fileName());
 
     // The wait cursor during the validation; the normal one however this ends.
     FCursorEspera.emplace();
@@ -320,106 +259,37 @@ void TFoRepararBanco::Iniciar() {
         ~TCursorNormal() { Cursor.reset(); }
     } CursorNormal{FCursorEspera};
 
-    Trabalhador = std::make_unique<QProcess>();
-    Trabalhador->setProgram(ProgramaTrabalhador.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                          : ProgramaTrabalhador);
-    Trabalhador->setArguments({QString::fromLatin1(ArgumentoTrabalhadorReparo), FBanco});
-    Trabalhador->setStandardErrorFile(QProcess::nullDevice());
-    Trabalhador->setStandardInputFile(QProcess::nullDevice());
-    FPastaTravas.clear();
-    bool CopiaPronta = false;
-    bool Fim = false;
-    QString Erro;
-    {
-        QEventLoop Laco;
-        QElapsedTimer Silencio;
-        Silencio.start();
-        connect(Trabalhador.get(), &QProcess::readyReadStandardOutput, &Laco, [&] {
-            Silencio.restart();
-            TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
-        });
-        connect(Trabalhador.get(), &QProcess::finished, &Laco, &QEventLoop::quit);
-        connect(Trabalhador.get(), &QProcess::errorOccurred, &Laco, [&](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart)
-                Laco.quit();
-        });
-        // A worker that no longer says anything (stuck in the engine) is not waited for in silence.
-        QTimer Vigia;
-        Vigia.setInterval(qBound(10, PrazoSilencioMs / 4, 1000));
-        connect(&Vigia, &QTimer::timeout, &Laco, [&] {
-            if (FPerguntando || Parar || Silencio.elapsed() < PrazoSilencioMs)
-                return;
-            FPerguntando = true;
-            const int Resposta = TErro::ExibeMensagem(
-                QStringLiteral("O reparo do banco de dados %1 não dá sinal há %2 segundos. Deseja "
-                               "interrompê-lo? O banco de dados não será alterado.")
-                    .arg(Exibido(FBanco))
-                    .arg(Silencio.elapsed() / 1000),
-                mtConfirmation, mbYes | mbNo, ContextoAjuda);
-            FPerguntando = false;
-            Silencio.restart();
-            if (Resposta == mrYes) {
-                Parar = true;
-                Laco.quit();
-            }
-        });
-        Trabalhador->start();
-        if (Trabalhador->waitForStarted(30000) && Trabalhador->state() != QProcess::NotRunning) {
-            FLaco = &Laco;
-            Vigia.start();
-            if (!Parar)
-                Laco.exec();
-            FLaco = nullptr;
-        }
-    }
-    TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
-    // The wait ended with the worker at work and no stop asked: the program is ending (a signal
-    // leaves every loop), and the repair stops with it.
-    if (!Parar && !Fim && Trabalhador->state() != QProcess::NotRunning)
+    TAcompanhamentoReparo Acompanhamento;
+    Acompanhamento.AoLer = [this](const QStringList& Linhas) {
+        FAcumulando = true;
+        for (const QString& l : Linhas)
+            LinhaDoTrabalhador(l);
+        FAcumulando = false;
+        Descarrega();
+    };
+    // A worker that no longer says anything (stuck in the engine) is not waited for in silence.
+    Acompanhamento.SilencioMs = PrazoSilencioMs;
+    Acompanhamento.AoSilencio = [this](qint64 Ms) {
+        if (!Parar && TErro::ExibeMensagem(
+                          QStringLiteral("O reparo do banco de dados %1 não dá sinal há %2 segundos. Deseja "
+                                         "interrompê-lo? O banco de dados não será alterado.")
+                              .arg(Exibido(FBanco))
+                              .arg(Ms / 1000),
+                          mtConfirmation, mbYes | mbNo, ContextoAjuda) == mrYes)
+            Parar = true;
+        return Parar;
+    };
+    Acompanhamento.Interromper = [this] { return Parar; };
+    Acompanhamento.AoEncerrar = [this] { Ponto(*this, TPontoTeste::TrabalhadorEncerrado); };
+    const TResultadoReparo Reparo = ExecutaReparo(FBanco, Acompanhamento);
+    // Stopped without a stop asked: the program is ending, and the repair stops with it.
+    if (Reparo.Fim == TFimReparo::Interrompido)
         Parar = true;
-    EncerraTrabalhador(Fim && !Parar);
-    TrataLinhasDisponiveis(CopiaPronta, Fim, Erro);
-    const bool Saiu = Trabalhador->state() == QProcess::NotRunning;
-    const bool Terminou = Saiu && Trabalhador->exitStatus() == QProcess::NormalExit &&
-                          Trabalhador->exitCode() == 0 && Trabalhador->error() == QProcess::UnknownError;
-    const bool Iniciado = Trabalhador->error() != QProcess::FailedToStart;
-    if (Saiu)
-        Trabalhador.reset();
-    Ponto(*this, TPontoTeste::TrabalhadorEncerrado);
-
-    if (Parar) {
-        Falha(QStringLiteral("Reparo interrompido."), CopiaPronta);
+    if (Reparo.Fim != TFimReparo::Pronto) {
+        Falha(Reparo.Erro, Reparo.CopiaPronta);
         return;
     }
-    if (!Iniciado) {
-        Falha(QStringLiteral("Não foi possível iniciar o reparo do banco de dados."), false);
-        return;
-    }
-    const QString Inesperado =
-        QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.").arg(Exibido(FBanco));
-    if (!Fim) {
-        Falha(Erro.isEmpty()
-                  ? Inesperado
-                  : QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
-                        Erro,
-              CopiaPronta);
-        return;
-    }
-    // The worker verified the restored file before its last line; an end that went wrong after it
-    // (the engine's teardown) says nothing of the file, which is judged again here, the worker gone.
-    if (!Terminou) {
-        if (!Saiu) {
-            Falha(Inesperado, CopiaPronta);
-            return;
-        }
-        if (const QString Defeito = VerificaRestauradoReparo(ArquivoRestauradoReparo(FBanco));
-            !Defeito.isEmpty()) {
-            Falha(QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Exibido(FBanco)) +
-                      Defeito,
-                  CopiaPronta);
-            return;
-        }
-    }
+    QString Erro;
     if (!Substitui(Erro)) {
         Falha(Erro, true, true);
         return;

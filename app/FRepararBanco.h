@@ -13,9 +13,7 @@
 #include <memory>
 #include <optional>
 
-class QEventLoop;
 class QPlainTextEdit;
-class QProcess;
 class QPushButton;
 class QSplitter;
 class QTableView;
@@ -32,7 +30,6 @@ public:
     static inline const QString Tracos = QString(44, u'-');
 
     explicit TFoRepararBanco(TColecaoVelt& ColecaoVelt, QWidget* Dono = nullptr);
-    ~TFoRepararBanco() override;
 
     bool AbreLista();
     // A click on OKBtn or a double click on the list: a repair of the selected row, only while
@@ -52,8 +49,6 @@ public:
     static QString TraduzLinhaRestauracao(const QString& Linha);
     static QString TraduzLinha(const QString& Linha, const TTraducaoLinha* Tabela, std::size_t Quantidade);
 
-    // The program started as the worker: this program itself unless a test names another.
-    static void DefineProgramaTrabalhador(const QString& Programa);
     // A worker that says nothing for this long (it signs of life about once a second while a
     // service works) is reported, and the user may stop it; a test may shorten it.
     static constexpr int PrazoSilencioPadraoMs = 120000;
@@ -90,18 +85,11 @@ private:
     bool Recusa(const QString& Texto);
     // RestauradoVerificado: the restored file passed every check, and stays for the user.
     void Falha(const QString& Texto, bool CopiaPronta, bool RestauradoVerificado = false);
-    // The worker gone, however it ends: after its last line it is given a moment to end by
-    // itself; otherwise it is asked to stop, then killed.
-    void EncerraTrabalhador(bool Terminando);
-    void LinhaDoTrabalhador(const QString& Linha, bool& CopiaPronta, bool& Fim, QString& Erro);
-    void TrataLinhasDisponiveis(bool& CopiaPronta, bool& Fim, QString& Erro);
+    // A worker's line in the log: its stages and its services' lines in the program's words.
+    void LinhaDoTrabalhador(const QString& Linha);
     bool Substitui(QString& Erro);
 
     TColecaoVelt& ColecaoVelt;
-    std::unique_ptr<QProcess> Trabalhador;
-    QEventLoop* FLaco = nullptr;
-    QString FPastaTravas;
-    bool FPerguntando = false;
     QString FBanco;
     QString FEtapa;
     TResultado FResultado = TResultado::Nenhum;

@@ -27,6 +27,7 @@
 #include "IBColecao.h"
 #include "InstalaServicos.h"
 #include "PastaTemporaria.h"
+#include "ProcessoFilho.h"
 #include "Rodadas.h"
 #include "TelaBench.h"
 #include "TrabalhadorReparo.h"
@@ -136,8 +137,7 @@ int main(int argc, char** argv) {
     };
 
     // The repair as the user starts it.
-    TFoRepararBanco::DefineProgramaTrabalhador(argc > 3 ? QString::fromLocal8Bit(argv[3])
-                                                        : QStringLiteral(VELT_PROGRAMA_VELT2007));
+    DefineProgramaFilhos(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(VELT_PROGRAMA_VELT2007));
     int LinhasLog = 0;
     // How many times the log took lines: each costs the memo a layout and a scroll.
     TFigura Acrescimos;

@@ -7,6 +7,7 @@
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "SubstituicaoArquivos.h"
+#include "Unidades.h"
 #include "ValidacaoCopia.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
@@ -317,11 +318,16 @@ bool Recusa(TRecusaCopia* r, TMotivoRecusa Motivo, const QString& Banco = {}, co
 }
 
 // The first file that the children found fault with, as the refusal says it; Nenhum when every
-// one passed. A declaration's header must name its own file: one of another declarant or year
-// would enter a row whose database is some other file.
+// one passed, Cancelado when the checks were stopped. A declaration's header must name its own
+// file: one of another declarant or year would enter a row whose database is some other file.
 TRecusaCopia RecusaDosResultados(const std::vector<TArquivoVerificado>& Arquivos,
                                  const std::vector<TResultadoArquivoCopia>& Resultados) {
     TRecusaCopia r;
+    if (std::any_of(Resultados.begin(), Resultados.end(),
+                    [](const auto& a) { return a.Estado == TEstadoArquivoCopia::Interrompido; })) {
+        r.Motivo = TMotivoRecusa::Cancelado;
+        return r;
+    }
     for (std::size_t i = 0; i < Arquivos.size(); ++i) {
         const TResultadoArquivoCopia& a = Resultados[i];
         r.Banco = QFileInfo(Arquivos[i].Arquivo).fileName();
@@ -340,15 +346,20 @@ TRecusaCopia RecusaDosResultados(const std::vector<TArquivoVerificado>& Arquivos
             r.Motivo = TMotivoRecusa::OutraVersao;
             return r;
         case TEstadoArquivoCopia::SemEspaco:
+            // The work folder is the restore's own and goes with it: the user frees the space of TEMP.
             r.Motivo = TMotivoRecusa::SemEspaco;
-            r.Pasta = QFileInfo(Arquivos[i].Arquivo).absolutePath();
+            r.Pasta = ObtemPastaTemp();
             r.Necessario = a.Detalhe.toLongLong();
-            r.Livre = std::max<qint64>(QStorageInfo(r.Pasta).bytesAvailable(), 0);
+            r.Livre = Unidades().EspacoLivre(QFileInfo(Arquivos[i].Arquivo).absolutePath());
             r.Detalhe.clear();
             return r;
         case TEstadoArquivoCopia::NaoVerificado:
             r.Motivo = TMotivoRecusa::NaoVerificado;
+            r.Causa = a.Detalhe;
+            r.Detalhe.clear();
             return r;
+        case TEstadoArquivoCopia::Interrompido:
+            break;
         }
     }
     return {};
@@ -397,9 +408,14 @@ QString TextoRecusaCopia(const TRecusaCopia& r, const QString& Pacote, bool Banc
     case TMotivoRecusa::Danificado:
         return QStringLiteral("O banco de dados %1 da cópia de segurança está danificado.").arg(Nome);
     case TMotivoRecusa::NaoVerificado:
-        return QStringLiteral("O banco de dados %1 da cópia de segurança está danificado: a sua verificação "
-                              "terminou de forma inesperada.")
-            .arg(Nome);
+        // Nothing is known of the file: it is not called damaged.
+        return QStringLiteral(
+                   "O banco de dados %1 da cópia de segurança não pôde ser verificado; nenhum defeito "
+                   "foi encontrado nele. %2")
+            .arg(Nome, r.Causa)
+            .trimmed();
+    case TMotivoRecusa::Cancelado:
+        return QStringLiteral("A verificação da cópia de segurança foi cancelada.");
     case TMotivoRecusa::OutraVersao:
         return QStringLiteral("O banco de dados %1 da cópia de segurança não é desta versão do programa.")
             .arg(Nome);
@@ -432,7 +448,8 @@ TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta) {
     return r;
 }
 
-bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia, TRecusaCopia* Recusado) {
+bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia, TRecusaCopia* Recusado,
+                        const std::function<bool()>& Interromper) {
     Copia = {};
     const TDesconectaAoSair Desconecta{Banco};
     const QStringList Catalogos = ComNome(Pasta, NomeBancoCatalogo.toString());
@@ -445,7 +462,8 @@ bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copi
     for (const QString& c : ArquivosComuns(Pasta, QStringLiteral("*")))
         if (EhNomeDeDeclaracao(QFileInfo(c).fileName()))
             Verificados.push_back({c, TVerificacaoArquivoCopia::Declaracao});
-    const TRecusaCopia Achada = RecusaDosResultados(Verificados, VerificaArquivosCopia(Verificados, Pasta));
+    const TRecusaCopia Achada =
+        RecusaDosResultados(Verificados, VerificaArquivosCopia(Verificados, Pasta, Interromper));
     if (Achada.Motivo != TMotivoRecusa::Nenhum) {
         if (Recusado)
             *Recusado = Achada;
@@ -497,7 +515,7 @@ bool SubstituiBanco(const TCopiaBanco& Copia) {
 }
 
 bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem,
-                             TRecusaCopia* Recusado) {
+                             TRecusaCopia* Recusado, const std::function<bool()>& Interromper) {
     const TDesconectaAoSair Desconecta{Banco};
     const QStringList Bancos = ArquivosComuns(Pasta, QStringLiteral("*.FDB"));
     // Anything but the one database of a declaration: the catalog, the template, two of them.
@@ -509,7 +527,8 @@ bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt,
     // The unpacked file is a copy already: it is validated in place, and its header read here
     // afterwards, by the one attach of this process.
     const std::vector<TArquivoVerificado> Verificados{{Bancos.first(), TVerificacaoArquivoCopia::Validacao}};
-    const TRecusaCopia Achada = RecusaDosResultados(Verificados, VerificaArquivosCopia(Verificados, Pasta));
+    const TRecusaCopia Achada =
+        RecusaDosResultados(Verificados, VerificaArquivosCopia(Verificados, Pasta, Interromper));
     if (Achada.Motivo != TMotivoRecusa::Nenhum) {
         if (Recusado)
             *Recusado = Achada;
@@ -548,14 +567,16 @@ bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalo
     return Entrada.Executa();
 }
 
-bool VerificaCopiaBanco(const QString& Pasta, TCopiaBanco& Copia, TRecusaCopia* Recusa) {
+bool VerificaCopiaBanco(const QString& Pasta, TCopiaBanco& Copia, TRecusaCopia* Recusa,
+                        const std::function<bool()>& Interromper) {
     TBancoFb Banco;
-    return VerificaCopiaBanco(Pasta, Banco, Copia, Recusa);
+    return VerificaCopiaBanco(Pasta, Banco, Copia, Recusa, Interromper);
 }
 
-bool VerificaCopiaDeclaracao(const QString& Pasta, TVelt& Velt, QString& Origem, TRecusaCopia* Recusa) {
+bool VerificaCopiaDeclaracao(const QString& Pasta, TVelt& Velt, QString& Origem, TRecusaCopia* Recusa,
+                             const std::function<bool()>& Interromper) {
     TBancoFb Banco;
-    return VerificaCopiaDeclaracao(Pasta, Banco, Velt, Origem, Recusa);
+    return VerificaCopiaDeclaracao(Pasta, Banco, Velt, Origem, Recusa, Interromper);
 }
 
 bool RestauraCopiaBanco(const TCopiaBanco& Copia) {

@@ -79,7 +79,8 @@ enum class TMotivoRecusa {
     SemEspaco,       // the work folder's file system cannot hold what the package unpacks to
     FaltaBanco,      // a row of the package's catalog names a database the package lacks
     Danificado,      // a database of the package fails the engine's validation
-    NaoVerificado,   // a database whose check ended unexpectedly: taken as damaged
+    NaoVerificado,   // a database that could not be checked (Causa says why): not found damaged
+    Cancelado,       // the checks were stopped on request
     OutraVersao,     // a database of the package not of this program's version
     OutroDeclarante, // a declaration's database whose header names another declarant or year
 };
@@ -90,6 +91,7 @@ struct TRecusaCopia {
     qint64 Necessario = 0; // bytes (SemEspaco)
     qint64 Livre = 0;
     QString Detalhe; // the engine's text, a detail only
+    QString Causa;   // why the database could not be checked, a sentence (NaoVerificado)
 };
 // The refusal in the program's words: why, naming the package (Pacote, as the user gave it) or
 // the database concerned. Banco tells the kind of package the user chose.
@@ -110,10 +112,10 @@ struct TCopiaBanco {
 // this program's version, and every row's database, named by its declarant and year, is there
 // exactly once, passes the full validation and is a database of this program's version whose
 // header names that declarant and year. The validations run in children of the program (see
-// ValidacaoCopia.h), which the catalog's connection waits for. False on any fault, Recusa (when
-// given) then saying why.
+// ValidacaoCopia.h), which the catalog's connection waits for, in the event loop; Interromper
+// stops them. False on any fault, Recusa (when given) then saying why.
 bool VerificaCopiaBanco(const QString& Pasta, TBancoFb& Banco, TCopiaBanco& Copia,
-                        TRecusaCopia* Recusa = nullptr);
+                        TRecusaCopia* Recusa = nullptr, const std::function<bool()>& Interromper = {});
 // Puts the checked package in place of every database of DADOS but the template, under the
 // journal. The program's connections must be released. False (shown, nothing changed) on failure.
 bool SubstituiBanco(const TCopiaBanco& Copia);
@@ -123,7 +125,7 @@ bool SubstituiBanco(const TCopiaBanco& Copia);
 // of this program's version, whose header row names that very file; the header is read into Velt
 // (key cleared, Arquivo the store's name). Origem gets the unpacked file. Recusa as above.
 bool VerificaCopiaDeclaracao(const QString& Pasta, TBancoFb& Banco, TVelt& Velt, QString& Origem,
-                             TRecusaCopia* Recusa = nullptr);
+                             TRecusaCopia* Recusa = nullptr, const std::function<bool()>& Interromper = {});
 // Brings the declaration's database in (the old one set aside) and enters it into the catalog, both
 // under the replacement journal; when either fails both are undone. Banco of the package must be
 // disconnected (as its check leaves it). False on failure.
@@ -133,9 +135,10 @@ bool RestauraDeclaracao(const QString& Origem, TVelt& Velt, TColecaoVelt& Catalo
 // connection of their own (nothing of the package stays attached once they return), and the checked
 // package put in place once the program's connections are released, so that no file that moves
 // stays attached. False on failure, an engine's error on the way included.
-bool VerificaCopiaBanco(const QString& Pasta, TCopiaBanco& Copia, TRecusaCopia* Recusa = nullptr);
+bool VerificaCopiaBanco(const QString& Pasta, TCopiaBanco& Copia, TRecusaCopia* Recusa = nullptr,
+                        const std::function<bool()>& Interromper = {});
 bool VerificaCopiaDeclaracao(const QString& Pasta, TVelt& Velt, QString& Origem,
-                             TRecusaCopia* Recusa = nullptr);
+                             TRecusaCopia* Recusa = nullptr, const std::function<bool()>& Interromper = {});
 bool RestauraCopiaBanco(const TCopiaBanco& Copia);
 bool RestauraCopiaDeclaracao(const QString& Origem, TVelt& Velt);
 

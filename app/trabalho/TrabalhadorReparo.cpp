@@ -1,6 +1,7 @@
 #include "TrabalhadorReparo.h"
 
 #include "IBColecao.h"
+#include "NomesArquivos.h"
 #include "ProcessoFilho.h"
 #include "SubstituicaoArquivos.h"
 #include "db/BancoFb.h"
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <filesystem>
 #include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -34,9 +34,6 @@ namespace {
 
 TGanchoTrabalhadorReparo GanchoTeste;
 TGanchoFimTrabalhadorReparo GanchoFim;
-
-// The prefix of a worker's lock folder in the temporary folder.
-constexpr char PrefixoTravas[] = "velt2007-reparo-";
 
 void Ponto(TEtapaReparo Etapa, bool Durante) {
     if (GanchoTeste)
@@ -150,11 +147,6 @@ public:
     QString Texto;
 };
 
-void ApagaPasta(const QByteArray& Pasta) {
-    std::error_code e;
-    std::filesystem::remove_all(std::filesystem::path(Pasta.toStdString()), e);
-}
-
 // Starts the writeback of a file being written every 200 ms, without waiting for it to end, from a
 // thread of its own: on a busy disk even the request may wait, and the service's reader must not
 // (the service waits for it).
@@ -194,29 +186,10 @@ private:
     std::thread FPedidos; // the last member: it starts once the others are ready
 };
 
-// The lock folders of workers that were killed (named with their process), which no one else
-// removed: a folder whose process is gone is no one's.
-void ApagaPastasTravasAbandonadas() {
-    const QDir Temporaria(QDir::tempPath());
-    for (const QFileInfo& Info : Temporaria.entryInfoList({QLatin1String(PrefixoTravas) + u'*'},
-                                                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        bool Numero = false;
-        const qint64 Processo = Info.fileName()
-                                    .mid(qsizetype(std::strlen(PrefixoTravas)))
-                                    .section(u'-', 0, 0)
-                                    .toLongLong(&Numero);
-        if (!Numero || Processo <= 0 || Info.isSymLink() || Info.ownerId() != getuid())
-            continue;
-        if (::kill(pid_t(Processo), 0) != 0 && errno == ESRCH)
-            ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
-    }
-}
-
 // The worker's end: its last line is out; the engine's teardown is left out (its threads may still
 // be closing, and unloading it under them can crash a repair that succeeded).
-[[noreturn]] void Termina(const QByteArray& PastaTravas, int Codigo) {
+[[noreturn]] void Termina(int Codigo) {
     Saida().Descarrega();
-    ApagaPasta(PastaTravas);
     if (GanchoFim)
         GanchoFim(Codigo);
     std::_Exit(Codigo);
@@ -325,12 +298,101 @@ void ApagaArquivosReparo(const QString& Banco) {
     }
 }
 
-void ApagaPastaTravasReparo(const QString& Pasta) {
-    const QFileInfo Info(Pasta);
-    if (Pasta.isEmpty() || !Info.fileName().startsWith(QLatin1String(PrefixoTravas)) || Info.isSymLink() ||
-        !Info.isDir() || QDir(Info.absolutePath()) != QDir(QDir::tempPath()))
-        return;
-    ApagaPasta(QFile::encodeName(Info.absoluteFilePath()));
+QString RecusaReparo(const QString& Banco) {
+    const QString Nome = QDir::toNativeSeparators(Banco);
+    if (!EhArquivoComum(Banco))
+        return QStringLiteral("O arquivo %1 não foi encontrado.").arg(Nome);
+    if (TColecao::ArquivoAbertoNoPrograma(Banco))
+        return QStringLiteral("O arquivo %1 está aberto neste programa.").arg(Nome);
+    if (TColecao::ArquivoEmUso(Banco))
+        return QStringLiteral("O arquivo %1 está sendo utilizado por outro aplicativo. O reparo não foi "
+                              "iniciado.")
+            .arg(Nome);
+    // What an interrupted repair of this file left goes first: it is no part of this one.
+    const QString Pasta = QFileInfo(Banco).absolutePath();
+    ApagaArquivo(Pasta, QFileInfo(ArquivoCopiaReparo(Banco)).fileName());
+    ApagaArquivo(Pasta, QFileInfo(ArquivoRestauradoReparo(Banco)).fileName());
+    return {};
+}
+
+TResultadoReparo ExecutaReparo(const QString& Banco, const TAcompanhamentoReparo& Acompanhamento) {
+    TResultadoReparo r;
+    const QString Nome = QDir::toNativeSeparators(Banco);
+    bool Fim = false;
+    QString Erro;
+    TProcessoFilho Trabalhador;
+    Trabalhador.Limites = LimitesDoMotor(QFileInfo(Banco).size());
+    Trabalhador.Limites.SilencioMs = Acompanhamento.SilencioMs;
+    // A stop lets it end its own way first.
+    Trabalhador.Limites.CarenciaMs = 2000;
+    Trabalhador.PastaTravas = QDir::tempPath();
+    Trabalhador.PrefixoTravas = QStringLiteral("velt2007-reparo-");
+    Trabalhador.AoLer = [&](const QList<QByteArray>& Brutas) {
+        QStringList Linhas;
+        for (const QByteArray& b : Brutas) {
+            const QString Linha = QString::fromUtf8(b);
+            const qsizetype Tab = Linha.indexOf(u'\t');
+            const QStringView Marca = Tab < 0 ? QStringView(Linha) : QStringView(Linha).left(Tab);
+            const QString Texto = Tab < 0 ? QString() : Linha.mid(Tab + 1);
+            if (Marca == SaidaReparo::Fim)
+                Fim = true;
+            else if (Marca == SaidaReparo::Erro)
+                Erro = Texto;
+            else if (Marca == SaidaReparo::Etapa && EtapaReparoDoNome(Texto) == TEtapaReparo::Restauracao)
+                r.CopiaPronta = true;
+            Linhas << Linha;
+        }
+        if (Acompanhamento.AoLer)
+            Acompanhamento.AoLer(Linhas);
+        // Its own end comes at once after its last line.
+        if (Fim)
+            Trabalhador.AguardaSaida(10000);
+    };
+    Trabalhador.AoSilencio = Acompanhamento.AoSilencio;
+    if (Trabalhador.Inicia(QString::fromLatin1(ArgumentoTrabalhadorReparo), {Banco}))
+        AguardaFilhos({&Trabalhador}, Acompanhamento.Interromper);
+    if (Acompanhamento.AoEncerrar)
+        Acompanhamento.AoEncerrar();
+    const TFimFilho Saida = Trabalhador.Fim();
+    // A silence stops it only when the user says so.
+    if (Saida == TFimFilho::Interrompido || Saida == TFimFilho::Silencio) {
+        r.Fim = TFimReparo::Interrompido;
+        r.Erro = QStringLiteral("Reparo interrompido.");
+        return r;
+    }
+    if (Saida == TFimFilho::NaoIniciou || Saida == TFimFilho::Recusado) {
+        r.Erro = QStringLiteral("Não foi possível iniciar o reparo do banco de dados.");
+        return r;
+    }
+    if (!Fim) {
+        if (Saida == TFimFilho::Memoria)
+            r.Erro =
+                QStringLiteral("O reparo do banco de dados %1 passou do limite de %2 MB de memória e foi "
+                               "interrompido.")
+                    .arg(Nome)
+                    .arg(Trabalhador.Limites.Memoria >> 20);
+        else if (Saida == TFimFilho::Duracao)
+            r.Erro = QStringLiteral("O reparo do banco de dados %1 passou do limite de %2 minutos e foi "
+                                    "interrompido.")
+                         .arg(Nome)
+                         .arg(Trabalhador.Limites.DuracaoMs / 60000);
+        else if (!Erro.isEmpty())
+            r.Erro = QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Nome) + Erro;
+        else
+            r.Erro = QStringLiteral("O reparo do banco de dados %1 terminou de forma inesperada.").arg(Nome);
+        return r;
+    }
+    // The worker verified the restored file before its last line; an end that went wrong after it
+    // (the engine's teardown) says nothing of the file, which is judged again here, the worker gone.
+    if (Saida != TFimFilho::Terminou || Trabalhador.Codigo() != 0) {
+        if (const QString Defeito = VerificaRestauradoReparo(ArquivoRestauradoReparo(Banco));
+            !Defeito.isEmpty()) {
+            r.Erro = QStringLiteral("Não foi possível reparar o banco de dados %1. ").arg(Nome) + Defeito;
+            return r;
+        }
+    }
+    r.Fim = TFimReparo::Pronto;
+    return r;
 }
 
 namespace {
@@ -470,35 +532,23 @@ std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv) {
         return std::nullopt;
     if (argc != 3)
         return 2;
-    if (!TerminaComOPai())
-        return 3;
-    // SIGTERM is taken by a thread of its own, in every thread (the engine's too) held back.
+    // SIGTERM is taken by a thread of its own, in every thread (the engine's too) held back: the
+    // engine's client would take it for a shutdown of its own, which can stall.
     sigset_t Termino;
     sigemptyset(&Termino);
     sigaddset(&Termino, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &Termino, nullptr);
-    ApagaPastasTravasAbandonadas();
-    QByteArray PastaTravas =
-        QFile::encodeName(QDir::tempPath()) + '/' + PrefixoTravas + QByteArray::number(getpid()) + "-XXXXXX";
-    if (!mkdtemp(PastaTravas.data())) {
-        Envia(SaidaReparo::Erro, QStringLiteral("Não foi possível criar uma pasta de trabalho em %1: %2.")
-                                     .arg(QDir::toNativeSeparators(QDir::tempPath()),
-                                          QString::fromLocal8Bit(std::strerror(errno))));
-        std::_Exit(1);
-    }
-    setenv("FIREBIRD_LOCK", PastaTravas.constData(), 1);
-    std::thread([PastaTravas, Termino] {
+    std::thread([Termino] {
         int Sinal = 0;
         while (sigwait(&Termino, &Sinal) != 0) {
         }
         Envia(SaidaReparo::Erro, QStringLiteral("Reparo interrompido."));
-        Termina(PastaTravas, 4);
+        Termina(4);
     }).detach();
-    Envia(SaidaReparo::Travas, QFile::decodeName(PastaTravas));
     int Codigo = 0;
     {
         QCoreApplication Aplicacao(argc, argv);
         Codigo = ExecutaTrabalhadorReparo(QFile::decodeName(argv[2]));
     }
-    Termina(PastaTravas, Codigo);
+    Termina(Codigo);
 }

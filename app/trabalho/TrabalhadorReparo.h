@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -21,12 +22,11 @@ inline constexpr char ArgumentoTrabalhadorReparo[] = "--velt2007-reparo-banco";
 
 // The tags of the worker's lines.
 namespace SaidaReparo {
-inline constexpr QStringView Travas = u"TRAVAS"; // the first line: the worker's own lock folder
-inline constexpr QStringView Ativo = u"ATIVO";   // a service works without a word (about once a second)
-inline constexpr QStringView Etapa = u"ETAPA";   // the stage that starts (its name below)
-inline constexpr QStringView Linha = u"LINHA";   // an output line of the service running
-inline constexpr QStringView Erro = u"ERRO";     // what failed; the worker then ends with 1
-inline constexpr QStringView Fim = u"FIM";       // the last line of a repair that succeeded
+inline constexpr QStringView Ativo = u"ATIVO"; // a service works without a word (about once a second)
+inline constexpr QStringView Etapa = u"ETAPA"; // the stage that starts (its name below)
+inline constexpr QStringView Linha = u"LINHA"; // an output line of the service running
+inline constexpr QStringView Erro = u"ERRO";   // what failed; the worker then ends with 1
+inline constexpr QStringView Fim = u"FIM";     // the last line of a repair that succeeded
 } // namespace SaidaReparo
 
 // The stages, in the order they come.
@@ -49,12 +49,11 @@ QString ArquivoRestauradoReparo(const QString& Banco);
 // itself. Nothing when the program was started as itself. Looked at before any lock, setting or
 // window.
 //
-// The worker keeps the engine's lock tables in a fresh folder of its own (FIREBIRD_LOCK, set
-// before the engine is first touched, removed at its end): it attaches only its own work files, so
-// nothing is shared, and a worker killed in the middle of the engine's work can stall no other
-// process. It ends without the engine's teardown once every handle is closed and its last line is
-// out (the engine's threads may still be closing when the process goes), and SIGTERM ends it at
-// once, its lock folder removed.
+// The runner gives the worker the engine's lock tables in a fresh folder of its own
+// (ProcessoFilho.h): it attaches only its own work files, so nothing is shared, and a worker
+// killed in the middle of the engine's work can stall no other process. It ends without the
+// engine's teardown once every handle is closed and its last line is out (the engine's threads
+// may still be closing when the process goes), and SIGTERM ends it at once.
 std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv);
 
 // The worker's work on the database file, its lines written to the standard output; 0 when the
@@ -74,16 +73,49 @@ bool SubstituiBancoReparado(const QString& Banco, QString& Erro);
 // database a rename replaced) is given back by a thread of its own: the names are gone at once.
 void ApagaArquivosReparo(const QString& Banco);
 
-// Removes a worker's lock folder that it could not remove itself (it was killed): only a folder
-// of the temporary folder named as a worker names it.
-void ApagaPastaTravasReparo(const QString& Pasta);
+// ---- The dialog's side
+
+// Why a repair of the database cannot start, in the program's words (the file missing, open in
+// this program, held by another); empty when it can, the leftovers of an interrupted repair of it
+// then removed.
+QString RecusaReparo(const QString& Banco);
+
+// How the dialog follows a repair's worker.
+struct TAcompanhamentoReparo {
+    // The worker's lines as they come, those that came together at once: a backup says thousands.
+    std::function<void(const QStringList& Linhas)> AoLer;
+    // The worker silent for SilencioMs (0: never): AoSilencio true stops it.
+    qint64 SilencioMs = 0;
+    std::function<bool(qint64 Ms)> AoSilencio;
+    // Asked several times a second: true stops the worker.
+    std::function<bool()> Interromper;
+    // For the tests: the worker gone and its lines read, its end not judged yet.
+    std::function<void()> AoEncerrar;
+};
+
+enum class TFimReparo {
+    Pronto,       // the restored file is verified: it may take the database's place
+    Interrompido, // stopped on request, or with the program
+    Falhou,       // Erro says why
+};
+struct TResultadoReparo {
+    TFimReparo Fim = TFimReparo::Falhou;
+    QString Erro;             // why not ready, a sentence naming the database
+    bool CopiaPronta = false; // the backup ".GBK" was whole
+};
+
+// Runs the worker on the database in a child of the program (ProcessoFilho.h), bounded in memory
+// and time for the file's size, stopped with SIGTERM and then SIGKILL, and waits for it in the
+// event loop; then judges its end. A worker that ended badly after its last line leaves a
+// restored file that is checked again here, the worker gone.
+TResultadoReparo ExecutaReparo(const QString& Banco, const TAcompanhamentoReparo& Acompanhamento);
 
 // For the tests only, which end the worker at these points as a crash or a kill would; the
 // program never sets it. Called as each stage starts and, with Durante true, at the first output
 // line of the backup and of the restore.
 using TGanchoTrabalhadorReparo = std::function<void(TEtapaReparo Etapa, bool Durante)>;
 void DefineGanchoTrabalhadorReparo(TGanchoTrabalhadorReparo Gancho);
-// For the tests only: called with the exit code once the worker's last line is out and its lock
-// folder gone, just before the process ends (as a crash in the teardown would come).
+// For the tests only: called with the exit code once the worker's last line is out, just before
+// the process ends (as a crash in the teardown would come).
 using TGanchoFimTrabalhadorReparo = std::function<void(int Codigo)>;
 void DefineGanchoFimTrabalhadorReparo(TGanchoFimTrabalhadorReparo Gancho);

@@ -1,11 +1,13 @@
 #include "ValidacaoCopia.h"
 
+#include "Dll.h"
 #include "Erros.h"
 #include "IBColecao.h"
 #include "IBColecaoVelt.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
 #include "ProcessoFilho.h"
+#include "Unidades.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
 #include "db/ErroBancoFb.h"
@@ -15,33 +17,48 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <numeric>
-#include <unistd.h>
 
 namespace {
 
-QString ProgramaFilho;
 TGanchoValidacaoCopia GanchoTeste;
 
-// The tags of a child's lines.
-constexpr QStringView MarcaPerfeito = u"OK";
-constexpr QStringView MarcaDanificado = u"DANIFICADO";
-constexpr QStringView MarcaOutraVersao = u"VERSAO";
-constexpr QStringView MarcaSemEspaco = u"ESPACO";
-constexpr QStringView MarcaNaoVerificado = u"ERRO";
+// The tags of a child's lines: one a state of a file, then the signs of life and the end.
+struct TMarca {
+    TEstadoArquivoCopia Estado;
+    QStringView Marca;
+};
+constexpr TMarca Marcas[] = {{TEstadoArquivoCopia::Perfeito, u"OK"},
+                             {TEstadoArquivoCopia::Danificado, u"DANIFICADO"},
+                             {TEstadoArquivoCopia::OutraVersao, u"VERSAO"},
+                             {TEstadoArquivoCopia::SemEspaco, u"ESPACO"},
+                             {TEstadoArquivoCopia::NaoVerificado, u"ERRO"}};
+constexpr QStringView MarcaAtivo = u"ATIVO"; // a file starts, or the engine works on
 constexpr QStringView MarcaFim = u"FIM";
+
+QStringView MarcaDe(TEstadoArquivoCopia e) {
+    for (const TMarca& m : Marcas)
+        if (m.Estado == e)
+            return m.Marca;
+    return Marcas[std::size(Marcas) - 1].Marca;
+}
+
+std::optional<TEstadoArquivoCopia> EstadoDaMarca(QStringView Marca) {
+    for (const TMarca& m : Marcas)
+        if (m.Marca == Marca)
+            return m.Estado;
+    return std::nullopt;
+}
 
 // What a child says of a file fits one line: the engine's report of a badly damaged file may be long.
 constexpr qsizetype LimiteDetalhe = 2000;
@@ -82,6 +99,24 @@ void Envia(QStringView Marca, int Posicao = -1, const QString& Nome = {}, const 
     std::fflush(stdout);
 }
 
+// An engine's error on a file: damage when it is about what the file holds; otherwise the check
+// could not be made, and the reason is the program's words (never the engine's own English).
+TResultadoArquivoCopia ResultadoDoErro(const std::exception& Erro) {
+    TResultadoArquivoCopia r;
+    const auto* e = dynamic_cast<const EBancoFb*>(&Erro);
+    if (e && e->EhDanoNoArquivo()) {
+        r.Estado = TEstadoArquivoCopia::Danificado;
+        r.Detalhe = TColecao::TextoDoErro(Erro);
+    } else if ((e && e->EhFaltaMemoria()) || dynamic_cast<const std::bad_alloc*>(&Erro)) {
+        r.Detalhe = QStringLiteral("A verificação ficou sem memória.");
+    } else if (e && !e->TextoMotor().isEmpty()) {
+        r.Detalhe = e->Mensagem();
+    } else {
+        r.Detalhe = QStringLiteral("O gerenciador de banco de dados falhou ao verificar o arquivo.");
+    }
+    return r;
+}
+
 // One file's checks in the child: the full validation first, so that nothing reads a damaged
 // file's records before the engine has walked its pages, then the one attach for the version
 // (and the header).
@@ -97,9 +132,10 @@ TResultadoArquivoCopia VerificaNoFilho(TServicosFb& Servicos, TVerificacaoArquiv
         Alvo = Copia->isValid() ? Copia->filePath(QFileInfo(Arquivo).fileName()) : QString();
         if (Alvo.isEmpty() || !QFile::copy(Arquivo, Alvo)) {
             const qint64 Livre = QStorageInfo(Pasta).bytesAvailable();
-            r.Estado = Livre >= 0 && Livre < QFileInfo(Arquivo).size() ? TEstadoArquivoCopia::SemEspaco
-                                                                       : TEstadoArquivoCopia::NaoVerificado;
-            r.Detalhe = QString::number(QFileInfo(Arquivo).size());
+            const bool Cheio = Livre >= 0 && Livre < QFileInfo(Arquivo).size();
+            r.Estado = Cheio ? TEstadoArquivoCopia::SemEspaco : TEstadoArquivoCopia::NaoVerificado;
+            r.Detalhe = Cheio ? QString::number(QFileInfo(Arquivo).size())
+                              : QStringLiteral("Não foi possível copiar o arquivo para a sua verificação.");
             return r;
         }
     }
@@ -112,9 +148,7 @@ TResultadoArquivoCopia VerificaNoFilho(TServicosFb& Servicos, TVerificacaoArquiv
             return r;
         }
     } catch (const EBancoFb& e) {
-        r.Estado = TEstadoArquivoCopia::Danificado;
-        r.Detalhe = TColecao::TextoDoErro(e);
-        return r;
+        return ResultadoDoErro(e);
     }
     r.Estado = TEstadoArquivoCopia::Perfeito;
     if (Modo == TVerificacaoArquivoCopia::Catalogo) {
@@ -126,8 +160,7 @@ TResultadoArquivoCopia VerificaNoFilho(TServicosFb& Servicos, TVerificacaoArquiv
                 r.Estado = TEstadoArquivoCopia::OutraVersao;
             Banco.Desconecta();
         } catch (const EBancoFb& e) {
-            r.Estado = TEstadoArquivoCopia::Danificado;
-            r.Detalhe = TColecao::TextoDoErro(e);
+            r = ResultadoDoErro(e);
         }
     } else if (Modo == TVerificacaoArquivoCopia::Declaracao) {
         TBancoFb Banco;
@@ -140,31 +173,6 @@ TResultadoArquivoCopia VerificaNoFilho(TServicosFb& Servicos, TVerificacaoArquiv
             r.Estado = TEstadoArquivoCopia::OutraVersao;
     }
     return r;
-}
-
-QStringView MarcaDe(TEstadoArquivoCopia e) {
-    switch (e) {
-    case TEstadoArquivoCopia::Perfeito:
-        return MarcaPerfeito;
-    case TEstadoArquivoCopia::Danificado:
-        return MarcaDanificado;
-    case TEstadoArquivoCopia::OutraVersao:
-        return MarcaOutraVersao;
-    case TEstadoArquivoCopia::SemEspaco:
-        return MarcaSemEspaco;
-    case TEstadoArquivoCopia::NaoVerificado:
-        break;
-    }
-    return MarcaNaoVerificado;
-}
-
-std::optional<TEstadoArquivoCopia> EstadoDaMarca(QStringView Marca) {
-    for (TEstadoArquivoCopia e :
-         {TEstadoArquivoCopia::Perfeito, TEstadoArquivoCopia::Danificado, TEstadoArquivoCopia::OutraVersao,
-          TEstadoArquivoCopia::SemEspaco, TEstadoArquivoCopia::NaoVerificado})
-        if (MarcaDe(e) == Marca)
-            return e;
-    return std::nullopt;
 }
 
 // The files of each child: the largest first, each to the child with the fewest bytes so far, so
@@ -190,65 +198,106 @@ std::vector<std::vector<int>> Partes(const std::vector<TArquivoVerificado>& Arqu
     return p;
 }
 
-std::unique_ptr<QProcess> IniciaFilho(const QString& Pasta) {
-    auto p = std::make_unique<QProcess>();
-    p->setProgram(ProgramaFilho.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramaFilho);
-    p->setArguments({QString::fromLatin1(ArgumentoValidacaoCopia), Pasta});
-    // Each child keeps the engine's lock tables in a folder of its own in the work folder: it
-    // attaches only files that no other process has attached meanwhile, and a child that dies
-    // inside the engine (with the program killed) leaves no lock held in the tables that the
-    // program and the next restore use.
-    static int Filhos = 0;
-    const QString Travas = JuntaCaminho(Pasta, QStringLiteral(".travas%1").arg(++Filhos));
-    if (QDir().mkpath(Travas)) {
-        QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-        Ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), Travas);
-        p->setProcessEnvironment(Ambiente);
+// The folder's file system must hold what the children write there: each its lock tables and the
+// copy of the largest declaration it checks. 0 when it does, else the bytes they need.
+qint64 EspacoQueFalta(const std::vector<TArquivoVerificado>& Arquivos, const std::vector<std::vector<int>>& p,
+                      const QString& Pasta) {
+    qint64 Necessario = 0;
+    for (const std::vector<int>& Parte : p) {
+        qint64 Copia = 0;
+        for (int i : Parte)
+            if (Arquivos[std::size_t(i)].Verificacao == TVerificacaoArquivoCopia::Declaracao)
+                Copia = std::max(Copia, QFileInfo(Arquivos[std::size_t(i)].Arquivo).size());
+        Necessario += EspacoTravasVerificacao + Copia;
     }
-    p->setStandardErrorFile(QProcess::nullDevice());
-    p->start();
-    return p;
+    return Unidades().EspacoLivre(Pasta) < Necessario ? Necessario : 0;
 }
 
-std::vector<std::unique_ptr<QProcess>> Preparados;
+qint64 Bytes(const std::vector<TArquivoVerificado>& Arquivos, const std::vector<int>& Parte) {
+    qint64 Total = 0;
+    for (int i : Parte)
+        Total += QFileInfo(Arquivos[std::size_t(i)].Arquivo).size();
+    return Total;
+}
+
+// A child for the files of Pasta, bounded for that many bytes of them: its lock tables in a folder
+// of its own in the work folder, since it attaches only files that no other process has attached
+// meanwhile, and a child killed inside the engine then holds no lock that anybody else waits for.
+std::unique_ptr<TProcessoFilho> IniciaFilho(const QString& Pasta, qint64 Bytes) {
+    auto f = std::make_unique<TProcessoFilho>();
+    f->Limites = LimitesDoMotor(Bytes);
+    f->PastaTravas = Pasta;
+    f->PrefixoTravas = QStringLiteral(".travas");
+    f->ComEntrada = true;
+    f->Inicia(QString::fromLatin1(ArgumentoValidacaoCopia), {Pasta});
+    return f;
+}
+
+// Why a child vouches for none of its files, in the program's words.
+QString CausaDoFim(const TProcessoFilho& f) {
+    switch (f.Fim()) {
+    case TFimFilho::NaoIniciou:
+        return QStringLiteral("O verificador não pôde ser iniciado.");
+    case TFimFilho::Recusado:
+        return QStringLiteral("O verificador não foi iniciado: este processo já é um processo auxiliar do "
+                              "programa.");
+    case TFimFilho::Memoria:
+        return QStringLiteral("A verificação passou do limite de %1 MB de memória.")
+            .arg(f.Limites.Memoria >> 20);
+    case TFimFilho::Silencio:
+        return QStringLiteral("A verificação ficou %1 segundos sem dar sinal.")
+            .arg(f.Limites.SilencioMs / 1000);
+    case TFimFilho::Duracao:
+        return f.Limites.DuracaoMs >= 120000
+                   ? QStringLiteral("A verificação passou do limite de %1 minutos.")
+                         .arg(f.Limites.DuracaoMs / 60000)
+                   : QStringLiteral("A verificação passou do limite de %1 segundos.")
+                         .arg(f.Limites.DuracaoMs / 1000);
+    case TFimFilho::Ativo:
+    case TFimFilho::Terminou:
+    case TFimFilho::Caiu:
+    case TFimFilho::Interrompido:
+        break;
+    }
+    return QStringLiteral("A verificação terminou de forma inesperada.");
+}
+
+std::vector<std::unique_ptr<TProcessoFilho>> Preparados;
 QString PastaPreparada;
 
 } // namespace
-
-void DefineProgramaValidacaoCopia(const QString& Programa) {
-    ProgramaFilho = Programa;
-}
 
 void DefineGanchoValidacaoCopia(TGanchoValidacaoCopia Gancho) {
     GanchoTeste = std::move(Gancho);
 }
 
-void PreparaVerificacaoCopia(const QString& Pasta, int Quantidade) {
+void PreparaVerificacaoCopia(const QString& Pasta, const QString& Pacote, int Quantidade) {
     DescartaVerificacaoCopia(PastaPreparada);
     PastaPreparada = Pasta;
+    // The files are not known yet: the bounds are those of the whole package, until each child
+    // is given its share.
+    uint64_t Total = 0;
+    if (TamanhoDescomprimido(QFile::encodeName(Pacote).constData(), &Total) != 1)
+        Total = 0;
     const int n = Quantidade > 0 ? Quantidade : std::max(QThread::idealThreadCount(), 1);
     for (int i = 0; i < n; ++i)
-        Preparados.push_back(IniciaFilho(Pasta));
+        Preparados.push_back(IniciaFilho(Pasta, qint64(Total)));
 }
 
 void DescartaVerificacaoCopia(const QString& Pasta) {
     if (Pasta != PastaPreparada)
         return;
-    // Ended by their input's end, never killed: a child killed inside the engine could leave its
-    // lock tables held.
-    for (std::unique_ptr<QProcess>& p : Preparados)
-        p->closeWriteChannel();
-    for (std::unique_ptr<QProcess>& p : Preparados)
-        p->waitForFinished(-1);
+    // Killed: each holds only lock tables of its own, which go with the work folder.
     Preparados.clear();
     PastaPreparada.clear();
 }
 
 std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArquivoVerificado>& Arquivos,
-                                                          const QString& Pasta) {
+                                                          const QString& Pasta,
+                                                          const std::function<bool()>& Interromper) {
     std::vector<TResultadoArquivoCopia> Resultados(Arquivos.size());
     // The children started for this folder while the package unpacked; those left over go.
-    std::vector<std::unique_ptr<QProcess>> Prontos;
+    std::vector<std::unique_ptr<TProcessoFilho>> Prontos;
     if (PastaPreparada == Pasta) {
         Prontos = std::move(Preparados);
         Preparados.clear();
@@ -256,18 +305,31 @@ std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArq
     } else {
         DescartaVerificacaoCopia(PastaPreparada);
     }
+    const std::vector<std::vector<int>> p = Partes(Arquivos);
+    if (const qint64 Falta = EspacoQueFalta(Arquivos, p, Pasta)) {
+        for (TResultadoArquivoCopia& r : Resultados) {
+            r.Estado = TEstadoArquivoCopia::SemEspaco;
+            r.Detalhe = QString::number(Falta);
+        }
+        return Resultados;
+    }
     struct TFilho {
         std::vector<int> Arquivos;
-        std::unique_ptr<QProcess> Processo;
+        std::unique_ptr<TProcessoFilho> Processo;
+        bool Fim = false; // its last line came
     };
     std::vector<TFilho> Filhos;
-    for (std::vector<int>& Parte : Partes(Arquivos)) {
-        std::unique_ptr<QProcess> Processo;
+    Filhos.reserve(p.size());
+    for (const std::vector<int>& Parte : p) {
+        const qint64 Tamanho = Bytes(Arquivos, Parte);
+        std::unique_ptr<TProcessoFilho> Processo;
         if (!Prontos.empty()) {
             Processo = std::move(Prontos.back());
             Prontos.pop_back();
+            // Its share known, its bounds are those of its files (the kernel's stays the package's).
+            Processo->Limites = LimitesDoMotor(Tamanho);
         } else {
-            Processo = IniciaFilho(Pasta);
+            Processo = IniciaFilho(Pasta, Tamanho);
         }
         QByteArray Lista;
         for (int i : Parte) {
@@ -278,59 +340,55 @@ std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArq
                 Nome.contains('\n') ? QByteArray("X\t") : LetraDe(a.Verificacao) + QByteArray("\t") + Nome;
             Lista += '\n';
         }
-        Processo->write(Lista);
-        Filhos.push_back({std::move(Parte), std::move(Processo)});
+        Processo->Escreve(Lista);
+        Processo->FechaEntrada();
+        Filhos.push_back({Parte, std::move(Processo)});
     }
-    // Every child has its list before the first is waited for: QProcess writes only while it is
-    // waited for, and a child without its list would start after the one before it ended.
+    // Those not needed end at once.
+    Prontos.clear();
+    std::vector<TProcessoFilho*> Processos;
     for (TFilho& f : Filhos) {
-        if (f.Processo->waitForStarted(-1))
-            f.Processo->waitForBytesWritten(-1);
-        f.Processo->closeWriteChannel();
-    }
-    for (std::unique_ptr<QProcess>& p : Prontos)
-        p->closeWriteChannel();
-    for (TFilho& f : Filhos) {
-        QProcess& p = *f.Processo;
-        // No bound: a large declaration's validation takes what it takes, and a child ends with
-        // the program (it dies with its parent).
-        if (p.state() != QProcess::NotRunning)
-            p.waitForFinished(-1);
-        bool Fim = false;
-        for (const QByteArray& Bruta : p.readAllStandardOutput().split('\n')) {
-            const QStringList Campos = QString::fromUtf8(Bruta).split(u'\t');
-            if (Campos.size() == 1 && Campos[0] == MarcaFim) {
-                Fim = true;
-                continue;
+        f.Processo->AoLer = [&Resultados, &f](const QList<QByteArray>& Linhas) {
+            for (const QByteArray& Bruta : Linhas) {
+                const QStringList Campos = QString::fromUtf8(Bruta).split(u'\t');
+                if (Campos.size() == 1 && Campos[0] == MarcaFim) {
+                    f.Fim = true;
+                    continue;
+                }
+                bool Numero = false;
+                const int Posicao = Campos.size() == 4 ? Campos[1].toInt(&Numero) : -1;
+                const auto Estado = EstadoDaMarca(Campos[0]);
+                if (!Numero || !Estado || Posicao < 0 || std::size_t(Posicao) >= f.Arquivos.size())
+                    continue;
+                TResultadoArquivoCopia& r = Resultados[std::size_t(f.Arquivos[std::size_t(Posicao)])];
+                r.Estado = *Estado;
+                r.Nome = Campos[2];
+                r.Detalhe = Campos[3];
+                // A file that could not be checked always says why.
+                if (r.Estado == TEstadoArquivoCopia::NaoVerificado && r.Detalhe.isEmpty())
+                    r.Detalhe = QStringLiteral("A verificação terminou de forma inesperada.");
             }
-            bool Numero = false;
-            const int Posicao = Campos.size() == 4 ? Campos[1].toInt(&Numero) : -1;
-            const auto Estado = EstadoDaMarca(Campos[0]);
-            if (!Numero || !Estado || Posicao < 0 || std::size_t(Posicao) >= f.Arquivos.size())
-                continue;
-            TResultadoArquivoCopia& r = Resultados[std::size_t(f.Arquivos[std::size_t(Posicao)])];
-            r.Estado = *Estado;
-            r.Nome = Campos[2];
-            r.Detalhe = Campos[3];
-        }
-        const bool Terminou = Fim && p.error() == QProcess::UnknownError &&
-                              p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (Terminou)
+        };
+        Processos.push_back(f.Processo.get());
+    }
+    AguardaFilhos(Processos, Interromper);
+    for (TFilho& f : Filhos) {
+        const TProcessoFilho& c = *f.Processo;
+        if (f.Fim && c.Fim() == TFimFilho::Terminou && c.Codigo() == 0)
             continue;
-        // A child that did not end well vouches for none of its files.
-        const QString Motivo = p.error() == QProcess::FailedToStart
-                                   ? QStringLiteral("o verificador não pôde ser iniciado")
-                                   : QStringLiteral("a verificação terminou de forma inesperada");
+        // A child that did not end well vouches for none of its files; what it found wrong stands.
+        const bool Interrompido = c.Fim() == TFimFilho::Interrompido;
+        const QString Causa = CausaDoFim(c);
         for (int i : f.Arquivos) {
             TResultadoArquivoCopia& r = Resultados[std::size_t(i)];
-            if (r.Estado == TEstadoArquivoCopia::Perfeito || r.Estado == TEstadoArquivoCopia::NaoVerificado) {
-                r.Estado = TEstadoArquivoCopia::NaoVerificado;
-                r.Detalhe = Motivo;
+            if (r.Estado == TEstadoArquivoCopia::Perfeito ||
+                (r.Estado == TEstadoArquivoCopia::NaoVerificado && r.Detalhe.isEmpty())) {
+                r.Estado =
+                    Interrompido ? TEstadoArquivoCopia::Interrompido : TEstadoArquivoCopia::NaoVerificado;
+                r.Detalhe = Interrompido ? QString() : Causa;
             }
         }
     }
-    for (std::unique_ptr<QProcess>& p : Prontos)
-        p->waitForFinished(-1);
     return Resultados;
 }
 
@@ -339,8 +397,6 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
         return std::nullopt;
     if (argc != 3)
         return 2;
-    if (!TerminaComOPai())
-        return 3;
     {
         QCoreApplication Aplicacao(argc, argv);
         const QString Pasta = QFile::decodeName(argv[2]);
@@ -352,6 +408,8 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
             Servicos.Valida(JuntaCaminho(Pasta, QStringLiteral(".nenhum")), TServicosFb::ValidaBanco);
         } catch (const std::exception&) {
         }
+        // Whoever waits can tell a validation at work from a child that no longer runs.
+        Servicos.SetAguardando([] { Envia(MarcaAtivo); });
         // The files, one a line, come once the package is unpacked.
         char* Linha = nullptr;
         std::size_t Tamanho = 0;
@@ -362,9 +420,11 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
             const auto Modo =
                 Texto.size() > 2 && Texto[1] == '\t' ? ModoDaLetra(Texto.left(1).constData()) : std::nullopt;
             if (!Modo) {
-                Envia(MarcaNaoVerificado, Posicao);
+                Envia(MarcaDe(TEstadoArquivoCopia::NaoVerificado), Posicao, {},
+                      QStringLiteral("O nome do arquivo não pôde ser passado ao verificador."));
                 continue;
             }
+            Envia(MarcaAtivo);
             const QString Arquivo = QFile::decodeName(Texto.mid(2));
             if (GanchoTeste)
                 GanchoTeste(Arquivo);
@@ -372,8 +432,7 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
             try {
                 r = VerificaNoFilho(Servicos, *Modo, Arquivo, Pasta);
             } catch (const std::exception& e) {
-                r.Estado = TEstadoArquivoCopia::Danificado;
-                r.Detalhe = TColecao::TextoDoErro(e);
+                r = ResultadoDoErro(e);
             }
             Envia(MarcaDe(r.Estado), Posicao, r.Nome, r.Detalhe);
         }

@@ -32,6 +32,10 @@ public:
     bool Contem(qint64 Codigo) const { return FCodigos.contains(Codigo); }
     const QString& EstadoSql() const { return FEstadoSql; }
     bool EhFaltaMemoria() const;
+    // The error is about what the file holds: no database, one of another on-disk version, or
+    // pages and records that the engine found broken. Not so a failure around the file (memory,
+    // the disk, the lock folder, the engine itself).
+    bool EhDanoNoArquivo() const;
 
     // The failing statement of a script and the line where it starts (1 = first line).
     const QString& Comando() const { return FComando; }

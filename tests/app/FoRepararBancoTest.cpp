@@ -9,8 +9,10 @@
 #include "EsperaEventos.h"
 #include "FRepararBanco.h"
 #include "GravadorMensagens.h"
+#include "MemoriaFilhos.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoFilho.h"
 #include "ProcessoInterrompido.h"
 #include "ProcessoSeguraBanco.h"
 #include "TrabalhadorReparo.h"
@@ -25,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtEndian>
 
 #include <csignal>
 #include <cstdio>
@@ -114,14 +117,15 @@ class FoRepararBancoTest : public TDialogoCatalogoTeste {
 protected:
     void SetUp() override {
         TDialogoCatalogoTeste::SetUp();
-        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
         Bases->Empresa();
         Itens = ContaItens(Empresa());
         ASSERT_GT(Itens.toInt(), 3);
     }
     void TearDown() override {
         TFoRepararBanco::DefineGanchoTeste({});
-        TFoRepararBanco::DefineProgramaTrabalhador({});
+        DefineLimitesDoMotor({});
+        DefineProgramaFilhos({});
         TDialogoCatalogoTeste::TearDown();
     }
     // A dialog over the catalog with the company's row selected.
@@ -211,7 +215,7 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
     std::unique_ptr<TProcessoSeguraBanco> Outro;
     const auto Mata = [](const char* Ponto) {
         return [Ponto](TFoRepararBanco&) {
-            TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+            DefineProgramaFilhos(ProgramaDeTeste());
             qputenv("VELT_TESTE_REPARO_MATA", Ponto);
         };
     };
@@ -296,7 +300,7 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
         }
         Outro.reset();
         TFoRepararBanco::DefineGanchoTeste({});
-        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
         QFile::remove(ArquivoCopiaReparo(Empresa()));
         if (std::string(c.Nome).starts_with("damaged")) {
             EXPECT_TRUE(Mensagens.Ultima().Texto.contains(u"Mensagem retornada: "));
@@ -329,7 +333,7 @@ TEST(FoRepararBancoInterrompidoAuxiliar, Programa) {
     InstalaColecoesBanco();
     TColecaoVelt Catalogo;
     TFoRepararBanco f(Catalogo);
-    TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
     const auto Para = [] {
         std::puts("parado");
         std::fflush(stdout);
@@ -387,7 +391,7 @@ TEST_F(FoRepararBancoTest, FimDoTrabalhadorDepoisDaUltimaLinhaJulgadoPeloArquivo
         const TVariavelAmbiente Morte("VELT_TESTE_REPARO_MATA", c.Ponto);
         const ino_t Antes = Inode(Empresa());
         auto f = Dialogo();
-        TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+        DefineProgramaFilhos(ProgramaDeTeste());
         bool Julgado = false;
         TFoRepararBanco::DefineGanchoTeste([&](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
             if (p != TFoRepararBanco::TPontoTeste::TrabalhadorEncerrado)
@@ -401,7 +405,7 @@ TEST_F(FoRepararBancoTest, FimDoTrabalhadorDepoisDaUltimaLinhaJulgadoPeloArquivo
         });
         f->Inicia();
         TFoRepararBanco::DefineGanchoTeste({});
-        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
         EXPECT_TRUE(Julgado);
         EXPECT_EQ(f->Resultado(), c.Resultado) << f->Memo1->toPlainText().toStdString();
         EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
@@ -433,9 +437,9 @@ TEST_F(FoRepararBancoTest, TrabalhadorMortoComTravasDoMotorNaoParaOProximo) {
         const TVariavelAmbiente Anotacao("VELT_TESTE_REPARO_ANOTA", QFile::encodeName(Anota).constData());
         auto f = Dialogo();
         ASSERT_TRUE(TColecao::ObtemBancoPrincipal() && TColecao::ObtemBancoPrincipal()->EstaConectado());
-        TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+        DefineProgramaFilhos(ProgramaDeTeste());
         f->Inicia();
-        TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
         EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Falhou);
     }
     const QString Travas = QString::fromUtf8(ConteudoArquivo(Anota));
@@ -464,6 +468,50 @@ TEST_F(FoRepararBancoTest, TrabalhadorMortoComTravasDoMotorNaoParaOProximo) {
     QDir(Viva).removeRecursively();
 }
 
+// A database with four bytes changed (the first pointer page of RDB$PAGES names itself as the next
+// one) sends the engine's validation round without end, taking memory as it goes: the worker is
+// stopped at its bound, no further than the kernel allows it, and the database is as it was.
+TEST_F(FoRepararBancoTest, ValidacaoQueGiraSemFimParaNoLimiteDeMemoria) {
+    constexpr qint64 Giga = qint64(1) << 30;
+    constexpr qint64 Limite = qint64(640) << 20;
+    auto f = Dialogo();
+    {
+        QFile Banco(Empresa());
+        ASSERT_TRUE(Banco.open(QIODevice::ReadWrite));
+        const QByteArray Cabecalho = Banco.read(32);
+        const qint64 Pagina = quint8(Cabecalho.at(16)) | (qint64(quint8(Cabecalho.at(17))) << 8);
+        ASSERT_TRUE(Banco.seek(3 * Pagina));
+        ASSERT_EQ(quint8(Banco.read(1).at(0)), 4);
+        ASSERT_TRUE(Banco.seek(3 * Pagina + 20));
+        const quint32 Tres = qToLittleEndian<quint32>(3);
+        ASSERT_EQ(Banco.write(reinterpret_cast<const char*>(&Tres), 4), 4);
+    }
+    DefineLimitesDoMotor([](qint64) {
+        TLimitesFilho l;
+        l.Memoria = Limite;
+        l.DuracaoMs = 600000;
+        return l;
+    });
+    const QByteArray Antes = ConteudoArquivo(Empresa());
+    {
+        const TMemoriaFilhos Memoria(Limite + Giga + (qint64(512) << 20));
+        f->Inicia();
+        DefineLimitesDoMotor({});
+        EXPECT_EQ(Memoria.Mortos(), 0);
+        EXPECT_LE(Memoria.Pico(), Limite + Giga);
+    }
+    EXPECT_FALSE(TMemoriaFilhos::HaDescendentes());
+    EXPECT_EQ(f->Resultado(), TFoRepararBanco::TResultado::Falhou) << f->Memo1->toPlainText().toStdString();
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto,
+              "O reparo do banco de dados " + QDir::toNativeSeparators(Empresa()) +
+                  " passou do limite de 640 MB de memória e foi interrompido. O banco "
+                  "de dados não foi alterado.");
+    EXPECT_TRUE(ConteudoArquivo(Empresa()) == Antes);
+    EXPECT_FALSE(QFileInfo::exists(ArquivoCopiaReparo(Empresa())));
+    EXPECT_FALSE(QFileInfo::exists(ArquivoRestauradoReparo(Empresa())));
+}
+
 // A worker stuck without a word is not waited for in silence: the dialog asks, and goes on waiting
 // or stops it as answered, leaving the database as it was.
 TEST_F(FoRepararBancoTest, TrabalhadorSemSinalPerguntaEPodeSerParado) {
@@ -485,9 +533,9 @@ TEST_F(FoRepararBancoTest, TrabalhadorSemSinalPerguntaEPodeSerParado) {
     TFoRepararBanco::DefinePrazoSilencio(1500);
     auto f = Dialogo();
     const ino_t Antes = Inode(Empresa());
-    TFoRepararBanco::DefineProgramaTrabalhador(ProgramaDeTeste());
+    DefineProgramaFilhos(ProgramaDeTeste());
     f->Inicia();
-    TFoRepararBanco::DefineProgramaTrabalhador(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
     TFoRepararBanco::DefinePrazoSilencio(TFoRepararBanco::PrazoSilencioPadraoMs);
     DefineExibeMensagem(Anterior);
 

@@ -11,6 +11,8 @@
 #include "FAssistRestCopSeg.h"
 #include "IBColecaoVelt.h"
 #include "ItensEmLote.h"
+#include "MemoriaFilhos.h"
+#include "ProcessoFilho.h"
 #include "ValidacaoCopia.h"
 #include "db/BancoFb.h"
 
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTimer>
+#include <QtEndian>
 
 #include <cstdio>
 #include <functional>
@@ -64,6 +68,28 @@ protected:
     }
     void Captura(const char* Estado = "") {
         CapturaPagina(*Form, QStringLiteral("FormAssistRestCopSeg"), Estado);
+    }
+    // The wizard gone: the data folder byte for byte what it was, nothing of the restore in TEMP.
+    void FechaSemMudar(const TSomasArquivos& Antes) {
+        Form.reset();
+        TColecao::LiberaBancos();
+        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
+        TempLimpa();
+    }
+    // The declaration of the i-th CPF opens through the catalog.
+    static bool Abre(int i) {
+        TErros e;
+        TVelt v;
+        v.SetErros(&e);
+        v.GetDeclarante()->SetNi(CpfsCopia[i]);
+        v.SetAnoRetencao(QStringLiteral("2006"));
+        bool Aberta = false;
+        {
+            TColecaoVelt c;
+            Aberta = c.CarregaDeclaracao(v);
+        }
+        TColecao::LiberaBancos();
+        return Aberta;
     }
 
     std::unique_ptr<TFormAssistRestCopSeg> Form;
@@ -245,10 +271,7 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         EXPECT_EQ(Form->LbErro->text(), c.Texto + u'\n' + c.Motivo);
         Form->BtnOK->click();
         EXPECT_EQ(Form->ResultadoModal(), mrOk);
-        Form.reset();
-        TColecao::LiberaBancos();
-        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-        TempLimpa();
+        FechaSemMudar(Antes);
     }
 }
 
@@ -314,10 +337,7 @@ TEST_F(FormAssistRestCopSegTest, BancoInteiroComDeclaracaoHostilNaoMudaNadaEmDad
         ASSERT_EQ(Form->PaginaAtual, 5);
         EXPECT_EQ(Form->LbErro->text(), "Houve um erro na restauração de cópia de segurança.\n" + c.Motivo);
         Form->BtnOK->click();
-        Form.reset();
-        TColecao::LiberaBancos();
-        EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-        TempLimpa();
+        FechaSemMudar(Antes);
     }
 }
 
@@ -375,23 +395,96 @@ TEST_F(FormAssistRestCopSegTest, DeclaracaoComPaginasDanificadasERecusadaNasDuas
             ASSERT_EQ(Form->PaginaAtual, 5);
             EXPECT_EQ(Form->LbErro->text(), Texto);
             Form->BtnOK->click();
-            Form.reset();
-            TColecao::LiberaBancos();
-            EXPECT_TRUE(SomasArquivos(ObtemPastaDados()) == Antes);
-            TempLimpa();
+            FechaSemMudar(Antes);
         }
     }
-    TErros e;
-    TVelt v;
-    v.SetErros(&e);
-    v.GetDeclarante()->SetNi(CpfsCopia[1]);
-    v.SetAnoRetencao(QStringLiteral("2006"));
-    {
-        TColecaoVelt c;
-        EXPECT_TRUE(c.CarregaDeclaracao(v));
-    }
-    TColecao::LiberaBancos();
+    EXPECT_TRUE(Abre(1));
     EXPECT_EQ(BancosTeste::Valor(Sao, ContaItens), "3000");
+}
+
+// A sound declaration with four bytes changed: the first pointer page of RDB$PAGES (page 3) names
+// itself as the next one, and the engine's full validation goes round it without end, taking
+// memory as it goes. Both restores end by themselves, refusing the package as not checked with
+// the memory bound passed and no child past what the kernel allows it; Cancelar, pressed while
+// such a check runs, ends it at once. The data folder is byte for byte what it was, no child is
+// left, and the sound declaration still opens.
+TEST_F(FormAssistRestCopSegTest, ValidacaoQueGiraSemFimNaoPassaDaMemoriaEPodeSerCancelada) {
+    const QString Catalogo = BancosTeste::ArquivoDados(NomeBancoCatalogo.toString());
+    const QString Decl0 = BancosTeste::ArquivoDados(Declaracao(0));
+    const QString Sao = BancosTeste::ArquivoDados(Declaracao(1));
+    const QString Decl2 = BancosTeste::ArquivoDados(Declaracao(2));
+    TColecao::LiberaBancos();
+    QByteArray Girante = ConteudoArquivo(Sao);
+    // The page size, from the database's header; page 3 is the first pointer page (type 4).
+    const qint64 Pagina = quint8(Girante.at(16)) | (qint64(quint8(Girante.at(17))) << 8);
+    ASSERT_GE(Girante.size(), 4 * Pagina);
+    ASSERT_EQ(quint8(Girante.at(3 * Pagina)), 4);
+    const quint32 Tres = qToLittleEndian<quint32>(3);
+    Girante.replace(3 * Pagina + 20, 4, QByteArray(reinterpret_cast<const char*>(&Tres), 4));
+    Pasta.Grava(QStringLiteral("girante/") + Declaracao(1), Girante);
+    const QString Arquivo = Pasta.Arquivo(QStringLiteral("girante/") + Declaracao(1));
+    const QString Cmp = Pacote(QStringLiteral("girante.cmp"), {Catalogo, Decl0, Arquivo, Decl2});
+    const QString Dbk = Pacote(QStringLiteral("girante.dbk"), {Arquivo});
+    constexpr qint64 Mega = qint64(1) << 20;
+    constexpr qint64 Giga = qint64(1) << 30;
+    struct Caso {
+        const char* Nome;
+        bool Banco;
+        qint64 Memoria; // the children's bound
+        bool Cancela;   // Cancelar pressed once the looping child has taken a GiB
+    };
+    const Caso Casos[] = {
+        {"banco inteiro", true, 640 * Mega, false},
+        {"uma declaração", false, 640 * Mega, false},
+        {"banco inteiro, cancelada", true, 3 * Giga, true},
+        {"uma declaração, cancelada", false, 3 * Giga, true},
+    };
+    const TSomasArquivos Antes = SomasArquivos(ObtemPastaDados());
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        DefineLimitesDoMotor([&c](qint64) {
+            TLimitesFilho l;
+            l.Memoria = c.Memoria;
+            l.SilencioMs = 60000;
+            l.DuracaoMs = 600000;
+            return l;
+        });
+        Mensagens.Limpa();
+        // Whatever the runner does, no child may take the machine: one past this is killed here.
+        const TMemoriaFilhos Memoria(c.Memoria + Giga + 512 * Mega);
+        QTimer Cancelar;
+        bool Cancelou = false;
+        QObject::connect(&Cancelar, &QTimer::timeout, [&] {
+            if (c.Cancela && !Cancelou && Memoria.Pico() > Giga && Form && Form->CancelBtn->isEnabled()) {
+                Cancelou = true;
+                // The check's length unknown, the gauge shows work going on.
+                EXPECT_EQ(Form->Gauge1->maximum(), 0);
+                Form->CancelBtn->click();
+            }
+        });
+        Cancelar.start(20);
+        Restaura(c.Banco ? Cmp : Dbk, c.Banco);
+        Cancelar.stop();
+        EXPECT_EQ(Memoria.Mortos(), 0);
+        EXPECT_LE(Memoria.Pico(), c.Memoria + Giga);
+        EXPECT_FALSE(TMemoriaFilhos::HaDescendentes());
+        if (c.Cancela) {
+            EXPECT_TRUE(Cancelou);
+            EXPECT_EQ(Form->ResultadoModal(), mrCancel);
+        } else {
+            ASSERT_EQ(Form->PaginaAtual, 5);
+            Captura("nao-verificado");
+            EXPECT_EQ(
+                Form->LbErro->text(),
+                "Houve um erro na restauração de cópia de segurança.\nO banco de dados " + Declaracao(1) +
+                    " da cópia de segurança não pôde ser verificado; nenhum defeito foi encontrado nele. A "
+                    "verificação passou do limite de 640 MB de memória.");
+            Form->BtnOK->click();
+        }
+        FechaSemMudar(Antes);
+    }
+    DefineLimitesDoMotor({});
+    EXPECT_TRUE(Abre(1));
 }
 
 TEST_F(FormAssistRestCopSegTest, PastaInexistenteERecusadaComMensagem) {

@@ -14,6 +14,7 @@
 #include "Identificadores.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoFilho.h"
 #include "SubstituicaoArquivos.h"
 #include "UnidadesTeste.h"
 #include "ValidacaoCopia.h"
@@ -71,7 +72,7 @@ protected:
     void SetUp() override {
         TBase::SetUp();
         // The restore's validation children: the built program, which takes their argument.
-        DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
+        DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
         Configuracao = std::make_unique<TVariavelAmbiente>(
             "XDG_CONFIG_HOME", QFile::encodeName(this->Pasta.Arquivo(QStringLiteral("config"))));
         for (int i = 0; i < 3; ++i)
@@ -88,7 +89,8 @@ protected:
     }
     void TearDown() override {
         DefineUnidades(nullptr);
-        DefineProgramaValidacaoCopia({});
+        DefineProgramaFilhos({});
+        DefineLimitesDoMotor({});
         LimpaListaArquivos();
         Configuracao.reset();
         TBase::TearDown();

@@ -8,6 +8,7 @@
 #include "FabricaColecoesBanco.h"
 #include "GravadorMensagens.h"
 #include "IBColecaoVelt.h"
+#include "ProcessoFilho.h"
 #include "ProcessoInterrompido.h"
 #include "SubstituicaoArquivos.h"
 #include "ValidacaoCopia.h"
@@ -49,7 +50,7 @@ namespace {
 void CopiaInterrompida(const QString& Modo, int Parada, const QString& Pacote) {
     TGravadorMensagens Mensagens;
     InstalaColecoesBanco();
-    DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
     int Vistos = 0;
     const auto Para = [&] {
         if (Vistos++ != Parada)

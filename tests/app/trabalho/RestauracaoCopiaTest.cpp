@@ -10,6 +10,7 @@
 #include "Identificadores.h"
 #include "NomesArquivos.h"
 #include "Pastas.h"
+#include "ProcessoFilho.h"
 #include "ValidacaoCopia.h"
 #include "Velt.h"
 #include "db/BancoFb.h"
@@ -26,10 +27,10 @@ protected:
     void SetUp() override {
         TRelatorioDeclaracaoTeste::SetUp();
         // This test program is the validation child (see ValidacaoCopiaTest.cpp).
-        DefineProgramaValidacaoCopia(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+        DefineProgramaFilhos(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     }
     void TearDown() override {
-        DefineProgramaValidacaoCopia({});
+        DefineProgramaFilhos({});
         LimpaListaArquivos();
         RemovePastaRestauracao(Trabalho);
         TRelatorioDeclaracaoTeste::TearDown();

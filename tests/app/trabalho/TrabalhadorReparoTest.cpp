@@ -1,6 +1,5 @@
 // The repair's file work without a window: the replacement of the database by the verified file,
-// the removal of the work files and of a killed worker's lock folder, the judgement of a restored
-// file.
+// the removal of the work files, the judgement of a restored file.
 
 #include "TrabalhadorReparo.h"
 #include "BancoTest.h"
@@ -9,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -57,20 +55,4 @@ TEST_F(TrabalhadorReparoTest, ArquivoRestauradoJulgado) {
                     .startsWith("Mensagem retornada: "));
     EXPECT_TRUE(VerificaRestauradoReparo(Pasta.Arquivo(QStringLiteral("falta.FBK")))
                     .startsWith("Mensagem retornada: "));
-}
-
-// Only a folder named as a worker names its lock folder, in the temporary folder, goes.
-TEST(TrabalhadorReparoTravasTest, SoAPastaDeTravasDeUmTrabalhadorApagada) {
-    QTemporaryDir Travas(QDir::temp().filePath(QStringLiteral("velt2007-reparo-XXXXXX")));
-    QTemporaryDir Outra(QDir::temp().filePath(QStringLiteral("outra-XXXXXX")));
-    ASSERT_TRUE(Travas.isValid() && Outra.isValid());
-    QFile(Travas.filePath(QStringLiteral("fb_lock_mgr"))).open(QIODevice::WriteOnly);
-    const QString Dentro = Outra.filePath(QStringLiteral("velt2007-reparo-abc"));
-    ASSERT_TRUE(QDir().mkpath(Dentro));
-    ApagaPastaTravasReparo(Outra.path());
-    ApagaPastaTravasReparo(Dentro);
-    ApagaPastaTravasReparo({});
-    EXPECT_TRUE(QFileInfo::exists(Dentro));
-    ApagaPastaTravasReparo(Travas.path());
-    EXPECT_FALSE(QFileInfo::exists(Travas.path()));
 }
