@@ -1,9 +1,12 @@
 #include "PrevInst.h"
 
 #include "EnderecoInstancia.h"
+#include "ErroSistema.h"
+#include "TravaDados.h"
 #include "UtilInterface.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,13 +26,26 @@ QString CaminhoNaPasta(const QString& Pasta, const char* Nome) {
     return Pasta + u'/' + QLatin1String(Nome);
 }
 
-// Asks the copy that holds the lock to come to the front. When it does not listen yet (it is still
-// making its window) nothing is said: this copy ends all the same.
-void PedeAtivacao(const QString& Pasta) {
+// Whether the process at the other end of the connection is this user's (and, when Processo is
+// given, that process).
+bool PontaDoUsuario(const QLocalSocket& Conexao, pid_t Processo) {
+    struct ucred Ponta {};
+    socklen_t Tamanho = sizeof Ponta;
+    return getsockopt(int(Conexao.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &Ponta, &Tamanho) == 0 &&
+           Ponta.uid == getuid() && (Processo == 0 || Ponta.pid == Processo);
+}
+
+// Asks the copy listening at Socket to come to the front. When it does not listen yet (it is still
+// making its window), or is not this user's, nothing is said: this copy ends all the same.
+void PedeAtivacao(const QString& Socket, pid_t Processo = 0) {
     QLocalSocket Conexao;
-    Conexao.connectToServer(CaminhoNaPasta(Pasta, NomeSocketInstancia));
+    Conexao.connectToServer(Socket);
     if (!Conexao.waitForConnected(1000))
         return;
+    if (!PontaDoUsuario(Conexao, Processo)) {
+        Conexao.abort();
+        return;
+    }
     Conexao.write(PedidoAtivacao);
     Conexao.write("\n");
     Conexao.waitForBytesWritten(1000);
@@ -51,29 +68,37 @@ void TrazParaFrente(QWidget* Janela) {
 } // namespace
 
 TMarcaInstancia::TMarcaInstancia() {
-    FPasta = PastaInstanciaUnica(true);
-    if (FPasta.isEmpty())
+    const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao();
+    FPasta = Escolhida.Pasta;
+    if (FPasta.isEmpty()) {
+        FImpedimento = TextoSemPastaExecucao(QDir::cleanPath(QDir::tempPath()), Escolhida.Erro);
         return;
+    }
     const QByteArray Caminho = QFile::encodeName(CaminhoNaPasta(FPasta, NomeTravaInstancia));
+    int Erro = EAGAIN;
     // A copy that ends removes its lock file; the lock taken must be on the file still under the name,
     // or two copies could each hold a lock of their own.
     for (int Tentativa = 0; Tentativa < 5; ++Tentativa) {
         const int Arquivo = open(Caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (Arquivo < 0)
-            return;
+        if (Arquivo < 0) {
+            Erro = errno;
+            break;
+        }
         struct stat Travado {};
         if (fstat(Arquivo, &Travado) != 0 || !S_ISREG(Travado.st_mode) || Travado.st_uid != getuid()) {
             close(Arquivo);
-            return;
+            Erro = EINVAL;
+            break;
         }
         if (flock(Arquivo, LOCK_EX | LOCK_NB) != 0) {
-            const int Erro = errno;
+            Erro = errno;
             close(Arquivo);
             if (Erro == EWOULDBLOCK) {
                 FOutra = true;
-                PedeAtivacao(FPasta);
+                PedeAtivacao(CaminhoNaPasta(FPasta, NomeSocketInstancia));
+                return;
             }
-            return;
+            break;
         }
         struct stat SobONome {};
         if (stat(Caminho.constData(), &SobONome) == 0 && SobONome.st_dev == Travado.st_dev &&
@@ -83,9 +108,12 @@ TMarcaInstancia::TMarcaInstancia() {
         }
         close(Arquivo);
     }
+    // Never without the mark: a copy that cannot hold it could not be found by the next one.
+    FImpedimento = TextoSemPastaExecucao(FPasta, Erro);
 }
 
 TMarcaInstancia::~TMarcaInstancia() {
+    FDados.reset();
     if (FServidor)
         FServidor->close();
     if (FTrava >= 0) {
@@ -127,6 +155,41 @@ void TMarcaInstancia::Escuta(QWidget* Janela) {
     });
 }
 
+TMarcaInstancia::TPastaDados TMarcaInstancia::TomaPastaDados(const QString& PastaDados) {
+    FDados = std::make_unique<TTravaDados>(PastaDados, CaminhoNaPasta(FPasta, NomeSocketInstancia));
+    switch (FDados->Estado()) {
+    case TTravaDados::TEstado::Obtida:
+        return TPastaDados::Propria;
+    case TTravaDados::TEstado::EmUso: {
+        // The same user's copy of another runtime folder (another session, another TMPDIR) comes to
+        // the front; another user's is only named.
+        const TTravaDados::TDona Outra = FDados->Dona();
+        FDados.reset();
+        if (Outra.Usuario == getuid() && Outra.Endereco.startsWith(u'/'))
+            PedeAtivacao(Outra.Endereco, Outra.Processo);
+        return TPastaDados::EmUso;
+    }
+    case TTravaDados::TEstado::Indisponivel:
+        break;
+    }
+    FDados.reset();
+    return TPastaDados::SemTrava;
+}
+
 bool VerificaInstanciaAnterior(TMarcaInstancia& Marca) {
     return Marca.OutraEmExecucao();
+}
+
+QString TextoPastaDadosEmUso(const QString& PastaDados) {
+    return QStringLiteral("Outra cópia do programa Velt 2007, deste ou de outro usuário, já está usando os "
+                          "dados da pasta %1.\rOs mesmos dados só podem ser usados por uma cópia do "
+                          "programa de cada vez: feche a outra cópia antes de abrir o programa de novo.")
+        .arg(QDir::toNativeSeparators(PastaDados));
+}
+
+QString TextoSemPastaExecucao(const QString& Pasta, int Erro) {
+    return QStringLiteral("O programa Velt 2007 não pode ser iniciado: não há onde guardar, só para você, a "
+                          "marca da cópia em execução e os bloqueios do banco de dados. A pasta %1 não pode "
+                          "ser usada: %2.")
+        .arg(QDir::toNativeSeparators(Pasta), DescricaoErroSistema(Erro));
 }

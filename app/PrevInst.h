@@ -6,10 +6,13 @@
 
 class QLocalServer;
 class QWidget;
+class TTravaDados;
 
-// The mark of the running copy of the program, one per user: an exclusive lock on a file of the
-// user's runtime folder, held for as long as this object lives, and, once the main window exists, a
-// local socket beside it on which a later copy asks this one to bring its window to the front.
+// The mark of the running copy of the program: an exclusive lock on a file of the user's runtime
+// folder, held for as long as this object lives, and, once the main window exists, a local socket
+// beside it on which a later copy asks this one to bring its window to the front. The copy also
+// holds its data folder (TomaPastaDados), against copies of other users and of other runtime
+// folders alike.
 class TMarcaInstancia {
 public:
     TMarcaInstancia();
@@ -19,20 +22,32 @@ public:
 
     // Another copy runs: it was asked (when it listens) to show its window. This copy then ends.
     bool OutraEmExecucao() const { return FOutra; }
-    // This copy holds the lock (false also when no safe folder or lock file could be had: the
-    // program then runs alone, without a socket).
+    // This copy holds the lock.
     bool Dona() const { return FTrava >= 0; }
+    // Why this copy cannot run (no private folder could be had for the mark, or no lock in it), in
+    // the program's words; empty when it can. The program then says so and ends.
+    const QString& Impedimento() const { return FImpedimento; }
     // Starts listening for later copies, removing a dead copy's socket first; "ativa" from one of
     // them shows, raises and activates Janela. Nothing without the lock.
     void Escuta(QWidget* Janela);
 
     const QString& Pasta() const { return FPasta; }
 
+    enum class TPastaDados {
+        Propria,  // held by this copy until it ends
+        EmUso,    // another copy holds it; the same user's was asked to come to the front
+        SemTrava, // no lock can be had there (a folder this user cannot write, no plain file)
+    };
+    // Takes the data folder for this copy, before anything of it is read or changed.
+    TPastaDados TomaPastaDados(const QString& PastaDados);
+
 private:
     QString FPasta;
     int FTrava = -1;
     bool FOutra = false;
+    QString FImpedimento;
     std::unique_ptr<QLocalServer> FServidor;
+    std::unique_ptr<TTravaDados> FDados;
 };
 
 // True when another copy of the program already runs for this user (it was asked to come to the
@@ -41,3 +56,9 @@ bool VerificaInstanciaAnterior(TMarcaInstancia& Marca);
 
 // The line a later copy sends to the running one.
 inline constexpr char PedidoAtivacao[] = "ativa";
+
+// What a start says when another copy holds its data folder.
+QString TextoPastaDadosEmUso(const QString& PastaDados);
+// What a start says when no folder of the user's own can hold its mark: Pasta is the folder that
+// could not be used, Erro the system's error number.
+QString TextoSemPastaExecucao(const QString& Pasta, int Erro);

@@ -3,9 +3,11 @@
 #include "ArquivoIni.h"
 #include "Assistentes.h"
 #include "DmGeral.h"
+#include "Erros.h"
 #include "FPrincipal.h"
 #include "IBColecao.h"
 #include "InstalaServicos.h"
+#include "Pastas.h"
 #include "PosicaoJanelas.h"
 #include "PrevInst.h"
 #include "SubstituicaoArquivos.h"
@@ -99,9 +101,26 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
         InstalaAssistentes();
     else
         InstalaServicos();
-    // An interrupted replacement of database files (a restore, a repair, a declarant change) is
-    // finished or undone before anything reads the databases.
-    Assistentes().RecuperaSubstituicao();
+    if (!Marca.Impedimento().isEmpty()) {
+        TErro::ExibeMensagem(Marca.Impedimento(), mtError, mbOK, 0);
+        return 1;
+    }
+    // One copy a data folder, whoever runs it and wherever its runtime folder is: a second one would
+    // take the first's journal and work folders for a dead copy's.
+    switch (Marca.TomaPastaDados(ObtemPastaDados())) {
+    case TMarcaInstancia::TPastaDados::EmUso:
+        TErro::ExibeMensagem(TextoPastaDadosEmUso(ObtemPastaDados()), mtWarning, mbOK, 0);
+        return 0;
+    case TMarcaInstancia::TPastaDados::Propria:
+        // An interrupted replacement of database files (a restore, a repair, a declarant change) is
+        // finished or undone before anything reads the databases.
+        Assistentes().RecuperaSubstituicao();
+        break;
+    case TMarcaInstancia::TPastaDados::SemTrava:
+        // No lock to be had there (a folder this user cannot write): another copy may be at work in
+        // it, so nothing of it is finished, undone or removed.
+        break;
+    }
 
     auto Janela = std::make_unique<TVelt2007>();
     Janela->setEnabled(false);

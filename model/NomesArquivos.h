@@ -15,6 +15,9 @@ inline constexpr QStringView NomePastaDados = u"DADOS";
 inline constexpr QStringView NomePastaTemp = u"TEMP";
 inline constexpr QStringView NomePastaErroImp = u"ErroImp";
 inline constexpr QStringView NomePastaCopiaSeguranca = u"CopSeg";
+// In DADOS: the file whose lock the copy of the program working on the folder holds, whoever runs
+// it. Only ever this spelling: every copy must lock the very same file.
+inline constexpr QStringView NomeTravaPastaDados = u"Velt2007.lock";
 // In TEMP: the journal of a replacement of database files and the files it set aside.
 inline constexpr QStringView NomeDiarioSubstituicao = u"Substituicao.jnl";
 inline constexpr QStringView NomePastaAnterior = u"Anterior";

@@ -224,6 +224,10 @@ void TVeltPageControl::AjustaBarra() {
 }
 
 void TVeltPageControl::AjustaBarra(bool SoSeEstreita) {
+    // A hidden page control is laid out as it shows: laid out for every tab added or shown while it
+    // is built (the main window builds its pages hidden), it would lay all its tabs out once a tab.
+    if (!isVisible())
+        return;
     auto* Barra = static_cast<TVeltTabBar*>(tabBar());
     TUltimoAjuste Agora;
     for (int i = 0; i < std::min(count(), 64); ++i)
@@ -231,11 +235,11 @@ void TVeltPageControl::AjustaBarra(bool SoSeEstreita) {
             Agora.Visiveis |= quint64(1) << i;
     Agora.Largura = width();
     Agora.Barra = Barra->geometry();
-    if (isVisible() && !Barra->isHidden() && Agora == UltimoAjuste)
+    if (!Barra->isHidden() && Agora == UltimoAjuste)
         return;
     Barra->RefazAbas();
-    // A hidden page control is laid out as it shows; a hidden strip has no place to take.
-    if (!isVisible() || Barra->isHidden())
+    // A hidden strip has no place to take.
+    if (Barra->isHidden())
         return;
     QStyleOptionTabWidgetFrame Opcao;
     initStyleOption(&Opcao);

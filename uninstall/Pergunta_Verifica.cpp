@@ -2,7 +2,9 @@
 
 #include "EnderecoInstancia.h"
 #include "LetrasDosBotoes.h"
+#include "NomesArquivos.h"
 #include "RetiraBarraFinal.h"
+#include "TravaDados.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -127,7 +129,15 @@ TRespostaPergunta ExibeDialogoPergunta(const QString& Texto, TTipoPergunta Tipo,
     return Resposta;
 }
 
-bool ProgramaEmExecucao() {
+bool ProgramaEmExecucao(const QString& PastaInstalacao) {
+    // The copies of other users, and those of this user in a runtime folder of their own, hold the
+    // data folder they work on.
+    QStringList Programas{PastaInstalacao};
+    if (qEnvironmentVariableIsSet("VELT2007_PASTA"))
+        Programas << qEnvironmentVariable("VELT2007_PASTA");
+    for (const QString& Programa : Programas)
+        if (!Programa.isEmpty() && PastaDadosEmUso(Programa + u'/' + NomePastaDados.toString()))
+            return true;
     // Never made here: without the folder nothing can be listening.
     const QString Pasta = PastaInstanciaUnica(false);
     if (Pasta.isEmpty())
@@ -148,7 +158,7 @@ TResultadoDesinstalacao ExecutaDesinstalacao(const QString& PastaDesinstalador) 
     if (Pergunta(QString::fromUtf8(TextoConfirmacao), TTipoPergunta::Confirmacao, TBotoesPergunta::SimNao) !=
         TRespostaPergunta::Sim)
         return TResultadoDesinstalacao::Recusada;
-    while (ProgramaEmExecucao()) {
+    while (ProgramaEmExecucao(Pasta)) {
         if (Pergunta(QString::fromUtf8(TextoEmExecucao), TTipoPergunta::Confirmacao,
                      TBotoesPergunta::RepetirCancelar) != TRespostaPergunta::Repetir)
             return TResultadoDesinstalacao::Recusada;

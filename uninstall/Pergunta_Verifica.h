@@ -59,8 +59,10 @@ TRespostaPergunta ExibeDialogoPergunta(const QString& Texto, TTipoPergunta Tipo,
 
 // True when something listens at the program's single-instance socket: a connection within a short
 // while succeeds (nothing is sent). A leftover socket file of a program that died counts as not
-// running, and so does a socket that does not take the connection in time.
-bool ProgramaEmExecucao();
+// running, and so does a socket that does not take the connection in time. True also when a copy of
+// any user holds the data folder of the installation in PastaInstalacao (or of the program folder
+// VELT2007_PASTA names).
+bool ProgramaEmExecucao(const QString& PastaInstalacao);
 
 // Asks, waits while the program runs (each Repetir tests again), runs
 // "<PastaDesinstalador>/unwise /A INSTALL.LOG" in that folder, without a shell, and tells its outcome.

@@ -23,6 +23,8 @@ bool FEncerrado = false;
 QString FPastaBloqueios;
 // Whether the folder is the one this program made for the user.
 bool FPastaPropria = false;
+// Why no folder of the user's own could be had for the locks (a system error number), else 0.
+int FErroPastaBloqueios = 0;
 
 // Where the engine keeps its lock tables unless FIREBIRD_LOCK names another folder.
 const QString PastaBloqueiosDoMotor = QStringLiteral("/tmp/firebird");
@@ -82,18 +84,23 @@ qint64 EspacoNecessario(const QHash<QString, QString>& Configuracao) {
     return 3 * PorBanco + Mega + (64 << 10);
 }
 
-// The folder this process gives the engine for its lock tables.
-QString EscolhePastaBloqueios(bool Exclusiva) {
+// The folder this process gives the engine for its lock tables; Erro set (and the folder the
+// temporary one, for the message) when the user's own cannot be had.
+QString EscolhePastaBloqueios(bool Exclusiva, int& Erro) {
+    Erro = 0;
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return QFile::decodeName(qgetenv("FIREBIRD_LOCK"));
-    // The user's own folder: a process of another user or of another program that dies holding a
-    // lock of the machine's folder cannot stall this one.
-    if (Exclusiva) {
-        const QString Usuario = PastaInstanciaUnica(true);
-        if (!Usuario.isEmpty())
-            return Usuario + QStringLiteral("/Velt2007-firebird");
+    if (!Exclusiva)
+        return PastaBloqueiosDoMotor;
+    // The user's own folder, the one the mark of the running copy uses: a process of another user
+    // or of another program that dies holding a lock of the machine's folder cannot stall this one,
+    // nor can another user change the tables. Never the machine's folder in its place.
+    const TPastaExecucaoEscolhida Usuario = EscolhePastaExecucao();
+    if (Usuario.Pasta.isEmpty()) {
+        Erro = Usuario.Erro;
+        return QDir::cleanPath(QDir::tempPath());
     }
-    return PastaBloqueiosDoMotor;
+    return Usuario.Pasta + QStringLiteral("/Velt2007-firebird");
 }
 
 // The engine maps its tables from files of the lock folder at a fixed size and writes into them
@@ -123,8 +130,8 @@ QHash<QString, QString> FConfiguracao;
 void PreparaAmbiente(Firebird::IMaster* Mestre) {
     FConfiguracao = ConfiguracaoMotor(Mestre);
     const bool Dada = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
-    FPastaBloqueios = EscolhePastaBloqueios(AberturaExclusiva(FConfiguracao));
-    if (!Dada) {
+    FPastaBloqueios = EscolhePastaBloqueios(AberturaExclusiva(FConfiguracao), FErroPastaBloqueios);
+    if (!Dada && !FErroPastaBloqueios) {
         qputenv("FIREBIRD_LOCK", QFile::encodeName(FPastaBloqueios));
         FPastaPropria = FPastaBloqueios != PastaBloqueiosDoMotor;
     }
@@ -139,6 +146,10 @@ void VerificaPastaBloqueios() {
     if (Verificada)
         return;
     const qint64 Necessario = EspacoNecessario(FConfiguracao);
+    // Without a folder of the user's own the engine is never started: it would take the machine's.
+    if (FErroPastaBloqueios)
+        throw EBancoFb(TextoPastaBloqueios(FPastaBloqueios, FErroPastaBloqueios, Necessario), 0,
+                       {isc_lock_dir_access});
     if (const int Erro = ReservaEspaco(FPastaBloqueios, Necessario, FPastaPropria))
         throw EBancoFb(TextoPastaBloqueios(FPastaBloqueios, Erro, Necessario), 0, {isc_lock_dir_access});
     Verificada = true;

@@ -9,10 +9,12 @@
 #include "AssistGeracao.h"
 #include "BancosTeste.h"
 #include "CapturaTela.h"
+#include "ConteudoArquivo.h"
 #include "DeclaracoesRelatorio.h"
 #include "DialogoMensagem.h"
 #include "EnderecoInstancia.h"
 #include "Esperas.h"
+#include "FAssistRestCopSeg.h"
 #include "FBeneficiarios.h"
 #include "FDeclaracao.h"
 #include "FInformacoesVelt.h"
@@ -26,8 +28,11 @@
 #include "NomesArquivos.h"
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
+#include "PrevInst.h"
 #include "ProgramaVelt2007.h"
+#include "SubstituicaoArquivos.h"
 #include "UnidadesTeste.h"
+#include "ValidacaoCopia.h"
 #include "VeltGridMeses.h"
 #include "VeltPageControl.h"
 #include "veltcmp07.h"
@@ -38,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -528,6 +534,75 @@ void Espera(TMotorista& m) {
                 [] { Velt2007->close(); }, "a vez de sair");
 }
 
+// The whole database restored from the exit's backup, through the wizard; the replacement stops
+// once every file that goes is set aside, until the test lets it go on.
+void RestauraComPausa(TMotorista& m) {
+    // The checks' children are the built program: this one would run its tests in each.
+    DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    AteAJanela(m);
+    const auto Pagina = [](int Numero) {
+        return [Numero] {
+            auto* f = dynamic_cast<TFormAssistRestCopSeg*>(TMotorista::Modal("FormAssistRestCopSeg"));
+            return f && f->PaginaAtual == Numero ? f : nullptr;
+        };
+    };
+    m.Quando(
+         TMotorista::Livre, [] { Velt2007->Acao(QStringLiteral("MiRestaurarCopia"))->trigger(); },
+         "a janela livre")
+        .Quando(
+            Pagina(1),
+            [&m, Pagina] {
+                TSubstituicaoArquivos::DefineGanchoTeste([&m](TSubstituicaoArquivos::TPontoTeste Ponto) {
+                    if (Ponto != TSubstituicaoArquivos::TPontoTeste::AnterioresSeparados)
+                        return;
+                    m.Anota(QStringLiteral("separados"));
+                    while (!QFileInfo::exists(PastaTrabalho() + QStringLiteral("/libera")))
+                        usleep(10 * 1000);
+                });
+                TMotorista::Clica(Pagina(1)()->BtnAvancar);
+            },
+            "o assistente de restauração")
+        .Quando(
+            Pagina(8),
+            [Pagina] {
+                TMotorista::Clica(Pagina(8)()->RBCopBanco);
+                TMotorista::Clica(Pagina(8)()->BtnAvancar);
+            },
+            "o tipo de cópia")
+        .Quando(
+            Pagina(2),
+            [Pagina] {
+                Pagina(2)()->EdArquivo->setText(QDir::toNativeSeparators(
+                    qEnvironmentVariable("VELT2007_PASTA") + u'/' + NomePastaCopiaSeguranca.toString() +
+                    u'/' + NomeCopiaAutomatica.toString()));
+                TMotorista::Clica(Pagina(2)()->BtnAvancar);
+            },
+            "o pacote")
+        .Quando(
+            Pagina(6), [Pagina] { TMotorista::Clica(Pagina(6)()->BtnAvancar); }, "a contagem")
+        .Quando(
+            Pagina(4),
+            [&m, Pagina] {
+                m.Anota(QStringLiteral("restaurada"));
+                TMotorista::Clica(Pagina(4)()->BtnOK);
+            },
+            "o fim da restauração")
+        .Quando(
+            TMotorista::Livre, [] { Velt2007->close(); }, "a janela depois da restauração");
+}
+
+// A start that must end before any window: what it says; a window that comes is noted and closed.
+void Recusada(TMotorista& m) {
+    m.RespondeMensagens();
+    m.Quando(
+        TMotorista::Livre,
+        [&m] {
+            m.Anota(QStringLiteral("janela"));
+            Velt2007->close();
+        },
+        "a janela, que não devia vir");
+}
+
 const std::map<QString, void (*)(TMotorista&)> Roteiros = {
     {QStringLiteral("primeira"), &PrimeiraPartida},
     {QStringLiteral("segunda"), &SegundaPartida},
@@ -539,6 +614,8 @@ const std::map<QString, void (*)(TMotorista&)> Roteiros = {
     {QStringLiteral("unidade-removida"), &UnidadeRemovida},
     {QStringLiteral("espera"), &Espera},
     {QStringLiteral("janela"), &Janela},
+    {QStringLiteral("restaura-com-pausa"), &RestauraComPausa},
+    {QStringLiteral("recusada"), &Recusada},
 };
 
 } // namespace
@@ -936,26 +1013,49 @@ TEST_F(TentativasTest, UnidadeRemovidaEntreAsPaginasDoAssistente) {
     EXPECT_TRUE(Entregas.isEmpty()) << Entregas.join(u' ').toStdString();
 }
 
-TEST_F(TentativasTest, OutroUsuarioNaMesmaPastaFicaNoModoRestrito) {
-    QProcess Primeiro;
-    Inicia(Primeiro, QStringLiteral("espera"));
-    ASSERT_TRUE(EsperaAnotacao(Primeiro, "pronta"));
-    // The second user has a runtime folder of his own: only the engine's lock stands between them.
-    QTemporaryDir OutroUsuario;
-    QProcessEnvironment Outro;
-    Outro.insert(QStringLiteral("XDG_RUNTIME_DIR"), OutroUsuario.path());
-    QFile::setPermissions(OutroUsuario.path(),
+// Two copies on one program folder, each with a runtime folder of its own (a second user, a second
+// session): the second, started while the first restores the whole database, finishes or undoes
+// nothing of the first's, removes none of its work folders, says why and ends; the first then
+// finishes, and no declaration is lost.
+TEST_F(TentativasTest, SegundaCopiaDuranteARestauracaoDaPrimeiraNaoMexeEmNada) {
+    // The package: the exit's backup.
+    ASSERT_TRUE(Roda(QStringLiteral("entra-e-sai")));
+    QProcess Primeira;
+    Inicia(Primeira, QStringLiteral("restaura-com-pausa"));
+    ASSERT_TRUE(EsperaAnotacao(Primeira, "separados")) << Anotado().toStdString();
+    const QString Dados = Pasta.Arquivo(NomePastaDados.toString());
+    const QString Temp = Dados + u'/' + NomePastaTemp.toString();
+    const QMap<QString, QByteArray> Antes = ConteudosPasta(Temp);
+    ASSERT_TRUE(Antes.contains(NomeDiarioSubstituicao.toString()));
+    ASSERT_TRUE(Antes.contains(NomePastaAnterior.toString() + u'/' + NomeBancoCatalogo.toString()));
+
+    QTemporaryDir OutraExecucao;
+    QFile::setPermissions(OutraExecucao.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment Outra;
+    Outra.insert(QStringLiteral("XDG_RUNTIME_DIR"), OutraExecucao.path());
     {
-        QProcess Segundo;
-        Inicia(Segundo, QStringLiteral("janela"), Outro);
-        ASSERT_TRUE(Termina(Segundo));
-        EXPECT_EQ(Valor("MiNova"), QStringLiteral("não"));
-        EXPECT_EQ(Mensagens().size(), 1) << Valores("mensagem").join(u'\n').toStdString();
+        QProcess Segunda;
+        Inicia(Segunda, QStringLiteral("recusada"), Outra);
+        ASSERT_TRUE(EsperaFim(Segunda));
+        LeResultado();
+        EXPECT_EQ(Segunda.exitCode(), 0) << QString::fromLocal8Bit(Segunda.readAll()).toStdString();
+        EXPECT_EQ(Valor("fim"), QStringLiteral("0"));
+        EXPECT_EQ(Valor("janela"), QString()) << Anotado().toStdString();
+        // The driver's notes keep a line break as "|".
+        EXPECT_EQ(Valores("mensagem"), QStringList{TextoPastaDadosEmUso(Dados).replace(u'\r', u'|')});
     }
+    EXPECT_EQ(ConteudosPasta(Temp).keys(), Antes.keys());
+    EXPECT_TRUE(ConteudosPasta(Temp) == Antes);
+
     QFile(Trabalho.filePath(QStringLiteral("libera"))).open(QIODevice::WriteOnly);
-    Atual = QStringLiteral("espera");
-    EXPECT_TRUE(Termina(Primeiro));
+    Atual = QStringLiteral("restaura-com-pausa");
+    ASSERT_TRUE(Termina(Primeira));
+    EXPECT_EQ(Valores("restaurada").size(), 1) << Anotado().toStdString();
+    EXPECT_TRUE(Mensagens().isEmpty()) << Mensagens().join(u'\n').toStdString();
+    // The declaration came back whole, with its row.
+    EXPECT_EQ(NoCatalogo(QStringLiteral("SELECT COUNT(*) FROM VELTS")), QStringLiteral("1"));
+    EXPECT_EQ(Itens(), 1);
 }
 
 TEST_F(TentativasTest, PastaDoProgramaSemPermissaoDeEscrita) {

@@ -8,14 +8,19 @@
 #include "EnderecoInstancia.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
+#include "EstadoCaminho.h"
 #include "FPrincipal.h"
 #include "GravadorMensagens.h"
+#include "NomesArquivos.h"
+#include "OutroUsuario.h"
 #include "PastaTemporaria.h"
+#include "Pastas.h"
 #include "PrevInst.h"
 #include "ReprodutorFalso.h"
 #include "TFmAvisoTesteU.h"
 #include "TelaGrafica.h"
 #include "UtilInterface.h"
+#include "VariavelAmbiente.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +39,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,6 +204,120 @@ TEST_F(TUsuarioPrograma, PartidaNumaTelaDeVerdade) {
     EXPECT_FALSE(QFileInfo::exists(Trava()));
 }
 
+namespace {
+
+// The files a process has open, by their paths.
+QStringList ArquivosAbertos(qint64 Processo) {
+    QStringList Caminhos;
+    const QString Pasta = QStringLiteral("/proc/%1/fd").arg(Processo);
+    for (const QString& d : QDir(Pasta).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        Caminhos << QFile::symLinkTarget(Pasta + u'/' + d);
+    return Caminhos;
+}
+
+bool AlgumComeca(const QStringList& Caminhos, const QString& Inicio) {
+    return std::any_of(Caminhos.begin(), Caminhos.end(),
+                       [&](const QString& c) { return c.startsWith(Inicio); });
+}
+
+} // namespace
+
+// XDG_RUNTIME_DIR unset, and "<temp>/Velt2007-<uid>" another user's (open or closed), a link another
+// user made, or the user's own left open to all: the program, run as that user, still holds its mark,
+// keeps it and the engine's lock tables in a fresh folder of its own (never the other, never the
+// machine's /tmp/firebird), changes nothing of the other, and removes its folder as it ends.
+TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
+    if (const QString Motivo = SemOutroUsuario(); !Motivo.isEmpty())
+        GTEST_SKIP() << Motivo.toStdString();
+    QTemporaryDir Raiz;
+    const QString r = Raiz.path();
+    const QString Temp = r + QStringLiteral("/tmp");
+    const QString Casa = r + QStringLiteral("/casa");
+    ASSERT_TRUE(QDir().mkpath(Temp) && QDir().mkpath(Casa));
+    ASSERT_EQ(chmod(QFile::encodeName(r).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Temp).constData(), 01777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Pasta.Caminho()).constData(), 0755), 0);
+    ASSERT_TRUE(DaAoUsuario(Pasta.Caminho(), UsuarioTeste) && DaAoUsuario(Casa, UsuarioTeste));
+    const QString Propria = Temp + QStringLiteral("/Velt2007-") + QString::number(UsuarioTeste);
+    const auto FazPasta = [](const QString& Caminho, mode_t Modo, uid_t Dono) {
+        return QDir().mkpath(Caminho) && chmod(QFile::encodeName(Caminho).constData(), Modo) == 0 &&
+               lchown(QFile::encodeName(Caminho).constData(), Dono, Dono) == 0;
+    };
+    struct TCaso {
+        const char* Nome;
+        std::function<bool()> Prepara;
+    };
+    const TCaso Casos[] = {
+        {"de outro usuário, aberta", [&] { return FazPasta(Propria, 0777, OutroUsuarioTeste); }},
+        {"de outro usuário, fechada", [&] { return FazPasta(Propria, 0700, OutroUsuarioTeste); }},
+        {"um link de outro usuário",
+         [&] {
+             return FazPasta(r + QStringLiteral("/alheia"), 0777, OutroUsuarioTeste) &&
+                    QFile::link(r + QStringLiteral("/alheia"), Propria) &&
+                    lchown(QFile::encodeName(Propria).constData(), OutroUsuarioTeste, OutroUsuarioTeste) == 0;
+         }},
+        {"a própria aberta a todos", [&] { return FazPasta(Propria, 0777, UsuarioTeste); }},
+    };
+    QProcessEnvironment Ambiente = this->Ambiente();
+    for (const char* Variavel : {"XDG_RUNTIME_DIR", "FIREBIRD_LOCK"})
+        Ambiente.remove(QLatin1String(Variavel));
+    Ambiente.insert(QStringLiteral("TMPDIR"), Temp);
+    Ambiente.insert(QStringLiteral("HOME"), Casa);
+    Ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), Casa + QStringLiteral("/config"));
+    Ambiente.insert(QStringLiteral("XDG_CACHE_HOME"), Casa + QStringLiteral("/cache"));
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QFile::remove(Propria);
+        QDir(Propria).removeRecursively();
+        ASSERT_TRUE(c.Prepara());
+        const TEstadoCaminho Antes = EstadoCaminho(Propria);
+
+        QProcess Programa;
+        Programa.setProcessEnvironment(Ambiente);
+        Programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        IniciaComoUsuario(Programa, UsuarioTeste, QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+        ASSERT_TRUE(EsperaInicio(Programa));
+        // Its own folder, once it listens there; the engine's lock tables somewhere else mean it will
+        // not.
+        QString Particular;
+        const bool Escuta = EsperaAte([&] {
+            for (const QString& n : QDir(Temp).entryList(
+                     {QFileInfo(Propria).fileName() + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden))
+                if (QFileInfo::exists(Temp + u'/' + n + QStringLiteral("/TVelt2007")))
+                    Particular = Temp + u'/' + n;
+            const QStringList Abertos = ArquivosAbertos(Programa.processId());
+            const bool TabelasFora = std::any_of(Abertos.begin(), Abertos.end(), [&](const QString& a) {
+                return a.contains(QStringLiteral("/fb_lock_")) && !a.startsWith(Propria + u'-');
+            });
+            return !Particular.isEmpty() || TabelasFora || Programa.state() == QProcess::NotRunning;
+        });
+        if (!Escuta || Particular.isEmpty()) {
+            Termina(Programa);
+            FAIL() << "o programa não escuta numa pasta só sua";
+        }
+        const TEstadoCaminho Feita = EstadoCaminho(Particular);
+        EXPECT_TRUE(S_ISDIR(Feita.Modo));
+        EXPECT_EQ(Feita.Modo & 07777, mode_t(0700));
+        EXPECT_EQ(Feita.Dono, UsuarioTeste);
+        const QStringList Abertos = ArquivosAbertos(Programa.processId());
+        EXPECT_TRUE(Abertos.contains(Particular + QStringLiteral("/TVelt2007.lock")))
+            << Abertos.join(u' ').toStdString();
+        EXPECT_TRUE(AlgumComeca(Abertos, Particular + QStringLiteral("/Velt2007-firebird/fb_lock_")))
+            << Abertos.join(u' ').toStdString();
+        EXPECT_FALSE(AlgumComeca(Abertos, Propria + u'/'));
+        EXPECT_FALSE(AlgumComeca(Abertos, r + QStringLiteral("/alheia")));
+        EXPECT_FALSE(AlgumComeca(Abertos, QStringLiteral("/tmp/firebird/")));
+        EXPECT_TRUE(EstadoCaminho(Propria) == Antes);
+
+        ::kill(pid_t(Programa.processId()), SIGTERM);
+        ASSERT_TRUE(EsperaFim(Programa));
+        EXPECT_EQ(Programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Programa.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(Particular));
+        EXPECT_TRUE(EstadoCaminho(Propria) == Antes);
+    }
+}
+
 TEST(PrevInst, PedidoDeOutraCopiaTrazAJanelaEASondaNao) {
     AplicacaoTeste();
     TPastaTemporaria Pasta;
@@ -222,30 +345,88 @@ TEST(PrevInst, PedidoDeOutraCopiaTrazAJanelaEASondaNao) {
     EXPECT_TRUE(EsperaAte([&] { return Janela.isVisible(); }));
 }
 
-TEST(PrevInst, SemPastaSeguraOProgramaCorreSozinho) {
+TEST(PrevInst, SemPastaSeguraOProgramaNaoIniciaEDizPorQue) {
     AplicacaoTeste();
     TPastaTemporaria Pasta;
-    // A runtime folder others may enter is not used, and neither is a temporary folder that is not
-    // the user's.
+    // A runtime folder others may enter is not used, and a temporary folder where nothing can be made
+    // leaves no folder of the user's own: the program does not run without its mark.
     QTemporaryDir Aberta;
     QFile::setPermissions(Aberta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
-    const QByteArray Anterior = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray TmpAnterior = qgetenv("TMPDIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Aberta.path()));
-    qputenv("TMPDIR", "/proc");
+    QTemporaryDir Raiz;
+    QFile Arquivo(Raiz.filePath(QStringLiteral("tmp")));
+    ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
+    Arquivo.close();
+    const QByteArray ValorXdg = QFile::encodeName(Aberta.path());
+    const QByteArray ValorTmp = QFile::encodeName(Arquivo.fileName());
+    TVariavelAmbiente Xdg("XDG_RUNTIME_DIR", &ValorXdg);
+    TVariavelAmbiente Tmp("TMPDIR", &ValorTmp);
     {
         TMarcaInstancia Marca;
         EXPECT_FALSE(Marca.Dona());
         EXPECT_FALSE(VerificaInstanciaAnterior(Marca));
+        EXPECT_EQ(Marca.Impedimento(), TextoSemPastaExecucao(Arquivo.fileName(), ENOTDIR));
+        EXPECT_TRUE(
+            Marca.Impedimento().startsWith(QStringLiteral("O programa Velt 2007 não pode ser iniciado")));
         QWidget Janela;
         Marca.Escuta(&Janela);
         EXPECT_TRUE(
             QDir(Aberta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
     }
-    qputenv("XDG_RUNTIME_DIR", Anterior);
-    qputenv("TMPDIR", TmpAnterior);
+}
+
+// A copy of this user in another runtime folder (another session, another TMPDIR) finds the first
+// through the data folder it holds, and asks it to come to the front; what the file says of a holder
+// of another user or another process is not trusted.
+TEST(PrevInst, OutraPastaDeExecucaoTrazADonaDosDadosSeForDoUsuario) {
+    AplicacaoTeste();
+    TPastaTemporaria Pasta;
+    const QString Dados = ObtemPastaDados();
+    QWidget Janela;
+    TMarcaInstancia Primeira;
+    ASSERT_TRUE(Primeira.Dona());
+    ASSERT_EQ(Primeira.TomaPastaDados(Dados), TMarcaInstancia::TPastaDados::Propria);
+    Primeira.Escuta(&Janela);
+    const QString Socket = Primeira.Pasta() + QStringLiteral("/TVelt2007");
+    const auto Escreve = [&](uid_t Usuario, pid_t Processo) {
+        QFile f(Dados + u'/' + NomeTravaPastaDados.toString());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Velt2007 " + QByteArray::number(Usuario) + ' ' + QByteArray::number(Processo) + ' ' +
+                QFile::encodeName(Socket) + '\n');
+    };
+    QTemporaryDir Outra;
+    QFile::setPermissions(Outra.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray ValorXdg = QFile::encodeName(Outra.path());
+    TVariavelAmbiente Xdg("XDG_RUNTIME_DIR", &ValorXdg);
+    struct TCaso {
+        const char* Nome;
+        uid_t Usuario;
+        pid_t Processo;
+        bool Vem;
+    };
+    const TCaso Casos[] = {
+        {"de outro usuário", getuid() + 1, getpid(), false},
+        {"de outro processo", getuid(), getpid() + 1, false},
+        {"a dona", getuid(), getpid(), true},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        Janela.hide();
+        Escreve(c.Usuario, c.Processo);
+        TMarcaInstancia Segunda;
+        ASSERT_TRUE(Segunda.Dona());
+        EXPECT_NE(Segunda.Pasta(), Primeira.Pasta());
+        EXPECT_EQ(Segunda.TomaPastaDados(Dados), TMarcaInstancia::TPastaDados::EmUso);
+        if (c.Vem) {
+            EXPECT_TRUE(EsperaAte([&] { return Janela.isVisible(); }));
+        } else {
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_FALSE(Janela.isVisible());
+        }
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "Assistentes.h"
 #include "BancosTeste.h"
 #include "CapturaTela.h"
+#include "ConteudoArquivo.h"
 #include "DialogosTeste.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
@@ -22,10 +23,13 @@
 #include "NomesArquivos.h"
 #include "PastaTemporaria.h"
 #include "Pastas.h"
+#include "PrevInst.h"
 #include "ProcessoSeguraBanco.h"
 #include "ProgramaVelt2007.h"
 #include "ReprodutorFalso.h"
 #include "RoteiroTeste.h"
+#include "SubstituicaoArquivos.h"
+#include "TravaDados.h"
 #include "VeltCustomEdit.h"
 #include "db/BancoFb.h"
 #include "db/ConsultaFb.h"
@@ -256,6 +260,55 @@ TEST_F(TPartidaTeste, RestauracaoNoModoRestritoSoDoBancoInteiro) {
     EXPECT_FALSE(DeclaracaoHabilitada);
     EXPECT_TRUE(BancoMarcado);
     EXPECT_FALSE(AbrirDepois);
+}
+
+namespace {
+
+struct TParada {};
+
+} // namespace
+
+// Another copy (of another user, or of this user in another runtime folder) works on the data folder,
+// in the middle of a replacement: this start takes nothing of it for a dead copy's. It finishes or
+// undoes no journal, removes no work folder, attaches nothing, says why and ends.
+TEST_F(TPartidaTeste, PastaDeDadosDeOutraCopiaFicaComoEstaEAPartidaDizPorQue) {
+    TColecao::LiberaBancos();
+    const QString Temp = ObtemPastaTemp();
+    Pasta.Grava(QStringLiteral("DADOS/Outro.txt"), "antigo");
+    Pasta.Grava(QStringLiteral("DADOS/TEMP/Restauracao1/Outro.txt"), "novo");
+    Pasta.Grava(QStringLiteral("DADOS/TEMP/Pacote1/pedaco"), "pacote");
+    {
+        TSubstituicaoArquivos Substituicao;
+        Substituicao.Traz(Temp + QStringLiteral("/Restauracao1/Outro.txt"), QStringLiteral("Outro.txt"));
+        TSubstituicaoArquivos::DefineGanchoTeste([](TSubstituicaoArquivos::TPontoTeste Ponto) {
+            if (Ponto == TSubstituicaoArquivos::TPontoTeste::AnterioresSeparados)
+                throw TParada();
+        });
+        EXPECT_THROW(Substituicao.Executa(), TParada);
+        TSubstituicaoArquivos::DefineGanchoTeste({});
+    }
+    const TTravaDados Outra(ObtemPastaDados(), QStringLiteral("/nada/TVelt2007"));
+    ASSERT_EQ(Outra.Estado(), TTravaDados::TEstado::Obtida);
+    const QMap<QString, QByteArray> Antes = ConteudosPasta(ObtemPastaDados());
+    ASSERT_TRUE(Antes.contains(QStringLiteral("TEMP/Substituicao.jnl")));
+    ASSERT_TRUE(Antes.contains(QStringLiteral("TEMP/Anterior/Outro.txt")));
+    bool Janela = false;
+    TRoteiro Roteiro;
+    Roteiro.Quando(
+        ModalAberto("FoInicial"),
+        [&] {
+            Janela = true;
+            Fecha("FoInicial")();
+        },
+        "o diálogo inicial");
+    Sai(Roteiro);
+    EXPECT_EQ(ExecutaVelt2007(AplicacaoTeste()), 0);
+    EXPECT_FALSE(Janela);
+    EXPECT_EQ(ConteudosPasta(ObtemPastaDados()).keys(), Antes.keys());
+    EXPECT_TRUE(ConteudosPasta(ObtemPastaDados()) == Antes);
+    ASSERT_EQ(Mensagens.Quantidade(), 1u);
+    EXPECT_EQ(Mensagens.Ultima().Texto, TextoPastaDadosEmUso(ObtemPastaDados()));
+    EXPECT_TRUE(Mensagens.Ultima().Texto.contains(QDir::toNativeSeparators(ObtemPastaDados())));
 }
 
 TEST_F(TPartidaTeste, ArquivoDeConfiguracaoDoBancoEscritoACadaPartida) {

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -261,4 +262,51 @@ TEST(VeltPageControl, BarraDispostaParaALarguraDoControle) {
     f.Mostra();
     CapturaTela(f.Janela, "VeltPageControl-largura");
     EXPECT_EQ(TextosQueNaoCabem(f.Janela), QString());
+}
+
+namespace {
+
+// Counts the tabs the strips of the widgets it is given measure: each layout of a strip measures
+// every tab of it.
+class TContaMedidas : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType Tipo, const QStyleOption* Opcao, const QSize& Tamanho,
+                           const QWidget* Widget) const override {
+        if (Tipo == CT_TabBarTab)
+            ++Medidas;
+        return QProxyStyle::sizeFromContents(Tipo, Opcao, Tamanho, Widget);
+    }
+    mutable int Medidas = 0;
+};
+
+} // namespace
+
+// A page control built hidden, as the main window builds its pages, lays its strip out as it shows:
+// while it is built it measures its tabs no more often than Qt's own tab widget does (once laid out
+// for every tab added, it measured them all again each time).
+TEST(VeltPageControl, ControleOcultoDispoeABarraSoAoAparecer) {
+    AplicacaoTeste();
+    constexpr int Abas = 12;
+    const auto Constroi = [](QTabWidget& Controle) {
+        TContaMedidas Estilo;
+        Controle.tabBar()->setStyle(&Estilo);
+        for (int i = 0; i < Abas; ++i)
+            Controle.addTab(new QLabel(QStringLiteral("Página %1").arg(i)), QStringLiteral("&%1").arg(i));
+        for (const bool Visivel : {false, true})
+            for (int i = 0; i < Abas; i += 2)
+                Controle.setTabVisible(i, Visivel);
+        Controle.tabBar()->setStyle(nullptr);
+        return Estilo.Medidas;
+    };
+    QTabWidget Simples;
+    QWidget Janela;
+    auto* Controle = new TVeltPageControl;
+    (new QVBoxLayout(&Janela))->addWidget(Controle);
+    EXPECT_LE(Constroi(*Controle), Constroi(Simples));
+    // And laid out for its width as it shows: every tab in view, no arrows.
+    Janela.resize(600, 300);
+    Janela.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Janela, PrazoEsperaMs));
+    EXPECT_LE(Controle->tabBar()->sizeHint().width(), Controle->width());
+    EXPECT_TRUE(Controle->tabBar()->rect().contains(Controle->tabBar()->tabRect(Abas - 1)));
 }

@@ -1,11 +1,14 @@
 #include "EnderecoInstancia.h"
 
 #include "DesinstalacaoTeste.h"
+#include "EstadoCaminho.h"
+#include "OutroUsuario.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -108,4 +111,78 @@ TEST(EnderecoInstancia, CriadaComoDoUsuarioMesmoComUmask) {
     ASSERT_FALSE(Pasta.isEmpty());
     EXPECT_EQ(Modo(Pasta), mode_t(0700));
     EXPECT_EQ(QFileInfo(Pasta).fileName(), QStringLiteral("Velt2007-") + QString::number(getuid()));
+}
+
+// XDG_RUNTIME_DIR unset and "<temp>/Velt2007-<uid>" not to be trusted: the process makes a folder of
+// its own, leaves the other as it was, and keeps its choice for the mark and the engine's locks alike,
+// even once the other is gone.
+TEST(EnderecoInstancia, PastaDoUsuarioHostilDaUmaParticularAoProcesso) {
+    struct TCaso {
+        const char* Nome;
+        std::function<bool(const QString& Raiz, const QString& Propria)> Prepara;
+        bool SoComoRoot;
+    };
+    const TCaso Casos[] = {
+        {"a própria aberta a todos", [](const QString&, const QString& p) { return CriaPasta(p, 0777); },
+         false},
+        {"um link para uma pasta do usuário",
+         [](const QString& r, const QString& p) {
+             return CriaPasta(r + "/alvo", 0700) && QFile::link(r + "/alvo", p);
+         },
+         false},
+        {"de outro usuário, aberta",
+         [](const QString&, const QString& p) {
+             return CriaPasta(p, 0777) &&
+                    lchown(QFile::encodeName(p).constData(), OutroUsuarioTeste, OutroUsuarioTeste) == 0;
+         },
+         true},
+        {"de outro usuário, fechada",
+         [](const QString&, const QString& p) {
+             return CriaPasta(p, 0700) &&
+                    lchown(QFile::encodeName(p).constData(), OutroUsuarioTeste, OutroUsuarioTeste) == 0;
+         },
+         true},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        if (c.SoComoRoot && geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: a pasta de outro usuário só se faz como root\n", c.Nome);
+            continue;
+        }
+        QTemporaryDir Raiz;
+        const QString r = Raiz.path();
+        ASSERT_TRUE(CriaPasta(r + "/tmp", 01777));
+        const QString Propria = r + "/tmp/Velt2007-" + QString::number(getuid());
+        ASSERT_TRUE(c.Prepara(r, Propria));
+        const TEstadoCaminho Antes = EstadoCaminho(Propria);
+        const QByteArray ValorTmp = QFile::encodeName(r + "/tmp");
+        TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", nullptr);
+        TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+
+        const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao();
+        EXPECT_TRUE(Escolhida.Particular);
+        EXPECT_TRUE(Escolhida.Pasta.startsWith(Propria + u'-')) << Escolhida.Pasta.toStdString();
+        EXPECT_TRUE(PastaSoDoUsuario(Escolhida.Pasta));
+        EXPECT_TRUE(EstadoCaminho(Propria) == Antes);
+        // Asked again, also once the folder of the name has gone: the same one.
+        EXPECT_EQ(EscolhePastaExecucao().Pasta, Escolhida.Pasta);
+        QFile::remove(Propria);
+        rmdir(QFile::encodeName(Propria).constData());
+        EXPECT_EQ(EscolhePastaExecucao().Pasta, Escolhida.Pasta);
+        EXPECT_FALSE(QFileInfo::exists(Propria));
+    }
+}
+
+TEST(EnderecoInstancia, SemPastaQueSePossaFazerDizPorQue) {
+    // A temporary "folder" that is a file: nothing can be made in it, not even by root.
+    QTemporaryDir Raiz;
+    QFile Arquivo(Raiz.filePath(QStringLiteral("tmp")));
+    ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
+    Arquivo.close();
+    const QByteArray ValorTmp = QFile::encodeName(Arquivo.fileName());
+    TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", nullptr);
+    TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+    const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao();
+    EXPECT_TRUE(Escolhida.Pasta.isEmpty()) << Escolhida.Pasta.toStdString();
+    EXPECT_EQ(Escolhida.Erro, ENOTDIR);
 }

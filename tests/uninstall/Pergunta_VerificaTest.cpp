@@ -7,6 +7,7 @@
 #include "EsperaEventos.h"
 #include "Esperas.h"
 #include "TelaGrafica.h"
+#include "TravaDados.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -358,6 +359,8 @@ TEST_F(Pergunta_Verifica, TextoDoResultado) {
 }
 
 TEST_F(Pergunta_Verifica, ProgramaEmExecucao) {
+    QTemporaryDir Instalacao;
+    const auto ProgramaEmExecucao = [&] { return ::ProgramaEmExecucao(Instalacao.path()); };
     EXPECT_FALSE(ProgramaEmExecucao()) << "nothing at the address";
     {
         QLocalServer Servidor;
@@ -381,6 +384,31 @@ TEST_F(Pergunta_Verifica, ProgramaEmExecucao) {
     EXPECT_FALSE(ProgramaEmExecucao()) << "a plain file at the address";
 }
 
+// A copy of another user, or of this user in a runtime folder of its own, is seen by the data folder
+// it holds: the installation's, or the one VELT2007_PASTA names.
+TEST_F(Pergunta_Verifica, CopiaQueSeguraOsDadosContaMesmoSemSocket) {
+    QTemporaryDir Instalacao;
+    QTemporaryDir Outra;
+    struct TCaso {
+        const char* Nome;
+        QString Programa;
+        bool PelaVariavel;
+    };
+    for (const TCaso& c : {TCaso{"a pasta da instalação", Instalacao.path(), false},
+                           TCaso{"a pasta que VELT2007_PASTA nomeia", Outra.path(), true}}) {
+        SCOPED_TRACE(c.Nome);
+        const QByteArray Valor = QFile::encodeName(Outra.path());
+        TVariavelAmbiente Programa("VELT2007_PASTA", c.PelaVariavel ? &Valor : nullptr);
+        EXPECT_FALSE(ProgramaEmExecucao(Instalacao.path()));
+        {
+            TTravaDados Copia(c.Programa + QStringLiteral("/DADOS"), {});
+            ASSERT_EQ(Copia.Estado(), TTravaDados::TEstado::Obtida);
+            EXPECT_TRUE(ProgramaEmExecucao(Instalacao.path()));
+        }
+        EXPECT_FALSE(ProgramaEmExecucao(Instalacao.path()));
+    }
+}
+
 TEST_F(Pergunta_Verifica, ServidorEmOutraPastaNaoConta) {
     // A runtime folder that others may enter is not used, so its socket is never probed.
     QLocalServer Servidor;
@@ -390,9 +418,9 @@ TEST_F(Pergunta_Verifica, ServidorEmOutraPastaNaoConta) {
     QTemporaryDir Temp;
     const QByteArray Valor = QFile::encodeName(Temp.path());
     TVariavelAmbiente Tmp("TMPDIR", &Valor);
-    EXPECT_FALSE(ProgramaEmExecucao());
+    EXPECT_FALSE(ProgramaEmExecucao(Temp.path()));
     QFile::setPermissions(FExecucao.Caminho(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(ProgramaEmExecucao());
+    EXPECT_TRUE(ProgramaEmExecucao(Temp.path()));
 }
 
 namespace {

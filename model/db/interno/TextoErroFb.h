@@ -23,9 +23,6 @@ struct TStatusLido {
 // then stands.
 QString TextoParaUsuario(const TStatusLido& Status, const QString& Arquivo, const QString& PastaBloqueios);
 
-// What a system error number means, in a few words ("não há espaço livre no disco").
-QString DescricaoErroSistema(int Erro);
-
 // The refusal of a lock folder that cannot hold the engine's tables: Erro is the system's error
 // number, Necessario the bytes the tables take.
 QString TextoPastaBloqueios(const QString& Pasta, int Erro, qint64 Necessario);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+// Compiled into the main program's model and into the uninstaller alike, which links nothing of the
+// program but Qt: keep this unit free of the rest of the model.
+//
+// One copy of the program works on a data folder at a time, whoever runs it and wherever its
+// runtime folder is: it holds an exclusive lock (flock) on the file NomeTravaPastaDados of the
+// folder for as long as it runs. The file stays there between runs; any user who may read the
+// folder can lock it, and those who may write the folder may also write it. The holder writes into
+// it who it is and where its window can be asked to come forward, and empties it as it lets go.
+
+class TTravaDados {
+public:
+    enum class TEstado {
+        Obtida,       // this object holds the folder
+        EmUso,        // another copy holds it
+        Indisponivel, // no lock to be had: the file cannot be made or opened, or is no plain file
+    };
+    // What the holder wrote of itself. Anyone who may write the folder may write it too: a hint, to
+    // be checked before it is trusted.
+    struct TDona {
+        uid_t Usuario = uid_t(-1);
+        pid_t Processo = 0;
+        QString Endereco;
+    };
+
+    // Takes the lock of PastaDados (made when missing); Endereco, when the lock is had, is written
+    // into the file as this copy's address.
+    TTravaDados(const QString& PastaDados, const QString& Endereco);
+    ~TTravaDados();
+    TTravaDados(const TTravaDados&) = delete;
+    TTravaDados& operator=(const TTravaDados&) = delete;
+
+    TEstado Estado() const { return FEstado; }
+    // The system's error number of Indisponivel.
+    int Erro() const { return FErro; }
+    // What the holder wrote (EmUso); empty when it wrote nothing readable.
+    TDona Dona() const;
+
+private:
+    int FArquivo = -1;
+    TEstado FEstado = TEstado::Indisponivel;
+    int FErro = 0;
+};
+
+// Whether a copy of the program holds the lock of PastaDados now. Never makes the file, and holds it
+// only for an instant.
+bool PastaDadosEmUso(const QString& PastaDados);
