@@ -29,10 +29,10 @@
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
 #include "PrevInst.h"
+#include "ProcessoFilho.h"
 #include "ProgramaVelt2007.h"
 #include "SubstituicaoArquivos.h"
 #include "UnidadesTeste.h"
-#include "ValidacaoCopia.h"
 #include "VeltGridMeses.h"
 #include "VeltPageControl.h"
 #include "veltcmp07.h"
@@ -538,7 +538,7 @@ void Espera(TMotorista& m) {
 // once every file that goes is set aside, until the test lets it go on.
 void RestauraComPausa(TMotorista& m) {
     // The checks' children are the built program: this one would run its tests in each.
-    DefineProgramaValidacaoCopia(QStringLiteral(VELT_PROGRAMA_VELT2007));
+    DefineProgramaFilhos(QStringLiteral(VELT_PROGRAMA_VELT2007));
     AteAJanela(m);
     const auto Pagina = [](int Numero) {
         return [Numero] {
