@@ -208,7 +208,7 @@ qint64 EspacoQueFalta(const std::vector<TArquivoVerificado>& Arquivos, const std
         for (int i : Parte)
             if (Arquivos[std::size_t(i)].Verificacao == TVerificacaoArquivoCopia::Declaracao)
                 Copia = std::max(Copia, QFileInfo(Arquivos[std::size_t(i)].Arquivo).size());
-        Necessario += EspacoTravasVerificacao + Copia;
+        Necessario += EspacoTravasVerificacao() + Copia;
     }
     return Unidades().EspacoLivre(Pasta) < Necessario ? Necessario : 0;
 }
@@ -266,6 +266,12 @@ std::vector<std::unique_ptr<TProcessoFilho>> Preparados;
 QString PastaPreparada;
 
 } // namespace
+
+// Each child's engine reserves this much in its lock folder before its first attach, as the
+// program's own does.
+qint64 EspacoTravasVerificacao() {
+    return TBancoFb::EspacoBloqueios();
+}
 
 void DefineGanchoValidacaoCopia(TGanchoValidacaoCopia Gancho) {
     GanchoTeste = std::move(Gancho);

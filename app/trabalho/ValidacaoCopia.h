@@ -65,7 +65,7 @@ void PreparaVerificacaoCopia(const QString& Pasta, const QString& Pacote, int Qu
 void DescartaVerificacaoCopia(const QString& Pasta);
 
 // What a child's lock tables take in the work folder, reserved before its first attach.
-inline constexpr qint64 EspacoTravasVerificacao = qint64(8) << 20;
+qint64 EspacoTravasVerificacao();
 
 // Validates and checks the files in children of the program, the copies in Pasta (a work folder
 // of this restore), and waits for all of them in the event loop: one result per file, in the

@@ -192,6 +192,10 @@ TBancoFb* TBancoFb::ConexaoDoArquivo(const QString& Arquivo) {
     return nullptr;
 }
 
+qint64 TBancoFb::EspacoBloqueios() {
+    return ClienteFb::EspacoBloqueios();
+}
+
 bool TBancoFb::ArquivoEmUso(const QString& Arquivo, const QString& Usuario, const QString& Senha) {
     // Only a regular file can be a database; a FIFO under its name would block a plain open for
     // ever, so the file is opened without waiting and its kind seen first.

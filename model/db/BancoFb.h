@@ -65,6 +65,8 @@ public:
     // Whether another process has the file attached: the engine refuses this process the file's
     // lock while another engine instance holds it. A file this process has attached itself, a
     // missing file or one that is not a database is not "in use".
+    // What a process's lock folder must hold for the engine's tables, before its first attach.
+    static qint64 EspacoBloqueios();
     static bool ArquivoEmUso(const QString& Arquivo, const QString& Usuario = QStringLiteral("SYSDBA"),
                              const QString& Senha = {});
 

@@ -254,6 +254,11 @@ QString PastaBloqueios() {
     return FPastaBloqueios;
 }
 
+qint64 EspacoBloqueios() {
+    Mestre();
+    return EspacoNecessario(FConfiguracao);
+}
+
 QByteArray NomeArquivo(const QString& Arquivo) {
     return QFile::encodeName(QDir::cleanPath(Arquivo));
 }

@@ -27,6 +27,8 @@ QString TextoStatus(Firebird::IStatus* Status);
 EBancoFb ErroDoStatus(Firebird::IStatus* Status, const QString& Arquivo = {});
 // The engine's lock folder of this process, once Mestre() has chosen it.
 QString PastaBloqueios();
+// The bytes that folder must hold for the engine's tables while the process works.
+qint64 EspacoBloqueios();
 
 // File names travel in the encoding of the file system.
 QByteArray NomeArquivo(const QString& Arquivo);

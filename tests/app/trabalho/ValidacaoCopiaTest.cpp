@@ -188,8 +188,8 @@ TEST_F(ValidacaoCopiaTest, TempQuaseCheioDizOEspacoQueAVerificacaoPrecisa) {
         qint64 Necessario; // a child a file for the whole database, that of the declaration copying it
     };
     const qint64 Filhos = std::clamp(QThread::idealThreadCount(), 1, 2);
-    const Caso Casos[] = {{false, EspacoTravasVerificacao},
-                          {true, Filhos * EspacoTravasVerificacao + Declaracao}};
+    const Caso Casos[] = {{false, EspacoTravasVerificacao()},
+                          {true, Filhos * EspacoTravasVerificacao() + Declaracao}};
     const auto Espera = [&](const Caso& c, qint64 Livre) {
         return "Não há espaço suficiente em " + QDir::toNativeSeparators(Temp) +
                ": a restauração precisa de " + QString::number((c.Necessario + Mega - 1) / Mega) +
