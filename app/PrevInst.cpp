@@ -181,8 +181,9 @@ bool VerificaInstanciaAnterior(TMarcaInstancia& Marca) {
 }
 
 QString TextoPastaDadosEmUso(const QString& PastaDados) {
+    // The folder on a line of its own: a path is wrapped after any of its slashes.
     return QStringLiteral("Outra cópia do programa Velt 2007, deste ou de outro usuário, já está usando os "
-                          "dados da pasta %1.\rOs mesmos dados só podem ser usados por uma cópia do "
+                          "dados da pasta\r%1.\rOs mesmos dados só podem ser usados por uma cópia do "
                           "programa de cada vez: feche a outra cópia antes de abrir o programa de novo.")
         .arg(QDir::toNativeSeparators(PastaDados));
 }
