@@ -100,16 +100,21 @@ TTravaDados::TTravaDados(const QString& PastaDados, const QString& Endereco) {
     const QByteArray Linha = QByteArray(MarcaConteudo) + ' ' + QByteArray::number(qulonglong(getuid())) +
                              ' ' + QByteArray::number(qlonglong(getpid())) + ' ' +
                              QFile::encodeName(Endereco) + '\n';
-    if (ftruncate(FArquivo, 0) == 0) [[maybe_unused]]
-        const ssize_t Escritos = pwrite(FArquivo, Linha.constData(), size_t(Linha.size()), 0);
+    // The line only names the holder for messages; the lock itself is the kernel's, so a line
+    // that could not be written costs nothing but the name.
+    if (ftruncate(FArquivo, 0) == 0) {
+        [[maybe_unused]] const ssize_t Escritos =
+            pwrite(FArquivo, Linha.constData(), size_t(Linha.size()), 0);
+    }
 }
 
 TTravaDados::~TTravaDados() {
     if (FArquivo < 0)
         return;
     // What this copy wrote goes before the lock does: a later reader finds nothing stale.
-    if (FEstado == TEstado::Obtida) [[maybe_unused]]
-        const int Esvaziado = ftruncate(FArquivo, 0);
+    if (FEstado == TEstado::Obtida) {
+        [[maybe_unused]] const int Esvaziado = ftruncate(FArquivo, 0);
+    }
     ::close(FArquivo);
 }
 
