@@ -74,6 +74,22 @@ qint64 PicoMemoria(qint64 Processo) {
     return Pico ? qint64(std::strtoll(Pico + 7, nullptr, 10)) * 1024 : 0;
 }
 
+// In the child before its exec, so async-signal-safe calls only: every descriptor above the three
+// standard streams closes at the exec. Marked rather than closed, so that the descriptor through
+// which QProcess learns of a failed exec still serves until then.
+void FechaDescritoresNaExecucao() {
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    // A kernel without the call (before 5.11): each possible descriptor in turn.
+    rlimit Limite{};
+    const rlim_t Maximo = ::getrlimit(RLIMIT_NOFILE, &Limite) == 0 && Limite.rlim_cur != RLIM_INFINITY
+                              ? Limite.rlim_cur
+                              : rlim_t(1) << 20;
+    for (rlim_t d = 3; d < Maximo; ++d)
+        if (const int Marcas = ::fcntl(int(d), F_GETFD); Marcas >= 0 && !(Marcas & FD_CLOEXEC))
+            ::fcntl(int(d), F_SETFD, Marcas | FD_CLOEXEC);
+}
+
 } // namespace
 
 TLimitesFilho LimitesDoMotor(qint64 Bytes) {
@@ -213,6 +229,7 @@ bool TProcessoFilho::Inicia(const QString& Argumento, const QStringList& Argumen
             const rlimit Limite{Espaco, Espaco};
             ::setrlimit(RLIMIT_AS, &Limite);
         }
+        FechaDescritoresNaExecucao();
     });
     QObject::connect(&p, &QProcess::readyReadStandardOutput, &p, [this] {
         d->Pendente += d->Processo->readAllStandardOutput();

@@ -14,7 +14,9 @@
 // again with a private argument, which its main looks at before anything else. The runner gives
 // each child a lock folder of its own, bounds its memory and its time, watches its silence, stops
 // it with SIGTERM and then SIGKILL, and reads its output in the event loop, so that the window
-// that waits repaints and takes its clicks. A child ends with the program that started it.
+// that waits repaints and takes its clicks. A child ends with the program that started it, and
+// its program starts with nothing of the program's but its three standard streams (never the
+// engine's files and lock tables that the program holds).
 
 // Set in a child's environment: a child starts no children. An executable that links the
 // program's libraries without taking the private argument would otherwise run itself again, and

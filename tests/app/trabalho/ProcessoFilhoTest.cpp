@@ -1,21 +1,26 @@
 // The runner of the program's children, with this test program as the child: each bound stops a
 // child that passes it (memory, silence, duration), a child deaf to SIGTERM is killed after its
-// grace, a child's lock folder is its own and goes with it, and what killed programs left goes.
+// grace, a child's lock folder is its own and goes with it, and what killed programs left goes; a
+// child holds nothing of this process's but its standard streams.
 
 #include "ProcessoFilho.h"
 #include "MemoriaFilhos.h"
 #include "PastaTemporaria.h"
+#include "db/BancoFb.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +38,7 @@ const bool ModoFilho = [] {
     if (!Linha.open(QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> Argumentos = Linha.readAll().split('\0');
+    Linha.close();
     if (Argumentos.size() < 3 || Argumentos[1] != ArgumentoTeste)
         return false;
     const QByteArray Modo = Argumentos[2];
@@ -46,6 +52,23 @@ const bool ModoFilho = [] {
     }
     if (Modo == "ambiente") {
         Diz(qgetenv("FIREBIRD_LOCK") + '\n' + qgetenv(VariavelProcessoFilho) + '\n');
+        std::_Exit(0);
+    }
+    if (Modo == "descritores") {
+        // Each descriptor it holds but the listing's own, with what it leads to.
+        QByteArray Lista;
+        if (DIR* Pasta = opendir("/proc/self/fd")) {
+            while (const dirent* e = readdir(Pasta)) {
+                if (e->d_name[0] == '.' || std::atoi(e->d_name) == dirfd(Pasta))
+                    continue;
+                char Alvo[4096] = {};
+                const QByteArray Nome = QByteArray("/proc/self/fd/") + e->d_name;
+                const ssize_t n = readlink(Nome.constData(), Alvo, sizeof Alvo - 1);
+                Lista += QByteArray(e->d_name) + ' ' + QByteArray(Alvo, std::max<ssize_t>(n, 0)) + '\n';
+            }
+            closedir(Pasta);
+        }
+        Diz(Lista);
         std::_Exit(0);
     }
     if (Modo == "surdo")
@@ -116,6 +139,32 @@ TEST_F(ProcessoFilhoTest, CadaLimitePassadoParaOFilho) {
             EXPECT_EQ(Linhas, 1);
         }
     }
+}
+
+// The child's program starts with nothing of this process's but its three standard streams: not a
+// file opened without closing at an exec, nor the engine's files and lock tables of an attached
+// database.
+TEST_F(ProcessoFilhoTest, FilhoSoRecebeAsTresSaidasPadrao) {
+    TBancoFb Banco;
+    Banco.SetArquivo(Pasta.Arquivo(QStringLiteral("aberto.fdb")));
+    Banco.SetSenha(QStringLiteral("Senha-Do-Teste"));
+    Banco.CriaBanco(4096);
+    ASSERT_TRUE(Banco.EstaConectado());
+    const QByteArray Arquivo = QFile::encodeName(Pasta.Arquivo(QStringLiteral("aberto")));
+    const int Aberto = ::open(Arquivo.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(Aberto, 0);
+    TProcessoFilho f;
+    QList<QByteArray> Linhas;
+    f.AoLer = [&](const QList<QByteArray>& l) { Linhas += l; };
+    ASSERT_TRUE(f.Inicia(QString::fromLatin1(ArgumentoTeste), {QStringLiteral("descritores")}));
+    AguardaFilhos({&f});
+    ::close(Aberto);
+    Banco.Desconecta();
+    EXPECT_EQ(f.Fim(), TFimFilho::Terminou);
+    QList<QByteArray> Numeros;
+    for (const QByteArray& l : Linhas)
+        Numeros << l.left(l.indexOf(' '));
+    EXPECT_EQ(Numeros, (QList<QByteArray>{"0", "1", "2"})) << Linhas.join('\n').toStdString();
 }
 
 // A reader of silence that waits on: the watch starts again, and asks again.
