@@ -17,8 +17,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -282,6 +284,10 @@ void TProcessoFilho::AguardaSaida(qint64 Ms) {
 void TProcessoFilho::Para(TFimFilho Motivo) {
     if (!Ativo() || d->Pedido != TFimFilho::Ativo)
         return;
+    // What it wrote before the stop reaches its reader as its work; it may end meanwhile.
+    d->Processo->waitForReadyRead(0);
+    if (!Ativo())
+        return;
     d->Pedido = Motivo;
     d->Parada.start();
     if (const qint64 Processo = d->Processo->processId(); Processo > 0) {
@@ -292,6 +298,26 @@ void TProcessoFilho::Para(TFimFilho Motivo) {
         d->Processo->kill();
         d->Morto = true;
     }
+}
+
+bool TProcessoFilho::Parado() const {
+    return d->Pedido != TFimFilho::Ativo;
+}
+
+void TomaTerminoNoFilho(std::function<void()> Termina) {
+    sigset_t Termino;
+    sigemptyset(&Termino);
+    sigaddset(&Termino, SIGTERM);
+    // Threads start with the mask of the thread that starts them: the engine's too.
+    pthread_sigmask(SIG_BLOCK, &Termino, nullptr);
+    std::thread([Termino, Termina = std::move(Termina)] {
+        int Sinal = 0;
+        while (sigwait(&Termino, &Sinal) != 0) {
+        }
+        if (Termina)
+            Termina();
+        std::_Exit(128 + SIGTERM);
+    }).detach();
 }
 
 namespace {

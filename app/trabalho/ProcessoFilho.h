@@ -88,8 +88,11 @@ public:
     // After its last line: it has Ms to end by itself, else it is stopped (Duracao).
     void AguardaSaida(qint64 Ms);
     // SIGTERM (with SIGCONT, for a stopped child), then SIGKILL after Limites.CarenciaMs. The
-    // first reason asked is the one Fim gives.
+    // first reason asked is the one Fim gives. What the child wrote before is read first.
     void Para(TFimFilho Motivo);
+    // Whether it was asked to stop: what it says from then on answers the stop (a failure of the
+    // work that the stop broke) and is no finding of its work.
+    bool Parado() const;
 
     TFimFilho Fim() const;
     bool Ativo() const { return Fim() == TFimFilho::Ativo; }
@@ -105,6 +108,13 @@ private:
                               const std::function<bool()>& Interromper);
     std::unique_ptr<TEstado> d;
 };
+
+// The child's side of the stop, called first by a child's entry, before any thread starts:
+// SIGTERM is held back in every thread the process will have and taken by a thread of its own,
+// which calls Termina (its last line, if it has one) and ends the process. Taken by the engine's
+// client instead, SIGTERM starts the engine's own shutdown: the work under way fails in the
+// engine's words, or stalls.
+void TomaTerminoNoFilho(std::function<void()> Termina = {});
 
 // Waits in the event loop until every child has ended: their lines go to their readers, and their
 // bounds are watched. Interromper, asked several times a second, stops them all (Interrompido)

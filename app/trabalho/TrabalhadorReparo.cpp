@@ -17,14 +17,12 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -532,19 +530,10 @@ std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv) {
         return std::nullopt;
     if (argc != 3)
         return 2;
-    // SIGTERM is taken by a thread of its own, in every thread (the engine's too) held back: the
-    // engine's client would take it for a shutdown of its own, which can stall.
-    sigset_t Termino;
-    sigemptyset(&Termino);
-    sigaddset(&Termino, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &Termino, nullptr);
-    std::thread([Termino] {
-        int Sinal = 0;
-        while (sigwait(&Termino, &Sinal) != 0) {
-        }
+    TomaTerminoNoFilho([] {
         Envia(SaidaReparo::Erro, QStringLiteral("Reparo interrompido."));
         Termina(4);
-    }).detach();
+    });
     int Codigo = 0;
     {
         QCoreApplication Aplicacao(argc, argv);

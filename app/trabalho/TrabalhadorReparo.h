@@ -53,7 +53,8 @@ QString ArquivoRestauradoReparo(const QString& Banco);
 // (ProcessoFilho.h): it attaches only its own work files, so nothing is shared, and a worker
 // killed in the middle of the engine's work can stall no other process. It ends without the
 // engine's teardown once every handle is closed and its last line is out (the engine's threads
-// may still be closing when the process goes), and SIGTERM ends it at once.
+// may still be closing when the process goes), and SIGTERM ends it at once, as every child of the
+// runner (ProcessoFilho.h).
 std::optional<int> ExecutaTrabalhadorReparoSePedido(int argc, char** argv);
 
 // The worker's work on the database file, its lines written to the standard output; 0 when the

@@ -355,6 +355,10 @@ std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArq
     std::vector<TProcessoFilho*> Processos;
     for (TFilho& f : Filhos) {
         f.Processo->AoLer = [&Resultados, &f](const QList<QByteArray>& Linhas) {
+            // A stopped child's last words tell of the stop (an engine that failed under it),
+            // not of its files: its files take the reason it was stopped for.
+            if (f.Processo->Parado())
+                return;
             for (const QByteArray& Bruta : Linhas) {
                 const QStringList Campos = QString::fromUtf8(Bruta).split(u'\t');
                 if (Campos.size() == 1 && Campos[0] == MarcaFim) {
@@ -403,6 +407,8 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
         return std::nullopt;
     if (argc != 3)
         return 2;
+    // A stop ends it at once: the parent gives its files the reason it stopped it for.
+    TomaTerminoNoFilho();
     {
         QCoreApplication Aplicacao(argc, argv);
         const QString Pasta = QFile::decodeName(argv[2]);
@@ -432,10 +438,10 @@ std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv) {
             }
             Envia(MarcaAtivo);
             const QString Arquivo = QFile::decodeName(Texto.mid(2));
-            if (GanchoTeste)
-                GanchoTeste(Arquivo);
             TResultadoArquivoCopia r;
             try {
+                if (GanchoTeste)
+                    GanchoTeste(Arquivo);
                 r = VerificaNoFilho(Servicos, *Modo, Arquivo, Pasta);
             } catch (const std::exception& e) {
                 r = ResultadoDoErro(e);

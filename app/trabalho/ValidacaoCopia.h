@@ -81,6 +81,7 @@ std::vector<TResultadoArquivoCopia> VerificaArquivosCopia(const std::vector<TArq
 std::optional<int> ExecutaValidacaoCopiaSePedido(int argc, char** argv);
 
 // For the tests only: called in the child before each file's check, so that a test can end the
-// child there as a crash would. The program never sets it.
+// child there as a crash would, or fail the check as the engine would (by throwing). The program
+// never sets it.
 using TGanchoValidacaoCopia = std::function<void(const QString& Arquivo)>;
 void DefineGanchoValidacaoCopia(TGanchoValidacaoCopia Gancho);

@@ -71,6 +71,17 @@ const bool ModoFilho = [] {
         Diz(Lista);
         std::_Exit(0);
     }
+    if (Modo == "termino") {
+        TomaTerminoNoFilho([&] { Diz("ultima\n"); });
+        // As the engine's client does: a handler of its own, and a thread of its own.
+        struct sigaction Acao {};
+        Acao.sa_handler = [](int) { [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, "motor\n", 6); };
+        sigaction(SIGTERM, &Acao, nullptr);
+        std::thread([] {
+            for (;;)
+                pause();
+        }).detach();
+    }
     if (Modo == "surdo")
         std::signal(SIGTERM, SIG_IGN);
     std::vector<char*> Blocos;
@@ -165,6 +176,22 @@ TEST_F(ProcessoFilhoTest, FilhoSoRecebeAsTresSaidasPadrao) {
     for (const QByteArray& l : Linhas)
         Numeros << l.left(l.indexOf(' '));
     EXPECT_EQ(Numeros, (QList<QByteArray>{"0", "1", "2"})) << Linhas.join('\n').toStdString();
+}
+
+// A child that takes the stop as every child does: whatever thread or handler of the engine is
+// there, its own last line comes, and it ends by itself at once.
+TEST_F(ProcessoFilhoTest, FilhoTomaOTerminoNumLugarSo) {
+    TProcessoFilho f;
+    f.Limites.CarenciaMs = 120000;
+    QList<QByteArray> Antes, Depois;
+    f.AoLer = [&](const QList<QByteArray>& l) { (f.Parado() ? Depois : Antes) += l; };
+    ASSERT_TRUE(f.Inicia(QString::fromLatin1(ArgumentoTeste), {QStringLiteral("termino")}));
+    AguardaFilhos({&f}, [&] { return !Antes.isEmpty(); });
+    EXPECT_EQ(f.Fim(), TFimFilho::Interrompido);
+    EXPECT_EQ(f.Codigo(), 128 + SIGTERM);
+    Depois.removeAll("ativo");
+    EXPECT_EQ(Depois, QList<QByteArray>{"ultima"});
+    EXPECT_TRUE(Antes.contains("ativo"));
 }
 
 // A reader of silence that waits on: the watch starts again, and asks again.

@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -35,9 +36,14 @@
 
 namespace {
 
+// Set in the child by a SIGTERM that reaches a handler, as the engine's client's own does.
+volatile std::sig_atomic_t TerminoNoMotor = 0;
+
 // Started with the validation's argument, this test program is a validation child; with
 // VELT_TESTE_VALIDACAO_SINAL (a signal's number) it raises that signal at its first file: a crash,
-// a kill from outside, a stop.
+// a kill from outside, a stop. Stopped, it does then what the engine did when its client took the
+// runner's SIGTERM for a shutdown of its own: the check fails, and the child says so of the file
+// before it ends.
 const bool ModoFilho = [] {
     QFile Linha(QStringLiteral("/proc/self/cmdline"));
     if (!Linha.open(QIODevice::ReadOnly))
@@ -47,8 +53,18 @@ const bool ModoFilho = [] {
         Argumentos.removeLast();
     if (Argumentos.size() < 2 || Argumentos[1] != ArgumentoValidacaoCopia)
         return false;
-    if (const int Sinal = qEnvironmentVariableIntValue("VELT_TESTE_VALIDACAO_SINAL"))
-        DefineGanchoValidacaoCopia([Sinal](const QString&) { raise(Sinal); });
+    if (const int Sinal = qEnvironmentVariableIntValue("VELT_TESTE_VALIDACAO_SINAL")) {
+        struct sigaction Acao {};
+        Acao.sa_handler = [](int) { TerminoNoMotor = 1; };
+        sigaction(SIGTERM, &Acao, nullptr);
+        DefineGanchoValidacaoCopia([Sinal](const QString&) {
+            raise(Sinal);
+            // Only a stop comes back here; the child waits for the runner's SIGTERM, whoever takes it.
+            while (!TerminoNoMotor)
+                usleep(1000);
+            throw std::runtime_error("engine shut down");
+        });
+    }
     std::vector<char*> argv;
     for (QByteArray& a : Argumentos)
         argv.push_back(a.data());
@@ -112,7 +128,8 @@ protected:
 // A child that crashes on a file, is killed from outside (the kernel's OOM killer, a user's kill)
 // or stopped, a child program that cannot be started, a check asked for by a child itself: the
 // package is refused as not checked, naming the database and why, never as damaged nor as sound;
-// the same packages pass with a child that works.
+// the same packages pass with a child that works. A child the runner stopped is refused for the
+// runner's reason, whatever it says of the file as it ends.
 TEST_F(ValidacaoCopiaTest, FilhoQueCaiOuNaoIniciaNuncaAprovaOPacote) {
     const QString Dbk = Pacote(QStringLiteral("uma.dbk"), {Declaracao()});
     const QString Cmp = Pacote(QStringLiteral("banco.cmp"), {NomeBancoCatalogo.toString(), Declaracao()});
@@ -135,12 +152,17 @@ TEST_F(ValidacaoCopiaTest, FilhoQueCaiOuNaoIniciaNuncaAprovaOPacote) {
          QStringLiteral(
              "O verificador não foi iniciado: este processo já é um processo auxiliar do programa.")},
     };
-    // A stopped child says nothing: its bound of silence, short here, ends it.
-    DefineLimitesDoMotor([](qint64) {
+    // A stopped child says nothing: its bound of silence, short here, ends it (and ends it as well
+    // when a loaded machine keeps it silent before it stops). The other children are not watched
+    // for silence, so that a slow start is never taken for one. The grace is long, so that whatever
+    // a child answers to the stop comes before SIGKILL could.
+    qint64 Silencio = 0;
+    DefineLimitesDoMotor([&Silencio](qint64) {
         TLimitesFilho l;
         l.Memoria = qint64(2) << 30;
-        l.SilencioMs = 2000;
+        l.SilencioMs = Silencio;
         l.DuracaoMs = 600000;
+        l.CarenciaMs = 120000;
         return l;
     });
     const QByteArray Marca("1");
@@ -149,6 +171,7 @@ TEST_F(ValidacaoCopiaTest, FilhoQueCaiOuNaoIniciaNuncaAprovaOPacote) {
         const TVariavelAmbiente Sinal("VELT_TESTE_VALIDACAO_SINAL", QByteArray::number(c.Sinal));
         const TVariavelAmbiente Filho(VariavelProcessoFilho, c.Filho ? &Marca : nullptr);
         DefineProgramaFilhos(c.Programa);
+        Silencio = c.Sinal == SIGSTOP ? 2000 : 0;
         for (const bool Banco : {true, false}) {
             TRecusaCopia Recusa;
             EXPECT_FALSE(Verifica(Banco ? Cmp : Dbk, Banco, Recusa));
