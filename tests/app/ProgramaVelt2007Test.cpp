@@ -318,6 +318,65 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
     }
 }
 
+// "<temp>/Velt2007-<uid>" open to all: each start makes a private folder. One killed leaves its folder
+// behind; the next start removes it, and its own goes as it ends.
+TEST_F(TUsuarioPrograma, PastaParticularDeUmInicioMortoSaiNoProximo) {
+    QTemporaryDir Raiz;
+    const QString Temp = Raiz.filePath(QStringLiteral("tmp"));
+    const QString Propria = Temp + QStringLiteral("/Velt2007-") + QString::number(getuid());
+    ASSERT_TRUE(QDir().mkpath(Propria));
+    ASSERT_EQ(chmod(QFile::encodeName(Temp).constData(), 01777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Propria).constData(), 0777), 0);
+    QProcessEnvironment Ambiente = this->Ambiente();
+    for (const char* Variavel : {"XDG_RUNTIME_DIR", "FIREBIRD_LOCK"})
+        Ambiente.remove(QLatin1String(Variavel));
+    Ambiente.insert(QStringLiteral("TMPDIR"), Temp);
+    // The private folder where a start listens, other than those of Antes.
+    const auto Escuta = [&](QProcess& Programa, const QStringList& Antes) {
+        QString Achada;
+        EsperaAte([&] {
+            for (const QString& n :
+                 QDir(Temp).entryList({QFileInfo(Propria).fileName() + QStringLiteral("-*")}, QDir::Dirs))
+                if (!Antes.contains(Temp + u'/' + n) &&
+                    QFileInfo::exists(Temp + u'/' + n + u'/' + QLatin1String(NomeSocketInstancia)))
+                    Achada = Temp + u'/' + n;
+            return !Achada.isEmpty() || Programa.state() == QProcess::NotRunning;
+        });
+        return Achada;
+    };
+
+    QProcess Morta;
+    Morta.setProcessEnvironment(Ambiente);
+    Morta.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Morta.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+    ASSERT_TRUE(EsperaInicio(Morta));
+    const QString DaMorta = Escuta(Morta, {});
+    if (DaMorta.isEmpty())
+        Termina(Morta);
+    ASSERT_FALSE(DaMorta.isEmpty());
+    Morta.kill();
+    ASSERT_TRUE(EsperaFim(Morta));
+    ASSERT_TRUE(QFileInfo(DaMorta).isDir());
+
+    QProcess Nova;
+    Nova.setProcessEnvironment(Ambiente);
+    Nova.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Nova.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+    ASSERT_TRUE(EsperaInicio(Nova));
+    const QString DaNova = Escuta(Nova, {DaMorta});
+    if (DaNova.isEmpty())
+        Termina(Nova);
+    ASSERT_FALSE(DaNova.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DaMorta));
+    ::kill(pid_t(Nova.processId()), SIGTERM);
+    ASSERT_TRUE(EsperaFim(Nova));
+    EXPECT_EQ(Nova.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(DaNova));
+    EXPECT_EQ(QDir(Temp).entryList({QFileInfo(Propria).fileName() + QStringLiteral("-*")}, QDir::Dirs),
+              QStringList());
+    EXPECT_TRUE(QFileInfo(Propria).isDir());
+}
+
 TEST(PrevInst, PedidoDeOutraCopiaTrazAJanelaEASondaNao) {
     AplicacaoTeste();
     TPastaTemporaria Pasta;
