@@ -272,13 +272,16 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
         ASSERT_TRUE(c.Prepara());
         const TEstadoCaminho Antes = EstadoCaminho(Propria);
 
+        // What this process has open the program may inherit (this process's own engine tables among
+        // them, open for as long as its engine lingers on a database): none of it is the program's.
+        const QStringList Herdaveis = ArquivosAbertos(QCoreApplication::applicationPid());
         QProcess Programa;
         Programa.setProcessEnvironment(Ambiente);
         Programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         IniciaComoUsuario(Programa, UsuarioTeste, QStringLiteral(VELT_PROGRAMA_VELT2007), {});
         ASSERT_TRUE(EsperaInicio(Programa));
-        // Its own folder, once it listens there; the engine's lock tables somewhere else mean it will
-        // not.
+        // Its own folder, once it listens there; engine lock tables of its own somewhere else mean it
+        // will not.
         QString Particular;
         const bool Escuta = EsperaAte([&] {
             for (const QString& n : QDir(Temp).entryList(
@@ -287,7 +290,8 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
                     Particular = Temp + u'/' + n;
             const QStringList Abertos = ArquivosAbertos(Programa.processId());
             const bool TabelasFora = std::any_of(Abertos.begin(), Abertos.end(), [&](const QString& a) {
-                return a.contains(QStringLiteral("/fb_lock_")) && !a.startsWith(Propria + u'-');
+                return a.contains(QStringLiteral("/fb_lock_")) && !a.startsWith(Propria + u'-') &&
+                       !Herdaveis.contains(a);
             });
             return !Particular.isEmpty() || TabelasFora || Programa.state() == QProcess::NotRunning;
         });
