@@ -349,7 +349,7 @@ bool TFormAssistRestCopSeg::Descompacta() {
     }
     bool Valida = ResultadoDescompressao == 1;
     if (ResultadoDescompressao == 0)
-        Recusa = RecusaDescompactacao(ArquivoCopia, PastaTrabalho);
+        Recusa = RecusaDescompactacao(ArquivoCopia, PastaTrabalho, RestauraBanco());
     if (Valida) {
         Gauge1->setValue(100);
         // The checks take what they take: the gauge shows work going on, and Cancelar stops them.

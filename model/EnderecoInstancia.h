@@ -1,14 +1,19 @@
 #pragma once
 
+#include "PastasAbandonadas.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,20 +61,98 @@ struct TPastaExecucaoEscolhida {
 
 namespace EnderecoInstanciaInterno {
 
-inline QStringList& FeitasNoProcesso() {
-    static QStringList Pastas;
+struct TFeita {
+    QString Pasta;
+    int Trava = -1; // open, and locked, until the process ends
+};
+
+inline QList<TFeita>& FeitasNoProcesso() {
+    static QList<TFeita> Pastas;
     return Pastas;
 }
 
 inline void RemoveFeitas() {
-    for (const QString& Pasta : FeitasNoProcesso())
-        QDir(Pasta).removeRecursively();
+    for (const TFeita& Feita : FeitasNoProcesso())
+        QDir(Feita.Pasta).removeRecursively();
+}
+
+inline QString PrefixoParticular() {
+    return QStringLiteral("Velt2007-") + QString::number(getuid()) + u'-';
+}
+
+inline bool MesmoArquivo(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A private folder is its process's for as long as that process lives: the process holds a lock on
+// the folder itself, and the kernel lets it go when the process ends, however it ends. A folder whose
+// lock can be taken is a killed start's; it is removed while locked, so that a start that has just
+// made it (and not yet locked it) finds its folder gone and makes another. Where the file system keeps
+// no locks, no folder is ever taken for abandoned.
+inline void RemoveParticularesAbandonadas(const QString& Temp) {
+    ApagaPastasAbandonadas(
+        Temp, PrefixoParticular(), [](const QString& Caminho, const QString& Resto, const auto& Apaga) {
+            if (Resto.size() != 6)
+                return;
+            const QByteArray Nome = QFile::encodeName(Caminho);
+            const int Pasta = open(Nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (Pasta < 0)
+                return;
+            struct stat Aberta {
+            }, SobONome{};
+            if (flock(Pasta, LOCK_EX | LOCK_NB) == 0 && fstat(Pasta, &Aberta) == 0 &&
+                lstat(Nome.constData(), &SobONome) == 0 && MesmoArquivo(Aberta, SobONome))
+                Apaga();
+            close(Pasta);
+        });
+}
+
+// Makes the private folder, locked; empty with Erro set when it cannot.
+inline QString FazParticular(const QString& Temp, int& Erro) {
+    Erro = EAGAIN;
+    // A start removing abandoned folders may take a new one for abandoned before it is locked: then
+    // another is made.
+    for (int Tentativa = 0; Tentativa < 5; ++Tentativa) {
+        QByteArray Modelo = QFile::encodeName(Temp + u'/' + PrefixoParticular() + QStringLiteral("XXXXXX"));
+        if (!mkdtemp(Modelo.data())) {
+            Erro = errno ? errno : EINVAL;
+            return {};
+        }
+        const int Pasta = open(Modelo.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (Pasta < 0)
+            continue;
+        // Without locks on this file system the folder is kept unlocked, and nobody takes it.
+        const bool Travada = flock(Pasta, LOCK_EX | LOCK_NB) == 0;
+        struct stat Aberta {
+        }, SobONome{};
+        if ((!Travada && errno == EWOULDBLOCK) || fstat(Pasta, &Aberta) != 0 ||
+            lstat(Modelo.constData(), &SobONome) != 0 || !MesmoArquivo(Aberta, SobONome)) {
+            close(Pasta);
+            continue;
+        }
+        const QString Feita = QFile::decodeName(Modelo);
+        // mkdtemp's mode, whatever the umask.
+        fchmod(Pasta, 0700);
+        if (!PastaSoDoUsuario(Feita)) {
+            rmdir(Modelo.constData());
+            close(Pasta);
+            Erro = EACCES;
+            return {};
+        }
+        // Registered before the engine's own end, which runs first: its tables are closed by then.
+        if (FeitasNoProcesso().isEmpty())
+            std::atexit(RemoveFeitas);
+        FeitasNoProcesso().push_back({Feita, Pasta});
+        return Feita;
+    }
+    return {};
 }
 
 } // namespace EnderecoInstanciaInterno
 
 // One choice per process, used by the mark of the running copy and by the engine's lock folder
-// alike: asked again, it gives the same folder while the environment names the same places.
+// alike: asked again, it gives the same folder while the environment names the same places. Each
+// new choice first removes the private folders that killed starts of this user left.
 inline TPastaExecucaoEscolhida EscolhePastaExecucao() {
     static std::mutex Trava;
     static QString Chave;
@@ -80,28 +163,12 @@ inline TPastaExecucaoEscolhida EscolhePastaExecucao() {
         return Escolhida;
     Chave = Agora;
     Escolhida = {};
+    const QString Temp = QDir::cleanPath(QDir::tempPath());
+    EnderecoInstanciaInterno::RemoveParticularesAbandonadas(Temp);
     Escolhida.Pasta = PastaInstanciaUnica(true);
     if (!Escolhida.Pasta.isEmpty())
         return Escolhida;
-
-    QByteArray Modelo = QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/Velt2007-") +
-                                          QString::number(getuid()) + QStringLiteral("-XXXXXX"));
-    if (!mkdtemp(Modelo.data())) {
-        Escolhida.Erro = errno ? errno : EINVAL;
-        return Escolhida;
-    }
-    chmod(Modelo.constData(), 0700);
-    const QString Feita = QFile::decodeName(Modelo);
-    if (!PastaSoDoUsuario(Feita)) {
-        rmdir(Modelo.constData());
-        Escolhida.Erro = EACCES;
-        return Escolhida;
-    }
-    // Registered before the engine's own end, which runs first: its tables are closed by then.
-    if (EnderecoInstanciaInterno::FeitasNoProcesso().isEmpty())
-        std::atexit(EnderecoInstanciaInterno::RemoveFeitas);
-    EnderecoInstanciaInterno::FeitasNoProcesso() << Feita;
-    Escolhida.Pasta = Feita;
-    Escolhida.Particular = true;
+    Escolhida.Pasta = EnderecoInstanciaInterno::FazParticular(Temp, Escolhida.Erro);
+    Escolhida.Particular = !Escolhida.Pasta.isEmpty();
     return Escolhida;
 }

@@ -398,6 +398,14 @@ QString TextoRecusaCopia(const TRecusaCopia& r, const QString& Pacote, bool Banc
                      : QStringLiteral(
                            "O arquivo %1 não é uma cópia de segurança de uma declaração deste programa.")
                            .arg(Arquivo);
+    case TMotivoRecusa::PacoteDanificado:
+        return Banco
+                   ? QStringLiteral("O arquivo %1, cópia de segurança da base de dados deste programa, está "
+                                    "danificado ou incompleto.")
+                         .arg(Arquivo)
+                   : QStringLiteral("O arquivo %1, cópia de segurança de uma declaração deste programa, está "
+                                    "danificado ou incompleto.")
+                         .arg(Arquivo);
     case TMotivoRecusa::SemEspaco:
         return QStringLiteral("Não há espaço suficiente em %1: a restauração precisa de %2 e há %3 livres.")
             .arg(QDir::toNativeSeparators(r.Pasta), Mb(r.Necessario), Mb(r.Livre));
@@ -427,20 +435,51 @@ QString TextoRecusaCopia(const TRecusaCopia& r, const QString& Pacote, bool Banc
     return {};
 }
 
-TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta) {
+namespace {
+
+// Whether the package's files, as far as its headers can be read from its start, are the databases
+// a package of that kind holds: the catalog first and then declarations for the whole database, one
+// declaration alone for a declaration. Its data is not looked at, so that a package whose data is
+// damaged or cut short is still told from a file that is no package of this program.
+bool EhPacoteDestePrograma(const QString& Pacote, bool Banco) {
+    QStringList Nomes;
+    NomesNoPacote(
+        Nativo(Pacote).constData(),
+        [](const char* Nome, void* Lista) { *static_cast<QStringList*>(Lista) << QString::fromUtf8(Nome); },
+        &Nomes);
+    if (Nomes.isEmpty() || (!Banco && Nomes.size() != 1))
+        return false;
+    QSet<QString> Vistos;
+    for (qsizetype i = 0; i < Nomes.size(); ++i) {
+        const QString& Nome = Nomes[i];
+        const bool Esperado = Banco && i == 0 ? Nome.compare(NomeBancoCatalogo, Qt::CaseInsensitive) == 0
+                                              : EhNomeDeDeclaracao(Nome);
+        if (!Esperado || Vistos.contains(Nome.toUpper()))
+            return false;
+        Vistos.insert(Nome.toUpper());
+    }
+    return true;
+}
+
+} // namespace
+
+TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta, bool Banco) {
     TRecusaCopia r;
     uint64_t Bytes = 0;
+    const auto DanificadoOuNaoEPacote = [&] {
+        return EhPacoteDestePrograma(Pacote, Banco) ? TMotivoRecusa::PacoteDanificado
+                                                    : TMotivoRecusa::NaoEPacote;
+    };
     if (!QFileInfo(Pacote).isFile()) {
         r.Motivo = TMotivoRecusa::PacoteAusente;
     } else if (TamanhoDescomprimido(Nativo(Pacote).constData(), &Bytes) != 1) {
-        r.Motivo = TMotivoRecusa::NaoEPacote;
+        r.Motivo = DanificadoOuNaoEPacote();
     } else {
         // The library refuses a package that the folder cannot hold before it writes anything.
         const QString Onde = Pasta.isEmpty() ? ObtemPastaTemp() : Pasta;
         const QStorageInfo Disco(QFileInfo::exists(Onde) ? Onde : ObtemPastaDados());
         const qint64 Livre = Disco.bytesAvailable();
-        r.Motivo =
-            Livre >= 0 && quint64(Livre) < Bytes ? TMotivoRecusa::SemEspaco : TMotivoRecusa::NaoEPacote;
+        r.Motivo = Livre >= 0 && quint64(Livre) < Bytes ? TMotivoRecusa::SemEspaco : DanificadoOuNaoEPacote();
         r.Pasta = ObtemPastaTemp();
         r.Necessario = qint64(Bytes);
         r.Livre = std::max<qint64>(Livre, 0);

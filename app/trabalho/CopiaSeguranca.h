@@ -74,15 +74,16 @@ QStringList ArquivosComuns(const QString& Pasta, const QString& Mascara);
 // Why a package was refused, for the refusal's text.
 enum class TMotivoRecusa {
     Nenhum,
-    PacoteAusente,   // the package file is not there
-    NaoEPacote,      // not a package of this program of that kind (a whole database, one declaration)
-    SemEspaco,       // the work folder's file system cannot hold what the package unpacks to
-    FaltaBanco,      // a row of the package's catalog names a database the package lacks
-    Danificado,      // a database of the package fails the engine's validation
-    NaoVerificado,   // a database that could not be checked (Causa says why): not found damaged
-    Cancelado,       // the checks were stopped on request
-    OutraVersao,     // a database of the package not of this program's version
-    OutroDeclarante, // a declaration's database whose header names another declarant or year
+    PacoteAusente,    // the package file is not there
+    NaoEPacote,       // not a package of this program of that kind (a whole database, one declaration)
+    PacoteDanificado, // a package of this program of that kind, damaged or cut short
+    SemEspaco,        // the work folder's file system cannot hold what the package unpacks to
+    FaltaBanco,       // a row of the package's catalog names a database the package lacks
+    Danificado,       // a database of the package fails the engine's validation
+    NaoVerificado,    // a database that could not be checked (Causa says why): not found damaged
+    Cancelado,        // the checks were stopped on request
+    OutraVersao,      // a database of the package not of this program's version
+    OutroDeclarante,  // a declaration's database whose header names another declarant or year
 };
 struct TRecusaCopia {
     TMotivoRecusa Motivo = TMotivoRecusa::Nenhum;
@@ -96,9 +97,9 @@ struct TRecusaCopia {
 // The refusal in the program's words: why, naming the package (Pacote, as the user gave it) or
 // the database concerned. Banco tells the kind of package the user chose.
 QString TextoRecusaCopia(const TRecusaCopia& Recusa, const QString& Pacote, bool Banco);
-// Why Descomprimir failed on the package into Pasta: missing, not enough space (what it needs),
-// or not a package.
-TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta);
+// Why Descomprimir failed on the package into Pasta: missing, not enough space (what it needs), a
+// package of this program of the kind Banco tells that is damaged or incomplete, or not a package.
+TRecusaCopia RecusaDescompactacao(const QString& Pacote, const QString& Pasta, bool Banco);
 
 // What a whole-database package holds, once checked: its catalog and, for each row of it, that
 // declaration's database (the origin in the work folder and the name it takes in DADOS).

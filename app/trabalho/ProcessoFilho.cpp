@@ -1,11 +1,12 @@
 #include "ProcessoFilho.h"
 
+#include "PastasAbandonadas.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -40,24 +40,15 @@ QString Programa() {
     return ProgramaDosFilhos.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramaDosFilhos;
 }
 
-void ApagaPasta(const QString& Pasta) {
-    std::error_code e;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(Pasta).toStdString()), e);
-}
-
 // The lock folders of children whose program was killed (named with its process), which nobody
 // removed: a folder whose process is gone is nobody's.
 void ApagaTravasAbandonadas(const QString& Pasta, const QString& Prefixo) {
-    const QDir Dir(Pasta);
-    for (const QFileInfo& Info :
-         Dir.entryInfoList({Prefixo + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    ApagaPastasAbandonadas(Pasta, Prefixo, [](const QString&, const QString& Resto, const auto& Apaga) {
         bool Numero = false;
-        const qint64 Processo = Info.fileName().mid(Prefixo.size()).section(u'-', 0, 0).toLongLong(&Numero);
-        if (!Numero || Processo <= 0 || Info.isSymLink() || Info.ownerId() != getuid())
-            continue;
-        if (::kill(pid_t(Processo), 0) != 0 && errno == ESRCH)
-            ApagaPasta(Info.absoluteFilePath());
-    }
+        const qint64 Processo = Resto.section(u'-', 0, 0).toLongLong(&Numero);
+        if (Numero && Processo > 0 && ::kill(pid_t(Processo), 0) != 0 && errno == ESRCH)
+            Apaga();
+    });
 }
 
 // The most address space the process has had, from the kernel's own account; 0 when unknown.
@@ -155,7 +146,7 @@ TProcessoFilho::~TProcessoFilho() {
             Abandona(*d);
     }
     if (!d->Travas.isEmpty())
-        ApagaPasta(d->Travas);
+        ApagaPastaSemSeguir(d->Travas);
 }
 
 TFimFilho TProcessoFilho::Fim() const {
@@ -250,14 +241,14 @@ bool TProcessoFilho::Inicia(const QString& Argumento, const QStringList& Argumen
                  : Estado == QProcess::CrashExit ? TFimFilho::Caiu
                                                  : TFimFilho::Terminou;
         if (!d->Travas.isEmpty())
-            ApagaPasta(d->Travas);
+            ApagaPastaSemSeguir(d->Travas);
     });
     QObject::connect(&p, &QProcess::errorOccurred, &p, [this](QProcess::ProcessError Erro) {
         if (Erro != QProcess::FailedToStart || d->Fim != TFimFilho::Ativo)
             return;
         d->Fim = TFimFilho::NaoIniciou;
         if (!d->Travas.isEmpty())
-            ApagaPasta(d->Travas);
+            ApagaPastaSemSeguir(d->Travas);
     });
     d->Trabalho.start();
     d->Silencio.start();

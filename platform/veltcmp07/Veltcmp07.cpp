@@ -1115,6 +1115,85 @@ TResultado DesempacotaVelt(const char* Arquivo, const char* Pasta, TProgressoCom
     return Extrai(Leitura.Zip(), {{Entrada, std::string(Nome), Limite}}, Pasta, Operacao);
 }
 
+// The little-endian fields of the ZIP headers.
+uint16_t Le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16;
+}
+uint64_t Le64(const unsigned char* p) {
+    return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32;
+}
+
+bool LeEm(int fd, uint64_t Posicao, void* Dados, std::size_t Tamanho) {
+    std::size_t Lido = 0;
+    while (Lido < Tamanho) {
+        const ssize_t n = pread(fd, static_cast<char*>(Dados) + Lido, Tamanho - Lido, off_t(Posicao + Lido));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        Lido += std::size_t(n);
+    }
+    return true;
+}
+
+// The local headers one after another, each found past the packed data the one before announces (in
+// its zip64 field when the 32-bit size is saturated). A header whose sizes come after its data (bit 3)
+// leaves the next one unknown: the walk ends there.
+int32_t PercorreCabecalhosLocais(int fd, TNomeNoPacote Nome, void* Contexto) {
+    constexpr uint32_t AssinaturaLocal = 0x04034b50;
+    constexpr std::size_t TamanhoFixo = 30;
+    constexpr uint16_t CampoZip64 = 0x0001;
+    constexpr uint32_t Saturado = 0xFFFFFFFFu;
+    int32_t Achados = 0;
+    uint64_t Posicao = 0;
+    for (;;) {
+        unsigned char h[TamanhoFixo];
+        if (!LeEm(fd, Posicao, h, sizeof h) || Le32(h) != AssinaturaLocal)
+            break;
+        const uint16_t Marcas = Le16(h + 6);
+        const uint32_t Comprimido32 = Le32(h + 18);
+        const uint32_t Tamanho32 = Le32(h + 22);
+        std::string Texto(Le16(h + 26), '\0');
+        std::string Extra(Le16(h + 28), '\0');
+        if (!LeEm(fd, Posicao + TamanhoFixo, Texto.data(), Texto.size()) ||
+            Texto.find('\0') != std::string::npos || !NomeSeguro(Texto))
+            break;
+        ++Achados;
+        if (Nome)
+            Nome(Texto.c_str(), Contexto);
+        if ((Marcas & 0x08) || !LeEm(fd, Posicao + TamanhoFixo + Texto.size(), Extra.data(), Extra.size()))
+            break;
+        uint64_t Comprimido = Comprimido32;
+        if (Comprimido32 == Saturado) {
+            bool Achou = false;
+            for (std::size_t i = 0; i + 4 <= Extra.size();) {
+                const auto* c = reinterpret_cast<const unsigned char*>(Extra.data() + i);
+                const std::size_t Tamanho = Le16(c + 2);
+                if (Le16(c) == CampoZip64) {
+                    // The unpacked size comes first, and only when its own field is saturated.
+                    const std::size_t Inicio = Tamanho32 == Saturado ? 8 : 0;
+                    if (Tamanho >= Inicio + 8 && i + 4 + Inicio + 8 <= Extra.size()) {
+                        Comprimido = Le64(c + 4 + Inicio);
+                        Achou = true;
+                    }
+                    break;
+                }
+                i += 4 + Tamanho;
+            }
+            if (!Achou)
+                break;
+        }
+        const uint64_t Proxima = Posicao + TamanhoFixo + Texto.size() + Extra.size() + Comprimido;
+        if (Proxima <= Posicao)
+            break;
+        Posicao = Proxima;
+    }
+    return Achados;
+}
+
 template <typename F> auto Protegido(F Funcao) -> decltype(Funcao()) {
     try {
         return Funcao();
@@ -1175,6 +1254,17 @@ int32_t TamanhoDescomprimido(const char* Pacote, uint64_t* Bytes) {
             Total = e.Tamanho > UINT64_MAX - Total ? UINT64_MAX : Total + e.Tamanho;
         *Bytes = Total;
         return 1;
+    });
+}
+
+int32_t NomesNoPacote(const char* Pacote, TNomeNoPacote Nome, void* Contexto) {
+    return Protegido([&]() -> int32_t {
+        const int fd = AbreDescritorComum(Pacote);
+        if (fd < 0)
+            return 0;
+        const int32_t Achados = PercorreCabecalhosLocais(fd, Nome, Contexto);
+        close(fd);
+        return Achados;
     });
 }
 

@@ -40,6 +40,15 @@ VELTCMP07_API int32_t Descomprimir(const char* Pacote, const char* Pasta, TProgr
    (nothing unpacked). */
 VELTCMP07_API int32_t TamanhoDescomprimido(const char* Pacote, uint64_t* Bytes);
 
+/* Receives one name of NomesNoPacote, with the caller's context. */
+typedef void (*TNomeNoPacote)(const char* Nome, void* Contexto);
+
+/* The names of a package's files as its local headers give them, from the first header at the start
+   of the file on, each handed to Nome: what a package cut short, or damaged past its headers, still
+   tells of itself. The walk ends at the first header that is missing, cut or not a plain name.
+   Returns how many names were given; 0 when the file does not start with one (no package). */
+VELTCMP07_API int32_t NomesNoPacote(const char* Pacote, TNomeNoPacote Nome, void* Contexto);
+
 /* Writes the delivery file named in Caminho (a buffer of 377 bytes, at most 376 of them path) from
    the waiting Declar.txt and Recibo.ini, behind the 374-character header (null: blanks). Sets
    VOLUMES=1 in section Declaracao of that Recibo.ini. 1 written, 2 cancelled, 0 failed. */

@@ -213,6 +213,39 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         ASSERT_TRUE(Inteiro.open(QIODevice::ReadOnly));
         Pasta.Grava(QStringLiteral("pacotes/truncado.cmp"), Inteiro.read(Inteiro.size() / 2));
     }
+    // A package cut in half, and one whose first file fails its CRC while both its headers and its
+    // listing are whole (the CRC changed in the local header and in the listing alike).
+    const auto Corta = [&](const QString& Origem, const QString& Nome) {
+        const QByteArray Bytes = ConteudoArquivo(Origem);
+        Pasta.Grava(QStringLiteral("pacotes/") + Nome, Bytes.left(Bytes.size() / 2));
+        return Pasta.Arquivo(QStringLiteral("pacotes/") + Nome);
+    };
+    const auto CrcErrado = [&](const QString& Origem, const QString& Nome) {
+        QByteArray Bytes = ConteudoArquivo(Origem);
+        const qsizetype Listagem = Bytes.indexOf(QByteArrayLiteral("PK\x01\x02"));
+        if (!Bytes.startsWith(QByteArrayLiteral("PK\x03\x04")) || Listagem < 0)
+            return QString();
+        Bytes[14] = char(Bytes[14] ^ 0x5A);
+        Bytes[Listagem + 16] = char(Bytes[Listagem + 16] ^ 0x5A);
+        Pasta.Grava(QStringLiteral("pacotes/") + Nome, Bytes);
+        return Pasta.Arquivo(QStringLiteral("pacotes/") + Nome);
+    };
+    const auto Danificado = [](const QString& Arquivo, bool Banco) {
+        return QStringLiteral("O arquivo ") + QDir::toNativeSeparators(Arquivo) +
+               (Banco ? QStringLiteral(
+                            ", cópia de segurança da base de dados deste programa, está danificado ou "
+                            "incompleto.")
+                      : QStringLiteral(
+                            ", cópia de segurança de uma declaração deste programa, está danificado ou "
+                            "incompleto."));
+    };
+    const QString Uma = Pacote(QStringLiteral("uma.dbk"), {Decl0});
+    Pasta.Grava(QStringLiteral("outros/leiame.txt"), QByteArray(64 * 1024, 'x'));
+    const QString Outro =
+        Pacote(QStringLiteral("outro.dbk"), {Pasta.Arquivo(QStringLiteral("outros/leiame.txt"))});
+    const QString CrcBanco = CrcErrado(Bom, QStringLiteral("crc.cmp"));
+    const QString CrcUma = CrcErrado(Uma, QStringLiteral("crc.dbk"));
+    ASSERT_FALSE(CrcBanco.isEmpty() || CrcUma.isEmpty());
     const auto NaoEPacote = [](const QString& Arquivo, bool Banco) {
         return QStringLiteral("O arquivo ") + QDir::toNativeSeparators(Arquivo) +
                (Banco ? QStringLiteral(" não é uma cópia de segurança da base de dados deste programa.")
@@ -238,7 +271,16 @@ TEST_F(FormAssistRestCopSegTest, PacotesRecusadosNaoMudamNadaEmDados) {
         Pacote(QStringLiteral("modelo.dbk"), {BancosTeste::ArquivoDados(NomeBancoModelo.toString())});
     const Caso Casos[] = {
         {"não é um pacote", Lixo, true, Descompressao, NaoEPacote(Lixo, true)},
-        {"truncado", Truncado, true, Descompressao, NaoEPacote(Truncado, true)},
+        {"não é um pacote de uma declaração", Lixo, false, Descompressao, NaoEPacote(Lixo, false)},
+        {"truncado", Truncado, true, Descompressao, Danificado(Truncado, true)},
+        {"de uma declaração, truncado", Corta(Uma, QStringLiteral("truncado.dbk")), false, Descompressao,
+         Danificado(Pasta.Arquivo(QStringLiteral("pacotes/truncado.dbk")), false)},
+        {"CRC errado", CrcBanco, true, Descompressao, Danificado(CrcBanco, true)},
+        {"de uma declaração, CRC errado", CrcUma, false, Descompressao, Danificado(CrcUma, false)},
+        {"de uma declaração, truncado, como do banco", Pasta.Arquivo(QStringLiteral("pacotes/truncado.dbk")),
+         true, Descompressao, NaoEPacote(Pasta.Arquivo(QStringLiteral("pacotes/truncado.dbk")), true)},
+        {"de outro conteúdo, truncado", Corta(Outro, QStringLiteral("outro-truncado.dbk")), false,
+         Descompressao, NaoEPacote(Pasta.Arquivo(QStringLiteral("pacotes/outro-truncado.dbk")), false)},
         {"inexistente", Nenhum, true, Descompressao,
          "O arquivo " + QDir::toNativeSeparators(Nenhum) + " não foi encontrado."},
         {"falta o banco de uma linha", Pacote(QStringLiteral("falta.cmp"), {Catalogo, Decl0, Decl2}), true,

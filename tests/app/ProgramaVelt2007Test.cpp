@@ -272,13 +272,16 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
         ASSERT_TRUE(c.Prepara());
         const TEstadoCaminho Antes = EstadoCaminho(Propria);
 
+        // What this process has open the program may inherit (this process's own engine tables among
+        // them, open for as long as its engine lingers on a database): none of it is the program's.
+        const QStringList Herdaveis = ArquivosAbertos(QCoreApplication::applicationPid());
         QProcess Programa;
         Programa.setProcessEnvironment(Ambiente);
         Programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         IniciaComoUsuario(Programa, UsuarioTeste, QStringLiteral(VELT_PROGRAMA_VELT2007), {});
         ASSERT_TRUE(EsperaInicio(Programa));
-        // Its own folder, once it listens there; the engine's lock tables somewhere else mean it will
-        // not.
+        // Its own folder, once it listens there; engine lock tables of its own somewhere else mean it
+        // will not.
         QString Particular;
         const bool Escuta = EsperaAte([&] {
             for (const QString& n : QDir(Temp).entryList(
@@ -287,7 +290,8 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
                     Particular = Temp + u'/' + n;
             const QStringList Abertos = ArquivosAbertos(Programa.processId());
             const bool TabelasFora = std::any_of(Abertos.begin(), Abertos.end(), [&](const QString& a) {
-                return a.contains(QStringLiteral("/fb_lock_")) && !a.startsWith(Propria + u'-');
+                return a.contains(QStringLiteral("/fb_lock_")) && !a.startsWith(Propria + u'-') &&
+                       !Herdaveis.contains(a);
             });
             return !Particular.isEmpty() || TabelasFora || Programa.state() == QProcess::NotRunning;
         });
@@ -316,6 +320,65 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
         EXPECT_FALSE(QFileInfo::exists(Particular));
         EXPECT_TRUE(EstadoCaminho(Propria) == Antes);
     }
+}
+
+// "<temp>/Velt2007-<uid>" open to all: each start makes a private folder. One killed leaves its folder
+// behind; the next start removes it, and its own goes as it ends.
+TEST_F(TUsuarioPrograma, PastaParticularDeUmInicioMortoSaiNoProximo) {
+    QTemporaryDir Raiz;
+    const QString Temp = Raiz.filePath(QStringLiteral("tmp"));
+    const QString Propria = Temp + QStringLiteral("/Velt2007-") + QString::number(getuid());
+    ASSERT_TRUE(QDir().mkpath(Propria));
+    ASSERT_EQ(chmod(QFile::encodeName(Temp).constData(), 01777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Propria).constData(), 0777), 0);
+    QProcessEnvironment Ambiente = this->Ambiente();
+    for (const char* Variavel : {"XDG_RUNTIME_DIR", "FIREBIRD_LOCK"})
+        Ambiente.remove(QLatin1String(Variavel));
+    Ambiente.insert(QStringLiteral("TMPDIR"), Temp);
+    // The private folder where a start listens, other than those of Antes.
+    const auto Escuta = [&](QProcess& Programa, const QStringList& Antes) {
+        QString Achada;
+        EsperaAte([&] {
+            for (const QString& n :
+                 QDir(Temp).entryList({QFileInfo(Propria).fileName() + QStringLiteral("-*")}, QDir::Dirs))
+                if (!Antes.contains(Temp + u'/' + n) &&
+                    QFileInfo::exists(Temp + u'/' + n + u'/' + QLatin1String(NomeSocketInstancia)))
+                    Achada = Temp + u'/' + n;
+            return !Achada.isEmpty() || Programa.state() == QProcess::NotRunning;
+        });
+        return Achada;
+    };
+
+    QProcess Morta;
+    Morta.setProcessEnvironment(Ambiente);
+    Morta.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Morta.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+    ASSERT_TRUE(EsperaInicio(Morta));
+    const QString DaMorta = Escuta(Morta, {});
+    if (DaMorta.isEmpty())
+        Termina(Morta);
+    ASSERT_FALSE(DaMorta.isEmpty());
+    Morta.kill();
+    ASSERT_TRUE(EsperaFim(Morta));
+    ASSERT_TRUE(QFileInfo(DaMorta).isDir());
+
+    QProcess Nova;
+    Nova.setProcessEnvironment(Ambiente);
+    Nova.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Nova.start(QStringLiteral(VELT_PROGRAMA_VELT2007), {});
+    ASSERT_TRUE(EsperaInicio(Nova));
+    const QString DaNova = Escuta(Nova, {DaMorta});
+    if (DaNova.isEmpty())
+        Termina(Nova);
+    ASSERT_FALSE(DaNova.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DaMorta));
+    ::kill(pid_t(Nova.processId()), SIGTERM);
+    ASSERT_TRUE(EsperaFim(Nova));
+    EXPECT_EQ(Nova.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(DaNova));
+    EXPECT_EQ(QDir(Temp).entryList({QFileInfo(Propria).fileName() + QStringLiteral("-*")}, QDir::Dirs),
+              QStringList());
+    EXPECT_TRUE(QFileInfo(Propria).isDir());
 }
 
 TEST(PrevInst, PedidoDeOutraCopiaTrazAJanelaEASondaNao) {

@@ -429,6 +429,50 @@ TEST_F(Compressao, TamanhoDescomprimidoSomaOsArquivos) {
     EXPECT_EQ(TamanhoDescomprimido(Caminho(Destino("t.cmp")), nullptr), 0);
 }
 
+// The names a package gives from its first header on, also when it is cut short after them or its
+// data is damaged; none for what does not start as a package.
+TEST_F(Compressao, NomesNoPacoteDesdeOPrimeiroCabecalho) {
+    QByteArray Aleatorio(200000, '\0');
+    for (char& c : Aleatorio)
+        c = char(QRandomGenerator::global()->bounded(256));
+    const QStringList Nomes = {"Velt.FDB", "b.fdb", "c.fdb"};
+    for (const QString& n : Nomes) {
+        Pasta.Grava("DADOS/" + n, Aleatorio);
+        ASSERT_EQ(AdicionaArquivo(Caminho(Dados(n))), 1);
+    }
+    ASSERT_EQ(Comprimir(Caminho(Destino("t.cmp")), nullptr), 1);
+    const QByteArray Inteiro = Le(Destino("t.cmp"));
+    // Cut inside the second file's data, and inside the first header.
+    Pasta.Grava("destino/cortado.cmp", Inteiro.left(Inteiro.size() / 2));
+    Pasta.Grava("destino/cabecalho.cmp", Inteiro.left(20));
+    QByteArray Estragado = Inteiro;
+    for (qsizetype i = 200; i < 400; ++i)
+        Estragado[i] = char(~Estragado[i]);
+    Pasta.Grava("destino/estragado.cmp", Estragado);
+    Pasta.Grava("destino/lixo.cmp", "isto nao e um pacote");
+    const struct {
+        const char* Pacote;
+        QStringList Esperados;
+    } Casos[] = {
+        {"t.cmp", Nomes},         {"cortado.cmp", {"Velt.FDB", "b.fdb"}},
+        {"estragado.cmp", Nomes}, {"cabecalho.cmp", {}},
+        {"lixo.cmp", {}},         {"nenhum.cmp", {}},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Pacote);
+        QStringList Lidos;
+        const int32_t n = NomesNoPacote(
+            Caminho(Destino(c.Pacote)),
+            [](const char* Nome, void* Lista) {
+                *static_cast<QStringList*>(Lista) << QString::fromUtf8(Nome);
+            },
+            &Lidos);
+        EXPECT_EQ(Lidos, c.Esperados);
+        EXPECT_EQ(n, c.Esperados.size());
+        EXPECT_EQ(NomesNoPacote(Caminho(Destino(c.Pacote)), nullptr, nullptr), n);
+    }
+}
+
 TEST_F(Compressao, CancelarDaDoisSemSaidaEANaoVazaParaAProxima) {
     Pasta.Grava("DADOS/Velt.FDB", QByteArray(2000000, 'b'));
     auto Empacota = [&] {

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -171,6 +174,73 @@ TEST(EnderecoInstancia, PastaDoUsuarioHostilDaUmaParticularAoProcesso) {
         EXPECT_EQ(EscolhePastaExecucao().Pasta, Escolhida.Pasta);
         EXPECT_FALSE(QFileInfo::exists(Propria));
     }
+}
+
+// The private folders that killed starts of this user left (nobody holds their lock) go at the next
+// choice, and only those: what a link inside one leads to stays, as do a folder whose process lives,
+// a link under such a name and another user's folder.
+TEST(EnderecoInstancia, PastasParticularesDeInicioMortoSaemNaProximaEscolha) {
+    QTemporaryDir Raiz;
+    const QString r = Raiz.path();
+    const QString Temp = r + QStringLiteral("/tmp");
+    ASSERT_TRUE(CriaPasta(Temp, 01777));
+    const QString Propria = Temp + QStringLiteral("/Velt2007-") + QString::number(getuid());
+    ASSERT_TRUE(CriaPasta(Propria, 0777));
+    const auto Particular = [&](const char* Final) { return Propria + u'-' + QLatin1String(Final); };
+
+    // What a dead start leaves: its socket, its lock, the engine's tables, and here a link planted
+    // to a folder that must outlive it.
+    const QString Alvo = r + QStringLiteral("/alvo");
+    ASSERT_TRUE(CriaPasta(Alvo, 0700));
+    ASSERT_TRUE(QFile(Alvo + QStringLiteral("/guardado")).open(QIODevice::WriteOnly));
+    const QStringList Mortas = {Particular("morta1"), Particular("morta2")};
+    for (const QString& m : Mortas) {
+        ASSERT_TRUE(CriaPasta(m + QStringLiteral("/Velt2007-firebird"), 0700) &&
+                    chmod(QFile::encodeName(m).constData(), 0700) == 0);
+        ASSERT_TRUE(QFile(m + QStringLiteral("/Velt2007-firebird/fb_init")).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QFile::link(Alvo, m + QStringLiteral("/ligacao")));
+    }
+    // A live start holds the lock of its folder for as long as it runs.
+    const QString Viva = Particular("viva01");
+    ASSERT_TRUE(CriaPasta(Viva, 0700));
+    ASSERT_TRUE(QFile(Viva + QStringLiteral("/TVelt2007.lock")).open(QIODevice::WriteOnly));
+    const int TravaViva = open(QFile::encodeName(Viva).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(TravaViva, 0);
+    ASSERT_EQ(flock(TravaViva, LOCK_EX | LOCK_NB), 0);
+    const QString Ligacao = Particular("ligac1");
+    ASSERT_TRUE(QFile::link(Alvo, Ligacao));
+    const QString Alheia = Particular("alhei1");
+    const bool ComoRoot = geteuid() == 0;
+    if (ComoRoot) {
+        ASSERT_TRUE(CriaPasta(Alheia, 0700));
+        ASSERT_EQ(lchown(QFile::encodeName(Alheia).constData(), OutroUsuarioTeste, OutroUsuarioTeste), 0);
+    } else {
+        std::printf("[ SKIPPED  ] a pasta de outro usuário só se faz como root\n");
+    }
+    const QStringList Ficam = {Propria, Viva, Ligacao, Alvo, Alheia};
+    std::vector<TEstadoCaminho> Antes;
+    for (const QString& f : Ficam)
+        Antes.push_back(EstadoCaminho(f));
+
+    const QByteArray ValorTmp = QFile::encodeName(Temp);
+    TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", nullptr);
+    TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+    const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao();
+    EXPECT_TRUE(Escolhida.Particular);
+    for (const QString& m : Mortas)
+        EXPECT_FALSE(QFileInfo::exists(m) || QFileInfo(m).isSymLink()) << m.toStdString();
+    for (std::size_t i = 0; i < Antes.size(); ++i)
+        EXPECT_TRUE(EstadoCaminho(Ficam[int(i)]) == Antes[i]) << Ficam[int(i)].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Alvo + QStringLiteral("/guardado")));
+
+    // The folder just made is this process's, locked as the live one: no later choice takes it.
+    EXPECT_TRUE(PastaSoDoUsuario(Escolhida.Pasta));
+    const int Outra =
+        open(QFile::encodeName(Escolhida.Pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(Outra, 0);
+    EXPECT_NE(flock(Outra, LOCK_EX | LOCK_NB), 0);
+    close(Outra);
+    close(TravaViva);
 }
 
 TEST(EnderecoInstancia, SemPastaQueSePossaFazerDizPorQue) {

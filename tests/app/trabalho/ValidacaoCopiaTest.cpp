@@ -311,7 +311,7 @@ TEST_F(ValidacaoCopiaTest, PacoteMaiorQueOEspacoLivreDizQuantoPrecisa) {
     Trabalho = CriaPastaRestauracao();
     ASSERT_FALSE(Trabalho.isEmpty());
     EXPECT_EQ(DescompactaCopia(Dbk, Trabalho, nullptr), 0);
-    const TRecusaCopia Recusa = RecusaDescompactacao(Dbk, Trabalho);
+    const TRecusaCopia Recusa = RecusaDescompactacao(Dbk, Trabalho, false);
     EXPECT_EQ(Recusa.Motivo, TMotivoRecusa::SemEspaco);
     EXPECT_EQ(Recusa.Necessario, qint64(12) << 20);
     EXPECT_EQ(TextoRecusaCopia(Recusa, Dbk, false), "Não há espaço suficiente em " +
