@@ -44,7 +44,8 @@ namespace {
 // output line), this test program is a worker that dies at that point as a crash or a kill would;
 // with "fim" it crashes in its teardown after its last line, with "fim1" it ends with 1 there. With
 // VELT_TESTE_REPARO_TRAVA ("<stage>") it stops at that point without a word, as one stuck in the
-// engine. With VELT_TESTE_REPARO_ANOTA (a file) it writes there the lock folder it uses.
+// engine ("<stage>+": at the stage's first output line, before it is sent). With
+// VELT_TESTE_REPARO_ANOTA (a file) it writes there the lock folder it uses.
 const bool ModoTrabalhador = [] {
     const QByteArray Ponto = qgetenv("VELT_TESTE_REPARO_MATA");
     const QByteArray Trava = qgetenv("VELT_TESTE_REPARO_TRAVA");
@@ -58,7 +59,8 @@ const bool ModoTrabalhador = [] {
         return false;
     const bool Durante = Ponto.endsWith('+');
     const auto Etapa = EtapaReparoDoNome(QString::fromLatin1(Durante ? Ponto.chopped(1) : Ponto));
-    const auto Parada = EtapaReparoDoNome(QString::fromLatin1(Trava));
+    const bool ParadaDurante = Trava.endsWith('+');
+    const auto Parada = EtapaReparoDoNome(QString::fromLatin1(ParadaDurante ? Trava.chopped(1) : Trava));
     const QByteArray Anota = qgetenv("VELT_TESTE_REPARO_ANOTA");
     DefineGanchoTrabalhadorReparo([=](TEtapaReparo e, bool d) {
         if (!Anota.isEmpty()) {
@@ -68,10 +70,11 @@ const bool ModoTrabalhador = [] {
         }
         if (Etapa && e == *Etapa && d == Durante)
             raise(SIGKILL);
-        if (Parada && e == *Parada && !d) {
-            QFile f(QFile::decodeName(Anota) + QStringLiteral(".parado"));
-            f.open(QIODevice::WriteOnly);
-            f.close();
+        if (Parada && e == *Parada && d == ParadaDurante) {
+            if (!Anota.isEmpty()) {
+                QFile f(QFile::decodeName(Anota) + QStringLiteral(".parado"));
+                f.open(QIODevice::WriteOnly);
+            }
             for (;;)
                 pause();
         }
@@ -228,6 +231,15 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
             });
         };
     };
+    // The worker held at its stage's first line: the stop lands inside that stage however loaded the
+    // machine, never after a stage that ran to its end meanwhile.
+    const auto ParaDentro = [&](const char* Etapa, const char* Texto) {
+        return [=](TFoRepararBanco& f) {
+            DefineProgramaFilhos(ProgramaDeTeste());
+            qputenv("VELT_TESTE_REPARO_TRAVA", Etapa);
+            ParaQuando(Texto)(f);
+        };
+    };
     const Caso Casos[] = {
         {"held elsewhere",
          [&](TFoRepararBanco&) {
@@ -255,10 +267,10 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
         {"worker killed in the restore", Mata("restauracao+"), TFoRepararBanco::TResultado::Falhou, true,
          true},
         {"worker killed in the check", Mata("verificacao"), TFoRepararBanco::TResultado::Falhou, true, true},
-        {"stopped in the backup", ParaQuando("escrevendo"), TFoRepararBanco::TResultado::Parado, false,
-         false},
-        {"stopped in the restore", ParaQuando("restaurando"), TFoRepararBanco::TResultado::Parado, true,
-         false},
+        {"stopped in the backup", ParaDentro("copia+", "Iniciando Cópia"),
+         TFoRepararBanco::TResultado::Parado, false, false},
+        {"stopped in the restore", ParaDentro("restauracao+", "Iniciando restauração"),
+         TFoRepararBanco::TResultado::Parado, true, false},
         {"rename refused",
          [](TFoRepararBanco&) {
              TFoRepararBanco::DefineGanchoTeste([](TFoRepararBanco& d, TFoRepararBanco::TPontoTeste p) {
@@ -271,6 +283,7 @@ TEST_F(FoRepararBancoTest, FalhaDeixaOBancoComoEstava) {
     for (const Caso& c : Casos) {
         SCOPED_TRACE(c.Nome);
         const TVariavelAmbiente SemMorte("VELT_TESTE_REPARO_MATA", nullptr);
+        const TVariavelAmbiente SemParada("VELT_TESTE_REPARO_TRAVA", nullptr);
         Mensagens.Limpa();
         const QByteArray Original = ConteudoArquivo(Empresa());
         auto f = Dialogo();
