@@ -1520,6 +1520,23 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                 }
                 Modo = TModoGravacao::Alteracao;
             } else {
+                // The screen's item lost its row (deleted elsewhere): it is stored as a new item,
+                // never onto another one that has its code and beneficiary.
+                if (!Inteiro(Item.GetItemDK()).isNull()) {
+                    const TLocalizacao Outro = Localiza(Item, false, ConsultaLocalizacao.get());
+                    if (Outro == TLocalizacao::Erro)
+                        return Falha;
+                    if (Outro == TLocalizacao::Achou) {
+                        const bool Lido = ItemAnterior.ItemDK == Item.GetItemDK();
+                        throw EColecaoError(
+                            92,
+                            QStringList{Lido ? ItemAnterior.NiFormatado()
+                                             : Item.Beneficiario.GetNiFormatado(),
+                                        Lido ? ItemAnterior.Codigo : Item.CodigoRetencao.COD_RETENCAO,
+                                        Item.Beneficiario.GetNiFormatado(), Item.CodigoRetencao.COD_RETENCAO}
+                                .join(u';'));
+                    }
+                }
                 LimpaGravado();
                 P->Chave->SetNulo();
                 P->TipoAnterior->SetNulo();
@@ -1561,19 +1578,32 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         ItemAnterior = IdentidadeDe(Item);
 
     ++Contador;
-    if (ModoSequencial == 0)
-        FechaJanelasDeFora();
-    if (!Lote && ModoSequencial == 0 && TemLinhas(ConsultaAtual))
-        AtualizaJanelaAposSalvar(Item, Modo);
-
     const auto Resultado = TResultado(P->Resultado->GetInteiro());
+    const QString ChaveSalva =
+        P->ChaveSaida->EhNulo() ? QString() : QString::number(P->ChaveSaida->GetInteiro());
+    // The procedure replaced or summed into a stored row other than the one the item was found
+    // at (in a batch none is looked up): what that row held is not known here, and the windows
+    // may hold it as it was.
+    const bool OutraLinha = (Resultado == Substituido || Resultado == Somado) &&
+                            (ItemGravadoLimpo || ItemGravado->GetItemDK() != ChaveSalva);
+    bool Releitura = false;
+    if (ModoSequencial == 0) {
+        FechaJanelasDeFora();
+        if (OutraLinha) {
+            DescartaJanelas();
+            Releitura = !Lote;
+        } else if (!Lote && TemLinhas(ConsultaAtual)) {
+            Releitura = !AtualizaJanelaAposSalvar(Item, Modo, ChaveSalva);
+        }
+    }
+
     if (Resultado == Incluido && Total != -1)
         ++Total;
-    if (!P->ChaveSaida->EhNulo()) {
-        const int Chave = int(P->ChaveSaida->GetInteiro());
-        if (Item.GetItemDK().isEmpty())
-            Item.SetItemDK(QString::number(Chave));
-        ChaveAtual = Chave;
+    if (!ChaveSalva.isEmpty()) {
+        // A new row (also for an item whose row was gone) gives the item its key.
+        if (Item.GetItemDK() != ChaveSalva)
+            Item.SetItemDK(ChaveSalva);
+        ChaveAtual = ChaveSalva.toInt();
     }
     ItemAnterior.Processo = Item.Processo.GetTexto();
     ItemAnterior.Vara = Item.Vara.GetTexto();
@@ -1590,10 +1620,10 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     TResumo& Resumo = *Anexo.GetResumo();
     bool Marcado = false;
     if (!Lote) {
-        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido)) {
+        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido || OutraLinha)) {
             // Values the rules kept off the screen were counted or not, as the summary was made:
-            // what the item took out of it is not known.
-            if (GravadoForaDasRegras) {
+            // what the item took out of it is not known; nor is what another row held.
+            if (GravadoForaDasRegras || OutraLinha) {
                 MarcaResumosParaRecalculo();
                 Marcado = true;
             } else {
@@ -1621,7 +1651,25 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     }
     if (NomeMudou)
         SalvaAlteracoes();
+    // Standing again on the row saved, as it is stored, once everything is committed.
+    if (Releitura) {
+        ReposicionaJanela();
+        FlagInicio = 0;
+        FlagFim = 0;
+    }
     return Resultado;
+}
+
+// Browsing only: the main query is then one of the windows.
+void TColecaoVeltItem::DescartaJanelas() {
+    FJudiciaisDaJanela = {};
+    for (TConsultaFb* Janela :
+         {static_cast<TConsultaFb*>(ConsultaInicio.get()), static_cast<TConsultaFb*>(ConsultaAnterior.get()),
+          static_cast<TConsultaFb*>(ConsultaProxima.get()), static_cast<TConsultaFb*>(ConsultaFim.get()),
+          ConsultaPrincipal.get()})
+        if (Janela)
+            Janela->Fecha();
+    ConsultaAtual = ConsultaPrincipal.get();
 }
 
 void TColecaoVeltItem::FechaJanelasDeFora() {
@@ -1630,9 +1678,16 @@ void TColecaoVeltItem::FechaJanelasDeFora() {
             Janela->Fecha();
 }
 
-// Shows the saved item in the window without reading it again.
-void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo) {
+// Shows the saved item in the window without reading it again; false when the windows were
+// dropped instead, their current row being another item's.
+bool TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo, const QString& Chave) {
     try {
+        if (Modo == TModoGravacao::Alteracao &&
+            ConsultaAtual->Campo(ColunasDe(ConsultaAtual).Chave).GetTexto().trimmed() != Chave) {
+            // The item was found by its code and beneficiary while the collection stood elsewhere.
+            DescartaJanelas();
+            return false;
+        }
         if (Modo == TModoGravacao::Inclusao) {
             if (ConsultaAtual == ConsultaFim.get()) {
                 AcrescentaLinha();
@@ -1643,7 +1698,7 @@ void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao M
             }
         }
         if (!TemLinhas(ConsultaAtual))
-            return;
+            return true;
         TConsultaFb& Janela = *ConsultaAtual;
         Janela.Campo(1).SetValor(*FParametrosItem->ChaveSaida);
         const int Ultimo = Procedimento->QtdeParametros() - 4;
@@ -1655,6 +1710,7 @@ void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao M
     } catch (const std::exception& e) {
         FalhaBanco(TextoAbrirConsulta, e);
     }
+    return true;
 }
 
 namespace {
@@ -1780,10 +1836,22 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     }
     if (!ExecutaComando(ConsultaComando.get()))
         return false;
-    // The window shows what is stored: the row goes only once the item is gone.
+    // The window shows what is stored: the row goes only once the item is gone, and only when it
+    // is the item's (the collection may stand on another).
     if (ModoSequencial == 0)
-        if (auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual); TemLinhas(Janela))
-            Janela->ExcluiLinha();
+        if (auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual); TemLinhas(Janela)) {
+            bool DoItem = false;
+            try {
+                DoItem = Janela->Campo(ColunasDe(Janela).Chave).GetTexto().trimmed() == Item.GetItemDK();
+            } catch (const std::exception&) {
+            }
+            if (DoItem) {
+                Janela->ExcluiLinha();
+            } else {
+                DescartaJanelas();
+                ChaveAtual = Item.GetItemDK().toInt();
+            }
+        }
     if (Total != -1)
         --Total;
     // It may have been the last one.

@@ -115,7 +115,9 @@ public:
     bool LocalizaItem(TVeltItem& Item);
     bool CarregaItem(TVeltItem& Item);
     // A TResultado. Raises EColecaoError 92 when a stored item is changed onto the code and
-    // beneficiary of another stored item, before anything is written.
+    // beneficiary of another stored item, or an item whose row is gone (deleted elsewhere) has
+    // those of a stored item, before anything is written. Browsing, the collection stands on the
+    // row saved afterwards, as stored.
     TResultado SalvaItem(TVeltItem& Item);
     bool ExcluiItem(TVeltItem& Item);
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
@@ -275,7 +277,11 @@ private:
     TParametrosJudicial& ParametrosJudicial();
     // Whether a save sends a new row or replaces the one stored.
     enum class TModoGravacao { Inclusao, Alteracao };
-    void AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo);
+    // Chave: of the row saved.
+    bool AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo, const QString& Chave);
+    // Every browsing window closed, to be read again at the current key when next used: a save
+    // changed a stored row that they may hold as it was.
+    void DescartaJanelas();
     void SalvaJudiciaisDoItem(TVeltItem& Item);
     // Whether the stored row, read into ItemGravado, was stored under other rules than Item is
     // saved by, or holds values its own rules forbid.

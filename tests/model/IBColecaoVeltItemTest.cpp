@@ -632,6 +632,167 @@ TEST_F(TItens, ItemSalvoNaTelaApareceNaJanelaSemNovaLeitura) {
     EXPECT_EQ(Item->GetItemDK(), Primeiro->GetItemDK());
 }
 
+// ---- Saves that change another stored row --------------------------------------------------------
+
+namespace {
+
+// Each item the collection loads from its first on: key, beneficiary base and January's income.
+QStringList Carregados(TColecaoVeltItem& c, TVeltItem& Item) {
+    QStringList Lidos;
+    for (c.CarregaPrimeiro(Item); !c.NoFim(); c.CarregaProximo(Item))
+        Lidos << Item.GetItemDK() + u':' + Item.Beneficiario.GetNiSemDV().left(9) + u':' +
+                     QString::number(Item.Tributaveis.GetRendimento(1)->GetValor() / Reais);
+    return Lidos;
+}
+
+} // namespace
+
+class TItensSubstituidos : public TItens {
+protected:
+    void SetUp() override {
+        TItens::SetUp();
+        TColecaoVeltItem& c = Abre(0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(c.SalvaItem(*NovoItem("0561", Ni[i], Nome, 1000 * (i + 1))),
+                      TColecaoVeltItem::Incluido);
+    }
+    // The rows stored, as Carregados writes them.
+    QStringList Gravados() const {
+        const QString Lista = Consulta(
+            "SELECT LIST(VELT_ITEM_DK || ':' || TRIM(E_NR_PF_PJ) || ':' || CAST(REND_01 AS INTEGER), ',') "
+            "FROM (SELECT * FROM VELT_ITENS ORDER BY VELT_ITEM_DK)");
+        return Lista == u"<vazio>" || Lista.isEmpty() ? QStringList() : Lista.split(u',');
+    }
+    // What the collection loads is what is stored (Percorre: walked from its first item), and the
+    // summaries that say they are current hold its sums.
+    void Confere(const char* Passo, bool Percorre = true) {
+        SCOPED_TRACE(Passo);
+        auto Lido = Vazio();
+        if (Percorre) {
+            EXPECT_EQ(Carregados(*Colecao, *Lido), Gravados());
+        }
+        const QStringList Somas = SomasDosItens::Corrente(Arquivo(), 1);
+        const QStringList Gravado = SomasDosItens::DoResumoGravado(Arquivo(), 1);
+        if (Gravado.last() == u"corrente") {
+            EXPECT_EQ(Gravado, Somas);
+        }
+        for (const TResumo* Resumo : {Declaracao->GetResumo(), Declaracao->GetResumoTotal()})
+            if (Resumo->OK) {
+                EXPECT_EQ(SomasDosItens::DoResumo(*Resumo), Somas);
+            }
+    }
+
+    const QString Ni[3] = {Cpf("100000001"), Cpf("100000002"), Cpf("100000003")};
+    // One name for all: a new name of the beneficiary ends the transaction, which would hide what
+    // these tests look for.
+    const QString Nome = QStringLiteral("MARIA DA SILVA");
+};
+
+// A screen item without a stored key saved with the code and beneficiary of a stored item, while
+// the collection stands on another: the stored item takes the screen's amounts, and the window holds
+// no copy of what it had; deleted, it is gone from every load.
+TEST_F(TItensSubstituidos, GravacaoSobreOutroItemDeixaAJanelaComoOBanco) {
+    TColecaoVeltItem& c = *Colecao;
+    auto Tela = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Tela));
+    auto Novo = NovoItem("0561", Ni[1], Nome, 8061);
+    ASSERT_EQ(c.SalvaItem(*Novo), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(
+        Consulta("SELECT CAST(REND_01 AS INTEGER) FROM VELT_ITENS WHERE VELT_ITEM_DK = " + Novo->GetItemDK()),
+        "8061");
+    auto Atual = Vazio();
+    ASSERT_TRUE(c.CarregaAtual(*Atual));
+    EXPECT_EQ(Atual->GetItemDK(), Novo->GetItemDK());
+    EXPECT_EQ(Atual->Tributaveis.GetRendimento(1)->GetValor(), 8061 * Reais);
+    ASSERT_TRUE(c.CarregaProximo(*Atual));
+    EXPECT_EQ(Atual->Beneficiario.GetNiSemDV().left(9), Ni[2].left(9));
+    Confere("substituido");
+
+    // Deleted as the screen shows it, and deleted while the collection stands on another item.
+    ASSERT_TRUE(c.CarregaItem(*Novo));
+    ASSERT_TRUE(c.ExcluiItem(*Novo));
+    EXPECT_EQ(Gravados().size(), 2);
+    Confere("excluido");
+    auto Ultimo = Vazio();
+    ASSERT_TRUE(c.CarregaUltimo(*Ultimo));
+    auto Primeiro = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Primeiro));
+    ASSERT_TRUE(c.ExcluiItem(*Ultimo));
+    Confere("excluido de outra posicao");
+    EXPECT_TRUE(Declaracao->GetResumo()->OK);
+    EXPECT_TRUE(Mensagens.Mensagens().empty());
+}
+
+// The item on the screen was deleted elsewhere (another page of the same source): saved, it never
+// lands silently on another stored item. Onto the code and beneficiary of one it is refused; on
+// its own it is stored as a new item, and saved again it stays that one.
+TEST_F(TItensSubstituidos, ItemDaTelaSemLinhaNaoCaiSobreOutro) {
+    TColecaoVeltItem& c = *Colecao;
+    auto Tela = Vazio();
+    ASSERT_TRUE(c.CarregaPrimeiro(*Tela));
+    ASSERT_TRUE(c.CarregaProximo(*Tela));
+    ASSERT_EQ(Tela->Beneficiario.GetNiSemDV().left(9), Ni[1].left(9));
+    const QString Chave = Tela->GetItemDK();
+    {
+        TColecaoVeltItem OutraPagina(*Declaracao, *Declaracao);
+        OutraPagina.DefineModoSequencial(0);
+        auto Mesmo = Vazio();
+        Mesmo->SetItemDK(Chave);
+        ASSERT_TRUE(OutraPagina.CarregaItem(*Mesmo));
+        ASSERT_TRUE(OutraPagina.ExcluiItem(*Mesmo));
+    }
+    // This collection's windows may still show the row deleted by the other one: only what is
+    // stored is compared.
+    Confere("excluido em outra pagina", false);
+
+    Tela->Beneficiario.SetNi(Ni[2]);
+    EsperaRecusa92(c, *Tela, Ni[1], Ni[2], QStringLiteral("0561"));
+    EXPECT_EQ(Consulta("SELECT CAST(REND_01 AS INTEGER) FROM VELT_ITENS WHERE E_NR_PF_PJ = '" +
+                       Ni[2].left(9) + "'"),
+              "3000");
+    Confere("recusado", false);
+
+    Tela->Beneficiario.SetNi(Ni[1]);
+    Tela->Tributaveis.GetRendimento(1)->SetValor(2500 * Reais);
+    ASSERT_EQ(c.SalvaItem(*Tela), TColecaoVeltItem::Incluido);
+    EXPECT_NE(Tela->GetItemDK(), Chave);
+    Confere("gravado como novo", false);
+    Tela->Tributaveis.GetRendimento(1)->SetValor(2600 * Reais);
+    ASSERT_EQ(c.SalvaItem(*Tela), TColecaoVeltItem::Substituido);
+    EXPECT_EQ(Gravados().size(), 3);
+    Confere("gravado de novo", false);
+    EXPECT_TRUE(Declaracao->GetResumo()->OK);
+}
+
+// An import that sums into or replaces a stored item while the collection browses: the next loads
+// bring the amounts stored, not those read before the import.
+TEST_F(TItensSubstituidos, ImportacaoSobreItemGravadoEDepoisUmaCarga) {
+    for (const auto Acao : {TAcaoImportacao::Soma, TAcaoImportacao::Substitui}) {
+        SCOPED_TRACE(int(Acao));
+        TColecaoVeltItem& c = *Colecao;
+        auto Tela = Vazio();
+        ASSERT_TRUE(c.CarregaPrimeiro(*Tela));
+        const QString Chave = Tela->GetItemDK();
+        const QString Antes =
+            Consulta("SELECT CAST(REND_01 AS INTEGER) FROM VELT_ITENS WHERE VELT_ITEM_DK = " + Chave);
+        c.DefineModoInterativo(0);
+        auto Importado = NovoItem("0561", Ni[0], {}, 500);
+        Importado->Acao = Acao;
+        EXPECT_EQ(c.SalvaItem(*Importado),
+                  Acao == TAcaoImportacao::Soma ? TColecaoVeltItem::Somado : TColecaoVeltItem::Substituido);
+        c.DefineModoInterativo(1);
+        EXPECT_EQ(Consulta("SELECT CAST(REND_01 AS INTEGER) FROM VELT_ITENS WHERE VELT_ITEM_DK = " + Chave),
+                  Acao == TAcaoImportacao::Soma ? QString::number(Antes.toInt() + 500)
+                                                : QStringLiteral("500"));
+        auto Atual = Vazio();
+        ASSERT_TRUE(c.CarregaAtual(*Atual));
+        EXPECT_EQ(Atual->GetItemDK(), Chave);
+        EXPECT_EQ(QString::number(Atual->Tributaveis.GetRendimento(1)->GetValor() / Reais),
+                  Consulta("SELECT CAST(REND_01 AS INTEGER) FROM VELT_ITENS WHERE VELT_ITEM_DK = " + Chave));
+        Confere("importado");
+    }
+}
+
 // ---- Changing the beneficiary --------------------------------------------------------------------
 
 TEST_F(TItens, TrocaDeBeneficiarioParaUmQueJaTemOCodigoELevanta92) {
