@@ -20,6 +20,8 @@
 #include "db/ServicosFb.h"
 #include "db/TransacaoFb.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstring>
 
@@ -170,20 +172,36 @@ bool Permitido(bool Linha, int Mes, const TColecaoVeltItem::TRegrasValores& Regr
 }
 
 // Each value of the rows from the columns that follow Primeira, or 0 where the rules forbid one.
-// Silently, the values are only stored: the caller tells the item's sums once.
+// Silently, the values are only stored: the caller tells the item's sums once. Descartou, when
+// given, is set when the row holds a value the rules forbid.
 template <std::size_t N>
 void LeLinhas(const TLinhaFb& Linha, int Primeira, const std::array<TValoresMensais*, N>& Linhas,
               const std::array<bool, N>& Permitidas, const TColecaoVeltItem::TRegrasValores& Regras,
-              bool Silencioso) {
+              bool Silencioso, bool* Descartou = nullptr) {
     int Coluna = Primeira;
     for (std::size_t k = 0; k < N; ++k)
         for (int Mes = 1; Mes <= QtdeMeses; ++Mes, ++Coluna) {
-            const qint64 Valor = Permitido(Permitidas[k], Mes, Regras) ? Linha.GetMonetario(Coluna) : 0;
+            const bool Livre = Permitido(Permitidas[k], Mes, Regras);
+            const qint64 Valor = Livre ? Linha.GetMonetario(Coluna) : 0;
+            if (!Livre && Descartou && Linha.GetMonetario(Coluna) != 0)
+                *Descartou = true;
             TMonetario& Destino = (*Linhas[k])[std::size_t(Mes - 1)];
             if (Silencioso)
                 Destino.CarregaValor(Valor);
             else
                 Destino.SetValor(Valor);
+        }
+}
+
+// A value the rules forbid becomes 0 in the item.
+template <std::size_t N>
+void ZeraProibidos(const std::array<TValoresMensais*, N>& Linhas, const std::array<bool, N>& Permitidas,
+                   const TColecaoVeltItem::TRegrasValores& Regras) {
+    for (std::size_t k = 0; k < N; ++k)
+        for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
+            TMonetario& Valor = (*Linhas[k])[std::size_t(Mes - 1)];
+            if (!Permitido(Permitidas[k], Mes, Regras) && Valor.ValorComSinalSimples() != 0)
+                Valor.SetValor(0);
         }
 }
 
@@ -888,8 +906,11 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
     // The values are stored silently and each of the item's sums is told once: only the sums
     // follow the values (the controls of a page take the whole item when it is shown).
     const TRegrasValores Regras = RegrasDoItemLido(Item, Lido);
-    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, true);
-    const bool TemJudiciais = Regras.Judiciais && Linha.GetInteiro(Colunas.TemSubjudice) == 1;
+    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, true, FDescarte);
+    const bool TemLinhaJudicial = Linha.GetInteiro(Colunas.TemSubjudice) == 1;
+    if (FDescarte && TemLinhaJudicial && !Regras.Judiciais)
+        *FDescarte = true;
+    const bool TemJudiciais = Regras.Judiciais && TemLinhaJudicial;
     bool Acompanha = false;
     TConsultaFb* Judicial = JudicialDaSequencia(DataSet, int(Chave), Acompanha);
     if (!Acompanha) {
@@ -911,7 +932,7 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
         try {
             if (TemJudiciais)
                 LeLinhas(Judicial->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
-                         PermitidasJudiciais(Regras), Regras, true);
+                         PermitidasJudiciais(Regras), Regras, true, FDescarte);
         } catch (const std::exception& e) {
             FalhaBanco(TextoAbrirConsulta, e);
         }
@@ -1062,7 +1083,7 @@ void TColecaoVeltItem::CarregaJudiciais(TVeltItem& Item) {
         if (!ConsultaJudiciais->EstaVazia()) {
             const TRegrasValores Regras = RegrasDe(Item);
             LeLinhas(ConsultaJudiciais->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
-                     PermitidasJudiciais(Regras), Regras, false);
+                     PermitidasJudiciais(Regras), Regras, false, FDescarte);
         }
     } catch (const std::exception& e) {
         FalhaBanco(TextoAbrirConsulta, e);
@@ -1112,7 +1133,7 @@ void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Da
             return;
         const TRegrasValores Regras = RegrasDe(Item);
         LeLinhas(Adiante.LinhaNumero(int(Achou - J.Chaves.begin()) + 1), PrimeiraColunaJudicial,
-                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, true);
+                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, true, FDescarte);
     } catch (const std::exception& e) {
         J.Chaves.clear();
         J.Falhou = true;
@@ -1499,6 +1520,23 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                 }
                 Modo = TModoGravacao::Alteracao;
             } else {
+                // The screen's item lost its row (deleted elsewhere): it is stored as a new item,
+                // never onto another one that has its code and beneficiary.
+                if (!Inteiro(Item.GetItemDK()).isNull()) {
+                    const TLocalizacao Outro = Localiza(Item, false, ConsultaLocalizacao.get());
+                    if (Outro == TLocalizacao::Erro)
+                        return Falha;
+                    if (Outro == TLocalizacao::Achou) {
+                        const bool Lido = ItemAnterior.ItemDK == Item.GetItemDK();
+                        throw EColecaoError(
+                            92,
+                            QStringList{Lido ? ItemAnterior.NiFormatado()
+                                             : Item.Beneficiario.GetNiFormatado(),
+                                        Lido ? ItemAnterior.Codigo : Item.CodigoRetencao.COD_RETENCAO,
+                                        Item.Beneficiario.GetNiFormatado(), Item.CodigoRetencao.COD_RETENCAO}
+                                .join(u';'));
+                    }
+                }
                 LimpaGravado();
                 P->Chave->SetNulo();
                 P->TipoAnterior->SetNulo();
@@ -1540,19 +1578,32 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         ItemAnterior = IdentidadeDe(Item);
 
     ++Contador;
-    if (ModoSequencial == 0)
-        FechaJanelasDeFora();
-    if (!Lote && ModoSequencial == 0 && TemLinhas(ConsultaAtual))
-        AtualizaJanelaAposSalvar(Item, Modo);
-
     const auto Resultado = TResultado(P->Resultado->GetInteiro());
+    const QString ChaveSalva =
+        P->ChaveSaida->EhNulo() ? QString() : QString::number(P->ChaveSaida->GetInteiro());
+    // The procedure replaced or summed into a stored row other than the one the item was found
+    // at (in a batch none is looked up): what that row held is not known here, and the windows
+    // may hold it as it was.
+    const bool OutraLinha = (Resultado == Substituido || Resultado == Somado) &&
+                            (ItemGravadoLimpo || ItemGravado->GetItemDK() != ChaveSalva);
+    bool Releitura = false;
+    if (ModoSequencial == 0) {
+        FechaJanelasDeFora();
+        if (OutraLinha) {
+            DescartaJanelas();
+            Releitura = !Lote;
+        } else if (!Lote && TemLinhas(ConsultaAtual)) {
+            Releitura = !AtualizaJanelaAposSalvar(Item, Modo, ChaveSalva);
+        }
+    }
+
     if (Resultado == Incluido && Total != -1)
         ++Total;
-    if (!P->ChaveSaida->EhNulo()) {
-        const int Chave = int(P->ChaveSaida->GetInteiro());
-        if (Item.GetItemDK().isEmpty())
-            Item.SetItemDK(QString::number(Chave));
-        ChaveAtual = Chave;
+    if (!ChaveSalva.isEmpty()) {
+        // A new row (also for an item whose row was gone) gives the item its key.
+        if (Item.GetItemDK() != ChaveSalva)
+            Item.SetItemDK(ChaveSalva);
+        ChaveAtual = ChaveSalva.toInt();
     }
     ItemAnterior.Processo = Item.Processo.GetTexto();
     ItemAnterior.Vara = Item.Vara.GetTexto();
@@ -1567,9 +1618,18 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         SalvaJudiciaisDoItem(Item);
 
     TResumo& Resumo = *Anexo.GetResumo();
+    bool Marcado = false;
     if (!Lote) {
-        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido))
-            AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
+        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido || OutraLinha)) {
+            // Values the rules kept off the screen were counted or not, as the summary was made:
+            // what the item took out of it is not known; nor is what another row held.
+            if (GravadoForaDasRegras || OutraLinha) {
+                MarcaResumosParaRecalculo();
+                Marcado = true;
+            } else {
+                AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
+            }
+        }
         ItemAnterior = IdentidadeDe(Item);
         Item.SetModificado(false);
     } else if (Resultado == Incluido || Resultado == Somado) {
@@ -1586,12 +1646,30 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
 
     if (!Lote || Contador > TamanhoLote) {
         Contador = 0;
-        if (!ConfirmaComResumo() && Lote)
+        if (!ConfirmaComResumo(Marcado) && Lote)
             return InterrompeLote();
     }
     if (NomeMudou)
         SalvaAlteracoes();
+    // Standing again on the row saved, as it is stored, once everything is committed.
+    if (Releitura) {
+        ReposicionaJanela();
+        FlagInicio = 0;
+        FlagFim = 0;
+    }
     return Resultado;
+}
+
+// Browsing only: the main query is then one of the windows.
+void TColecaoVeltItem::DescartaJanelas() {
+    FJudiciaisDaJanela = {};
+    for (TConsultaFb* Janela :
+         {static_cast<TConsultaFb*>(ConsultaInicio.get()), static_cast<TConsultaFb*>(ConsultaAnterior.get()),
+          static_cast<TConsultaFb*>(ConsultaProxima.get()), static_cast<TConsultaFb*>(ConsultaFim.get()),
+          ConsultaPrincipal.get()})
+        if (Janela)
+            Janela->Fecha();
+    ConsultaAtual = ConsultaPrincipal.get();
 }
 
 void TColecaoVeltItem::FechaJanelasDeFora() {
@@ -1600,9 +1678,16 @@ void TColecaoVeltItem::FechaJanelasDeFora() {
             Janela->Fecha();
 }
 
-// Shows the saved item in the window without reading it again.
-void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo) {
+// Shows the saved item in the window without reading it again; false when the windows were
+// dropped instead, their current row being another item's.
+bool TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo, const QString& Chave) {
     try {
+        if (Modo == TModoGravacao::Alteracao &&
+            ConsultaAtual->Campo(ColunasDe(ConsultaAtual).Chave).GetTexto().trimmed() != Chave) {
+            // The item was found by its code and beneficiary while the collection stood elsewhere.
+            DescartaJanelas();
+            return false;
+        }
         if (Modo == TModoGravacao::Inclusao) {
             if (ConsultaAtual == ConsultaFim.get()) {
                 AcrescentaLinha();
@@ -1613,7 +1698,7 @@ void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao M
             }
         }
         if (!TemLinhas(ConsultaAtual))
-            return;
+            return true;
         TConsultaFb& Janela = *ConsultaAtual;
         Janela.Campo(1).SetValor(*FParametrosItem->ChaveSaida);
         const int Ultimo = Procedimento->QtdeParametros() - 4;
@@ -1625,6 +1710,7 @@ void TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao M
     } catch (const std::exception& e) {
         FalhaBanco(TextoAbrirConsulta, e);
     }
+    return true;
 }
 
 namespace {
@@ -1637,17 +1723,27 @@ bool JudiciaisVazios(const TVeltItem& Item) {
 
 } // namespace
 
+bool TColecaoVeltItem::RegrasDoGravadoMudaram(const TVeltItem& Item) const {
+    return !ItemGravadoLimpo && (GravadoForaDasRegras || RegrasDe(*ItemGravado) != RegrasDe(Item));
+}
+
 void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
     const bool Admite = Item.CodigoRetencao.SUBJUDICE;
     const bool Modificados = Item.Compensacao.GetModificado() || Item.SubJudice.GetModificado();
-    if (!MesmoItem(Item, ItemAnterior) && !Admite) {
+    // Whoever changed the code (or the kind of beneficiary), the court row is written again under
+    // the rules the item is now saved by, as the item's own row is: what they forbid is neither
+    // shown nor left stored.
+    const bool RegrasMudaram = RegrasDoGravadoMudaram(Item);
+    if ((!MesmoItem(Item, ItemAnterior) || RegrasMudaram) && !Admite) {
         // A code without court values drops what the item had.
         Item.Compensacao.Limpa();
         Item.SubJudice.Limpa();
         Item.Compensacao.SetModificado(true);
         Item.SubJudice.SetModificado(true);
         SalvaJudiciais(Item, true);
-    } else if (Admite && Modificados) {
+    } else if (Admite && (Modificados || RegrasMudaram)) {
+        const TRegrasValores Regras = RegrasDe(Item);
+        ZeraProibidos(LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
         SalvaJudiciais(Item, JudiciaisVazios(Item));
     }
 }
@@ -1693,15 +1789,24 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
 // ---- Deleting -----------------------------------------------------------------------------------
 
 void TColecaoVeltItem::GuardaGravado(TConsultaFb* Consulta) {
+    GravadoForaDasRegras = false;
+    FDescarte = &GravadoForaDasRegras;
+    const auto Fim = qScopeGuard([this] { FDescarte = nullptr; });
     LeItemBeneficiario(*ItemGravado, Consulta);
     ItemGravadoLimpo = false;
 }
 
 void TColecaoVeltItem::LimpaGravado() {
+    GravadoForaDasRegras = false;
     if (ItemGravadoLimpo)
         return;
     ItemGravado->Limpa();
     ItemGravadoLimpo = true;
+}
+
+void TColecaoVeltItem::MarcaResumosParaRecalculo() {
+    Anexo.GetResumo()->OK = false;
+    Velt.GetResumoTotal()->OK = false;
 }
 
 bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
@@ -1731,17 +1836,31 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     }
     if (!ExecutaComando(ConsultaComando.get()))
         return false;
-    // The window shows what is stored: the row goes only once the item is gone.
+    // The window shows what is stored: the row goes only once the item is gone, and only when it
+    // is the item's (the collection may stand on another).
     if (ModoSequencial == 0)
-        if (auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual); TemLinhas(Janela))
-            Janela->ExcluiLinha();
+        if (auto* Janela = dynamic_cast<TConjuntoFb*>(ConsultaAtual); TemLinhas(Janela)) {
+            bool DoItem = false;
+            try {
+                DoItem = Janela->Campo(ColunasDe(Janela).Chave).GetTexto().trimmed() == Item.GetItemDK();
+            } catch (const std::exception&) {
+            }
+            if (DoItem) {
+                Janela->ExcluiLinha();
+            } else {
+                DescartaJanelas();
+                ChaveAtual = Item.GetItemDK().toInt();
+            }
+        }
     if (Total != -1)
         --Total;
     // It may have been the last one.
     LinhaLida = false;
     if (ModoSequencial == 0)
         FechaJanelasDeFora();
-    if (Gravado) {
+    if (Gravado && GravadoForaDasRegras) {
+        MarcaResumosParaRecalculo();
+    } else if (Gravado) {
         TVeltItem Nenhum(&Velt, &Anexo);
         Nenhum.SetErros(nullptr);
         AtualizaResumos(*ItemGravado, Nenhum, false);

@@ -115,7 +115,9 @@ public:
     bool LocalizaItem(TVeltItem& Item);
     bool CarregaItem(TVeltItem& Item);
     // A TResultado. Raises EColecaoError 92 when a stored item is changed onto the code and
-    // beneficiary of another stored item, before anything is written.
+    // beneficiary of another stored item, or an item whose row is gone (deleted elsewhere) has
+    // those of a stored item, before anything is written. Browsing, the collection stands on the
+    // row saved afterwards, as stored.
     TResultado SalvaItem(TVeltItem& Item);
     bool ExcluiItem(TVeltItem& Item);
     // Adds every item of the statement's beneficiary, in all sources, to the statement.
@@ -135,6 +137,7 @@ public:
         bool Judiciais = false;       // deposits
         bool JudiciaisPessoa = false; // suspended income and tax, compensations
         bool DeducoesJudiciais = false;
+        bool operator==(const TRegrasValores&) const = default;
     };
     static TRegrasValores RegrasDe(const TVeltItem& Item);
 
@@ -274,8 +277,17 @@ private:
     TParametrosJudicial& ParametrosJudicial();
     // Whether a save sends a new row or replaces the one stored.
     enum class TModoGravacao { Inclusao, Alteracao };
-    void AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo);
+    // Chave: of the row saved.
+    bool AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo, const QString& Chave);
+    // Every browsing window closed, to be read again at the current key when next used: a save
+    // changed a stored row that they may hold as it was.
+    void DescartaJanelas();
     void SalvaJudiciaisDoItem(TVeltItem& Item);
+    // Whether the stored row, read into ItemGravado, was stored under other rules than Item is
+    // saved by, or holds values its own rules forbid.
+    bool RegrasDoGravadoMudaram(const TVeltItem& Item) const;
+    // The summary of the source and the declaration's total wait for a recomputation.
+    void MarcaResumosParaRecalculo();
     void AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido);
     // ItemGravado: the stored values of the item that Consulta stands on, or none.
     void GuardaGravado(TConsultaFb* Consulta);
@@ -312,6 +324,11 @@ private:
     TIdentidade ItemAnterior;
     std::unique_ptr<TVeltItem> ItemGravado;
     bool ItemGravadoLimpo = false;
+    // The stored row read into ItemGravado held values its rules forbid (left by an earlier
+    // version): the buffer does not hold all that the row did.
+    bool GravadoForaDasRegras = false;
+    // While a stored row is read into ItemGravado, where the read tells that it dropped a value.
+    bool* FDescarte = nullptr;
     std::unique_ptr<TConsultaFb> ConsultaJudiciais;
     std::unique_ptr<TConsultaFb> ConsultaJudiciaisSequencia;
     // Rows of the sequential query that the judicial cursor has followed (-1: out of step).

@@ -15,6 +15,7 @@
 #include "IBColecaoVeltItem.h"
 #include "ItensEmLote.h"
 #include "NomesArquivos.h"
+#include "SomasDosItens.h"
 #include "VeltCustomEdit.h"
 #include "VeltGridMeses.h"
 #include "VeltItem.h"
@@ -770,6 +771,34 @@ TEST_F(FBeneficiariosTest, TrocaDeJusticaRecodificaOsItensDoProcesso) {
     EXPECT_EQ(Codigos(), "5936");
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM VELT_ITENS WHERE E_FONTE_DK = 2"), "3");
     EXPECT_EQ(Frame->JusticaAtual, 1);
+}
+
+// The labour court's item holds court values in the 13th month, which only its code admits: made a
+// federal process, the item keeps none of them stored, and its summary, current, sums what is.
+TEST_F(FBeneficiariosTest, TrocaDeJusticaLevaOsValoresJudiciaisQueONovoCodigoNaoAdmite) {
+    Abre(Processo(2, "00000000000012345", "5936", 1) +
+             "UPDATE VELT_ITENS SET TEM_SUBJUDICE = 1;\n"
+             "INSERT INTO JUDICIAIS (E_VELT_ITEM_DK, REND_SUSP_03, REND_SUSP_13, DEP_JUD_13) "
+             "SELECT VELT_ITEM_DK, 100, 183.31, 18.86 FROM VELT_ITENS;\n"
+             "UPDATE RESUMOS SET TOT_BENEF = 1, TOT_REND = 100, TOT_REND_SUBJUD = 283.31, TOT_DEP_SUBJUD = "
+             "18.86, "
+             "OK = 1 WHERE E_FONTE_DK = 2;\n",
+         QStringLiteral("2006"), QStringLiteral("FrBeneficiariosAdv"));
+    ASSERT_EQ(SomasDosItens::DoResumoGravado(Arquivo(), 2), SomasDosItens::Corrente(Arquivo(), 2));
+    Frame->BbDesfazerFundoClick();
+    ASSERT_EQ(Frame->cmbTipoProcesso->currentText(), "Trabalho");
+    Mensagens.Responde(mrYes);
+    Frame->cmbTipoProcesso->setCurrentIndex(0);
+    emit Frame->cmbTipoProcesso->activated(0);
+    ASSERT_EQ(Consulta("SELECT LIST(DISTINCT TRIB_TRIBU) FROM VELT_ITENS WHERE E_FONTE_DK = 2"), "5928");
+    EXPECT_EQ(
+        Consulta("SELECT CAST(REND_SUSP_13 * 100 AS INTEGER) || '/' || CAST(DEP_JUD_13 * 100 AS INTEGER) || "
+                 "'/' || CAST(REND_SUSP_03 AS INTEGER) FROM JUDICIAIS"),
+        "0/0/100");
+    const QStringList Gravado = SomasDosItens::DoResumoGravado(Arquivo(), 2);
+    if (Gravado.last() == u"corrente") {
+        EXPECT_EQ(Gravado, SomasDosItens::Corrente(Arquivo(), 2));
+    }
 }
 
 TEST_F(FBeneficiariosTest, AdvogadoDoProcessoAceitaCpfOuCnpjERecusaODeclaranteEUmFundo) {
