@@ -20,6 +20,8 @@
 #include "db/ServicosFb.h"
 #include "db/TransacaoFb.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstring>
 
@@ -170,20 +172,36 @@ bool Permitido(bool Linha, int Mes, const TColecaoVeltItem::TRegrasValores& Regr
 }
 
 // Each value of the rows from the columns that follow Primeira, or 0 where the rules forbid one.
-// Silently, the values are only stored: the caller tells the item's sums once.
+// Silently, the values are only stored: the caller tells the item's sums once. Descartou, when
+// given, is set when the row holds a value the rules forbid.
 template <std::size_t N>
 void LeLinhas(const TLinhaFb& Linha, int Primeira, const std::array<TValoresMensais*, N>& Linhas,
               const std::array<bool, N>& Permitidas, const TColecaoVeltItem::TRegrasValores& Regras,
-              bool Silencioso) {
+              bool Silencioso, bool* Descartou = nullptr) {
     int Coluna = Primeira;
     for (std::size_t k = 0; k < N; ++k)
         for (int Mes = 1; Mes <= QtdeMeses; ++Mes, ++Coluna) {
-            const qint64 Valor = Permitido(Permitidas[k], Mes, Regras) ? Linha.GetMonetario(Coluna) : 0;
+            const bool Livre = Permitido(Permitidas[k], Mes, Regras);
+            const qint64 Valor = Livre ? Linha.GetMonetario(Coluna) : 0;
+            if (!Livre && Descartou && Linha.GetMonetario(Coluna) != 0)
+                *Descartou = true;
             TMonetario& Destino = (*Linhas[k])[std::size_t(Mes - 1)];
             if (Silencioso)
                 Destino.CarregaValor(Valor);
             else
                 Destino.SetValor(Valor);
+        }
+}
+
+// A value the rules forbid becomes 0 in the item.
+template <std::size_t N>
+void ZeraProibidos(const std::array<TValoresMensais*, N>& Linhas, const std::array<bool, N>& Permitidas,
+                   const TColecaoVeltItem::TRegrasValores& Regras) {
+    for (std::size_t k = 0; k < N; ++k)
+        for (int Mes = 1; Mes <= QtdeMeses; ++Mes) {
+            TMonetario& Valor = (*Linhas[k])[std::size_t(Mes - 1)];
+            if (!Permitido(Permitidas[k], Mes, Regras) && Valor.ValorComSinalSimples() != 0)
+                Valor.SetValor(0);
         }
 }
 
@@ -888,8 +906,11 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
     // The values are stored silently and each of the item's sums is told once: only the sums
     // follow the values (the controls of a page take the whole item when it is shown).
     const TRegrasValores Regras = RegrasDoItemLido(Item, Lido);
-    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, true);
-    const bool TemJudiciais = Regras.Judiciais && Linha.GetInteiro(Colunas.TemSubjudice) == 1;
+    LeLinhas(Linha, PrimeiraColunaValor, LinhasItem(Item), PermitidasItem(Regras), Regras, true, FDescarte);
+    const bool TemLinhaJudicial = Linha.GetInteiro(Colunas.TemSubjudice) == 1;
+    if (FDescarte && TemLinhaJudicial && !Regras.Judiciais)
+        *FDescarte = true;
+    const bool TemJudiciais = Regras.Judiciais && TemLinhaJudicial;
     bool Acompanha = false;
     TConsultaFb* Judicial = JudicialDaSequencia(DataSet, int(Chave), Acompanha);
     if (!Acompanha) {
@@ -911,7 +932,7 @@ void TColecaoVeltItem::LeItem(TVeltItem& Item, TConsultaFb* DataSet, const QStri
         try {
             if (TemJudiciais)
                 LeLinhas(Judicial->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
-                         PermitidasJudiciais(Regras), Regras, true);
+                         PermitidasJudiciais(Regras), Regras, true, FDescarte);
         } catch (const std::exception& e) {
             FalhaBanco(TextoAbrirConsulta, e);
         }
@@ -1062,7 +1083,7 @@ void TColecaoVeltItem::CarregaJudiciais(TVeltItem& Item) {
         if (!ConsultaJudiciais->EstaVazia()) {
             const TRegrasValores Regras = RegrasDe(Item);
             LeLinhas(ConsultaJudiciais->Linha(), PrimeiraColunaJudicial, LinhasJudiciais(Item),
-                     PermitidasJudiciais(Regras), Regras, false);
+                     PermitidasJudiciais(Regras), Regras, false, FDescarte);
         }
     } catch (const std::exception& e) {
         FalhaBanco(TextoAbrirConsulta, e);
@@ -1112,7 +1133,7 @@ void TColecaoVeltItem::CarregaJudiciaisDaJanela(TVeltItem& Item, TConsultaFb* Da
             return;
         const TRegrasValores Regras = RegrasDe(Item);
         LeLinhas(Adiante.LinhaNumero(int(Achou - J.Chaves.begin()) + 1), PrimeiraColunaJudicial,
-                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, true);
+                 LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras, true, FDescarte);
     } catch (const std::exception& e) {
         J.Chaves.clear();
         J.Falhou = true;
@@ -1567,9 +1588,18 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         SalvaJudiciaisDoItem(Item);
 
     TResumo& Resumo = *Anexo.GetResumo();
+    bool Marcado = false;
     if (!Lote) {
-        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido))
-            AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
+        if (Resumo.OK && (Resultado == Incluido || Resultado == Substituido)) {
+            // Values the rules kept off the screen were counted or not, as the summary was made:
+            // what the item took out of it is not known.
+            if (GravadoForaDasRegras) {
+                MarcaResumosParaRecalculo();
+                Marcado = true;
+            } else {
+                AtualizaResumos(*ItemGravado, Item, Resultado == Incluido);
+            }
+        }
         ItemAnterior = IdentidadeDe(Item);
         Item.SetModificado(false);
     } else if (Resultado == Incluido || Resultado == Somado) {
@@ -1586,7 +1616,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
 
     if (!Lote || Contador > TamanhoLote) {
         Contador = 0;
-        if (!ConfirmaComResumo() && Lote)
+        if (!ConfirmaComResumo(Marcado) && Lote)
             return InterrompeLote();
     }
     if (NomeMudou)
@@ -1637,17 +1667,27 @@ bool JudiciaisVazios(const TVeltItem& Item) {
 
 } // namespace
 
+bool TColecaoVeltItem::RegrasDoGravadoMudaram(const TVeltItem& Item) const {
+    return !ItemGravadoLimpo && (GravadoForaDasRegras || RegrasDe(*ItemGravado) != RegrasDe(Item));
+}
+
 void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
     const bool Admite = Item.CodigoRetencao.SUBJUDICE;
     const bool Modificados = Item.Compensacao.GetModificado() || Item.SubJudice.GetModificado();
-    if (!MesmoItem(Item, ItemAnterior) && !Admite) {
+    // Whoever changed the code (or the kind of beneficiary), the court row is written again under
+    // the rules the item is now saved by, as the item's own row is: what they forbid is neither
+    // shown nor left stored.
+    const bool RegrasMudaram = RegrasDoGravadoMudaram(Item);
+    if ((!MesmoItem(Item, ItemAnterior) || RegrasMudaram) && !Admite) {
         // A code without court values drops what the item had.
         Item.Compensacao.Limpa();
         Item.SubJudice.Limpa();
         Item.Compensacao.SetModificado(true);
         Item.SubJudice.SetModificado(true);
         SalvaJudiciais(Item, true);
-    } else if (Admite && Modificados) {
+    } else if (Admite && (Modificados || RegrasMudaram)) {
+        const TRegrasValores Regras = RegrasDe(Item);
+        ZeraProibidos(LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
         SalvaJudiciais(Item, JudiciaisVazios(Item));
     }
 }
@@ -1693,15 +1733,24 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
 // ---- Deleting -----------------------------------------------------------------------------------
 
 void TColecaoVeltItem::GuardaGravado(TConsultaFb* Consulta) {
+    GravadoForaDasRegras = false;
+    FDescarte = &GravadoForaDasRegras;
+    const auto Fim = qScopeGuard([this] { FDescarte = nullptr; });
     LeItemBeneficiario(*ItemGravado, Consulta);
     ItemGravadoLimpo = false;
 }
 
 void TColecaoVeltItem::LimpaGravado() {
+    GravadoForaDasRegras = false;
     if (ItemGravadoLimpo)
         return;
     ItemGravado->Limpa();
     ItemGravadoLimpo = true;
+}
+
+void TColecaoVeltItem::MarcaResumosParaRecalculo() {
+    Anexo.GetResumo()->OK = false;
+    Velt.GetResumoTotal()->OK = false;
 }
 
 bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
@@ -1741,7 +1790,9 @@ bool TColecaoVeltItem::ExcluiItem(TVeltItem& Item) {
     LinhaLida = false;
     if (ModoSequencial == 0)
         FechaJanelasDeFora();
-    if (Gravado) {
+    if (Gravado && GravadoForaDasRegras) {
+        MarcaResumosParaRecalculo();
+    } else if (Gravado) {
         TVeltItem Nenhum(&Velt, &Anexo);
         Nenhum.SetErros(nullptr);
         AtualizaResumos(*ItemGravado, Nenhum, false);

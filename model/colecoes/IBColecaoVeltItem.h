@@ -135,6 +135,7 @@ public:
         bool Judiciais = false;       // deposits
         bool JudiciaisPessoa = false; // suspended income and tax, compensations
         bool DeducoesJudiciais = false;
+        bool operator==(const TRegrasValores&) const = default;
     };
     static TRegrasValores RegrasDe(const TVeltItem& Item);
 
@@ -276,6 +277,11 @@ private:
     enum class TModoGravacao { Inclusao, Alteracao };
     void AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao Modo);
     void SalvaJudiciaisDoItem(TVeltItem& Item);
+    // Whether the stored row, read into ItemGravado, was stored under other rules than Item is
+    // saved by, or holds values its own rules forbid.
+    bool RegrasDoGravadoMudaram(const TVeltItem& Item) const;
+    // The summary of the source and the declaration's total wait for a recomputation.
+    void MarcaResumosParaRecalculo();
     void AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois, bool Incluido);
     // ItemGravado: the stored values of the item that Consulta stands on, or none.
     void GuardaGravado(TConsultaFb* Consulta);
@@ -312,6 +318,11 @@ private:
     TIdentidade ItemAnterior;
     std::unique_ptr<TVeltItem> ItemGravado;
     bool ItemGravadoLimpo = false;
+    // The stored row read into ItemGravado held values its rules forbid (left by an earlier
+    // version): the buffer does not hold all that the row did.
+    bool GravadoForaDasRegras = false;
+    // While a stored row is read into ItemGravado, where the read tells that it dropped a value.
+    bool* FDescarte = nullptr;
     std::unique_ptr<TConsultaFb> ConsultaJudiciais;
     std::unique_ptr<TConsultaFb> ConsultaJudiciaisSequencia;
     // Rows of the sequential query that the judicial cursor has followed (-1: out of step).

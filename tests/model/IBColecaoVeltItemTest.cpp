@@ -969,7 +969,7 @@ void PrintTo(const TCasoResumo& Caso, std::ostream* Saida) {
 
 // The declaration, a fund and a court process, each with one stored item (the court one with
 // court values), each browsed by a collection of its own with its summary in memory.
-class TResumosDasFontes : public TItens, public ::testing::WithParamInterface<TCasoResumo> {
+class TTresFontes : public TItens {
 protected:
     void SetUp() override {
         TItens::SetUp();
@@ -1010,10 +1010,33 @@ protected:
         ASSERT_EQ(Colecoes[std::size_t(Fonte)]->SalvaItem(Item), TColecaoVeltItem::Incluido);
     }
 
+    // Every summary that says it is current, stored or in memory, and the declaration's total when
+    // it says so, holds the sums of the items stored, to the centavo.
+    void ConfereResumos(const char* Passo) {
+        SCOPED_TRACE(Passo);
+        const QString Banco = Arquivo();
+        for (std::size_t i = 0; i < Fontes.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "fonte " << i + 1);
+            const QStringList Somas = SomasDosItens::Corrente(Banco, int(i) + 1);
+            const QStringList Gravado = SomasDosItens::DoResumoGravado(Banco, int(i) + 1);
+            if (Gravado.last() == u"corrente") {
+                EXPECT_EQ(Gravado, Somas);
+            }
+            if (Fontes[i]->GetResumo()->OK) {
+                EXPECT_EQ(SomasDosItens::DoResumo(*Fontes[i]->GetResumo()), Somas);
+            }
+        }
+        if (Declaracao->GetResumoTotal()->OK) {
+            EXPECT_EQ(SomasDosItens::DoResumo(*Declaracao->GetResumoTotal()), SomasDosItens::Corrente(Banco));
+        }
+    }
+
     std::unique_ptr<TAnexoFC> Fundo, Processo;
     std::vector<TVeltAnexo*> Fontes;
     std::vector<std::unique_ptr<TColecaoVeltItem>> Colecoes;
 };
+
+class TResumosDasFontes : public TTresFontes, public ::testing::WithParamInterface<TCasoResumo> {};
 
 TFonteTabela& Tabela() {
     static TFonteTabela Unica;
@@ -1157,6 +1180,130 @@ TEST_P(TResumosDasFontes, IguaisAsSomasDosItensQueFicam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Caminhos, TResumosDasFontes, ::testing::ValuesIn(CasosResumo),
+                         [](const auto& Info) { return std::string(Info.param.Nome); });
+
+// ---- The court process's kind changed ----------------------------------------------------------
+
+namespace {
+
+// Legado: the re-coding made behind the program's back, as a database left by an earlier version
+// holds it (the 13th month's court values kept under 5928). Exclui: the item deleted afterwards
+// instead of typed again.
+struct TCasoRecodificacao {
+    const char* Nome;
+    bool Legado;
+    bool Exclui;
+};
+
+void PrintTo(const TCasoRecodificacao& Caso, std::ostream* Saida) {
+    *Saida << Caso.Nome;
+}
+
+class TRecodificacaoDoProcesso : public TTresFontes,
+                                 public ::testing::WithParamInterface<TCasoRecodificacao> {
+protected:
+    // Every item of the process re-coded and saved one by one, as the page does when the kind of
+    // the process changes.
+    void RecodificaComoAPagina(const QString& Codigo) {
+        TColecaoVeltItem& c = *Colecoes[2];
+        QStringList Chaves;
+        c.DefineModoSequencial(1);
+        {
+            TVeltItem Lido(Declaracao.get(), Processo.get());
+            for (c.CarregaPrimeiro(Lido); !c.NoFim(); c.CarregaProximo(Lido))
+                Chaves << Lido.GetItemDK();
+        }
+        c.DefineModoSequencial(0);
+        ASSERT_EQ(Chaves.size(), 1);
+        TVeltItem Atual(Declaracao.get(), Processo.get());
+        Atual.IndicadorAnexo = QStringLiteral("2");
+        for (const QString& Chave : Chaves) {
+            Atual.Limpa();
+            Atual.SetItemDK(Chave);
+            ASSERT_TRUE(c.CarregaItem(Atual));
+            Atual.SetCodigoRetencao(Atual.CodigoRetencao);
+            Atual.CodigoRetencao.COD_RETENCAO = Codigo;
+            Atual.CodigoRetencao.ANO = Declaracao->GetAnoRetencao();
+            Atual.CodigoRetencao.ANEXO = QStringLiteral("2");
+            Atual.EmProcesso() = 1;
+            ASSERT_EQ(Atual.ValidaCodigoRetencao(Atual), 0);
+            ASSERT_EQ(c.SalvaItem(Atual), TColecaoVeltItem::Substituido);
+        }
+    }
+    QString Judicial(const char* Coluna) const {
+        return Consulta(QStringLiteral("SELECT %1 FROM JUDICIAIS J JOIN VELT_ITENS I ON "
+                                       "I.VELT_ITEM_DK = J.E_VELT_ITEM_DK WHERE I.E_FONTE_DK = 3")
+                            .arg(QLatin1String(Coluna)));
+    }
+};
+
+} // namespace
+
+// A labour-court item holds court values and income in the 13th month, which its code admits; the
+// process becomes a federal one, whose code admits none. Every summary that says it is current,
+// stored or in memory, holds the sums of the items stored after each step, to the centavo.
+TEST_P(TRecodificacaoDoProcesso, ResumosIguaisAsSomasDosItensGravados) {
+    const TCasoRecodificacao& Caso = GetParam();
+    TColecaoVeltItem& c = *Colecoes[2];
+    TVeltItem Tela(Declaracao.get(), Processo.get());
+    ASSERT_TRUE(c.CarregaPrimeiro(Tela));
+    Tela.Tributaveis.GetRendimento(13)->SetValor(500 * Reais);
+    Tela.SubJudice.GetRendimento(13)->SetValor(18331 * Reais / 100);
+    Tela.SubJudice.GetImposto(13)->SetValor(1240 * Reais / 100);
+    Tela.SubJudice.GetDeposito(13)->SetValor(1886 * Reais / 100);
+    Tela.Compensacao.GetAnoCalendario(13)->SetValor(725 * Reais / 100);
+    ASSERT_EQ(c.SalvaItem(Tela), TColecaoVeltItem::Substituido);
+    ASSERT_EQ(Judicial("REND_SUSP_13"), "183.3100");
+    ConfereResumos("13o mes gravado");
+    ASSERT_TRUE(Processo->GetResumo()->OK);
+
+    if (Caso.Legado) {
+        Colecoes[2].reset();
+        Executa(Arquivo(), "UPDATE VELT_ITENS SET TRIB_TRIBU = '5928' WHERE E_FONTE_DK = 3;");
+        Colecoes[2] = std::make_unique<TColecaoVeltItem>(*Declaracao, *Processo);
+        Colecoes[2]->DefineModoSequencial(0);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(RecodificaComoAPagina(QStringLiteral("5928")));
+        // The court row follows the new code's rules, as the item's own row does.
+        EXPECT_EQ(Consulta("SELECT REND_13 FROM VELT_ITENS WHERE E_FONTE_DK = 3"), "0.0000");
+        for (const char* Coluna : {"REND_SUSP_13", "IRRF_SUSP_13", "DEP_JUD_13", "COMP_ANO_13"})
+            EXPECT_EQ(Judicial(Coluna), "0.0000") << Coluna;
+        EXPECT_EQ(Judicial("REND_SUSP_03"), "100.0000");
+        ConfereResumos("recodificado");
+    }
+    TColecaoVeltItem& Recodificada = *Colecoes[2];
+
+    ASSERT_TRUE(Recodificada.CarregaPrimeiro(Tela));
+    ASSERT_EQ(Tela.CodigoRetencao.COD_RETENCAO, "5928");
+    if (Caso.Exclui) {
+        ASSERT_TRUE(Recodificada.ExcluiItem(Tela));
+        ConfereResumos("excluido");
+        if (!Caso.Legado) {
+            EXPECT_EQ(SomasDosItens::DoResumo(*Processo->GetResumo()),
+                      QStringList({"0", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
+                                   "0,00", "corrente"}));
+        }
+    } else {
+        Tela.SubJudice.GetRendimento(5)->SetValor(1000 * Reais);
+        ASSERT_EQ(Recodificada.SalvaItem(Tela), TColecaoVeltItem::Substituido);
+        EXPECT_EQ(Judicial("REND_SUSP_05"), "1000.0000");
+        EXPECT_EQ(Judicial("REND_SUSP_13"), "0.0000");
+        ConfereResumos("outro mes digitado");
+    }
+    // Re-coded by the program, the summary never needs a recomputation; a row that held values
+    // its code forbids may leave it waiting for one.
+    if (!Caso.Legado) {
+        EXPECT_TRUE(Processo->GetResumo()->OK);
+    }
+    EXPECT_TRUE(Mensagens.Mensagens().empty())
+        << (Mensagens.Mensagens().empty() ? "" : Mensagens.Mensagens().front().Texto.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TRecodificacaoDoProcesso,
+                         ::testing::Values(TCasoRecodificacao{"PelaPaginaEOutroMesDigitado", false, false},
+                                           TCasoRecodificacao{"PelaPaginaEExcluido", false, true},
+                                           TCasoRecodificacao{"GravadoAssimEOutroMesDigitado", true, false},
+                                           TCasoRecodificacao{"GravadoAssimEExcluido", true, true}),
                          [](const auto& Info) { return std::string(Info.param.Nome); });
 
 // Emptiness follows the items of the collection's own source through inserts and deletes, and is
