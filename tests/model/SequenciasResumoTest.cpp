@@ -1134,3 +1134,14 @@ TEST_F(TSequencias, ResumoAlteradoPorForaEhApontado) {
     ASSERT_TRUE(Falha);
     EXPECT_EQ(Falha->Tipo, "resumo gravado") << Falha->Texto.toStdString();
 }
+
+// Sequences that once failed, shrunk, kept as they were found: each must now pass every check.
+TEST_F(TSequencias, SequenciasQueJaFalharam) {
+    const std::vector<std::vector<quint32>> Sequencias{
+        // An import summing court values into a stored item of a code that admits none, right after
+        // that item was saved on the screen.
+        {860296767, 50261611},
+    };
+    for (const std::vector<quint32>& Passos : Sequencias)
+        Prova(QStringLiteral("(guardada)"), Passos);
+}
