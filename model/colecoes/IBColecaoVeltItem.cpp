@@ -1734,8 +1734,9 @@ void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
     // the rules the item is now saved by, as the item's own row is: what they forbid is neither
     // shown nor left stored.
     const bool RegrasMudaram = RegrasDoGravadoMudaram(Item);
-    if ((!MesmoItem(Item, ItemAnterior) || RegrasMudaram) && !Admite) {
-        // A code without court values drops what the item had.
+    // A code without court values drops what the item had; also values that came to the same item
+    // again (an import summing into it), which the summary would count and the database not keep.
+    if ((!MesmoItem(Item, ItemAnterior) || RegrasMudaram || !JudiciaisVazios(Item)) && !Admite) {
         Item.Compensacao.Limpa();
         Item.SubJudice.Limpa();
         Item.Compensacao.SetModificado(true);
