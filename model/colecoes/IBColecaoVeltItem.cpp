@@ -1479,6 +1479,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     AtualizaFonte();
     TModoGravacao Modo = TModoGravacao::Inclusao;
     bool NovoNaTela = false;
+    bool SobreOutraLinha = false;
     TParametrosItem* P = nullptr;
     try {
         P = &ParametrosItem();
@@ -1508,6 +1509,9 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                                                             Item.CodigoRetencao.COD_RETENCAO}
                                                     .join(u';'));
                 }
+                // A new item saved onto the code and beneficiary of a stored one replaces that row
+                // whole, court values too, as the summary takes it.
+                SobreOutraLinha = Item.GetItemDK() != ChaveGravada;
                 P->Chave->SetVariante(Inteiro(ChaveGravada));
                 if (ItemAnterior.NiFormatado() != Item.Beneficiario.GetNiFormatado() &&
                     !ItemAnterior.NiSemDV().isEmpty()) {
@@ -1615,7 +1619,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         ItemAnterior.Nome = Item.Beneficiario.Nome.GetTexto();
 
     if (NumeroAno(Velt.GetAnoRetencao()) >= 2000 && Resultado != Inalterado && Resultado != Repetido)
-        SalvaJudiciaisDoItem(Item);
+        SalvaJudiciaisDoItem(Item, SobreOutraLinha);
 
     TResumo& Resumo = *Anexo.GetResumo();
     bool Marcado = false;
@@ -1727,7 +1731,7 @@ bool TColecaoVeltItem::RegrasDoGravadoMudaram(const TVeltItem& Item) const {
     return !ItemGravadoLimpo && (GravadoForaDasRegras || RegrasDe(*ItemGravado) != RegrasDe(Item));
 }
 
-void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
+void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item, bool SobreOutraLinha) {
     const bool Admite = Item.CodigoRetencao.SUBJUDICE;
     const bool Modificados = Item.Compensacao.GetModificado() || Item.SubJudice.GetModificado();
     // Whoever changed the code (or the kind of beneficiary), the court row is written again under
@@ -1742,7 +1746,7 @@ void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
         Item.Compensacao.SetModificado(true);
         Item.SubJudice.SetModificado(true);
         SalvaJudiciais(Item, true);
-    } else if (Admite && (Modificados || RegrasMudaram)) {
+    } else if (Admite && (Modificados || RegrasMudaram || SobreOutraLinha)) {
         const TRegrasValores Regras = RegrasDe(Item);
         ZeraProibidos(LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
         SalvaJudiciais(Item, JudiciaisVazios(Item));

@@ -40,13 +40,6 @@ using namespace BancosTeste;
 
 namespace {
 
-// Steps that reach two faults of the store whose mend is on its way stay out while this holds: a
-// code changed (the court kind, or any other) or a person's item moved to a company over stored
-// 13th-month or personal court values the new rules forbid; a screen item without a stored key saved
-// onto the code and beneficiary of a stored one without the page's lookup first; an import summing
-// into a stored item while the pages stay open.
-constexpr bool EvitaFalhasPendentes = true;
-
 constexpr qint64 Centavo = TMonetario::Escala / 100;
 constexpr int Declaracao = 0, Fundo = 1, Processo = 2;
 
@@ -551,41 +544,6 @@ private:
         Transacao.Confirma();
     }
 
-    // Whether a stored court row of the items that Condicao selects holds a value the rules forbid.
-    bool JudiciaisProibidos(const QString& Condicao, const TColecaoVeltItem::TRegrasValores& Regras) {
-        QStringList Proibidos;
-        for (const TLinhaItem& l : LinhasItem) {
-            if (!l.Judicial)
-                continue;
-            const bool Linha = QLatin1String(l.Coluna) == QLatin1String("DEP_JUD_") ? Regras.Judiciais
-                               : QLatin1String(l.Coluna) == QLatin1String("DED_SUSP_")
-                                   ? Regras.DeducoesJudiciais
-                                   : Regras.JudiciaisPessoa;
-            for (int m = 1; m <= 13; ++m)
-                if (!Linha || (m == 13 && !Regras.DecimoTerceiro))
-                    Proibidos
-                        << QStringLiteral("COALESCE(J.%1%2, 0) <> 0").arg(QLatin1String(l.Coluna), Mes(m));
-        }
-        if (Proibidos.isEmpty())
-            return false;
-        TTransacaoFb Transacao(Banco.get());
-        TConsultaFb c(&Transacao, QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS I JOIN JUDICIAIS J ON "
-                                                 "J.E_VELT_ITEM_DK = I.VELT_ITEM_DK WHERE %1 AND (%2)")
-                                      .arg(Condicao, Proibidos.join(QStringLiteral(" OR "))));
-        c.Abre();
-        const bool Tem = c.Campo(1).GetInteiro() > 0;
-        c.Fecha();
-        Transacao.Confirma();
-        return Tem;
-    }
-    // A stored item given rules that forbid what its court row holds.
-    bool RegrasMudamOGravado(int Fonte) {
-        TVeltItem& t = Tela(Fonte);
-        return EvitaFalhasPendentes && !ItemNovo(Fonte) &&
-               JudiciaisProibidos(QStringLiteral("I.VELT_ITEM_DK = ") + t.GetItemDK(),
-                                  TColecaoVeltItem::RegrasDe(t));
-    }
-
     // ---- the steps
 
     void Faz(TTipoPasso Tipo, TEscolhas& e) {
@@ -668,7 +626,8 @@ private:
     // (else the stored name of the beneficiary).
     void ChaveDigitada(int Fonte, TEscolhas& e) {
         TVeltItem& t = Tela(Fonte);
-        const bool SemConsulta = e.Sorte(2) && !EvitaFalhasPendentes;
+        // Half the time as another caller would: saved without that lookup.
+        const bool SemConsulta = e.Sorte(2);
         if (!ItemNovo(Fonte) || SemConsulta)
             return;
         if (ColecaoDe(Fonte)->CarregaItem(t)) {
@@ -841,10 +800,6 @@ private:
                 .arg(t.GetItemDK(), t.CodigoRetencao.COD_RETENCAO, Codigo));
         if (!DefineCodigo(t, Codigo))
             return;
-        if (RegrasMudamOGravado(Fonte)) {
-            Diz(QStringLiteral("(evitado)"));
-            return Desfaz(Fonte);
-        }
         ChaveDigitada(Fonte, e);
         if (e.Sorte(2))
             Digita(Fonte, e);
@@ -869,10 +824,6 @@ private:
                 .arg(t.GetItemDK(), t.Beneficiario.GetNi(), b.Ni));
         t.Beneficiario.SetNi(b.Ni);
         t.Beneficiario.Nome.SetTexto(QString::fromUtf8(b.Nome));
-        if (RegrasMudamOGravado(Fonte)) {
-            Diz(QStringLiteral("(evitado)"));
-            return Desfaz(Fonte);
-        }
         ChaveDigitada(Fonte, e);
         if (e.Sorte(2))
             Digita(Fonte, e);
@@ -885,10 +836,6 @@ private:
         TAnexoFC* Anexo = Anexos[Processo].get();
         const QString Codigo = Trabalho ? QStringLiteral("5928") : QStringLiteral("5936");
         Diz(QStringLiteral("para %1").arg(Codigo));
-        TColecaoVeltItem::TRegrasValores SemDecimoTerceiro{false, true, true, true, true};
-        if (EvitaFalhasPendentes && Trabalho &&
-            JudiciaisProibidos(QStringLiteral("I.E_FONTE_DK = ") + Anexo->GetFonteDK(), SemDecimoTerceiro))
-            return Diz(QStringLiteral("(evitado)"));
         QStringList Chaves;
         {
             TColecaoVeltItem* c = Anexo->GetColecaoItens();
@@ -969,9 +916,7 @@ private:
         }
         c->DefineModoInterativo(1);
         c->DefineModoSequencial(0);
-        // The program opens the declaration again after an import.
-        if (EvitaFalhasPendentes)
-            Reabre();
+        // The pages stay open: the windows must show what the import left.
     }
 
     // An annex deleted with its items, then made again with the same declarant, as its page does.
@@ -1141,6 +1086,12 @@ TEST_F(TSequencias, SequenciasQueJaFalharam) {
         // An import summing court values into a stored item of a code that admits none, right after
         // that item was saved on the screen.
         {860296767, 50261611},
+        // A screen item without a stored key saved onto the code and beneficiary of a stored one,
+        // then typed and saved again: the court row must be the screen's, as the summary took it.
+        {3565630728, 933855980},
+        {2360782358, 1236387167},
+        {1900568149, 4113063813},
+        {1891734334, 1623472063, 3064741550},
     };
     for (const std::vector<quint32>& Passos : Sequencias)
         Prova(QStringLiteral("(guardada)"), Passos);
