@@ -2,6 +2,7 @@
 
 #include "EnderecoInstancia.h"
 #include "ErroSistema.h"
+#include "NomesArquivos.h"
 #include "TravaDados.h"
 #include "UtilInterface.h"
 
@@ -172,6 +173,7 @@ TMarcaInstancia::TPastaDados TMarcaInstancia::TomaPastaDados(const QString& Past
     case TTravaDados::TEstado::Indisponivel:
         break;
     }
+    FErroDados = FDados->Erro();
     FDados.reset();
     return TPastaDados::SemTrava;
 }
@@ -186,6 +188,51 @@ QString TextoPastaDadosEmUso(const QString& PastaDados) {
                           "dados da pasta\r%1.\rOs mesmos dados só podem ser usados por uma cópia do "
                           "programa de cada vez: feche a outra cópia antes de abrir o programa de novo.")
         .arg(QDir::toNativeSeparators(PastaDados));
+}
+
+QString TextoPastaDadosSemTrava(const QString& PastaDados, int Erro) {
+    QString Motivo;
+    switch (Erro) {
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+        Motivo =
+            QStringLiteral("O sistema de arquivos dessa pasta não guarda bloqueios de arquivos, e sem eles "
+                           "nada impede que duas cópias do programa alterem os mesmos dados ao mesmo "
+                           "tempo. Os dados devem ficar num disco local ou numa pasta compartilhada que "
+                           "guarde bloqueios de arquivos.");
+        break;
+    case EACCES:
+    case EPERM:
+        Motivo = QStringLiteral("Você não tem permissão para gravar nessa pasta. Peça essa permissão a quem "
+                                "administra o computador, ou use o programa numa pasta em que você possa "
+                                "gravar.");
+        break;
+    case EROFS:
+        Motivo = QStringLiteral("Essa pasta está num disco que só admite leitura: os dados devem ficar num "
+                                "disco em que se possa gravar.");
+        break;
+    case ENOTEMPTY:
+        Motivo = QStringLiteral("No lugar do arquivo %1, com que o programa reserva os dados para uma cópia "
+                                "de cada vez, há nessa pasta uma pasta com esse nome que não está vazia. "
+                                "Remova ou renomeie essa pasta.")
+                     .arg(NomeTravaPastaDados);
+        break;
+    case EINVAL:
+        Motivo = QStringLiteral("No lugar do arquivo %1, com que o programa reserva os dados para uma cópia "
+                                "de cada vez, há nessa pasta algo que não é um arquivo comum e que o "
+                                "programa não conseguiu remover.")
+                     .arg(NomeTravaPastaDados);
+        break;
+    default:
+        Motivo = QStringLiteral("O arquivo %1, com que o programa reserva os dados para uma cópia de cada "
+                                "vez, não pôde ser usado: %2.")
+                     .arg(NomeTravaPastaDados, DescricaoErroSistema(Erro));
+        break;
+    }
+    // The folder on a line of its own, as where another copy holds it.
+    return QStringLiteral("O programa Velt 2007 não pode usar os dados da pasta\r%1.\r%2")
+        .arg(QDir::toNativeSeparators(PastaDados), Motivo);
 }
 
 QString TextoSemPastaExecucao(const QString& Pasta, int Erro) {

@@ -36,10 +36,13 @@ public:
     enum class TPastaDados {
         Propria,  // held by this copy until it ends
         EmUso,    // another copy holds it; the same user's was asked to come to the front
-        SemTrava, // no lock can be had there (a folder this user cannot write, no plain file)
+        SemTrava, // no lock can be had there (a folder this user cannot write, a file system that
+                  // keeps no locks): this copy may not work on it
     };
     // Takes the data folder for this copy, before anything of it is read or changed.
     TPastaDados TomaPastaDados(const QString& PastaDados);
+    // The system's error number of SemTrava.
+    int ErroPastaDados() const { return FErroDados; }
 
 private:
     QString FPasta;
@@ -48,6 +51,7 @@ private:
     QString FImpedimento;
     std::unique_ptr<QLocalServer> FServidor;
     std::unique_ptr<TTravaDados> FDados;
+    int FErroDados = 0;
 };
 
 // True when another copy of the program already runs for this user (it was asked to come to the
@@ -59,6 +63,8 @@ inline constexpr char PedidoAtivacao[] = "ativa";
 
 // What a start says when another copy holds its data folder.
 QString TextoPastaDadosEmUso(const QString& PastaDados);
+// What a start says when no lock of its data folder can be had, Erro the system's error number.
+QString TextoPastaDadosSemTrava(const QString& PastaDados, int Erro);
 // What a start says when no folder of the user's own can hold its mark: Pasta is the folder that
 // could not be used, Erro the system's error number.
 QString TextoSemPastaExecucao(const QString& Pasta, int Erro);

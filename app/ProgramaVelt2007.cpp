@@ -117,9 +117,11 @@ int ExecutaVelt2007(QApplication& Aplicacao) {
         Assistentes().RecuperaSubstituicao();
         break;
     case TMarcaInstancia::TPastaDados::SemTrava:
-        // No lock to be had there (a folder this user cannot write): another copy may be at work in
-        // it, so nothing of it is finished, undone or removed.
-        break;
+        // Without the lock nothing keeps another copy off the same files: this one does not work on
+        // them at all, not even to look.
+        TErro::ExibeMensagem(TextoPastaDadosSemTrava(ObtemPastaDados(), Marca.ErroPastaDados()), mtError,
+                             mbOK, 0);
+        return 1;
     }
 
     auto Janela = std::make_unique<TVelt2007>();

@@ -14,6 +14,7 @@
 #include "DialogoMensagem.h"
 #include "EnderecoInstancia.h"
 #include "Esperas.h"
+#include "EstadoCaminho.h"
 #include "FAssistRestCopSeg.h"
 #include "FBeneficiarios.h"
 #include "FDeclaracao.h"
@@ -26,6 +27,7 @@
 #include "Mensagens.h"
 #include "MotoristaTeste.h"
 #include "NomesArquivos.h"
+#include "OutroUsuario.h"
 #include "PaginasPdf.h"
 #include "PastaTemporaria.h"
 #include "PrevInst.h"
@@ -54,10 +56,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -613,6 +618,8 @@ const std::map<QString, void (*)(TMotorista&)> Roteiros = {
     {QStringLiteral("morte-ao-gravar"), &MorteAoGravar},
     {QStringLiteral("unidade-removida"), &UnidadeRemovida},
     {QStringLiteral("espera"), &Espera},
+    // A second copy of the same kind, with its own notes.
+    {QStringLiteral("espera-outra"), &Espera},
     {QStringLiteral("janela"), &Janela},
     {QStringLiteral("restaura-com-pausa"), &RestauraComPausa},
     {QStringLiteral("recusada"), &Recusada},
@@ -669,8 +676,9 @@ protected:
                                               : QStringLiteral("Tentativa-") + Teste + u'-' + Roteiro);
         return a;
     }
-    // Starts the program with its driver on that script.
-    void Inicia(QProcess& p, const QString& Roteiro, const QProcessEnvironment& Mais = {}) {
+    // Starts the program with its driver on that script, as this user or as another one.
+    void Inicia(QProcess& p, const QString& Roteiro, const QProcessEnvironment& Mais = {},
+                uid_t Usuario = geteuid()) {
         Atual = Roteiro;
         QFile::remove(Trabalho.filePath(Roteiro + QStringLiteral(".txt")));
         QProcessEnvironment a = Ambiente(Roteiro);
@@ -678,9 +686,13 @@ protected:
             a.insert(Nome, Mais.value(Nome));
         p.setProcessEnvironment(a);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=PontaAPontaMotorista.DISABLED_Programa")});
+        const QString Programa = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        const QStringList Argumentos{QStringLiteral("--gtest_also_run_disabled_tests"),
+                                     QStringLiteral("--gtest_filter=PontaAPontaMotorista.DISABLED_Programa")};
+        if (Usuario == geteuid())
+            p.start(Programa, Argumentos);
+        else
+            IniciaComoUsuario(p, Usuario, Programa, Argumentos);
         ASSERT_TRUE(EsperaInicio(p));
     }
     // Waits for the end of the process; its output goes to the failure's text.
@@ -905,6 +917,101 @@ protected:
         return l;
     }
     int Itens() const { return NaDeclaracao(QStringLiteral("SELECT COUNT(*) FROM VELT_ITENS")).toInt(); }
+    QString Dados() const { return Pasta.Arquivo(NomePastaDados.toString()); }
+
+    // What stands where the data folder's lock goes before two copies start one after the other.
+    struct TCasoTrava {
+        const char* Nome;
+        std::function<bool(const QString& Trava)> Planta;
+        // flock refused so, through the preloaded shim, for both copies.
+        int ErroTrava;
+        // Who starts first; the second is this user.
+        uid_t Primeira;
+        // 0: the first runs; else the error it says it cannot run for.
+        int ErroPrimeira;
+    };
+    // The first copy starts and, when it runs, stays while the second starts. A copy that runs beside
+    // another, or that is refused and changes anything of the data folder, is a fault; a refused copy
+    // says why in one message that names the folder.
+    void DuasCopias(const TCasoTrava& c, const QProcessEnvironment& OutroUsuario = {}) {
+        SCOPED_TRACE(c.Nome);
+        const QString Trava = Dados() + u'/' + NomeTravaPastaDados.toString();
+        QFile::remove(Trava);
+        QDir(Trava).removeRecursively();
+        // What a start's clean-up would take away: the work folders of another copy.
+        Pasta.Grava(QStringLiteral("DADOS/TEMP/Restauracao1/Outro.txt"), "novo");
+        Pasta.Grava(QStringLiteral("DADOS/TEMP/Pacote1/pedaco"), "pacote");
+        ASSERT_TRUE(c.Planta(Trava));
+        QProcessEnvironment Ambiente;
+        if (c.ErroTrava != 0) {
+            Ambiente.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELT_RECUSA_TRAVA));
+            Ambiente.insert(QStringLiteral("VELT_TESTE_ERRO_TRAVA"), QString::number(c.ErroTrava));
+        }
+        QProcessEnvironment DaPrimeira = Ambiente;
+        if (c.Primeira != geteuid())
+            for (const QString& Nome : OutroUsuario.keys())
+                DaPrimeira.insert(Nome, OutroUsuario.value(Nome));
+        const auto Libera = [&](QProcess& p, const char* Roteiro) {
+            QFile(Trabalho.filePath(QStringLiteral("libera"))).open(QIODevice::WriteOnly);
+            Atual = QLatin1String(Roteiro);
+            Termina(p);
+            QFile::remove(Trabalho.filePath(QStringLiteral("libera")));
+        };
+        // A copy that should have been refused and runs is let go, the fault said.
+        bool Trabalhou = false;
+        const auto Recusada = [&](QProcess& p, const char* Roteiro, const QString& Texto, const char* Fim) {
+            if (EsperaAnotacao(p, "pronta")) {
+                Trabalhou = true;
+                Libera(p, Roteiro);
+                FAIL() << "a cópia trabalhou na pasta de dados";
+            }
+            ASSERT_TRUE(p.state() == QProcess::NotRunning || EsperaFim(p));
+            LeResultado();
+            EXPECT_EQ(Valores("mensagem"), QStringList{QString(Texto).replace(u'\r', u'|')})
+                << Anotado().toStdString() << QString::fromLocal8Bit(p.readAll()).toStdString();
+            EXPECT_EQ(Valor("fim"), QLatin1String(Fim));
+        };
+
+        const QMap<QString, QByteArray> Antes = RetratoPasta(Dados());
+        QProcess Primeira;
+        Inicia(Primeira, QStringLiteral("espera"), DaPrimeira, c.Primeira);
+        QString Recusa;
+        if (c.ErroPrimeira == 0) {
+            const bool PrimeiraRoda = EsperaAnotacao(Primeira, "pronta");
+            ASSERT_TRUE(PrimeiraRoda) << Anotado().toStdString();
+            // It holds a plain file under the name now.
+            struct stat Info {};
+            EXPECT_EQ(lstat(QFile::encodeName(Trava).constData(), &Info), 0);
+            EXPECT_TRUE(S_ISREG(Info.st_mode));
+            Recusa = TextoPastaDadosEmUso(Dados());
+        } else {
+            Recusada(Primeira, "espera", TextoPastaDadosSemTrava(Dados(), c.ErroPrimeira), "1");
+            if (Trabalhou)
+                return;
+            EXPECT_TRUE(RetratoPasta(Dados()) == Antes);
+            // Another user refused, this user may work there; else both are refused alike.
+            if (c.Primeira == geteuid())
+                Recusa = TextoPastaDadosSemTrava(Dados(), c.ErroPrimeira);
+        }
+
+        const QMap<QString, QByteArray> DaSegunda = RetratoPasta(Dados());
+        // Another runtime folder (another session), so that only the data folder can keep it out.
+        QTemporaryDir Execucao;
+        ASSERT_EQ(chmod(QFile::encodeName(Execucao.path()).constData(), 0700), 0);
+        Ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), Execucao.path());
+        QProcess Segunda;
+        Inicia(Segunda, QStringLiteral("espera-outra"), Ambiente);
+        if (Recusa.isEmpty()) {
+            EXPECT_TRUE(EsperaAnotacao(Segunda, "pronta")) << Anotado().toStdString();
+            Libera(Segunda, "espera-outra");
+        } else {
+            Recusada(Segunda, "espera-outra", Recusa, c.ErroPrimeira == 0 ? "0" : "1");
+            EXPECT_EQ(RetratoPasta(Dados()).keys(), DaSegunda.keys());
+            EXPECT_TRUE(RetratoPasta(Dados()) == DaSegunda);
+        }
+        if (c.ErroPrimeira == 0)
+            Libera(Primeira, "espera");
+    }
     // Waits until the result file of the running script holds that key (or the process ended).
     bool EsperaAnotacao(QProcess& p, const char* Chave) {
         return EsperaAte([&] {
@@ -1058,16 +1165,89 @@ TEST_F(TentativasTest, SegundaCopiaDuranteARestauracaoDaPrimeiraNaoMexeEmNada) {
     EXPECT_EQ(Itens(), 1);
 }
 
+// Where the data folder's lock cannot be had as it stands, no two copies work there at once: what
+// stands under the lock's name that is no plain file gives way to one (the link's target untouched),
+// and a copy that still finds no lock says why, naming the folder, and ends having changed nothing.
+TEST_F(TentativasTest, SemATravaDaPastaDeDadosNaoHaDuasCopias) {
+    const QString Fora = Trabalho.filePath(QStringLiteral("fora"));
+    QFile Alvo(Fora);
+    ASSERT_TRUE(Alvo.open(QIODevice::WriteOnly));
+    Alvo.write("alheio");
+    Alvo.close();
+    const TEstadoCaminho AlvoAntes = EstadoCaminho(Fora);
+    // The file of a folder used before, with the modes it is given.
+    const auto Arquivo = [](const QString& t) {
+        return QFile(t).open(QIODevice::WriteOnly) && chmod(QFile::encodeName(t).constData(), 0600) == 0;
+    };
+    const uid_t Eu = geteuid();
+    const TCasoTrava Casos[] = {
+        {"um link", [&](const QString& t) { return QFile::link(Fora, t); }, 0, Eu, 0},
+        {"um FIFO", [](const QString& t) { return mkfifo(QFile::encodeName(t).constData(), 0666) == 0; }, 0,
+         Eu, 0},
+        {"uma pasta vazia", [](const QString& t) { return QDir().mkpath(t); }, 0, Eu, 0},
+        {"uma pasta com um arquivo",
+         [](const QString& t) {
+             QFile f(t + QStringLiteral("/guardado"));
+             return QDir().mkpath(t) && f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+         },
+         0, Eu, ENOTEMPTY},
+        {"um disco sem bloqueios (ENOLCK)", Arquivo, ENOLCK, Eu, ENOLCK},
+        {"um disco sem bloqueios (EOPNOTSUPP)", Arquivo, EOPNOTSUPP, Eu, EOPNOTSUPP},
+    };
+    for (const TCasoTrava& c : Casos)
+        DuasCopias(c);
+    EXPECT_TRUE(EstadoCaminho(Fora) == AlvoAntes);
+}
+
+// A user who may read the data folder but not write it is refused, saying so; its owner then works
+// there.
+TEST_F(TentativasTest, QuemNaoPodeGravarNaPastaDeDadosNaoTrabalhaNela) {
+    if (const QString Motivo = SemOutroUsuario(); !Motivo.isEmpty())
+        GTEST_SKIP() << Motivo.toStdString();
+    QTemporaryDir Raiz;
+    const QString Casa = Raiz.filePath(QStringLiteral("casa"));
+    const QString Execucao = Raiz.filePath(QStringLiteral("execucao"));
+    ASSERT_TRUE(QDir().mkpath(Casa) && QDir().mkpath(Execucao));
+    ASSERT_EQ(chmod(QFile::encodeName(Raiz.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(Execucao).constData(), 0700), 0);
+    ASSERT_TRUE(DaAoUsuario(Casa, UsuarioTeste) && DaAoUsuario(Execucao, UsuarioTeste));
+    // The program folder and its files readable by all, the data folder written by its owner only;
+    // the driver's notes written by both.
+    for (const QString& p : {Pasta.Caminho(), Dados(), Trabalho.path()})
+        ASSERT_EQ(chmod(QFile::encodeName(p).constData(), p == Trabalho.path() ? 0777 : 0755), 0);
+    QProcessEnvironment Outro;
+    Outro.insert(QStringLiteral("HOME"), Casa);
+    Outro.insert(QStringLiteral("XDG_CONFIG_HOME"), Casa + QStringLiteral("/config"));
+    Outro.insert(QStringLiteral("XDG_CACHE_HOME"), Casa + QStringLiteral("/cache"));
+    Outro.insert(QStringLiteral("XDG_RUNTIME_DIR"), Execucao);
+    Outro.insert(QStringLiteral("FIREBIRD_LOCK"), Execucao + QStringLiteral("/firebird"));
+    Outro.insert(QStringLiteral("TMPDIR"), Casa);
+    DuasCopias(
+        {"uma pasta que o outro usuário só lê", [](const QString&) { return true; }, 0, UsuarioTeste, EACCES},
+        Outro);
+}
+
+// The program folder and its data folder made read-only by their owner: no lock of the data can be
+// made there, and the program says that the folder cannot be written and ends.
 TEST_F(TentativasTest, PastaDoProgramaSemPermissaoDeEscrita) {
     if (geteuid() == 0)
         GTEST_SKIP() << "como root a pasta sem permissão de escrita ainda é gravada";
+    QFile::remove(Dados() + u'/' + NomeTravaPastaDados.toString());
     const auto SoLeitura = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
     const auto Todas = SoLeitura | QFileDevice::WriteOwner;
     QFile::setPermissions(Pasta.Caminho(), SoLeitura);
-    QFile::setPermissions(Pasta.Arquivo(QStringLiteral("DADOS")), SoLeitura);
-    const bool Rodou = Roda(QStringLiteral("janela"));
-    QFile::setPermissions(Pasta.Arquivo(QStringLiteral("DADOS")), Todas);
+    QFile::setPermissions(Dados(), SoLeitura);
+    const QMap<QString, QByteArray> Antes = RetratoPasta(Dados());
+    QProcess p;
+    Inicia(p, QStringLiteral("janela"));
+    const bool Terminou = EsperaFim(p);
+    LeResultado();
+    const bool Igual = RetratoPasta(Dados()) == Antes;
+    QFile::setPermissions(Dados(), Todas);
     QFile::setPermissions(Pasta.Caminho(), Todas);
-    EXPECT_TRUE(Rodou);
-    EXPECT_FALSE(Mensagens().isEmpty());
+    ASSERT_TRUE(Terminou);
+    EXPECT_EQ(Valores("mensagem"), QStringList{TextoPastaDadosSemTrava(Dados(), EACCES).replace(u'\r', u'|')})
+        << Anotado().toStdString();
+    EXPECT_EQ(Valor("fim"), QStringLiteral("1"));
+    EXPECT_TRUE(Igual);
 }

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+#include <sys/stat.h>
+
 // The whole content of a file, empty when it cannot be read.
 inline QByteArray ConteudoArquivo(const QString& Caminho) {
     QFile f(Caminho);
@@ -23,4 +25,27 @@ inline QMap<QString, QByteArray> ConteudosPasta(const QString& Pasta) {
         Conteudos.insert(QDir(Pasta).relativeFilePath(Caminho), ConteudoArquivo(Caminho));
     }
     return Conteudos;
+}
+
+// Every entry below Pasta as lstat sees it, by its path from there, links never followed and FIFOs
+// never opened: its kind and modes, a link's target, a plain file's content. For a folder where
+// something other than plain files may stand.
+inline QMap<QString, QByteArray> RetratoPasta(const QString& Pasta) {
+    QMap<QString, QByteArray> Retrato;
+    for (QDirIterator i(Pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+         i.hasNext();) {
+        const QString Caminho = i.next();
+        struct stat Info {};
+        QByteArray Estado = "ausente";
+        if (lstat(QFile::encodeName(Caminho).constData(), &Info) == 0) {
+            Estado = QByteArray::number(Info.st_mode, 8) + ' ' + QByteArray::number(Info.st_uid) + ' ';
+            if (S_ISLNK(Info.st_mode))
+                Estado += QFile::encodeName(QFile::symLinkTarget(Caminho));
+            else if (S_ISREG(Info.st_mode))
+                Estado += ConteudoArquivo(Caminho);
+        }
+        Retrato.insert(QDir(Pasta).relativeFilePath(Caminho), Estado);
+    }
+    return Retrato;
 }
