@@ -1479,7 +1479,6 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
     AtualizaFonte();
     TModoGravacao Modo = TModoGravacao::Inclusao;
     bool NovoNaTela = false;
-    bool SobreOutraLinha = false;
     TParametrosItem* P = nullptr;
     try {
         P = &ParametrosItem();
@@ -1509,9 +1508,6 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
                                                             Item.CodigoRetencao.COD_RETENCAO}
                                                     .join(u';'));
                 }
-                // A new item saved onto the code and beneficiary of a stored one replaces that row
-                // whole, court values too, as the summary takes it.
-                SobreOutraLinha = Item.GetItemDK() != ChaveGravada;
                 P->Chave->SetVariante(Inteiro(ChaveGravada));
                 if (ItemAnterior.NiFormatado() != Item.Beneficiario.GetNiFormatado() &&
                     !ItemAnterior.NiSemDV().isEmpty()) {
@@ -1619,7 +1615,7 @@ TColecaoVeltItem::TResultado TColecaoVeltItem::SalvaItem(TVeltItem& Item) {
         ItemAnterior.Nome = Item.Beneficiario.Nome.GetTexto();
 
     if (NumeroAno(Velt.GetAnoRetencao()) >= 2000 && Resultado != Inalterado && Resultado != Repetido)
-        SalvaJudiciaisDoItem(Item, SobreOutraLinha);
+        SalvaJudiciaisDoItem(Item);
 
     TResumo& Resumo = *Anexo.GetResumo();
     bool Marcado = false;
@@ -1719,6 +1715,17 @@ bool TColecaoVeltItem::AtualizaJanelaAposSalvar(TVeltItem& Item, TModoGravacao M
 
 namespace {
 
+// Whether the court values of two items differ anywhere.
+bool JudiciaisDiferem(TVeltItem& Um, TVeltItem& Outro) {
+    const auto A = LinhasJudiciais(Um);
+    const auto B = LinhasJudiciais(Outro);
+    for (std::size_t l = 0; l < A.size(); ++l)
+        for (std::size_t m = 0; m < A[l]->size(); ++m)
+            if ((*A[l])[m].GetValorComSinal() != (*B[l])[m].GetValorComSinal())
+                return true;
+    return false;
+}
+
 bool JudiciaisVazios(const TVeltItem& Item) {
     return Item.SubJudice.RendimentoVazio() && Item.SubJudice.DeducaoVazia() &&
            Item.SubJudice.ImpostoVazio() && Item.SubJudice.DepositoVazio() &&
@@ -1731,7 +1738,7 @@ bool TColecaoVeltItem::RegrasDoGravadoMudaram(const TVeltItem& Item) const {
     return !ItemGravadoLimpo && (GravadoForaDasRegras || RegrasDe(*ItemGravado) != RegrasDe(Item));
 }
 
-void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item, bool SobreOutraLinha) {
+void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item) {
     const bool Admite = Item.CodigoRetencao.SUBJUDICE;
     const bool Modificados = Item.Compensacao.GetModificado() || Item.SubJudice.GetModificado();
     // Whoever changed the code (or the kind of beneficiary), the court row is written again under
@@ -1746,7 +1753,11 @@ void TColecaoVeltItem::SalvaJudiciaisDoItem(TVeltItem& Item, bool SobreOutraLinh
         Item.Compensacao.SetModificado(true);
         Item.SubJudice.SetModificado(true);
         SalvaJudiciais(Item, true);
-    } else if (Admite && (Modificados || RegrasMudaram || SobreOutraLinha)) {
+    } else if (Admite && (Modificados || RegrasMudaram ||
+                          (!ItemGravadoLimpo && JudiciaisDiferem(*ItemGravado, Item)))) {
+        // Also whenever the stored row holds other court values than the screen's (a new item saved
+        // onto a stored one's code and beneficiary, a row an import summed into since the screen
+        // read it): the summary takes off what was stored and adds the screen's item whole.
         const TRegrasValores Regras = RegrasDe(Item);
         ZeraProibidos(LinhasJudiciais(Item), PermitidasJudiciais(Regras), Regras);
         SalvaJudiciais(Item, JudiciaisVazios(Item));

@@ -282,8 +282,7 @@ private:
     // Every browsing window closed, to be read again at the current key when next used: a save
     // changed a stored row that they may hold as it was.
     void DescartaJanelas();
-    // SobreOutraLinha: the save replaced a stored row that was not the screen item's own.
-    void SalvaJudiciaisDoItem(TVeltItem& Item, bool SobreOutraLinha);
+    void SalvaJudiciaisDoItem(TVeltItem& Item);
     // Whether the stored row, read into ItemGravado, was stored under other rules than Item is
     // saved by, or holds values its own rules forbid.
     bool RegrasDoGravadoMudaram(const TVeltItem& Item) const;

@@ -1092,6 +1092,11 @@ TEST_F(TSequencias, SequenciasQueJaFalharam) {
         {2360782358, 1236387167},
         {1900568149, 4113063813},
         {1891734334, 1623472063, 3064741550},
+        // An import summing into a stored item while its page stays open, then that screen item
+        // saved as it was read: its court values are the ones stored, as the summary takes them.
+        {3985258809, 2159875290, 840007081},
+        {4167016484, 1575290440, 183690958},
+        {1334430918, 1913638209, 1489402450},
     };
     for (const std::vector<quint32>& Passos : Sequencias)
         Prova(QStringLiteral("(guardada)"), Passos);
