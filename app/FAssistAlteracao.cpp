@@ -1,6 +1,7 @@
 #include "FAssistAlteracao.h"
 
 #include "Calendario.h"
+#include "ConfirmacaoSaida.h"
 #include "DigitacaoLista.h"
 #include "Erros.h"
 #include "IBColecaoVelt.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,7 +362,10 @@ void TFoAssistAlteracao::showEvent(QShowEvent* Evento) {
 }
 
 bool TFoAssistAlteracao::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == DeCpfCnpj2 && Evento->type() == QEvent::FocusOut)
+    // The box of a refusal takes the focus too: that is no leaving of the field, and checking again
+    // would show the same refusal twice.
+    if (Objeto == DeCpfCnpj2 && Evento->type() == QEvent::FocusOut &&
+        !RetornoDeJanela(*static_cast<QFocusEvent*>(Evento)))
         DeCpfCnpj2Exit();
     return TFormAssist::eventFilter(Objeto, Evento);
 }

@@ -531,22 +531,19 @@ void TFrBeneficiarios::BbDeleteFundoClick() {
         BbDesfazerFundoClick();
         return;
     }
+    // One question, in the words of the annex's kind: a process of the 2006 layout by its number, a
+    // lawyer of the layout before it, a fund.
     const TContribuinte& Declarante = *AnexoAtual->GetDeclarante();
     const bool Judicial = TipoAnexo() == AnexoJudicial;
-    if (ModoProcesso) {
-        const QString Processo = Declarante.Nome.GetTexto().trimmed() + QStringLiteral(" ( ") +
-                                 Declarante.GetNi() + QStringLiteral(" )");
-        if (TErro::ExibeMensagem(TErro::MontaMensagem(290, Processo), mtConfirmation, mbYes | mbNo, 0) !=
-            mrYes) {
-            DblcFundos->setFocus();
-            return;
-        }
-    }
-    const QString Parametro = Declarante.Nome.GetTexto() +
-                              (Judicial ? QStringLiteral(" ( CNPJ\\CPF ") : QStringLiteral(" ( CNPJ ")) +
-                              Declarante.GetNiFormatado() + QStringLiteral(" )");
-    if (TErro::ExibeMensagem(TErro::MontaMensagem(Judicial ? 236 : 40, Parametro), mtConfirmation,
-                             mbYes | mbNo, 0) == mrYes) {
+    const qint32 Pergunta = ModoProcesso ? 290 : Judicial ? 236 : 40;
+    const QString Parametro =
+        ModoProcesso ? Declarante.Nome.GetTexto().trimmed() + QStringLiteral(" ( ") + Declarante.GetNi() +
+                           QStringLiteral(" )")
+                     : Declarante.Nome.GetTexto() +
+                           (Judicial ? QStringLiteral(" ( CNPJ\\CPF ") : QStringLiteral(" ( CNPJ ")) +
+                           Declarante.GetNiFormatado() + QStringLiteral(" )");
+    if (TErro::ExibeMensagem(TErro::MontaMensagem(Pergunta, Parametro), mtConfirmation, mbYes | mbNo, 0) ==
+        mrYes) {
         if (ColecaoAnexos->ExcluiAnexo(*AnexoAtual)) {
             AnexoAtual->LimpaAnexo();
             AbreListaAnexos();

@@ -11,6 +11,7 @@
 #include "trabalho/BancosCopiaTeste.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSet>
 
 // The wizard's page as the user sees it, kept once per page and state as
@@ -26,7 +27,11 @@ inline void CapturaPagina(TFormAssist& Form, const QString& Prefixo, const char*
         Capturadas.insert(Nome);
         CapturaTela(Form, Nome);
     }
-    EXPECT_EQ(TextosQueNaoCabem(Form), QString()) << Nome.toStdString();
+    // The file's field holds a path, as long as the folder's: the file's name must read there.
+    QList<const QLineEdit*> Caminhos;
+    for (const QLineEdit* Campo : Form.findChildren<QLineEdit*>(QStringLiteral("EdArquivo")))
+        Caminhos << Campo;
+    EXPECT_EQ(TextosQueNaoCabem(Form, {}, Caminhos), QString()) << Nome.toStdString();
 }
 
 using TCopiaSegurancaTeste = TBancosCopiaTeste<TDialogoCatalogoTeste>;

@@ -5,8 +5,10 @@
 
 #include "CabeTexto.h"
 #include "CapturaTela.h"
+#include "DialogoReal.h"
 #include "DialogosTeste.h"
 #include "EnterAssistenteTeste.h"
+#include "Esperas.h"
 #include "FAssistAlteracao.h"
 #include "Identificadores.h"
 #include "NomesArquivos.h"
@@ -15,12 +17,14 @@
 #include "VeltCustomEdit.h"
 #include "db/BancoFb.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,44 @@ TEST_F(FoAssistAlteracaoTest, VerificacoesDoNovoCnpj) {
         if (!c.Avanca && c.Textos.size() == 1) {
             EXPECT_EQ(Velt->GetDeclarante()->GetNi(), Original);
         }
+    }
+}
+
+// A refusal of the new CNPJ is said once, in a real box that takes the focus from the field while
+// it is up and gives it back as it closes. The branch typed digit by digit, as the user does.
+TEST_F(FoAssistAlteracaoTest, CadaRecusaDoNovoCnpjNumaCaixaSo) {
+    const QString Invalido =
+        Filial(QStringLiteral("0003")).left(4) +
+        (Filial(QStringLiteral("0003")).mid(4) == u"99" ? QStringLiteral("98") : QStringLiteral("99"));
+    struct Caso {
+        const char* Nome;
+        QString Texto;
+        QString Mensagem;
+    };
+    const Caso Casos[] = {
+        {"wrong check digits", Invalido,
+         "CNPJ inválido: 11.222.333/" + Invalido.left(4) + "-" + Invalido.mid(4)},
+        {"another declaration's", Filial(QStringLiteral("0002")),
+         "CNPJ 11.222.333/" + Filial(QStringLiteral("0002")).insert(4, u'-') +
+             " já cadastrado na base de dados."},
+    };
+    auto f = NaPaginaCnpj();
+    for (const Caso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), PrazoEsperaMs));
+        f->DeCpfCnpj2->setFocus(Qt::TabFocusReason);
+        f->DeCpfCnpj2->selectAll();
+        TDialogoReal Dialogo;
+        QTest::keyClicks(f->DeCpfCnpj2, c.Texto);
+        // Back in the wizard, as the window manager makes it once the box is gone.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), PrazoEsperaMs));
+        QApplication::processEvents();
+        EXPECT_EQ(Dialogo.Textos, QStringList{c.Mensagem});
+        EXPECT_EQ(f->DeCpfCnpj2->text(), c.Texto);
+        EXPECT_FALSE(f->BtnAvancar->isEnabled());
+        EXPECT_EQ(Velt->GetDeclarante()->GetNi(), Original);
     }
 }
 

@@ -331,7 +331,9 @@ TEST_F(FrResultTransTest, NovaSituacaoRepintaSoALinhaVisivel) {
     const QModelIndex Primeira = Frame->ObtemLista().index(0);
     Frame->ObtemLista().DefineSituacao(0, TSituacaoEnvio::Transmitida);
     Passagem();
-    EXPECT_EQ(Pinturas.Pintada, QRegion(Frame->LbxResultado->visualRect(Primeira)));
+    // What the list shows of the row (a row holds a path, which may run past the list's right side).
+    EXPECT_EQ(Pinturas.Pintada, QRegion(Frame->LbxResultado->visualRect(Primeira).intersected(
+                                    Frame->LbxResultado->viewport()->rect())));
 }
 
 TEST_F(FrResultTransTest, NenhumaDeclaracaoSelecionada) {

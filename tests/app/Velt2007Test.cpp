@@ -570,8 +570,9 @@ TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraPropoeAPastaENomeDoPdf) {
             .hasMatch())
         << Proposto.toStdString();
 
-    // Qt's own dialog, as the user gets it: the whole name reads in its field. Looked for until it
-    // shows (the command lets pending events through before it opens the dialog).
+    // Qt's own dialog, as the user gets it: its field holds the whole path and the file's name reads
+    // there, however long the folder. Looked for until it shows (the command lets pending events
+    // through before it opens the dialog).
     QString Campo;
     QString Falta = QStringLiteral("o diálogo não foi aberto");
     QTimer Procura;
@@ -583,7 +584,7 @@ TEST_F(TVelt2007Teste, ConfiguracaoDaImpressoraPropoeAPastaENomeDoPdf) {
         QCoreApplication::processEvents();
         if (auto* c = d->findChild<QLineEdit*>(QStringLiteral("filename"))) {
             Campo = c->text();
-            Falta = TextoNaoCabe(*c);
+            Falta = NomeDoArquivoNaoAparece(*c);
         }
         CapturaTela(*d, QStringLiteral("QPrintDialog-configurar"));
         d->reject();

@@ -645,21 +645,31 @@ TEST_F(FBeneficiariosTest, FundoComARaizDoAdvogadoDeUmProcessoRecusado) {
     }
 }
 
+// Each kind of annex asks one question, its own: "Não" keeps the annex, "Sim" deletes it.
 TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
     struct Caso {
         const char* Instancia;
-        QString Ni;
+        QString Ano;
+        QString Linha;
+        QString Mostrado;
+        QString Nome;
         int Mensagem;
         QString Parametro;
     };
+    const QString Numero = QStringLiteral("00000000000012345");
     const Caso Casos[] = {
-        {"FrBeneficiariosAnexo", Cnpj("55666777"), 40,
-         "FUNDO A ( CNPJ " + Formatado(Cnpj("55666777")) + " )"},
-        {"FrBeneficiariosAdv", Cpf("111222333"), 236,
+        {"FrBeneficiariosAnexo", "2005", Fonte(2, Cnpj("55666777"), "FUNDO A", 0),
+         Formatado(Cnpj("55666777")), "FUNDO A", 40, "FUNDO A ( CNPJ " + Formatado(Cnpj("55666777")) + " )"},
+        {"FrBeneficiariosAdv", "2005", Fonte(2, Cpf("111222333"), "ADVOGADO A", 1),
+         Formatado(Cpf("111222333")), "ADVOGADO A", 236,
          "ADVOGADO A ( CNPJ\\CPF " + Formatado(Cpf("111222333")) + " )"},
+        {"FrBeneficiariosAdv", "2006",
+         "INSERT INTO FONTES (FONTE_DK, IN_PF_PJ, NR_PF_PJ, NM_NM_EMPR, IN_TIPO) VALUES (2, '3', '" + Numero +
+             "', '', 1);\nINSERT INTO RESUMOS (E_FONTE_DK) VALUES (2);\n",
+         Numero, "", 290, " ( " + Numero + " )"},
     };
     for (const Caso& c : Casos) {
-        SCOPED_TRACE(c.Instancia);
+        SCOPED_TRACE(c.Instancia + (" " + c.Ano).toStdString());
         if (Host) {
             delete Host;
             Host = nullptr;
@@ -667,21 +677,25 @@ TEST_F(FBeneficiariosTest, ExclusaoDoAnexoPergunta) {
             BancosTeste::RemoveDeclaracoes();
             BancosTeste::CriaCatalogoDoEsquema();
         }
-        const QString Nome = c.Mensagem == 40 ? QStringLiteral("FUNDO A") : QStringLiteral("ADVOGADO A");
-        Abre(Fonte(2, c.Ni, Nome, c.Mensagem == 40 ? 0 : 1), QStringLiteral("2005"),
-             QLatin1String(c.Instancia));
+        Abre(c.Linha, c.Ano, QLatin1String(c.Instancia));
         // Entering the page began a new annex; undo brings back the one listed first.
         Frame->BbDesfazerFundoClick();
-        EXPECT_EQ(Frame->DblcFundos->text(), Formatado(c.Ni));
-        EXPECT_EQ(Frame->DeNomeFundo->text(), Nome);
+        EXPECT_EQ(Frame->DblcFundos->text(), c.Mostrado);
+        EXPECT_EQ(Frame->DeNomeFundo->text(), c.Nome);
         EXPECT_TRUE(Frame->BbAdd->isEnabled());
+        Mensagens.Limpa();
         Mensagens.Responde(mrNo);
         Frame->BbDeleteFundoClick();
         ASSERT_EQ(Mensagens.Quantidade(), 1u);
         EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(c.Mensagem, c.Parametro));
+        EXPECT_EQ(Mensagens.Ultima().Tipo, mtConfirmation);
         EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK = 2"), "1");
+        EXPECT_EQ(Frame->DblcFundos->text(), c.Mostrado);
+        Mensagens.Limpa();
         Mensagens.Responde(mrYes);
         Frame->BbDeleteFundoClick();
+        ASSERT_EQ(Mensagens.Quantidade(), 1u) << Mensagens.Ultima().Texto.toStdString();
+        EXPECT_EQ(Mensagens.Ultima().Texto, TErro::MontaMensagem(c.Mensagem, c.Parametro));
         EXPECT_EQ(Consulta("SELECT COUNT(*) FROM FONTES WHERE FONTE_DK = 2"), "0");
         // The last annex gone: nothing to show, and no items may be typed.
         EXPECT_TRUE(Frame->DblcFundos->text().isEmpty());

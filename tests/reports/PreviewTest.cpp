@@ -315,12 +315,11 @@ TEST_F(PreviewTest, JanelaComoAPessoaAVe) {
 }
 
 // The print dialog of Print proposes the PDF file the job will write, in the program's folder and
-// naming, and its field shows the whole name, not only the tail of it.
+// naming: its field holds the whole path and shows the file's whole name, however long the folder
+// above it (a path wider than the field shows its end).
 TEST_F(PreviewTest, DialogoDeImpressaoMostraONomeInteiroDoArquivo) {
     TSoImpressoraPdf Pdf(Pasta.Arquivo(QStringLiteral("Documentos")));
     TRelatorioLinhas r(LinhasPorPagina);
-    // The field grows up to 3/4 of the screen, 600 px on the tests' screen of 800: the title leaves
-    // room for the temporary folder's random letters and the time's digits, whose widths vary.
     r.Relatorio.Titulo = QStringLiteral("Relatório Analítico por Código");
     QString Nome;
     QString Falta = QStringLiteral("o diálogo não foi aberto");
@@ -336,7 +335,7 @@ TEST_F(PreviewTest, DialogoDeImpressaoMostraONomeInteiroDoArquivo) {
             EXPECT_TRUE(Campo->isVisible());
             Nome = Campo->text();
             CapturaTela(d, QStringLiteral("QPrintDialog-preview"));
-            Falta = TextoNaoCabe(*Campo);
+            Falta = NomeDoArquivoNaoAparece(*Campo);
             d.hide();
             return false;
         });

@@ -219,3 +219,31 @@ TEST(CabeTexto, JanelaNuncaMostradaSegueSeuLeiaute) {
     EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
     EXPECT_GT(Rotulo->width(), 300);
 }
+
+// A path longer than its field: the field cuts it, and what must read is the file's name at its end,
+// where setting the text leaves the cursor; scrolled back to the start, the name is out of sight.
+TEST(CabeTexto, CampoDeCaminhoMostraONomeDoArquivo) {
+    TJanela j;
+    auto* Campo = j.Poe<QLineEdit>({10, 10, 200, 24}, "EdArquivo");
+    const QString Nome = QStringLiteral("Relatório Analítico.pdf");
+    Campo->setText(QStringLiteral("/tmp/uma-pasta-temporaria-bem-comprida/outra-pasta-comprida/") + Nome);
+    j.Janela.show();
+    EXPECT_EQ(NomeDoArquivoNaoAparece(*Campo), QString());
+    EXPECT_EQ(TextosQueNaoCabem(j.Janela, {}, {Campo}), QString());
+    // Any other edit still shows its whole text.
+    EXPECT_TRUE(TextosQueNaoCabem(j.Janela).contains(u"cortado"))
+        << TextosQueNaoCabem(j.Janela).toStdString();
+
+    Campo->setCursorPosition(0);
+    EXPECT_TRUE(NomeDoArquivoNaoAparece(*Campo).contains(Nome))
+        << NomeDoArquivoNaoAparece(*Campo).toStdString();
+    EXPECT_TRUE(TextosQueNaoCabem(j.Janela, {}, {Campo}).contains(u"não aparece"));
+    // A name wider than the field never reads whole.
+    Campo->setText(QStringLiteral("/tmp/") + Longo + Longo);
+    EXPECT_FALSE(NomeDoArquivoNaoAparece(*Campo).isEmpty());
+    // A field cut by the window shows only what the window leaves.
+    Campo->setText(QStringLiteral("/tmp/a.pdf"));
+    Campo->setGeometry(250, 10, 200, 24);
+    Campo->setAlignment(Qt::AlignRight);
+    EXPECT_FALSE(NomeDoArquivoNaoAparece(*Campo).isEmpty());
+}

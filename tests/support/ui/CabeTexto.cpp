@@ -408,7 +408,39 @@ void AtivaLeiautes(QWidget& W) {
 
 } // namespace
 
-QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam) {
+QString NomeDoArquivoNaoAparece(QLineEdit& Campo) {
+    const QString Texto = Campo.displayText();
+    const QString Arquivo = Texto.mid(std::max(Texto.lastIndexOf(u'/'), Texto.lastIndexOf(u'\\')) + 1);
+    if (Arquivo.trimmed().isEmpty())
+        return {};
+    AtivaLeiautes(*Campo.window());
+    const QRectF Visivel = AreaVisivel(Campo, *Campo.window(), {}, true);
+    const QFontMetricsF Medida(Campo.font());
+    for (const TTextoPintado& T : TextosDe(Campo)) {
+        if (T.Texto != Texto)
+            continue;
+        // The name is the end of the text drawn: from the pen's place before its first letter to the
+        // ink of the last one.
+        const qreal Fim = T.Tinta.right() + Medida.rightBearing(Texto.back());
+        const QRectF TintaNome(
+            QPointF(Fim - Medida.horizontalAdvance(Arquivo) + Medida.leftBearing(Arquivo.front()),
+                    T.Tinta.top()),
+            T.Tinta.bottomRight());
+        const QRectF Permitida = T.Recorte ? Recorta(Visivel, *T.Recorte, false, false) : Visivel;
+        if (Contem(Permitida, TintaNome))
+            return {};
+        return QStringLiteral("%1: o nome \"%2\" não aparece (ocupa %3 a %4; o campo mostra %5 a %6)")
+            .arg(Nome(Campo), Arquivo)
+            .arg(qRound(TintaNome.left()))
+            .arg(qRound(TintaNome.right()))
+            .arg(qRound(Permitida.left()))
+            .arg(qRound(Permitida.right()));
+    }
+    return QStringLiteral("%1: \"%2\" não desenhado").arg(Nome(Campo), Trecho(Texto));
+}
+
+QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam,
+                          const QList<const QLineEdit*>& Caminhos) {
     AtivaLeiautes(Janela);
     QList<QWidget*> Widgets{&Janela};
     for (QWidget* W : Janela.findChildren<QWidget*>())
@@ -423,6 +455,12 @@ QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam) {
         // Item views elide their cells' texts on purpose; what is scrolled out of them is there.
         const bool Elide = qobject_cast<const QAbstractItemView*>(W->parentWidget()) != nullptr &&
                            static_cast<const QAbstractScrollArea*>(W->parentWidget())->viewport() == W;
+        // A path field cuts a long path on purpose; its file's name is what must read whole.
+        auto* Edit = qobject_cast<QLineEdit*>(W);
+        const bool Caminho = Edit != nullptr && Caminhos.contains(Edit);
+        if (Caminho)
+            if (const QString Falta = NomeDoArquivoNaoAparece(*Edit); !Falta.isEmpty())
+                Falhas << Falta;
         const std::vector<TTextoPintado> Pintados = TextosDe(*W);
         for (const TTextoPintado& T : Pintados) {
             // An edit draws its text again under the selection or the block cursor of an input mask,
@@ -437,7 +475,7 @@ QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam) {
             QRectF Permitida = Visivel;
             if (T.Recorte)
                 Permitida = Recorta(Permitida, *T.Recorte, *W);
-            if (!Elide && !Contem(Permitida, T.Tinta))
+            if (!Elide && !Caminho && !Contem(Permitida, T.Tinta))
                 Falhas << QStringLiteral("%1: \"%2\" cortado (ocupa %3x%4 em %5,%6; cabe em %7,%8 a %9,%10)")
                               .arg(Nome(*W), Trecho(T.Texto))
                               .arg(qRound(T.Tinta.width()))

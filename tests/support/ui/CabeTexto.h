@@ -4,6 +4,7 @@
 #include <QString>
 
 class QGroupBox;
+class QLineEdit;
 class QWidget;
 
 // What a person would find cut or covered in a window, one line per fault; empty when every text of
@@ -19,13 +20,21 @@ class QWidget;
 //     CapturaTela(Janela, QStringLiteral("Janela-estado"));
 //     EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
 // A widget that rolls through a smaller parent on purpose (credits that scroll by moving a label)
-// goes in Rolam: what its parent cuts of it is only waiting to roll into sight.
-QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam = {});
+// goes in Rolam: what its parent cuts of it is only waiting to roll into sight. A field that holds a
+// file's path goes in Caminhos: a path longer than the field is cut by it, the rest reached by
+// scrolling through it, and what must read whole there is the file's name (NomeDoArquivoNaoAparece).
+QString TextosQueNaoCabem(QWidget& Janela, const QList<const QWidget*>& Rolam = {},
+                          const QList<const QLineEdit*>& Caminhos = {});
 
 // Where the widget's own text does not fit it (a label, button, check box or edit shorter or
 // narrower than the text it shows), a line saying so; empty when it fits or the widget shows no
 // text of its own.
 QString TextoNaoCabe(const QWidget& Widget);
+
+// Where a field that holds a file's path does not show the file's name whole, as the field is drawn
+// now (scrolled as it stands, inside the window), a line saying so; empty when the name reads whole
+// or the field holds no name.
+QString NomeDoArquivoNaoAparece(QLineEdit& Campo);
 
 // Where two visible widgets overlap, a line naming them; empty when they are apart.
 QString Sobrepostos(const QWidget& Um, const QWidget& Outro);
