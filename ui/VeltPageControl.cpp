@@ -71,6 +71,9 @@ bool TVeltTabBar::event(QEvent* Evento) {
 
 TVeltPageControl::TVeltPageControl(QWidget* Parent) : QTabWidget(Parent) {
     setTabBar(new TVeltTabBar(this));
+    // A strip left wider than its tabs (tabs hidden through it, laid out again only at the next show
+    // or resize) keeps each tab as wide as its caption instead of stretching the last ones over it.
+    tabBar()->setExpanding(false);
     connect(this, &QTabWidget::currentChanged, this, &TVeltPageControl::AoMudar);
 }
 

@@ -264,6 +264,22 @@ TEST(VeltPageControl, BarraDispostaParaALarguraDoControle) {
     EXPECT_EQ(TextosQueNaoCabem(f.Janela), QString());
 }
 
+// Tabs hidden through the strip alone, as the items page hides its court tabs, leave a strip wider
+// than the tab that stays: that tab keeps its own width, never stretched over the whole strip.
+TEST(VeltPageControl, AbaQueFicaNaoSeEstendePelaBarraInteira) {
+    Formulario f(800);
+    f.Mostra();
+    QTabBar* Barra = f.Controle->tabBar();
+    const int Natural = Barra->tabRect(0).width();
+    for (int i : {1, 2})
+        Barra->setTabVisible(i, false);
+    // What the strip asks for once the events pending are through is in too.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Barra->tabRect(0).width(), Natural);
+    CapturaTela(f.Janela, "VeltPageControl-uma-aba");
+}
+
 namespace {
 
 // Counts the tabs the strips of the widgets it is given measure: each layout of a strip measures
