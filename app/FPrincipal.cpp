@@ -1561,6 +1561,10 @@ void TVelt2007::MiGravarKvsClick() {
     }
     if (!PodeAbrirForm(this, QStringLiteral("FoAssistGeracao")))
         return;
+    // The file takes what the stored summaries say (its court-values indicator): a summary a save
+    // marked for recomputation is made current first, as the opening of the declaration does.
+    if (!GetVelt().GetResumoTotal()->OK && CalculaResumo(GetVelt(), this) != 1)
+        return;
     QStringList Arquivos{ObtemPastaDados() + u'/' + NomeArquivoRecibo.toString()};
     // The work files of the run go whatever it did.
     struct TLimpa {

@@ -7,6 +7,7 @@
 #include "AssistGeracao.h"
 #include "AssistenteTeste.h"
 #include "Assistentes.h"
+#include "BancosTeste.h"
 #include "BarraProgresso.h"
 #include "CapturaTela.h"
 #include "EnterAssistenteTeste.h"
@@ -692,6 +693,49 @@ TEST_F(FoAssistGeracaoTest, GravacaoPelaJanelaPrincipalImprimeORecibo) {
     PaginasPdf::Imagens(Pdfs[0], QStringLiteral("FoAssistGeracao-recibo-impresso"), 1, 1);
     EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoRecibo.toString()));
     EXPECT_FALSE(ArquivoExiste(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
+}
+
+// A summary marked for recomputation while the declaration is open (a save whose rules changed what
+// was stored marks it so) is made current before the declaration is written: the court-values
+// indicator of the declarant's record comes from the stored summaries, which must be the items'.
+TEST_F(FoAssistGeracaoTest, ResumoNaoCorrenteERefeitoAntesDaGravacao) {
+    const QString Banco = BancosTeste::ArquivoDados(NomeBancoDeclaracao(CnpjEmpresa, QStringLiteral("2006")));
+    Empresa();
+    InstalaServicos();
+    QString Indicador;
+    {
+        TVelt2007 Janela;
+        Janela.show();
+        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
+                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
+        Janela.Acao(QStringLiteral("MiAbrir"))->trigger();
+        ASSERT_TRUE(Janela.DeclaracaoAberta);
+        // Court values the items no longer hold, in a stored summary marked as not current.
+        BancosTeste::Executa(Banco, QStringLiteral("UPDATE RESUMOS SET TOT_DEP_SUBJUD = 183.31, OK = 0"));
+        Janela.GetVelt().GetResumoTotal()->OK = false;
+        QuandoAbrir(QStringLiteral("FoAssistGeracao"), [&](QDialog& Dialogo) {
+            Form.reset(static_cast<TFoAssistGeracao*>(&Dialogo));
+            Grava(u'C');
+            Avanca();
+            Conclui();
+            Form.release();
+            QFile Declar(JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
+            ASSERT_TRUE(Declar.open(QIODevice::ReadOnly));
+            while (!Declar.atEnd()) {
+                const QByteArray Linha = Declar.readLine();
+                if (Linha.size() > 36 && Linha[8] == '1')
+                    Indicador = QString::fromLatin1(Linha.mid(35, 1));
+            }
+        });
+        Janela.Acao(QStringLiteral("MiGravarKvs"))->trigger();
+        ASSERT_TRUE(QFileInfo::exists(PastaEntrega() + u'/' + NomeEntrega));
+        EXPECT_TRUE(Janela.GetVelt().GetResumoTotal()->OK);
+    }
+    PrincipalOcupado = false;
+    EXPECT_EQ(Indicador, QStringLiteral("0"));
+    EXPECT_EQ(BancosTeste::Valor(Banco, QStringLiteral("SELECT COUNT(*) FROM RESUMOS WHERE OK = 0 OR "
+                                                       "TOT_DEP_SUBJUD <> 0")),
+              u"0");
 }
 
 // The summary page reached by "Atualizar o Resumo da Declaração" is entered as by its tab (no date nor
