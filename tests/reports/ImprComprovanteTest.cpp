@@ -16,10 +16,15 @@
 #include "VisualizadorPaginas.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 using namespace DeclaracaoComprovantes;
 
@@ -328,9 +333,24 @@ TEST_F(ImprComprovanteTest, LotesRetomadosUmTrabalhoPorLote) {
         TFoImprComprovante::LimitePaginas = c.Limite;
         const int Antes = Pdf.Arquivos().size();
         ImprimeComprovantes(Declaracao.Velt, {}, false);
-        const QStringList Arquivos = Pdf.Arquivos().mid(Antes);
-        // The batches, then the list of the statements not printed.
-        ASSERT_EQ(Arquivos.size(), int(c.Paginas.size()) + 1);
+        // The batches, and the list of the statements not printed. Files closed within one tick of
+        // the clock share their time: the batches are put in the order they were written by their
+        // names, the time of the job, then the number a name already taken gets.
+        const QRegularExpression Lote(QStringLiteral("^Comprovantes de Rendimentos \\d"));
+        QStringList Arquivos, Outros;
+        for (const QString& Arquivo : Pdf.Arquivos().mid(Antes))
+            (Lote.match(QFileInfo(Arquivo).fileName()).hasMatch() ? Arquivos : Outros) << Arquivo;
+        const auto Ordem = [](const QString& Arquivo) {
+            const QString Nome = QFileInfo(Arquivo).completeBaseName();
+            const QRegularExpression Numero(QStringLiteral(" \\((\\d+)\\)$"));
+            const QRegularExpressionMatch m = Numero.match(Nome);
+            return std::pair(m.hasMatch() ? Nome.left(m.capturedStart()) : Nome,
+                             m.hasMatch() ? m.captured(1).toInt() : 1);
+        };
+        std::sort(Arquivos.begin(), Arquivos.end(),
+                  [&](const QString& a, const QString& b) { return Ordem(a) < Ordem(b); });
+        ASSERT_EQ(Arquivos.size(), int(c.Paginas.size()));
+        ASSERT_EQ(Outros.size(), 1);
         for (int n = 0; n < int(c.Paginas.size()); ++n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(PaginasPdf::Quantidade(Arquivos[n]), c.Paginas[n]);

@@ -5,9 +5,16 @@
 #include "ArquivoIni.h"
 #include "UtilImpressora.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 // Only the built-in PDF printer, writing into a folder of the temporary program folder; the
 // system's list comes back at the end. The message naming the files a print wrote is off meanwhile:
@@ -35,13 +42,33 @@ public:
     TSoImpressoraPdf(const TSoImpressoraPdf&) = delete;
     TSoImpressoraPdf& operator=(const TSoImpressoraPdf&) = delete;
 
-    // The PDF files written, oldest first.
+    // The PDF files written, oldest first. Files closed within one tick of the clock share their
+    // time: those go by the time their names carry, then by the number a name already taken gets
+    // (a name sorted as text puts "X (2).pdf" before "X.pdf").
     QStringList Arquivos() const {
-        QStringList Lista;
-        for (const QString& f : QDir(FPasta).entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden,
-                                                       QDir::Time | QDir::Reversed))
-            Lista << QDir(FPasta).filePath(f);
-        return Lista;
+        struct TArquivo {
+            QDateTime Momento;
+            QString Carimbo;
+            int Numero;
+            QString Caminho;
+        };
+        std::vector<TArquivo> Lista;
+        static const QRegularExpression Nome(
+            QStringLiteral("(\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d)(?: \\((\\d+)\\))?\\.pdf$"));
+        for (const QFileInfo& f :
+             QDir(FPasta).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden)) {
+            const QRegularExpressionMatch m = Nome.match(f.fileName());
+            Lista.push_back({f.lastModified(), m.captured(1),
+                             m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), f.filePath()});
+        }
+        std::sort(Lista.begin(), Lista.end(), [](const TArquivo& a, const TArquivo& b) {
+            return std::tie(a.Momento, a.Carimbo, a.Numero, a.Caminho) <
+                   std::tie(b.Momento, b.Carimbo, b.Numero, b.Caminho);
+        });
+        QStringList Caminhos;
+        for (const TArquivo& a : Lista)
+            Caminhos << a.Caminho;
+        return Caminhos;
     }
 
 private:
