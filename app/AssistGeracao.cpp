@@ -180,10 +180,18 @@ public:
     bool Processa(TAcao) override { return Vai(Form->RBSim->isChecked() ? P::Transmissao : P::Sucesso); }
 };
 
-// A drive as the box shows it: its letter and the folder it stands for.
-QString TextoDisco(const TUnidade& u) {
-    return QString(u.Letra.toLower()) + QStringLiteral(": [") + QDir::toNativeSeparators(u.Raiz) +
-           QStringLiteral("]");
+// A drive as the box shows it: its letter and the folder it stands for; given the box, a long
+// folder shortened in the middle to the room the box has.
+QString TextoDisco(const TUnidade& u, const QComboBox* Caixa = nullptr) {
+    const QString Inicio = QString(u.Letra.toLower()) + QStringLiteral(": [");
+    const QString Fim = QStringLiteral("]");
+    QString Pasta = QDir::toNativeSeparators(u.Raiz);
+    if (Caixa) {
+        const QFontMetrics Medida = Caixa->fontMetrics();
+        Pasta =
+            EncurtaCaminho(Pasta, Medida, LarguraTextoCombo(*Caixa) - Medida.horizontalAdvance(Inicio + Fim));
+    }
+    return Inicio + Pasta + Fim;
 }
 
 } // namespace
@@ -286,8 +294,14 @@ void TFoAssistGeracao::MontaPaginaDisco() {
     DCBDisco = new QComboBox(p);
     DCBDisco->setObjectName(QStringLiteral("DCBDisco"));
     DCBDisco->setGeometry(XConteudoAssistente, 96, Largura, 24);
-    for (const TUnidade& u : Unidades().Lista())
-        DCBDisco->addItem(TextoDisco(u), QVariant(u.Letra));
+    // A drive whose folder is long shows the start and the end of it, the whole in its tooltip.
+    for (const TUnidade& u : Unidades().Lista()) {
+        DCBDisco->addItem(TextoDisco(u, DCBDisco), QVariant(u.Letra));
+        DCBDisco->setItemData(DCBDisco->count() - 1, TextoDisco(u), Qt::ToolTipRole);
+    }
+    connect(DCBDisco, &QComboBox::currentIndexChanged, this,
+            [this] { DCBDisco->setToolTip(DCBDisco->currentData(Qt::ToolTipRole).toString()); });
+    DCBDisco->setToolTip(DCBDisco->currentData(Qt::ToolTipRole).toString());
     connect(DCBDisco, &QComboBox::activated, this, [this] { DCBDiscoChange(); });
 }
 
@@ -419,7 +433,9 @@ void TFoAssistGeracao::BuscaInformacaoIni() {
 }
 
 void TFoAssistGeracao::GravaDadosIni() {
-    ArquivoIni->GravaTexto(SecaoGeracao.toString(), QStringLiteral("Disco"), DCBDisco->currentText());
+    // The drive's whole text, as the box would show it if it had the room.
+    const std::optional<TUnidade> u = DiscoEscolhido();
+    ArquivoIni->GravaTexto(SecaoGeracao.toString(), QStringLiteral("Disco"), u ? TextoDisco(*u) : QString());
 }
 
 std::optional<TUnidade> TFoAssistGeracao::DiscoEscolhido() const {

@@ -91,8 +91,8 @@ void TFormCopSegAuto::MostraPintada() {
 TFormCopSegAuto::TResultado TFormCopSegAuto::GravaCopiaAutomatica() {
     const QString Pasta = PastaCopia();
     QDir().mkpath(Pasta);
-    LbDiretorio->setText(QStringLiteral("Gravando em ") + QDir::toNativeSeparators(Pasta) +
-                         QStringLiteral("..."));
+    MostraCaminho(*LbDiretorio, QStringLiteral("Gravando em "), QDir::toNativeSeparators(Pasta),
+                  QStringLiteral("..."));
     MostraPintada();
 
     // Every file is checked before the first is handed to the library: a backup that would miss a

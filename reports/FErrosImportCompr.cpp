@@ -48,12 +48,27 @@ QImage FiguraErrosImportacao() {
     });
 }
 
+TMemo& AdicionaArquivoCabecalho(TBanda& Cabecalho, qreal Largura) {
+    AdicionaRotulo(Cabecalho, {70, 46, 60, 16}, QStringLiteral("Arquivo: "), 9, true);
+    TMemo& Nome = Memo(Cabecalho, {130, 46, Largura - 130, 16}, 9);
+    TForma& Regua = Cabecalho.Adiciona<TForma>({0, 68, Largura, 2});
+    Regua.Tipo = TForma::LinhaHorizontal;
+    const qreal Altura = Cabecalho.Altura;
+    const qreal TopoRegua = Regua.Geometria.top();
+    Cabecalho.AntesImprimir = [&Nome, &Regua, Altura, TopoRegua](TBanda& Banda, bool&) {
+        const qreal Cresce = Nome.Extensao() - Nome.Geometria.bottom();
+        Regua.Geometria.moveTop(TopoRegua + Cresce);
+        Banda.Altura = Altura + Cresce;
+    };
+    return Nome;
+}
+
 TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
     : QWidget(Dono), QRBand1(QRErrosImportCompr.Banda(TTipoBanda::CabecalhoPagina, 72)),
       QRBDetalhe(QRErrosImportCompr.Banda(TTipoBanda::Detalhe, 29)), ChildBand1(QRBDetalhe.Filha(100)),
       ChildBand2(ChildBand1.Filha(38)), QRBand2(QRErrosImportCompr.Banda(TTipoBanda::Sumario, 54)),
       QRBand3(QRErrosImportCompr.Banda(TTipoBanda::RodapePagina, 16)),
-      QRNomeArq(AdicionaRotulo(QRBand1, {130, 46, Largura - 130, 16}, {}, 9)),
+      QRNomeArq(AdicionaArquivoCabecalho(QRBand1, Largura)),
       QRMDescrErro(Memo(QRBDetalhe, {110, 6, Largura - 110, 16}, 9)),
       vlrInfComplementares(Memo(ChildBand2, {165, 4, Largura - 165, 16}, 8)) {
     setObjectName(QStringLiteral("FoErrosImportCompr"));
@@ -70,8 +85,6 @@ TFoErrosImportCompr::TFoErrosImportCompr(QWidget* Dono)
     QRBand1.Adiciona<TImagemRelatorio>({0, 8, 56, 56}).Figura = FiguraErrosImportacao();
     TRotulo& Titulo = AdicionaRotulo(QRBand1, {0, 14, Largura, 24}, QRErrosImportCompr.Titulo, 14, true);
     Titulo.Alinhamento = Qt::AlignHCenter;
-    AdicionaRotulo(QRBand1, {70, 46, 60, 16}, QStringLiteral("Arquivo: "), 9, true);
-    QRBand1.Adiciona<TForma>({0, 68, Largura, 2}).Tipo = TForma::LinhaHorizontal;
 
     AdicionaRotulo(QRBDetalhe, {0, 6, 110, 16}, QStringLiteral("Descrição do erro: "), 9, true);
     TForma& Moldura = ChildBand1.Adiciona<TForma>({0, 4, Largura, 90});

@@ -29,7 +29,7 @@ public:
     TBanda& ChildBand2;
     TBanda& QRBand2;
     TBanda& QRBand3;
-    TRotulo& QRNomeArq;
+    TMemo& QRNomeArq;
     TMemo& QRMDescrErro;
     TMemo* Campos[12];
     TMemo& vlrInfComplementares;
@@ -42,6 +42,11 @@ extern TFoErrosImportCompr* FoErrosImportCompr;
 
 // The page header's picture of the import error reports: a page with a red mark, lines refused.
 QImage FiguraErrosImportacao();
+
+// The page header's file line of the import error reports, 46 units down: "Arquivo: " and beside it
+// the file's path, which wraps at its folders onto further lines when it is long (the user must
+// find that file), the rule under it and the header's height moving down with it.
+TMemo& AdicionaArquivoCabecalho(TBanda& Cabecalho, qreal Largura);
 
 // Previews the error pair Nome of an income-statement import (Quantidade lines), then deletes it.
 void ImprimeErrosComprovantes(const QString& Nome, int Quantidade);

@@ -77,7 +77,7 @@ TFoRelatoErrosImp::TFoRelatoErrosImp(bool Leiaute2006, const QString& AnoArquivo
       QRBand2(QRRelatoErrosImp.Banda(TTipoBanda::Sumario, 63)),
       QRBand3(QRRelatoErrosImp.Banda(TTipoBanda::RodapePagina, 20)),
       QRLabel96(AdicionaRotulo(QRBand1, {0, 14, Largura, 24}, {}, 14, true, Qt::AlignHCenter)),
-      QRNomeArq(AdicionaRotulo(QRBand1, {130, 46, Largura - 130, 16}, {}, 9)),
+      QRNomeArq(AdicionaArquivoCabecalho(QRBand1, Largura)),
       QRMDescrErro(QRBDetalhe.Adiciona<TMemo>({150, 6, Largura - 150, 16})),
       QRMemo1(QRBand2.Adiciona<TMemo>({0, 20, Largura, 40})),
       QRLVersao(AdicionaRotulo(QRBand3, {Largura - 150, 2, 150, 14}, {}, Pontos, false, Qt::AlignRight)),
@@ -108,8 +108,6 @@ TFoRelatoErrosImp::TFoRelatoErrosImp(bool Leiaute2006, const QString& AnoArquivo
     QRRelatoErrosImp.UltimoRodape = true;
 
     QRBand1.Adiciona<TImagemRelatorio>({0, 8, 56, 56}).Figura = FiguraErrosImportacao();
-    AdicionaRotulo(QRBand1, {70, 46, 60, 16}, QStringLiteral("Arquivo: "), 9, true);
-    QRBand1.Adiciona<TForma>({0, 68, Largura, 2}).Tipo = TForma::LinhaHorizontal;
 
     AdicionaRotulo(QRBDetalhe, {0, 6, 150, 16}, QStringLiteral("Descrição do erro/aviso: "), 9, true);
     QRMDescrErro.Fonte = FonteRelatorio(9);

@@ -34,7 +34,7 @@ public:
     TBanda& QRBand2;
     TBanda& QRBand3;
     TRotulo& QRLabel96;
-    TRotulo& QRNomeArq;
+    TMemo& QRNomeArq;
     TMemo& QRMDescrErro;
     TMemo& QRMemo1;
     TRotulo& QRLVersao;

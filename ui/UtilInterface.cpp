@@ -8,14 +8,19 @@
 #include "Util.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 namespace {
@@ -159,6 +164,42 @@ void DispensaModelagemTexto(QWidget* Controle) {
     QFont Fonte = Controle->font();
     Fonte.setStyleStrategy(QFont::StyleStrategy(Fonte.styleStrategy() | QFont::PreferNoShaping));
     Controle->setFont(Fonte);
+}
+
+QString EncurtaCaminho(const QString& Caminho, const QFontMetrics& Medida, int Largura) {
+    if (Medida.horizontalAdvance(Caminho) <= Largura)
+        return Caminho;
+    const QString Encurtado = Medida.elidedText(Caminho, Qt::ElideMiddle, Largura);
+    const qsizetype Barra = Caminho.lastIndexOf(u'/');
+    if (Barra <= 0)
+        return Encurtado;
+    // A cut in the middle of the whole may reach into a long name: then the folders alone are
+    // shortened, unless the name leaves them no room at all.
+    const QString Nome = Caminho.mid(Barra);
+    if (Encurtado.endsWith(Nome))
+        return Encurtado;
+    const int Resto = Largura - Medida.horizontalAdvance(Nome);
+    const QString Pastas = Medida.elidedText(Caminho.left(Barra), Qt::ElideMiddle, std::max(Resto, 0));
+    return Pastas.isEmpty() ? Encurtado : Pastas + Nome;
+}
+
+void MostraCaminho(QLabel& Rotulo, const QString& Antes, const QString& Caminho, const QString& Depois) {
+    const QFontMetrics Medida = Rotulo.fontMetrics();
+    const int Largura = Rotulo.contentsRect().width() - 2 * Rotulo.margin() -
+                        Medida.horizontalAdvance(Antes) - Medida.horizontalAdvance(Depois);
+    Rotulo.setText(Antes + EncurtaCaminho(Caminho, Medida, Largura) + Depois);
+    Rotulo.setToolTip(Antes + Caminho + Depois);
+}
+
+int LarguraTextoCombo(const QComboBox& Caixa) {
+    QStyleOptionComboBox Opcao;
+    Opcao.initFrom(&Caixa);
+    Opcao.editable = Caixa.isEditable();
+    Opcao.frame = Caixa.hasFrame();
+    const QRect Campo =
+        Caixa.style()->subControlRect(QStyle::CC_ComboBox, &Opcao, QStyle::SC_ComboBoxEditField, &Caixa);
+    // The style draws the text a pixel inside the field on each side.
+    return Campo.width() - 2;
 }
 
 void MostraAtiva(QWidget& Janela) {

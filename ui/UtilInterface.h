@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QComboBox;
+class QFontMetrics;
+class QLabel;
 class QWidget;
 
 // Help contexts live on the widgets as the dynamic property "ContextoAjuda" (an integer).
@@ -54,6 +57,17 @@ void DispensaModelagemTexto(QWidget* Controle);
 // the pendency list): restored when minimized, on top, and with the keys, so that what the user
 // types next goes to it and not to the declaration behind it.
 void MostraAtiva(QWidget& Janela);
+
+// A path as it fits Largura pixels of that font: whole when it fits, else shortened in the middle,
+// its start and its last name (the file's or the folder's, what the user looks for) in sight.
+QString EncurtaCaminho(const QString& Caminho, const QFontMetrics& Medida, int Largura);
+
+// Shows Antes, the path and Depois in the label, the path shortened in the middle to the room the
+// label's width leaves it, with the whole text in the label's tooltip.
+void MostraCaminho(QLabel& Rotulo, const QString& Antes, const QString& Caminho, const QString& Depois = {});
+
+// The width a closed combo box gives the text of its current item.
+int LarguraTextoCombo(const QComboBox& Caixa);
 
 // Gives the focus to the first of the buttons that can take it (null ones are skipped).
 void SetaFocoPrimeiroBotao(QWidget* B1, QWidget* B2, QWidget* B3, QWidget* B4);

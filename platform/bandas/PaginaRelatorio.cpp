@@ -40,13 +40,16 @@ QStringList QuebraTexto(const QString& Texto, const QFont& Fonte, qreal Largura)
                 Linha = Palavra;
             }
             // A word wider than the column would run over its neighbours: it breaks where it
-            // reaches the width, at least one character a line.
+            // reaches the width, at least one character a line; a path breaks after the last of
+            // its folders that fits, so that a name reads whole on a line of its own.
             while (Linha.size() > 1 && !Cabe(Linha)) {
                 qsizetype Cabem = 1, Excede = Linha.size();
                 while (Excede - Cabem > 1) {
                     const qsizetype Meio = (Cabem + Excede) / 2;
                     (Cabe(Linha.left(Meio)) ? Cabem : Excede) = Meio;
                 }
+                if (const qsizetype Barra = Linha.left(Cabem).lastIndexOf(u'/'); Barra > 0)
+                    Cabem = Barra + 1;
                 Resultado << Linha.left(Cabem);
                 Linha = Linha.mid(Cabem);
             }

@@ -28,7 +28,8 @@ inline constexpr qreal UnidadesPorMm = UnidadesPorPolegada / 25.4;
 QFontMetricsF MetricaReferencia(const QFont& Fonte);
 
 // The lines a text (paragraphs separated by line breaks) wraps into at a width in a font, on the
-// reference device: broken at blanks, and a word wider than the width broken where it reaches it.
+// reference device: broken at blanks, and a word wider than the width broken after the last slash
+// that fits (a path, at its folders), else where it reaches the width.
 QStringList QuebraTexto(const QString& Texto, const QFont& Fonte, qreal Largura);
 // The height those lines take.
 qreal AlturaTexto(const QString& Texto, const QFont& Fonte, qreal Largura);

@@ -573,11 +573,43 @@ TEST_F(FoAssistGeracaoTest, UnidadeDasConfiguracoes) {
         EXPECT_EQ(Ajuste("AssistG", "unidade"), QString(QChar(c.NaPagina3))) << Nome;
         Form->CancelBtn->click();
         Form->GravaDadosIni();
-        EXPECT_EQ(Ajuste("Geracao", "Disco"), Form->DCBDisco->currentText()) << Nome;
-        EXPECT_TRUE(Ajuste("Geracao", "Disco").startsWith(QString(QChar(c.NaPagina3).toLower()) + u':'))
+        // The drive's whole text, however the box shortened it.
+        EXPECT_EQ(Ajuste("Geracao", "Disco"), QString(QChar(c.NaPagina3).toLower()) + QStringLiteral(": [") +
+                                                  QDir::toNativeSeparators(Raiz(c.NaPagina3)) + u']')
             << Nome;
         Form.reset();
     }
+}
+
+// A drive whose folder lies deep down, as a user's own may: the box shows the start of the folder
+// and its name in the room it has, the whole in its tooltip, and the declaration goes to that folder.
+TEST_F(FoAssistGeracaoTest, UnidadeDePastaComprida) {
+    QString Comprida = Ambiente.Pasta.Caminho();
+    for (int i = 0; i < 4; ++i)
+        Comprida += QStringLiteral("/um-volume-montado-bem-fundo-") + QString::number(i);
+    Comprida += QStringLiteral("/Pendrive");
+    QList<TUnidade> Lista = Unidades().Lista();
+    for (TUnidade& u : Lista)
+        if (u.Letra == u'C')
+            u.Raiz = Comprida;
+    auto Provedor = std::make_unique<TUnidadesTeste>(Lista, true);
+    Volumes = Provedor.get();
+    DefineUnidades(std::move(Provedor));
+    Abre(Empresa());
+    Cria();
+    EscolheUf();
+    Avanca();
+    Avanca();
+    ASSERT_EQ(Form->PaginaAtual, 3);
+    EscolheDisco(u'C');
+    Captura("pasta-comprida");
+    const QString Texto = Form->DCBDisco->currentText();
+    EXPECT_TRUE(Texto.startsWith(QStringLiteral("c: [") + Comprida.left(8))) << Texto.toStdString();
+    EXPECT_TRUE(Texto.endsWith(QStringLiteral("/Pendrive]"))) << Texto.toStdString();
+    EXPECT_EQ(Form->DCBDisco->toolTip(), QStringLiteral("c: [") + QDir::toNativeSeparators(Comprida) + u']');
+    Avanca();
+    ASSERT_EQ(Form->PaginaAtual, 8);
+    EXPECT_TRUE(QFileInfo::exists(PastaEntrega() + u'/' + NomeEntrega));
 }
 
 // The run function: false when cancelled or without a receipt to print, true with the file written

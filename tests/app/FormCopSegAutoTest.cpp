@@ -95,17 +95,22 @@ private:
 } // namespace
 
 TEST_F(FormCopSegAutoTest, PrimeiraCopiaVaiParaCopSegComTodosOsBancosEmOrdem) {
-    QString Rotulo;
+    QString Rotulo, Dica;
     QTimer::singleShot(0, [&] {
         if (FormCopSegAuto) {
             Rotulo = FormCopSegAuto->LbDiretorio->text();
+            Dica = FormCopSegAuto->LbDiretorio->toolTip();
             CapturaTela(*FormCopSegAuto, QStringLiteral("FormCopSegAuto-gravando"));
             EXPECT_EQ(TextosQueNaoCabem(*FormCopSegAuto), QString());
         }
     });
     EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Gravada);
-    EXPECT_EQ(Rotulo, QStringLiteral("Gravando em ") + QDir::toNativeSeparators(PastaPadrao()) +
-                          QStringLiteral("..."));
+    // The folder's name reads whole (a long path is shortened in its middle), the whole path in the
+    // tooltip.
+    EXPECT_TRUE(Rotulo.startsWith(QStringLiteral("Gravando em /"))) << Rotulo.toStdString();
+    EXPECT_TRUE(Rotulo.endsWith(QStringLiteral("/CopSeg..."))) << Rotulo.toStdString();
+    EXPECT_EQ(Dica, QStringLiteral("Gravando em ") + QDir::toNativeSeparators(PastaPadrao()) +
+                        QStringLiteral("..."));
     ASSERT_TRUE(QFileInfo::exists(Pacote(PastaPadrao())));
     EXPECT_FALSE(QFileInfo::exists(Pacote(PastaPadrao()) + QStringLiteral(".tmp")));
     EXPECT_EQ(Entradas(Pacote(PastaPadrao())), Esperadas());
@@ -120,6 +125,35 @@ TEST_F(FormCopSegAutoTest, PrimeiraCopiaVaiParaCopSegComTodosOsBancosEmOrdem) {
     EXPECT_EQ(LeRegistroVelt(QStringLiteral("DirCsDefault"), {}), QDir::toNativeSeparators(PastaPadrao()));
     EXPECT_EQ(Mensagens.Quantidade(), 0u);
     EXPECT_EQ(FormCopSegAuto, nullptr);
+}
+
+// A backup folder deep down, as a user's own may be: the window keeps its size, the line shows the
+// start of the path and the folder's name, and the tooltip the whole path.
+TEST_F(FormCopSegAutoTest, PastaCompridaMostraInicioENome) {
+    QString Outra = Pasta.Caminho();
+    for (int i = 0; i < 4; ++i)
+        Outra += QStringLiteral("/copias-de-seguranca-bem-compridas-") + QString::number(i);
+    Outra += QStringLiteral("/Copias do Escritorio");
+    TArquivoIni::GravaValor(QStringLiteral("Copia de Seguranca"), QStringLiteral("DirCsDefault"), Outra);
+    QString Rotulo, Dica, Falhas;
+    QSize Tamanho;
+    QTimer::singleShot(0, [&] {
+        if (FormCopSegAuto) {
+            Rotulo = FormCopSegAuto->LbDiretorio->text();
+            Dica = FormCopSegAuto->LbDiretorio->toolTip();
+            Tamanho = FormCopSegAuto->size();
+            CapturaTela(*FormCopSegAuto, QStringLiteral("FormCopSegAuto-pasta-comprida"));
+            Falhas = TextosQueNaoCabem(*FormCopSegAuto);
+        }
+    });
+    EXPECT_EQ(ExecutaCopiaAutomatica(), TFormCopSegAuto::TResultado::Gravada);
+    EXPECT_EQ(Falhas, QString());
+    EXPECT_EQ(Tamanho, QSize(435, 86));
+    EXPECT_TRUE(Rotulo.startsWith(QStringLiteral("Gravando em ") + Pasta.Caminho().left(8)))
+        << Rotulo.toStdString();
+    EXPECT_TRUE(Rotulo.endsWith(QStringLiteral("/Copias do Escritorio..."))) << Rotulo.toStdString();
+    EXPECT_EQ(Dica, QStringLiteral("Gravando em ") + Outra + QStringLiteral("..."));
+    EXPECT_EQ(Entradas(Pacote(Outra)), Esperadas());
 }
 
 TEST_F(FormCopSegAutoTest, PastaDaConfiguracaoECriadaComAsDeCima) {

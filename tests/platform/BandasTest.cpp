@@ -557,6 +557,30 @@ TEST(Bandas, TextoQuebradoNaLarguraEmUmaFonte) {
     EXPECT_GT(QuebraTexto(Frase, Grande, 100).size(), QuebraTexto(Frase, Fonte, 100).size());
 }
 
+// A path wider than its column breaks after its folders, each folder and the file's name whole on
+// their lines; a folder wider than the column still breaks where it reaches the width.
+TEST(Bandas, CaminhoQuebradoNasPastas) {
+    AplicacaoTeste();
+    const QFont Fonte(QStringLiteral("Arial"), 9);
+    const QFontMetricsF Medida = MetricaReferencia(Fonte);
+    const QString Nome = QStringLiteral("Comprovantes.dsc");
+    const QString Caminho = QStringLiteral("/tmp/pasta-temporaria/DADOS/ErroImp/") + Nome;
+    const qreal Largura = Medida.horizontalAdvance(QStringLiteral("pasta-temporaria/DADOS"));
+    const QStringList Linhas = QuebraTexto(Caminho, Fonte, Largura);
+    EXPECT_EQ(Linhas.join(QString()), Caminho);
+    EXPECT_EQ(Linhas.last(), Nome) << Linhas.join(u'|').toStdString();
+    for (const QString& l : Linhas) {
+        EXPECT_LE(Medida.horizontalAdvance(l), Largura) << l.toStdString();
+        if (&l != &Linhas.last()) {
+            EXPECT_TRUE(l.endsWith(u'/')) << Linhas.join(u'|').toStdString();
+        }
+    }
+    const QString Comprida = QStringLiteral("/") + QString(40, u'W') + u'/' + Nome;
+    const QStringList Partidas = QuebraTexto(Comprida, Fonte, Largura);
+    EXPECT_EQ(Partidas.join(QString()), Comprida);
+    EXPECT_EQ(Partidas.last(), Nome) << Partidas.join(u'|').toStdString();
+}
+
 TEST(Bandas, NovaPaginaPedidaPelaPosicaoAtual) {
     // Each row asks for a new page when less than 200 units remain below it; the page header's
     // child (switched on from the second page) is part of the header.

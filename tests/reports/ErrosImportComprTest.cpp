@@ -4,6 +4,7 @@
 #include "FErrosImportCompr.h"
 
 #include "AplicacaoTeste.h"
+#include "ArquivoIni.h"
 #include "EsperaEventos.h"
 #include "GravadorMensagens.h"
 #include "LogErros.h"
@@ -12,7 +13,9 @@
 #include "Preview.h"
 #include "RegistroComprovante.h"
 #include "RelatorioTeste.h"
+#include "VariavelAmbiente.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QToolButton>
@@ -91,16 +94,53 @@ TEST_F(ErrosImportComprTest, CadaLinhaComSuaMensagemECampos) {
     const QString Mensagens = Par.ObtemNomeArquivoMensagens();
     const QString Linhas = Par.ObtemNomeArquivoLinhas();
     Par.FechaArquivos();
-    const QString Texto = Visualiza(QStringLiteral("Comprov"), 3).simplified();
+    const QString Pagina = Visualiza(QStringLiteral("Comprov"), 3);
+    const QString Texto = Pagina.simplified();
     for (const char* t : {"Relatório de Erros de Importação do Comprovante de Rendimentos",
                           "Descrição do erro:", "Linha: 1 - CPF inválido.", "Linha: 2 - Linha curta demais.",
                           "Linha: 3 - Linha vazia.", "11144477735", "0000000012345", "BOLSA DE ESTUDOS",
                           "Informação do beneficiário", "22233344405", "Instruções:", "Página 1"})
         EXPECT_TRUE(Texto.contains(QString::fromUtf8(t))) << t << "\n" << Texto.toStdString();
-    EXPECT_TRUE(Texto.contains(QFileInfo(Mensagens).fileName())) << Texto.toStdString();
+    EXPECT_EQ(ArquivoForaDoTexto(Pagina, Mensagens), QString()) << Pagina.toStdString();
     // Read, the pair is gone.
     EXPECT_FALSE(QFileInfo::exists(Mensagens));
     EXPECT_FALSE(QFileInfo::exists(Linhas));
+}
+
+// A data folder deep down, as a user's own may be: the header's path wraps at its folders onto
+// further lines, the file's name whole on one of them, and the rule and the first line refused
+// move down below it, on paper too.
+TEST_F(ErrosImportComprTest, PastaCompridaInteiraNoCabecalho) {
+    QString Programa = Pasta.Caminho();
+    for (int i = 0; i < 4; ++i)
+        Programa += QStringLiteral("/pasta-de-dados-bem-comprida-") + QString::number(i);
+    const TVariavelAmbiente Outra("VELT2007_PASTA", QFile::encodeName(Programa));
+    // The settings of that folder send the prints where the test reads them.
+    TArquivoIni::GravaValor(QStringLiteral("Impressao"), QStringLiteral("PastaPdf"),
+                            Pasta.Arquivo(QStringLiteral("pdf")));
+    GravaPar(QStringLiteral("Comprov"), {{QStringLiteral("CPF inválido."), QStringLiteral("1")}});
+    {
+        TFoErrosImportCompr Form;
+        Form.Quantidade = 1;
+        Form.LogErros = std::make_unique<TLogErros>();
+        ASSERT_TRUE(Form.LogErros->AbreLeitura(QStringLiteral("Comprov")));
+        const QString Caminho = Form.LogErros->ObtemNomeArquivoMensagens();
+        ASSERT_TRUE(Caminho.startsWith(Programa));
+        Form.QRNomeArq.Texto = Caminho;
+        Form.Registro = std::make_unique<TRegistroComprovante>();
+        TDestinoGravacao Destino;
+        Form.QRErrosImportCompr.Prepara(Destino);
+        ASSERT_EQ(Destino.Paginas.size(), 1u);
+        EXPECT_EQ(ArquivoNaoLegivel(Destino, 1, Caminho, 10 * UnidadesPorMm), QStringList());
+        Form.LogErros->FechaArquivos();
+    }
+    TLogErros Par;
+    ASSERT_TRUE(Par.AbreLeitura(QStringLiteral("Comprov")));
+    const QString Mensagens = Par.ObtemNomeArquivoMensagens();
+    Par.FechaArquivos();
+    const QString Pagina = Visualiza(QStringLiteral("Comprov"), 1);
+    EXPECT_EQ(ArquivoForaDoTexto(Pagina, Mensagens), QString()) << Pagina.toStdString();
+    EXPECT_TRUE(Pagina.contains(QStringLiteral("Linha: 1 - CPF inválido."))) << Pagina.toStdString();
 }
 
 TEST_F(ErrosImportComprTest, NadaSemLinhasOuSemNome) {

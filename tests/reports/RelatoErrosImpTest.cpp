@@ -411,7 +411,8 @@ TEST_F(RelatoErrosImpTest, VisualizaEImprime) {
     const QString Arquivo = Visualiza(Nome, 10, QStringLiteral("relato-erros-importacao"));
     ASSERT_FALSE(Arquivo.isEmpty());
     EXPECT_GE(PaginasPdf::Quantidade(Arquivo), 2);
-    const QString Texto = PaginasPdf::Texto(Arquivo).simplified();
+    const QString Paginas = PaginasPdf::Texto(Arquivo);
+    const QString Texto = Paginas.simplified();
     for (const QString& t :
          {QStringLiteral("Relatório de Erros/Avisos de Importação - Velt 2007"), QStringLiteral("Arquivo:"),
           QStringLiteral("Descrição do erro/aviso:"), QStringLiteral("Linha: 2 - "),
@@ -424,12 +425,11 @@ TEST_F(RelatoErrosImpTest, VisualizaEImprime) {
           Campo(38), QStringLiteral("Instruções:"), QStringLiteral("reimportar toda a Velt."),
           QStringLiteral("Versão 1.3"), QStringLiteral("Página 2")})
         EXPECT_TRUE(Texto.contains(t)) << t.toStdString() << "\n" << Texto.toStdString();
-    // The lines file the user is told to correct, by its whole path as it is on disk: the
-    // upper-cased one does not exist here.
+    // The lines file the user is told to correct, by its whole path as it is on disk (on as many
+    // lines as it takes): the upper-cased one does not exist here.
     TLogErros Par;
     ASSERT_TRUE(Par.DefineNome(Nome));
-    EXPECT_TRUE(Texto.contains(QStringLiteral("Arquivo: ") + Par.ObtemNomeArquivoLinhas()))
-        << Texto.toStdString();
+    EXPECT_EQ(ArquivoForaDoTexto(Paginas, Par.ObtemNomeArquivoLinhas()), QString()) << Paginas.toStdString();
     EXPECT_FALSE(Texto.contains(Par.ObtemNomeArquivoLinhas().toUpper())) << Texto.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Par.ObtemNomeArquivoMensagens()));
     EXPECT_TRUE(QFileInfo::exists(Par.ObtemNomeArquivoLinhas()));

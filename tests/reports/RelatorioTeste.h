@@ -11,6 +11,7 @@
 #include "Relatorio.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 #include <QToolButton>
@@ -117,4 +118,53 @@ inline QStringList TextosColados(const TDestinoGravacao& Destino, int Pagina, qr
         }
     }
     return Falhas;
+}
+
+// What a reader misses of the file the page header of an import error report names after
+// "Arquivo: ": the whole path in the texts above the header's rule (it may take several lines, each
+// within the margin), the file's name whole at the end of one of them, and no text of the header
+// crossing the rule; empty when the file can be found from the page.
+inline QStringList ArquivoNaoLegivel(const TDestinoGravacao& Destino, int Pagina, const QString& Caminho,
+                                     qreal Margem) {
+    QStringList Falhas;
+    const TPaginaRelatorio& Folha = Destino.Paginas.at(std::size_t(Pagina - 1));
+    const auto Regua = std::find_if(Folha.Comandos.begin(), Folha.Comandos.end(),
+                                    [](const TComandoPagina& c) { return c.Tipo == TComandoPagina::Linha; });
+    if (Regua == Folha.Comandos.end())
+        return {QStringLiteral("no rule under the header")};
+    const qreal Y = Regua->Area.top();
+    const QString Nome = Caminho.mid(Caminho.lastIndexOf(u'/') + 1);
+    QString Acima;
+    bool NomeInteiro = false;
+    for (const TComandoPagina* c : Destino.Textos(Pagina)) {
+        if (c->Area.top() >= Y)
+            continue;
+        Acima += c->Valor;
+        NomeInteiro = NomeInteiro || c->Valor.endsWith(Nome);
+        if (c->Area.bottom() > Y + 0.5)
+            Falhas << QStringLiteral("crosses the rule: ") + c->Valor;
+    }
+    if (!Acima.contains(QStringLiteral("Arquivo: ") + Caminho))
+        Falhas << QStringLiteral("path not whole: ") + Acima;
+    if (!NomeInteiro)
+        Falhas << QStringLiteral("name split: ") + Nome;
+    Falhas << TextosColados(Destino, Pagina, Margem);
+    return Falhas;
+}
+
+// Whether the text of a PDF (as PaginasPdf::Texto reads it) shows "Arquivo: " and the path, which
+// may wrap onto further lines at its folders: the file's name whole on one line, the whole path once
+// the line breaks are read through. Empty when it does, else what is missing.
+inline QString ArquivoForaDoTexto(const QString& Texto, const QString& Caminho) {
+    const QString Nome = Caminho.mid(Caminho.lastIndexOf(u'/') + 1);
+    const auto SemBrancos = [](QString t) {
+        t.remove(QRegularExpression(QStringLiteral("\\s")));
+        return t;
+    };
+    if (!SemBrancos(Texto).contains(SemBrancos(QStringLiteral("Arquivo: ") + Caminho)))
+        return QStringLiteral("path not whole: ") + Caminho;
+    const QStringList Linhas = Texto.split(u'\n');
+    if (std::none_of(Linhas.begin(), Linhas.end(), [&](const QString& l) { return l.contains(Nome); }))
+        return QStringLiteral("name not on one line: ") + Nome;
+    return {};
 }

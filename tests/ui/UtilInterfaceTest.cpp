@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +304,49 @@ TEST(UtilInterface, AvisoDoEnderecoMostraOEnderecoInteiro) {
     });
     ExibeDialogoMensagem(TextoEnderecoNaoAberto(Endereco), mtWarning, mbOK, 0);
     EXPECT_TRUE(Visto);
+}
+
+// A path wider than its room keeps its start and its last name: cut in the middle, or, when that
+// cut would reach into a long name, in the folders alone; a name wider than the room still fits it.
+TEST(UtilInterface, CaminhoEncurtadoNoMeioComONome) {
+    AplicacaoTeste();
+    const QFontMetrics Medida(QApplication::font());
+    const QString Pastas = QStringLiteral("/home/usuario/uma-pasta-bem-comprida/outra-pasta-comprida");
+    const QString Longo = QStringLiteral("/Relatorio de Erros de Importacao do Escritorio Central.txt");
+    const int Largura =
+        Medida.horizontalAdvance(Longo) + Medida.horizontalAdvance(QStringLiteral("/home/usu"));
+    struct TCaso {
+        QString Caminho;
+        int Largura;
+        QString Fim; // what must end the text shown
+    };
+    const TCaso Casos[] = {
+        {QStringLiteral("/tmp/curto.txt"), Largura, QStringLiteral("/tmp/curto.txt")},
+        {Pastas + QStringLiteral("/CopSeg"), Largura, QStringLiteral("/CopSeg")},
+        {Pastas + Longo, Largura, Longo},
+        {Pastas + Longo, Medida.horizontalAdvance(QStringLiteral("/home/usuario")), QString()},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Caminho.toStdString());
+        const QString Texto = EncurtaCaminho(c.Caminho, Medida, c.Largura);
+        EXPECT_LE(Medida.horizontalAdvance(Texto), c.Largura) << Texto.toStdString();
+        EXPECT_TRUE(Texto.startsWith(u'/')) << Texto.toStdString();
+        EXPECT_TRUE(Texto.endsWith(c.Fim)) << Texto.toStdString();
+        if (Medida.horizontalAdvance(c.Caminho) <= c.Largura) {
+            EXPECT_EQ(Texto, c.Caminho);
+        }
+    }
+    // In a label: the text fits it, the whole in its tooltip.
+    QWidget Janela;
+    Janela.resize(300, 40);
+    QLabel Rotulo(&Janela);
+    Rotulo.setGeometry(10, 10, 280, 18);
+    MostraCaminho(Rotulo, QStringLiteral("Gravando em "), Pastas + QStringLiteral("/CopSeg"),
+                  QStringLiteral("..."));
+    Janela.show();
+    EXPECT_EQ(TextosQueNaoCabem(Janela), QString());
+    EXPECT_TRUE(Rotulo.text().endsWith(QStringLiteral("/CopSeg..."))) << Rotulo.text().toStdString();
+    EXPECT_EQ(Rotulo.toolTip(), QStringLiteral("Gravando em ") + Pastas + QStringLiteral("/CopSeg..."));
 }
 
 TEST(DmGeral, ListaDeImagens) {
