@@ -712,55 +712,19 @@ void TFrBeneficiarios::cmbTipoProcessoChange(int Indice) {
 }
 
 bool TFrBeneficiarios::AlteraCodigoItens(const QString& Codigo) {
-    if (!Anexo || !Velt)
+    if (!Anexo || !Velt || !Anexo->GetColecaoItens())
         return false;
-    // The keys first, then each item read, re-coded and stored on its own.
-    QStringList Chaves;
-    {
-        TColecaoVeltItem* Colecao = Anexo->GetColecaoItens();
-        if (!Colecao)
-            return false;
-        Colecao->DefineModoSequencial(1);
-        TVeltItem Lido(Velt, Anexo);
-        for (Colecao->CarregaPrimeiro(Lido); !Colecao->NoFim(); Colecao->CarregaProximo(Lido))
-            Chaves << Lido.GetItemDK();
-    }
-    LiberaItem();
-    Anexo->LiberaColecoes();
-    TColecaoVeltItem* Colecao = Anexo->GetColecaoItens();
-    Colecao->DefineModoSequencial(0);
-    bool Tudo = true;
-    TVeltItem Atual(Velt, Anexo);
-    Atual.IndicadorAnexo = QStringLiteral("2");
-    for (const QString& Chave : Chaves) {
-        Atual.Limpa();
-        Atual.SetItemDK(Chave);
-        if (!Colecao->CarregaItem(Atual))
-            continue;
-        Atual.SetCodigoRetencao(Atual.CodigoRetencao);
-        Atual.CodigoRetencao.COD_RETENCAO = Codigo;
-        Atual.CodigoRetencao.ANO = Velt->GetAnoRetencao();
-        Atual.CodigoRetencao.ANEXO = QStringLiteral("2");
-        Atual.EmProcesso() = 1;
-        quint16 r = Atual.ValidaCodigoRetencao(Atual);
-        if (r == 0) {
-            try {
-                r = Colecao->SalvaItem(Atual) == TColecaoVeltItem::Falha ? FalhaBancoItem : 0;
-            } catch (const EColecaoError& Erro) {
-                Erro.Exibe();
-                r = FalhaBancoItem;
-            }
-        } else {
+    quint16 r = FalhaBancoItem;
+    try {
+        r = TColecaoVeltItem::RecodificaItens(*Velt, *Anexo, Codigo, [this] { LiberaItem(); });
+        if (r != 0 && r != TColecaoVeltItem::FalhaRecodificacao)
             TErro::ExibeMensagem(TErro::MontaMensagem(r, Codigo), mtError, mbOK, 0);
-        }
-        if (r != 0) {
-            Tudo = false;
-            break;
-        }
+    } catch (const EColecaoError& Erro) {
+        Erro.Exibe();
     }
     Anexo->LiberaColecoes();
     AbreItens();
-    return Tudo;
+    return r == 0;
 }
 
 void TFrBeneficiarios::DeCpfCnpjAdvogadoExit(QWidget* Destino) {

@@ -1802,6 +1802,43 @@ void TColecaoVeltItem::AtualizaResumos(const TVeltItem& Antes, TVeltItem& Depois
     Velt.GetResumoTotal()->Aplica(Diferenca);
 }
 
+quint16 TColecaoVeltItem::RecodificaItens(TVelt& Velt, TVeltAnexo& Anexo, const QString& Codigo,
+                                          const std::function<void()>& Solta) {
+    // The keys first, then each item read, re-coded and stored on its own.
+    QStringList Chaves;
+    if (TColecaoVeltItem* Colecao = Anexo.GetColecaoItens()) {
+        Colecao->DefineModoSequencial(1);
+        TVeltItem Lido(&Velt, &Anexo);
+        for (Colecao->CarregaPrimeiro(Lido); !Colecao->NoFim(); Colecao->CarregaProximo(Lido))
+            Chaves << Lido.GetItemDK();
+    } else {
+        return FalhaRecodificacao;
+    }
+    if (Solta)
+        Solta();
+    Anexo.LiberaColecoes();
+    TColecaoVeltItem* Colecao = Anexo.GetColecaoItens();
+    Colecao->DefineModoSequencial(0);
+    TVeltItem Atual(&Velt, &Anexo);
+    Atual.IndicadorAnexo = QStringLiteral("2");
+    for (const QString& Chave : Chaves) {
+        Atual.Limpa();
+        Atual.SetItemDK(Chave);
+        if (!Colecao->CarregaItem(Atual))
+            continue;
+        Atual.SetCodigoRetencao(Atual.CodigoRetencao);
+        Atual.CodigoRetencao.COD_RETENCAO = Codigo;
+        Atual.CodigoRetencao.ANO = Velt.GetAnoRetencao();
+        Atual.CodigoRetencao.ANEXO = QStringLiteral("2");
+        Atual.EmProcesso() = 1;
+        if (const quint16 Recusa = Atual.ValidaCodigoRetencao(Atual); Recusa != 0)
+            return Recusa;
+        if (Colecao->SalvaItem(Atual) == Falha)
+            return FalhaRecodificacao;
+    }
+    return 0;
+}
+
 // ---- Deleting -----------------------------------------------------------------------------------
 
 void TColecaoVeltItem::GuardaGravado(TConsultaFb* Consulta) {

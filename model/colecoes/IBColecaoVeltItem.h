@@ -141,6 +141,15 @@ public:
     };
     static TRegrasValores RegrasDe(const TVeltItem& Item);
 
+    // A court process's kind changed: every item of Anexo read by its key, given the code Codigo and
+    // saved on its own. Solta runs once the keys are read, before the source's collections are let
+    // go (whoever holds an item of them lets it go there). 0 when every item went; else the message
+    // number of the code's refusal, or FalhaRecodificacao when a save failed; a save's EColecaoError
+    // reaches the caller. The first that fails stops the rest.
+    static constexpr quint16 FalhaRecodificacao = 0xFFFF;
+    static quint16 RecodificaItens(TVelt& Velt, TVeltAnexo& Anexo, const QString& Codigo,
+                                   const std::function<void()>& Solta = {});
+
     // For the tests only, which stop or fail a save at these points; the program never sets it.
     enum class TPontoTeste { AntesDeGravar, AposConfirmar, AntesDosNomes };
     using TGanchoTeste = std::function<void(TPontoTeste)>;

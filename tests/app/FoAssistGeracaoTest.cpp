@@ -44,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString CnpjEmpresa = Cnpj(QStringLiteral("11222333"));
@@ -84,6 +86,26 @@ protected:
         ASSERT_GE(i, 0);
         Form->DCBDisco->setCurrentIndex(i);
         emit Form->DCBDisco->activated(i);
+    }
+    // The declaration opened in the main window as the user opens it.
+    static void AbreNaJanela(TVelt2007& Janela) {
+        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
+                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
+        Janela.Acao(QStringLiteral("MiAbrir"))->trigger();
+    }
+    // "Gravar Declaração para Entrega" of the main window, through the wizard's pages on drive C:;
+    // Gravada runs once the file is written, before the work files go.
+    void GravaPelaJanela(TVelt2007& Janela, const std::function<void()>& Gravada = {}) {
+        QuandoAbrir(QStringLiteral("FoAssistGeracao"), [&](QDialog& Dialogo) {
+            Form.reset(static_cast<TFoAssistGeracao*>(&Dialogo));
+            Grava(u'C');
+            Avanca();
+            Conclui();
+            Form.release();
+            if (Gravada)
+                Gravada();
+        });
+        Janela.Acao(QStringLiteral("MiGravarKvs"))->trigger();
     }
     void Avanca() { Form->BtnAvancar->click(); }
     void Conclui() { Form->BtnOK->click(); }
@@ -738,19 +760,12 @@ TEST_F(FoAssistGeracaoTest, ResumoNaoCorrenteERefeitoAntesDaGravacao) {
     {
         TVelt2007 Janela;
         Janela.show();
-        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
-                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
-        Janela.Acao(QStringLiteral("MiAbrir"))->trigger();
+        AbreNaJanela(Janela);
         ASSERT_TRUE(Janela.DeclaracaoAberta);
         // Court values the items no longer hold, in a stored summary marked as not current.
         BancosTeste::Executa(Banco, QStringLiteral("UPDATE RESUMOS SET TOT_DEP_SUBJUD = 183.31, OK = 0"));
         Janela.GetVelt().GetResumoTotal()->OK = false;
-        QuandoAbrir(QStringLiteral("FoAssistGeracao"), [&](QDialog& Dialogo) {
-            Form.reset(static_cast<TFoAssistGeracao*>(&Dialogo));
-            Grava(u'C');
-            Avanca();
-            Conclui();
-            Form.release();
+        GravaPelaJanela(Janela, [&] {
             QFile Declar(JuntaCaminho(ObtemPastaDados(), NomeArquivoDeclaracao.toString()));
             ASSERT_TRUE(Declar.open(QIODevice::ReadOnly));
             while (!Declar.atEnd()) {
@@ -759,7 +774,6 @@ TEST_F(FoAssistGeracaoTest, ResumoNaoCorrenteERefeitoAntesDaGravacao) {
                     Indicador = QString::fromLatin1(Linha.mid(35, 1));
             }
         });
-        Janela.Acao(QStringLiteral("MiGravarKvs"))->trigger();
         ASSERT_TRUE(QFileInfo::exists(PastaEntrega() + u'/' + NomeEntrega));
         EXPECT_TRUE(Janela.GetVelt().GetResumoTotal()->OK);
     }
@@ -779,9 +793,7 @@ TEST_F(FoAssistGeracaoTest, ResumoNaTelaMostraADataDaGravacao) {
     {
         TVelt2007 Janela;
         Janela.show();
-        QuandoAbrir(QStringLiteral("FoAbreDeclaracao"),
-                    [](QDialog& d) { static_cast<TFoAbreDeclaracao&>(d).OKBtn->click(); });
-        Janela.Acao(QStringLiteral("MiAbrir"))->trigger();
+        AbreNaJanela(Janela);
         ASSERT_TRUE(Janela.DeclaracaoAberta);
         Janela.Acao(QStringLiteral("MiResumo"))->trigger();
         TFrDeclaracao& d = *Janela.FrDeclaracao;
@@ -790,14 +802,7 @@ TEST_F(FoAssistGeracaoTest, ResumoNaTelaMostraADataDaGravacao) {
         EXPECT_EQ(d.FrResumo->DeQtdVolumes->text(), QStringLiteral("0"));
         EXPECT_FALSE(
             d.FrResumo->DtpDataGera->findChild<QToolButton*>()->isVisibleTo(d.FrResumo->DtpDataGera));
-        QuandoAbrir(QStringLiteral("FoAssistGeracao"), [&](QDialog& Dialogo) {
-            Form.reset(static_cast<TFoAssistGeracao*>(&Dialogo));
-            Grava(u'C');
-            Avanca();
-            Conclui();
-            Form.release();
-        });
-        Janela.Acao(QStringLiteral("MiGravarKvs"))->trigger();
+        GravaPelaJanela(Janela);
         ASSERT_TRUE(QFileInfo::exists(PastaEntrega() + u'/' + NomeEntrega));
         ASSERT_EQ(d.PaginasDeclaracao->currentWidget(), d.TsResumo);
         EXPECT_EQ(d.FrResumo->DeQtdVolumes->text(), QStringLiteral("1"));

@@ -836,36 +836,12 @@ private:
         TAnexoFC* Anexo = Anexos[Processo].get();
         const QString Codigo = Trabalho ? QStringLiteral("5928") : QStringLiteral("5936");
         Diz(QStringLiteral("para %1").arg(Codigo));
-        QStringList Chaves;
-        {
-            TColecaoVeltItem* c = Anexo->GetColecaoItens();
-            c->DefineModoSequencial(1);
-            TVeltItem Lido(&Velt(), Anexo);
-            for (c->CarregaPrimeiro(Lido); !c->NoFim(); c->CarregaProximo(Lido))
-                Chaves << Lido.GetItemDK();
-        }
-        Telas[Processo].reset();
-        Anexo->LiberaColecoes();
-        TColecaoVeltItem* c = Anexo->GetColecaoItens();
-        c->DefineModoSequencial(0);
-        TVeltItem Atual(&Velt(), Anexo);
-        Atual.IndicadorAnexo = QStringLiteral("2");
-        for (const QString& Chave : Chaves) {
-            Atual.Limpa();
-            Atual.SetItemDK(Chave);
-            if (!c->CarregaItem(Atual))
-                continue;
-            Atual.SetCodigoRetencao(Atual.CodigoRetencao);
-            Atual.CodigoRetencao.COD_RETENCAO = Codigo;
-            Atual.CodigoRetencao.ANO = Velt().GetAnoRetencao();
-            Atual.CodigoRetencao.ANEXO = QStringLiteral("2");
-            Atual.EmProcesso() = 1;
-            if (const quint16 r = Atual.ValidaCodigoRetencao(Atual); r != 0)
-                return Anota(QStringLiteral("código"),
-                             QStringLiteral("%1 recusado com %2").arg(Codigo).arg(r));
-            if (c->SalvaItem(Atual) == TColecaoVeltItem::Falha)
-                return Anota(QStringLiteral("gravação"), QStringLiteral("a troca de código falhou"));
-        }
+        const quint16 r =
+            TColecaoVeltItem::RecodificaItens(Velt(), *Anexo, Codigo, [this] { Telas[Processo].reset(); });
+        if (r == TColecaoVeltItem::FalhaRecodificacao)
+            return Anota(QStringLiteral("gravação"), QStringLiteral("a troca de código falhou"));
+        if (r != 0)
+            return Anota(QStringLiteral("código"), QStringLiteral("%1 recusado com %2").arg(Codigo).arg(r));
         Anexo->LiberaColecoes();
         Trabalho = !Trabalho;
         Anexo->Justica() = Trabalho ? 1 : 0;
