@@ -36,7 +36,8 @@ inline bool PastaSoDoUsuario(const QString& Pasta) {
 // Qt's local socket keeps room in sun_path for a zero before the name and one after it.
 inline constexpr qsizetype MaximoCaminhoSocket = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
 
-// Where the runtime folder is made when the temporary folder's path leaves the socket too little room.
+// Where the runtime folder is made when the temporary folder's path leaves the socket too little room
+// (the functions below take another only in tests).
 inline constexpr char TemporariaCurta[] = "/tmp";
 
 // Whether the socket of the running copy, in Pasta, has a path short enough to be listened on.
