@@ -72,7 +72,7 @@ TMarcaInstancia::TMarcaInstancia() {
     const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao();
     FPasta = Escolhida.Pasta;
     if (FPasta.isEmpty()) {
-        FImpedimento = TextoSemPastaExecucao(QDir::cleanPath(QDir::tempPath()), Escolhida.Erro);
+        FImpedimento = TextoSemPastaExecucao(Escolhida.Temporaria, Escolhida.Erro, Escolhida.TemporariaLonga);
         return;
     }
     const QByteArray Caminho = QFile::encodeName(CaminhoNaPasta(FPasta, NomeTravaInstancia));
@@ -235,9 +235,16 @@ QString TextoPastaDadosSemTrava(const QString& PastaDados, int Erro) {
         .arg(QDir::toNativeSeparators(PastaDados), Motivo);
 }
 
-QString TextoSemPastaExecucao(const QString& Pasta, int Erro) {
-    return QStringLiteral("O programa Velt 2007 não pode ser iniciado: não há onde guardar, só para você, a "
-                          "marca da cópia em execução e os bloqueios do banco de dados. A pasta %1 não pode "
-                          "ser usada: %2.")
-        .arg(QDir::toNativeSeparators(Pasta), DescricaoErroSistema(Erro));
+QString TextoSemPastaExecucao(const QString& Pasta, int Erro, const QString& TemporariaLonga) {
+    QString Texto = QStringLiteral("O programa Velt 2007 não pode ser iniciado: não há onde guardar, só para "
+                                   "você, a marca da cópia em execução e os bloqueios do banco de dados. ");
+    if (!TemporariaLonga.isEmpty())
+        Texto += QStringLiteral("O caminho da pasta temporária %1 é longo demais para a marca, e a pasta %2 "
+                                "também não pode ser usada: %3.")
+                     .arg(QDir::toNativeSeparators(TemporariaLonga), QDir::toNativeSeparators(Pasta),
+                          DescricaoErroSistema(Erro));
+    else
+        Texto += QStringLiteral("A pasta %1 não pode ser usada: %2.")
+                     .arg(QDir::toNativeSeparators(Pasta), DescricaoErroSistema(Erro));
+    return Texto;
 }

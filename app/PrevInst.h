@@ -66,5 +66,6 @@ QString TextoPastaDadosEmUso(const QString& PastaDados);
 // What a start says when no lock of its data folder can be had, Erro the system's error number.
 QString TextoPastaDadosSemTrava(const QString& PastaDados, int Erro);
 // What a start says when no folder of the user's own can hold its mark: Pasta is the folder that
-// could not be used, Erro the system's error number.
-QString TextoSemPastaExecucao(const QString& Pasta, int Erro);
+// could not be used, Erro the system's error number; TemporariaLonga the temporary folder, when Pasta
+// was tried in its place because its path was too long.
+QString TextoSemPastaExecucao(const QString& Pasta, int Erro, const QString& TemporariaLonga = {});

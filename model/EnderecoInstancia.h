@@ -15,6 +15,7 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // Where the running copy of the program can be found: its lock and its local socket live in one
@@ -32,16 +33,57 @@ inline bool PastaSoDoUsuario(const QString& Pasta) {
            Info.st_uid == getuid() && (Info.st_mode & 07777) == 0700;
 }
 
-// $XDG_RUNTIME_DIR when it is an absolute folder of the user with mode 0700, else
-// "<temp>/Velt2007-<uid>" (made, mode 0700, when CriaQuandoFalta). Empty when neither is safe: a
-// folder made first by another user, a link, or one that others may enter.
-inline QString PastaInstanciaUnica(bool CriaQuandoFalta) {
+// Qt's local socket keeps room in sun_path for a zero before the name and one after it.
+inline constexpr qsizetype MaximoCaminhoSocket = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
+
+// Where the runtime folder is made when the temporary folder's path leaves the socket too little room
+// (the functions below take another only in tests).
+inline constexpr char TemporariaCurta[] = "/tmp";
+
+// Whether the socket of the running copy, in Pasta, has a path short enough to be listened on.
+inline bool SocketCabeNaPasta(const QString& Pasta) {
+    return QFile::encodeName(Pasta + u'/' + QLatin1StringView(NomeSocketInstancia)).size() <=
+           MaximoCaminhoSocket;
+}
+
+namespace EnderecoInstanciaInterno {
+
+inline QString PrefixoParticular() {
+    return QStringLiteral("Velt2007-") + QString::number(getuid()) + u'-';
+}
+
+} // namespace EnderecoInstanciaInterno
+
+// Whether every runtime folder that can be made in Temp, the private one the longest, leaves its
+// socket a path that fits.
+inline bool TemporariaCabeSocket(const QString& Temp) {
+    return SocketCabeNaPasta(Temp + u'/' + EnderecoInstanciaInterno::PrefixoParticular() +
+                             QStringLiteral("XXXXXX"));
+}
+
+// The folder in which the runtime folder is made: the temporary one, or Curta when the temporary
+// one's path is too long for the socket. Chosen on the longest name, so that the fixed folder and a
+// private one are always looked for in the same place.
+inline QString TemporariaDaExecucao(const QString& Curta) {
+    const QString Temp = QDir::cleanPath(QDir::tempPath());
+    return TemporariaCabeSocket(Temp) ? Temp : QDir::cleanPath(Curta);
+}
+
+// $XDG_RUNTIME_DIR when it is an absolute folder of the user with mode 0700 whose socket path fits,
+// else "<temp>/Velt2007-<uid>" (made, mode 0700, when CriaQuandoFalta), <temp> as
+// TemporariaDaExecucao gives it. Empty when neither is safe: a folder made first by another user, a
+// link, or one that others may enter; or when no folder there would leave the socket room.
+inline QString PastaInstanciaUnica(bool CriaQuandoFalta,
+                                   const QString& Curta = QLatin1StringView(TemporariaCurta)) {
     const QString Execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (Execucao.startsWith(u'/') && PastaSoDoUsuario(Execucao))
+    if (Execucao.startsWith(u'/') && SocketCabeNaPasta(QDir::cleanPath(Execucao)) &&
+        PastaSoDoUsuario(Execucao))
         return QDir::cleanPath(Execucao);
 
-    const QString Propria =
-        QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/Velt2007-") + QString::number(getuid());
+    const QString Temp = TemporariaDaExecucao(Curta);
+    if (!TemporariaCabeSocket(Temp))
+        return {};
+    const QString Propria = Temp + QStringLiteral("/Velt2007-") + QString::number(getuid());
     const QByteArray Nome = QFile::encodeName(Propria);
     // mkdir never replaces what is there; a mode narrowed by the umask is put back to 0700.
     if (CriaQuandoFalta && mkdir(Nome.constData(), 0700) == 0)
@@ -57,6 +99,10 @@ struct TPastaExecucaoEscolhida {
     QString Pasta;
     bool Particular = false;
     int Erro = 0;
+    // The folder it was made in (or could not be), and the temporary folder when that one's path was
+    // too long for the socket (empty otherwise): what a message names.
+    QString Temporaria;
+    QString TemporariaLonga;
 };
 
 namespace EnderecoInstanciaInterno {
@@ -74,10 +120,6 @@ inline QList<TFeita>& FeitasNoProcesso() {
 inline void RemoveFeitas() {
     for (const TFeita& Feita : FeitasNoProcesso())
         QDir(Feita.Pasta).removeRecursively();
-}
-
-inline QString PrefixoParticular() {
-    return QStringLiteral("Velt2007-") + QString::number(getuid()) + u'-';
 }
 
 inline bool MesmoArquivo(const struct stat& a, const struct stat& b) {
@@ -153,22 +195,30 @@ inline QString FazParticular(const QString& Temp, int& Erro) {
 // One choice per process, used by the mark of the running copy and by the engine's lock folder
 // alike: asked again, it gives the same folder while the environment names the same places. Each
 // new choice first removes the private folders that killed starts of this user left.
-inline TPastaExecucaoEscolhida EscolhePastaExecucao() {
+inline TPastaExecucaoEscolhida
+EscolhePastaExecucao(const QString& Curta = QLatin1StringView(TemporariaCurta)) {
     static std::mutex Trava;
     static QString Chave;
     static TPastaExecucaoEscolhida Escolhida;
     const std::lock_guard Guarda(Trava);
-    const QString Agora = qEnvironmentVariable("XDG_RUNTIME_DIR") + u'\n' + QDir::tempPath();
+    const QString Agora = qEnvironmentVariable("XDG_RUNTIME_DIR") + u'\n' + QDir::tempPath() + u'\n' + Curta;
     if (Agora == Chave && !Escolhida.Pasta.isEmpty() && PastaSoDoUsuario(Escolhida.Pasta))
         return Escolhida;
     Chave = Agora;
     Escolhida = {};
     const QString Temp = QDir::cleanPath(QDir::tempPath());
-    EnderecoInstanciaInterno::RemoveParticularesAbandonadas(Temp);
-    Escolhida.Pasta = PastaInstanciaUnica(true);
+    Escolhida.Temporaria = TemporariaDaExecucao(Curta);
+    if (Escolhida.Temporaria != Temp)
+        Escolhida.TemporariaLonga = Temp;
+    EnderecoInstanciaInterno::RemoveParticularesAbandonadas(Escolhida.Temporaria);
+    Escolhida.Pasta = PastaInstanciaUnica(true, Curta);
     if (!Escolhida.Pasta.isEmpty())
         return Escolhida;
-    Escolhida.Pasta = EnderecoInstanciaInterno::FazParticular(Temp, Escolhida.Erro);
+    if (!TemporariaCabeSocket(Escolhida.Temporaria)) {
+        Escolhida.Erro = ENAMETOOLONG;
+        return Escolhida;
+    }
+    Escolhida.Pasta = EnderecoInstanciaInterno::FazParticular(Escolhida.Temporaria, Escolhida.Erro);
     Escolhida.Particular = !Escolhida.Pasta.isEmpty();
     return Escolhida;
 }

@@ -84,8 +84,8 @@ qint64 EspacoNecessario(const QHash<QString, QString>& Configuracao) {
     return 3 * PorBanco + Mega + (64 << 10);
 }
 
-// The folder this process gives the engine for its lock tables; Erro set (and the folder the
-// temporary one, for the message) when the user's own cannot be had.
+// The folder this process gives the engine for its lock tables; Erro set (and, for the message, the
+// folder the user's own was looked for in) when the user's own cannot be had.
 QString EscolhePastaBloqueios(bool Exclusiva, int& Erro) {
     Erro = 0;
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
@@ -98,7 +98,7 @@ QString EscolhePastaBloqueios(bool Exclusiva, int& Erro) {
     const TPastaExecucaoEscolhida Usuario = EscolhePastaExecucao();
     if (Usuario.Pasta.isEmpty()) {
         Erro = Usuario.Erro;
-        return QDir::cleanPath(QDir::tempPath());
+        return Usuario.Temporaria;
     }
     return Usuario.Pasta + QStringLiteral("/Velt2007-firebird");
 }

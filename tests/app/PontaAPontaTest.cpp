@@ -29,6 +29,7 @@
 #include "NomesArquivos.h"
 #include "OutroUsuario.h"
 #include "PaginasPdf.h"
+#include "PastaCurta.h"
 #include "PastaTemporaria.h"
 #include "PrevInst.h"
 #include "ProcessoFilho.h"
@@ -996,7 +997,7 @@ protected:
 
         const QMap<QString, QByteArray> DaSegunda = RetratoPasta(Dados());
         // Another runtime folder (another session), so that only the data folder can keep it out.
-        QTemporaryDir Execucao;
+        QTemporaryDir Execucao(ModeloPastaCurta());
         ASSERT_EQ(chmod(QFile::encodeName(Execucao.path()).constData(), 0700), 0);
         Ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), Execucao.path());
         QProcess Segunda;
@@ -1136,7 +1137,7 @@ TEST_F(TentativasTest, SegundaCopiaDuranteARestauracaoDaPrimeiraNaoMexeEmNada) {
     ASSERT_TRUE(Antes.contains(NomeDiarioSubstituicao.toString()));
     ASSERT_TRUE(Antes.contains(NomePastaAnterior.toString() + u'/' + NomeBancoCatalogo.toString()));
 
-    QTemporaryDir OutraExecucao;
+    QTemporaryDir OutraExecucao(ModeloPastaCurta());
     QFile::setPermissions(OutraExecucao.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment Outra;
@@ -1204,7 +1205,7 @@ TEST_F(TentativasTest, SemATravaDaPastaDeDadosNaoHaDuasCopias) {
 TEST_F(TentativasTest, QuemNaoPodeGravarNaPastaDeDadosNaoTrabalhaNela) {
     if (const QString Motivo = SemOutroUsuario(); !Motivo.isEmpty())
         GTEST_SKIP() << Motivo.toStdString();
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     const QString Casa = Raiz.filePath(QStringLiteral("casa"));
     const QString Execucao = Raiz.filePath(QStringLiteral("execucao"));
     ASSERT_TRUE(QDir().mkpath(Casa) && QDir().mkpath(Execucao));

@@ -13,6 +13,7 @@
 #include "GravadorMensagens.h"
 #include "NomesArquivos.h"
 #include "OutroUsuario.h"
+#include "PastaCurta.h"
 #include "PastaTemporaria.h"
 #include "Pastas.h"
 #include "PrevInst.h"
@@ -229,7 +230,7 @@ bool AlgumComeca(const QStringList& Caminhos, const QString& Inicio) {
 TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
     if (const QString Motivo = SemOutroUsuario(); !Motivo.isEmpty())
         GTEST_SKIP() << Motivo.toStdString();
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     const QString r = Raiz.path();
     const QString Temp = r + QStringLiteral("/tmp");
     const QString Casa = r + QStringLiteral("/casa");
@@ -325,7 +326,7 @@ TEST_F(TUsuarioPrograma, PastaDoUsuarioHostilNaoTiraAMarcaNemLevaOsBloqueios) {
 // "<temp>/Velt2007-<uid>" open to all: each start makes a private folder. One killed leaves its folder
 // behind; the next start removes it, and its own goes as it ends.
 TEST_F(TUsuarioPrograma, PastaParticularDeUmInicioMortoSaiNoProximo) {
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     const QString Temp = Raiz.filePath(QStringLiteral("tmp"));
     const QString Propria = Temp + QStringLiteral("/Velt2007-") + QString::number(getuid());
     ASSERT_TRUE(QDir().mkpath(Propria));
@@ -413,11 +414,11 @@ TEST(PrevInst, SemPastaSeguraOProgramaNaoIniciaEDizPorQue) {
     TPastaTemporaria Pasta;
     // A runtime folder others may enter is not used, and a temporary folder where nothing can be made
     // leaves no folder of the user's own: the program does not run without its mark.
-    QTemporaryDir Aberta;
+    QTemporaryDir Aberta(ModeloPastaCurta());
     QFile::setPermissions(Aberta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     QFile Arquivo(Raiz.filePath(QStringLiteral("tmp")));
     ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
     Arquivo.close();
@@ -458,7 +459,7 @@ TEST(PrevInst, OutraPastaDeExecucaoTrazADonaDosDadosSeForDoUsuario) {
         f.write("Velt2007 " + QByteArray::number(Usuario) + ' ' + QByteArray::number(Processo) + ' ' +
                 QFile::encodeName(Socket) + '\n');
     };
-    QTemporaryDir Outra;
+    QTemporaryDir Outra(ModeloPastaCurta());
     QFile::setPermissions(Outra.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray ValorXdg = QFile::encodeName(Outra.path());

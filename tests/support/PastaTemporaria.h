@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PastaCurta.h"
 #include "VariavelAmbiente.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 
 // A temporary program folder for one test: VELT2007_PASTA points at it while the object lives, and
 // the user's configuration and runtime folders (XDG_CONFIG_HOME, XDG_RUNTIME_DIR) at folders of
-// another temporary folder.
+// another temporary folder, one short enough for the program's socket.
 class TPastaTemporaria {
 public:
     TPastaTemporaria();
@@ -28,7 +29,7 @@ public:
 
 private:
     QTemporaryDir FPasta;
-    QTemporaryDir FUsuario;
+    QTemporaryDir FUsuario{ModeloPastaCurta()};
     // Put back in the reverse order of their setting.
     std::vector<std::unique_ptr<TVariavelAmbiente>> FAmbiente;
 };

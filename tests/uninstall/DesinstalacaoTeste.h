@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PastaCurta.h"
 #include "VariavelAmbiente.h"
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 
 // A runtime folder of the test's own (mode 0700), so that a copy of the program running on the
-// machine is never seen and the test's server is seen by nobody else.
+// machine is never seen and the test's server is seen by nobody else; short enough for its socket.
 class TPastaExecucao {
 public:
     TPastaExecucao() : FValor(QFile::encodeName(FPasta.path())), FXdg("XDG_RUNTIME_DIR", &FValor) {}
@@ -17,7 +18,7 @@ public:
     QString Socket() const { return FPasta.filePath(QStringLiteral("TVelt2007")); }
 
 private:
-    QTemporaryDir FPasta;
+    QTemporaryDir FPasta{ModeloPastaCurta()};
     QByteArray FValor;
     TVariavelAmbiente FXdg;
 };

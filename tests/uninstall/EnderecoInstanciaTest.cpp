@@ -1,13 +1,18 @@
 #include "EnderecoInstancia.h"
 
+#include "AplicacaoTeste.h"
 #include "DesinstalacaoTeste.h"
 #include "EstadoCaminho.h"
 #include "OutroUsuario.h"
+#include "PastaCurta.h"
 
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -86,7 +91,7 @@ TEST(EnderecoInstancia, PastaDeExecucaoOuAPropriaNaTemporaria) {
     };
     for (const TCaso& c : Casos) {
         SCOPED_TRACE(c.Nome);
-        QTemporaryDir Raiz;
+        QTemporaryDir Raiz(ModeloPastaCurta());
         const QString r = Raiz.path();
         ASSERT_TRUE(CriaPasta(r + "/tmp", 0700));
         const std::optional<QString> Xdg = c.Prepara(r);
@@ -104,7 +109,7 @@ TEST(EnderecoInstancia, PastaDeExecucaoOuAPropriaNaTemporaria) {
 
 TEST(EnderecoInstancia, CriadaComoDoUsuarioMesmoComUmask) {
     // A umask that would leave the owner without write or search must not make the folder unusable.
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     const QByteArray ValorTmp = QFile::encodeName(Raiz.path());
     TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", nullptr);
     TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
@@ -152,7 +157,7 @@ TEST(EnderecoInstancia, PastaDoUsuarioHostilDaUmaParticularAoProcesso) {
             std::printf("[ SKIPPED  ] %s: a pasta de outro usuário só se faz como root\n", c.Nome);
             continue;
         }
-        QTemporaryDir Raiz;
+        QTemporaryDir Raiz(ModeloPastaCurta());
         const QString r = Raiz.path();
         ASSERT_TRUE(CriaPasta(r + "/tmp", 01777));
         const QString Propria = r + "/tmp/Velt2007-" + QString::number(getuid());
@@ -180,7 +185,7 @@ TEST(EnderecoInstancia, PastaDoUsuarioHostilDaUmaParticularAoProcesso) {
 // choice, and only those: what a link inside one leads to stays, as do a folder whose process lives,
 // a link under such a name and another user's folder.
 TEST(EnderecoInstancia, PastasParticularesDeInicioMortoSaemNaProximaEscolha) {
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     const QString r = Raiz.path();
     const QString Temp = r + QStringLiteral("/tmp");
     ASSERT_TRUE(CriaPasta(Temp, 01777));
@@ -245,7 +250,7 @@ TEST(EnderecoInstancia, PastasParticularesDeInicioMortoSaemNaProximaEscolha) {
 
 TEST(EnderecoInstancia, SemPastaQueSePossaFazerDizPorQue) {
     // A temporary "folder" that is a file: nothing can be made in it, not even by root.
-    QTemporaryDir Raiz;
+    QTemporaryDir Raiz(ModeloPastaCurta());
     QFile Arquivo(Raiz.filePath(QStringLiteral("tmp")));
     ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
     Arquivo.close();
@@ -255,4 +260,133 @@ TEST(EnderecoInstancia, SemPastaQueSePossaFazerDizPorQue) {
     const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao();
     EXPECT_TRUE(Escolhida.Pasta.isEmpty()) << Escolhida.Pasta.toStdString();
     EXPECT_EQ(Escolhida.Erro, ENOTDIR);
+}
+
+namespace {
+
+// A folder under Raiz whose path is Tamanho bytes long, in names no longer than a file system takes.
+QString PastaDeTamanho(const QString& Raiz, qsizetype Tamanho) {
+    QString Pasta = Raiz;
+    while (Tamanho - Pasta.size() > 101)
+        Pasta += u'/' + QString(100, u'p');
+    return Pasta + u'/' + QString(Tamanho - Pasta.size() - 1, u'p');
+}
+
+// The length of a temporary folder whose private runtime folder's socket is Socket bytes long.
+qsizetype TemporariaParaSocket(qsizetype Socket) {
+    return Socket - QStringLiteral("/Velt2007-%1-XXXXXX/TVelt2007").arg(getuid()).size();
+}
+
+} // namespace
+
+// A temporary folder (or runtime folder) whose path leaves the socket too little room is not used:
+// the program and the uninstaller alike look in the short folder instead, with the same checks, and
+// the program's copy can be found there.
+TEST(EnderecoInstancia, PastaLongaDemaisParaOSocketDaLugarACurta) {
+    AplicacaoTeste();
+    struct TCaso {
+        const char* Nome;
+        qsizetype Temporaria; // the length of TMPDIR
+        qsizetype Execucao;   // of XDG_RUNTIME_DIR, a folder of the user's with mode 0700; 0 unset
+        bool AbertaNaCurta;   // "<short>/Velt2007-<uid>" open to all: a private folder is made there
+        const char* Esperada; // "execucao", "temporaria" or "curta"
+    };
+    const qsizetype Cabe = TemporariaParaSocket(MaximoCaminhoSocket);
+    const qsizetype ExecucaoCabe = MaximoCaminhoSocket - qsizetype(sizeof NomeSocketInstancia);
+    const TCaso Casos[] = {
+        {"a temporária cabe justa", Cabe, 0, false, "temporaria"},
+        {"a temporária passa por um byte", Cabe + 1, 0, false, "curta"},
+        {"a temporária muito longa", 300, 0, false, "curta"},
+        {"muito longa, a própria da curta aberta a todos", 300, 0, true, "curta"},
+        {"a de execução cabe justa", 300, ExecucaoCabe, false, "execucao"},
+        {"a de execução passa por um byte", Cabe, ExecucaoCabe + 1, false, "temporaria"},
+        {"as duas longas", 300, 200, false, "curta"},
+    };
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        QTemporaryDir Raiz(ModeloPastaCurta());
+        ASSERT_TRUE(Raiz.isValid());
+        const QString Curta = Raiz.filePath(QStringLiteral("c"));
+        const QString Temp = PastaDeTamanho(Raiz.path(), c.Temporaria);
+        const QString Execucao =
+            c.Execucao ? PastaDeTamanho(Raiz.path() + QStringLiteral("/x"), c.Execucao) : QString();
+        ASSERT_TRUE(CriaPasta(Curta, 01777) && CriaPasta(Temp, 01777));
+        ASSERT_TRUE(!c.Execucao || CriaPasta(Execucao, 0700));
+        const QString PropriaCurta = Curta + QStringLiteral("/Velt2007-") + QString::number(getuid());
+        const QString Morta = PropriaCurta + QStringLiteral("-morta1");
+        ASSERT_TRUE(!c.AbertaNaCurta || (CriaPasta(PropriaCurta, 0777) && CriaPasta(Morta, 0700)));
+        const QByteArray ValorTmp = QFile::encodeName(Temp);
+        const QByteArray ValorXdg = QFile::encodeName(Execucao);
+        TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", c.Execucao ? &ValorXdg : nullptr);
+        TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+
+        const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao(Curta);
+        const QString Onde = QString::fromUtf8(c.Esperada);
+        const QString Base = Onde == u"execucao" ? Execucao : Onde == u"temporaria" ? Temp : Curta;
+        if (Onde == u"execucao") {
+            EXPECT_EQ(Escolhida.Pasta, Execucao);
+        } else if (c.AbertaNaCurta) {
+            EXPECT_TRUE(Escolhida.Particular && Escolhida.Pasta.startsWith(PropriaCurta + u'-'))
+                << Escolhida.Pasta.toStdString();
+        } else {
+            EXPECT_EQ(Escolhida.Pasta, Base + QStringLiteral("/Velt2007-") + QString::number(getuid()));
+        }
+        EXPECT_TRUE(PastaSoDoUsuario(Escolhida.Pasta));
+        if (c.AbertaNaCurta) {
+            EXPECT_FALSE(QFileInfo::exists(Morta));
+        } else {
+            // The uninstaller looks where the program listens.
+            EXPECT_EQ(PastaInstanciaUnica(false, Curta), Escolhida.Pasta);
+        }
+        if (Onde == u"curta") {
+            EXPECT_TRUE(QDir(Temp).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+
+        const QString Socket = Escolhida.Pasta + u'/' + QLatin1StringView(NomeSocketInstancia);
+        QLocalServer::removeServer(Socket);
+        QLocalServer Servidor;
+        Servidor.setSocketOptions(QLocalServer::UserAccessOption);
+        EXPECT_TRUE(Servidor.listen(Socket)) << Socket.toStdString();
+        QLocalSocket Sonda;
+        Sonda.connectToServer(Socket);
+        EXPECT_TRUE(Sonda.waitForConnected(30000));
+        Sonda.abort();
+        Servidor.close();
+    }
+}
+
+// Neither the temporary folder nor the short one can hold a runtime folder whose socket fits: no
+// folder, and why.
+TEST(EnderecoInstancia, SemPastaCurtaQueSirvaDizPorQue) {
+    QTemporaryDir Raiz(ModeloPastaCurta());
+    ASSERT_TRUE(Raiz.isValid());
+    const QString Temp = PastaDeTamanho(Raiz.path(), 300);
+    ASSERT_TRUE(CriaPasta(Temp, 0700));
+    const QString Arquivo = Raiz.filePath(QStringLiteral("arquivo"));
+    ASSERT_TRUE(QFile(Arquivo).open(QIODevice::WriteOnly));
+    const QString CurtaLonga = PastaDeTamanho(Raiz.path(), TemporariaParaSocket(MaximoCaminhoSocket) + 1);
+    ASSERT_TRUE(CriaPasta(CurtaLonga, 0700));
+    struct TCaso {
+        const char* Nome;
+        QString Curta;
+        int Erro;
+    };
+    const TCaso Casos[] = {
+        {"a curta é um arquivo", Arquivo, ENOTDIR},
+        {"a curta também é longa demais", CurtaLonga, ENAMETOOLONG},
+    };
+    const QByteArray ValorTmp = QFile::encodeName(Temp);
+    TVariavelAmbiente VarXdg("XDG_RUNTIME_DIR", nullptr);
+    TVariavelAmbiente VarTmp("TMPDIR", &ValorTmp);
+    for (const TCaso& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        const TPastaExecucaoEscolhida Escolhida = EscolhePastaExecucao(c.Curta);
+        EXPECT_TRUE(Escolhida.Pasta.isEmpty()) << Escolhida.Pasta.toStdString();
+        EXPECT_EQ(Escolhida.Erro, c.Erro);
+        EXPECT_EQ(Escolhida.Temporaria, c.Curta);
+        EXPECT_EQ(Escolhida.TemporariaLonga, Temp);
+        EXPECT_EQ(PastaInstanciaUnica(false, c.Curta), QString());
+        EXPECT_TRUE(QDir(Temp).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_TRUE(QDir(CurtaLonga).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
 }

@@ -6,6 +6,7 @@
 #include "DesinstalacaoTeste.h"
 #include "EsperaEventos.h"
 #include "Esperas.h"
+#include "PastaCurta.h"
 #include "TelaGrafica.h"
 #include "TravaDados.h"
 
@@ -415,7 +416,7 @@ TEST_F(Pergunta_Verifica, ServidorEmOutraPastaNaoConta) {
     ASSERT_TRUE(Servidor.listen(FExecucao.Socket()));
     QFile::setPermissions(FExecucao.Caminho(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                    QFile::ReadOther | QFile::ExeOther);
-    QTemporaryDir Temp;
+    QTemporaryDir Temp(ModeloPastaCurta());
     const QByteArray Valor = QFile::encodeName(Temp.path());
     TVariavelAmbiente Tmp("TMPDIR", &Valor);
     EXPECT_FALSE(ProgramaEmExecucao(Temp.path()));
