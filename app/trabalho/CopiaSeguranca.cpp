@@ -442,23 +442,30 @@ namespace {
 // declaration alone for a declaration. Its data is not looked at, so that a package whose data is
 // damaged or cut short is still told from a file that is no package of this program.
 bool EhPacoteDestePrograma(const QString& Pacote, bool Banco) {
-    QStringList Nomes;
+    // Judged name by name, so that the walk ends at the first that does not fit (a foreign or hostile
+    // file of countless headers is not read to its end).
+    struct TJuizo {
+        bool Banco = false;
+        int Vistos = 0;
+        bool Serve = true;
+        QSet<QString> Nomes;
+    } Juizo;
+    Juizo.Banco = Banco;
     NomesNoPacote(
         Nativo(Pacote).constData(),
-        [](const char* Nome, void* Lista) { *static_cast<QStringList*>(Lista) << QString::fromUtf8(Nome); },
-        &Nomes);
-    if (Nomes.isEmpty() || (!Banco && Nomes.size() != 1))
-        return false;
-    QSet<QString> Vistos;
-    for (qsizetype i = 0; i < Nomes.size(); ++i) {
-        const QString& Nome = Nomes[i];
-        const bool Esperado = Banco && i == 0 ? Nome.compare(NomeBancoCatalogo, Qt::CaseInsensitive) == 0
-                                              : EhNomeDeDeclaracao(Nome);
-        if (!Esperado || Vistos.contains(Nome.toUpper()))
-            return false;
-        Vistos.insert(Nome.toUpper());
-    }
-    return true;
+        [](const char* Texto, void* Contexto) -> int32_t {
+            auto& j = *static_cast<TJuizo*>(Contexto);
+            const QString Nome = QString::fromUtf8(Texto);
+            const bool Esperado = j.Banco && j.Vistos == 0
+                                      ? Nome.compare(NomeBancoCatalogo, Qt::CaseInsensitive) == 0
+                                      : EhNomeDeDeclaracao(Nome);
+            j.Serve = Esperado && (j.Banco || j.Vistos == 0) && !j.Nomes.contains(Nome.toUpper());
+            j.Nomes.insert(Nome.toUpper());
+            ++j.Vistos;
+            return j.Serve ? 1 : 0;
+        },
+        &Juizo);
+    return Juizo.Vistos > 0 && Juizo.Serve;
 }
 
 } // namespace

@@ -1162,8 +1162,8 @@ int32_t PercorreCabecalhosLocais(int fd, TNomeNoPacote Nome, void* Contexto) {
             Texto.find('\0') != std::string::npos || !NomeSeguro(Texto))
             break;
         ++Achados;
-        if (Nome)
-            Nome(Texto.c_str(), Contexto);
+        if (Nome && Nome(Texto.c_str(), Contexto) == 0)
+            break;
         if ((Marcas & 0x08) || !LeEm(fd, Posicao + TamanhoFixo + Texto.size(), Extra.data(), Extra.size()))
             break;
         uint64_t Comprimido = Comprimido32;

@@ -40,13 +40,15 @@ VELTCMP07_API int32_t Descomprimir(const char* Pacote, const char* Pasta, TProgr
    (nothing unpacked). */
 VELTCMP07_API int32_t TamanhoDescomprimido(const char* Pacote, uint64_t* Bytes);
 
-/* Receives one name of NomesNoPacote, with the caller's context. */
-typedef void (*TNomeNoPacote)(const char* Nome, void* Contexto);
+/* Receives one name of NomesNoPacote, with the caller's context; 0 ends the walk there (the caller
+   has seen enough), anything else goes on to the next header. */
+typedef int32_t (*TNomeNoPacote)(const char* Nome, void* Contexto);
 
 /* The names of a package's files as its local headers give them, from the first header at the start
    of the file on, each handed to Nome: what a package cut short, or damaged past its headers, still
-   tells of itself. The walk ends at the first header that is missing, cut or not a plain name.
-   Returns how many names were given; 0 when the file does not start with one (no package). */
+   tells of itself. The walk ends at the first header that is missing, cut or not a plain name, or
+   when Nome says so. Returns how many names were given; 0 when the file does not start with one (no
+   package). */
 VELTCMP07_API int32_t NomesNoPacote(const char* Pacote, TNomeNoPacote Nome, void* Contexto);
 
 /* Writes the delivery file named in Caminho (a buffer of 377 bytes, at most 376 of them path) from

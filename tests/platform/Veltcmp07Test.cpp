@@ -463,14 +463,26 @@ TEST_F(Compressao, NomesNoPacoteDesdeOPrimeiroCabecalho) {
         QStringList Lidos;
         const int32_t n = NomesNoPacote(
             Caminho(Destino(c.Pacote)),
-            [](const char* Nome, void* Lista) {
+            [](const char* Nome, void* Lista) -> int32_t {
                 *static_cast<QStringList*>(Lista) << QString::fromUtf8(Nome);
+                return 1;
             },
             &Lidos);
         EXPECT_EQ(Lidos, c.Esperados);
         EXPECT_EQ(n, c.Esperados.size());
         EXPECT_EQ(NomesNoPacote(Caminho(Destino(c.Pacote)), nullptr, nullptr), n);
     }
+    // The caller ends the walk when it has seen enough.
+    QStringList Lidos;
+    EXPECT_EQ(NomesNoPacote(
+                  Caminho(Destino("t.cmp")),
+                  [](const char* Nome, void* Lista) -> int32_t {
+                      *static_cast<QStringList*>(Lista) << QString::fromUtf8(Nome);
+                      return 0;
+                  },
+                  &Lidos),
+              1);
+    EXPECT_EQ(Lidos, QStringList{"Velt.FDB"});
 }
 
 TEST_F(Compressao, CancelarDaDoisSemSaidaEANaoVazaParaAProxima) {
